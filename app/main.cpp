@@ -1,0 +1,78 @@
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void onSignal(int) {
+    stopRequested = true;
+}
+
+constexpr const char* kFirstScene = "Logo";
+constexpr float kFrameLength = 1.0f / 30.0f;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"island: a crafting and taming game on an island full of dinosaurs"};
+    app.set_version_flag("--version", "island 0.1.0");
+    bool headless = false;
+    std::string dataDir;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::string scene = kFirstScene;
+    app.add_flag("--headless", headless, "run without a window, on a virtual clock");
+    app.add_option("--data-dir", dataDir, "keep saves, settings and logs under this folder");
+    app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", seconds, "stop after this many seconds of game time")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", scene, "start from this scene instead of the first one");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!headless) {
+        std::fprintf(stderr, "island: no window back end is built yet; running headless\n");
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    eng::Engine::Options options;
+    if (!dataDir.empty()) {
+        options.dataDir = std::filesystem::absolute(dataDir);
+    }
+    eng::Engine engine(options);
+    eng::Log::setFile(eng::DataFolder::statePath() / "island.log");
+
+    std::string error;
+    if (!engine.scenes().LoadSceneNow(scene, eng::LoadSceneMode::Single, &error)) {
+        std::fprintf(stderr, "island: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+
+    long frame = 0;
+    double elapsed = 0;
+    while (!stopRequested && !engine.quitRequested()) {
+        if (frames && frame >= *frames) {
+            break;
+        }
+        if (seconds && elapsed + 1e-9 >= *seconds) {
+            break;
+        }
+        engine.Frame(kFrameLength);
+        ++frame;
+        elapsed += kFrameLength;
+    }
+    engine.notifyQuit();
+    return 0;
+}

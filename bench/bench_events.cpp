@@ -1,0 +1,56 @@
+// Cost of a raise on the event bus against calling the same handlers directly.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "game/core/Events.h"
+
+namespace {
+
+struct BenchRecord : GameEvent {
+    int value = 1;
+};
+
+struct Counter {
+    void On(BenchRecord& record) {
+        total += record.value;
+        benchmark::DoNotOptimize(total);
+    }
+    long total = 0;
+};
+
+void RaiseWithListeners(benchmark::State& state) {
+    Events::ResetForTests();
+    Events& bus = Events::instance();
+    std::array<Counter, 10> counters;
+    const auto listeners = static_cast<std::size_t>(state.range(0));
+    for (std::size_t i = 0; i < listeners; ++i) {
+        bus.AddListener(&counters[i], &Counter::On);
+    }
+    BenchRecord record;
+    for (auto _ : state) {
+        bus.Raise(record);
+        benchmark::ClobberMemory();
+    }
+    Events::ResetForTests();
+}
+BENCHMARK(RaiseWithListeners)->Arg(0)->Arg(1)->Arg(10);
+
+// The same ten member-function callbacks, called through member pointers without the bus.
+void DirectCallsOfTenListeners(benchmark::State& state) {
+    std::array<Counter, 10> counters;
+    void (Counter::*handler)(BenchRecord&) = &Counter::On;
+    benchmark::DoNotOptimize(handler);
+    BenchRecord record;
+    for (auto _ : state) {
+        for (Counter& counter : counters) {
+            (counter.*handler)(record);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DirectCallsOfTenListeners);
+
+}  // namespace
+
+BENCHMARK_MAIN();

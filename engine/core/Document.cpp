@@ -1,0 +1,415 @@
+#include "engine/core/Document.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
+
+namespace eng {
+
+namespace {
+
+struct ParseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Templates being read right now, to refuse a template that places itself.
+thread_local std::set<std::string> templatesInProgress;
+
+class Parser {
+public:
+    Parser(const std::string& file, const std::string& text, DocumentSpec& doc) : file_(file), doc_(doc) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                newlines_.push_back(static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+
+    int lineOf(std::ptrdiff_t offset) const {
+        return static_cast<int>(std::lower_bound(newlines_.begin(), newlines_.end(), offset) -
+                                newlines_.begin()) +
+               1;
+    }
+    int lineOf(const pugi::xml_node& n) const { return lineOf(n.offset_debug()); }
+
+    [[noreturn]] void fail(const pugi::xml_node& n, const std::string& message) const {
+        throw ParseError(file_ + ":" + std::to_string(lineOf(n)) + ": " + message);
+    }
+
+    void parseRoots(const pugi::xml_node& root) {
+        for (pugi::xml_node n : root.children()) {
+            if (n.type() != pugi::node_element) {
+                continue;
+            }
+            if (std::string_view(n.name()) == "object") {
+                doc_.roots.push_back(parseObject(n, 0));
+            } else if (std::string_view(n.name()) == "instance") {
+                doc_.roots.push_back(parseInstance(n, 0));
+            } else {
+                fail(n, "unexpected element <" + std::string(n.name()) + ">");
+            }
+        }
+    }
+
+    ObjectSpec parseObject(const pugi::xml_node& n, int scope) {
+        ObjectSpec spec;
+        spec.file = file_;
+        spec.line = lineOf(n);
+        if (!n.attribute("name")) {
+            fail(n, "object without a name");
+        }
+        applyObjectAttributes(n, spec);
+        parseChildren(n, spec, scope);
+        return spec;
+    }
+
+    void applyObjectAttributes(const pugi::xml_node& n, ObjectSpec& spec) {
+        for (pugi::xml_attribute a : n.attributes()) {
+            std::string_view key = a.name();
+            std::string value = a.value();
+            if (key == "name") {
+                spec.name = value;
+            } else if (key == "tag") {
+                spec.tag = value;
+            } else if (key == "layer") {
+                spec.layer = parseLayer(n, value);
+            } else if (key == "active") {
+                if (!detail::parseBool(value, spec.active)) {
+                    fail(n, "active must be true or false, got \"" + value + "\"");
+                }
+            } else if (key == "position") {
+                spec.position = vector3(n, key, value);
+            } else if (key == "rotation") {
+                Vector3 e = vector3(n, key, value);
+                spec.rotation = Quaternion::euler(e.x, e.y, e.z);
+            } else if (key == "scale") {
+                spec.scale = vector3(n, key, value);
+            } else if (key != "template") {
+                fail(n, "unknown object attribute \"" + std::string(key) + "\"");
+            }
+        }
+    }
+
+    int parseLayer(const pugi::xml_node& n, const std::string& value) {
+        if (auto named = Layers::nameToLayer(value)) {
+            return *named;
+        }
+        int layer = -1;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), layer);
+        if (ec != std::errc() || end != value.data() + value.size() || layer < 0 || layer > 31) {
+            fail(n, "unknown layer \"" + value + "\"");
+        }
+        return layer;
+    }
+
+    Vector3 vector3(const pugi::xml_node& n, std::string_view key, const std::string& value) {
+        float v[3] = {0, 0, 0};
+        int found = 0;
+        if (!detail::parseFloats(value, v, 3, found) || found != 3) {
+            fail(n, std::string(key) + " must be \"x,y,z\", got \"" + value + "\"");
+        }
+        return {v[0], v[1], v[2]};
+    }
+
+    void parseChildren(const pugi::xml_node& n, ObjectSpec& spec, int scope) {
+        for (pugi::xml_node c : n.children()) {
+            if (c.type() != pugi::node_element) {
+                continue;
+            }
+            std::string_view kind = c.name();
+            if (kind == "component") {
+                spec.components.push_back(parseComponent(c, scope));
+            } else if (kind == "object") {
+                spec.children.push_back(parseObject(c, scope));
+            } else if (kind == "instance") {
+                spec.children.push_back(parseInstance(c, scope));
+            } else if (kind != "set") {
+                fail(c, "unexpected element <" + std::string(kind) + ">");
+            }
+        }
+    }
+
+    ComponentSpec parseComponent(const pugi::xml_node& n, int scope) {
+        ComponentSpec cs;
+        cs.line = lineOf(n);
+        cs.type = n.attribute("type").value();
+        cs.info = TypeRegistry::instance().find(cs.type);
+        if (cs.type.empty()) {
+            fail(n, "component without a type");
+        }
+        if (!cs.info) {
+            fail(n, "unknown component \"" + cs.type + "\"");
+        }
+        if (!cs.info->create) {
+            fail(n, "component \"" + cs.type + "\" is abstract");
+        }
+        if (auto a = n.attribute("enabled"); a && !detail::parseBool(a.value(), cs.enabled)) {
+            fail(n, "enabled must be true or false");
+        }
+        for (pugi::xml_node f : n.children()) {
+            if (f.type() != pugi::node_element) {
+                continue;
+            }
+            if (std::string_view(f.name()) != "field") {
+                fail(f, "unexpected element <" + std::string(f.name()) + "> in component " + cs.type);
+            }
+            setField(cs, f, scope);
+        }
+        return cs;
+    }
+
+    void setField(ComponentSpec& cs, const pugi::xml_node& f, int scope) {
+        std::string name = f.attribute("name").value();
+        if (!cs.info->findField(name)) {
+            fail(f, "unknown field \"" + name + "\" of component " + cs.type);
+        }
+        FieldInput input = parseInput(f, scope);
+        auto it =
+            std::find_if(cs.fields.begin(), cs.fields.end(), [&](const auto& p) { return p.first == name; });
+        if (it != cs.fields.end()) {
+            it->second = std::move(input);
+        } else {
+            cs.fields.emplace_back(std::move(name), std::move(input));
+        }
+    }
+
+    FieldInput parseInput(const pugi::xml_node& n, int scope) {
+        FieldInput in;
+        in.line = lineOf(n);
+        in.scope = scope;
+        if (auto a = n.attribute("value")) {
+            in.value = a.value();
+        } else if (!n.first_element_by_path("item") && !n.child("call")) {
+            in.value = n.text().get();
+        }
+        if (auto a = n.attribute("ref")) {
+            in.ref = a.value();
+        }
+        for (pugi::xml_node c : n.children()) {
+            if (c.type() != pugi::node_element) {
+                continue;
+            }
+            std::string_view kind = c.name();
+            if (kind == "item") {
+                in.isList = true;
+                in.items.push_back(parseInput(c, scope));
+            } else if (kind == "call") {
+                in.calls.push_back(parseCall(c, scope));
+            } else {
+                fail(c, "unexpected element <" + std::string(kind) + "> in a field");
+            }
+        }
+        if (n.attribute("list")) {
+            in.isList = true;
+        }
+        return in;
+    }
+
+    CallSpec parseCall(const pugi::xml_node& c, int scope) {
+        CallSpec call;
+        call.line = lineOf(c);
+        call.scope = scope;
+        call.targetPath = c.attribute("target").value();
+        call.component = c.attribute("component").value();
+        call.method = c.attribute("method").value();
+        const TypeInfo* type = TypeRegistry::instance().find(call.component);
+        if (!type) {
+            fail(c, "unknown component \"" + call.component + "\" in a call");
+        }
+        const MethodInfo* method = type->findMethod(call.method);
+        if (!method) {
+            fail(c, "unknown method \"" + call.method + "\" of component " + call.component);
+        }
+        if (auto a = c.attribute("int")) {
+            call.argument = a.as_int();
+        } else if (auto f = c.attribute("float")) {
+            call.argument = f.as_float();
+        } else if (auto b = c.attribute("bool")) {
+            call.argument = b.as_bool();
+        } else if (auto s = c.attribute("string")) {
+            call.argument = std::string(s.value());
+        }
+        return call;
+    }
+
+    ObjectSpec parseInstance(const pugi::xml_node& n, int scope) {
+        std::string path = n.attribute("template").value();
+        if (path.empty()) {
+            fail(n, "instance without a template");
+        }
+        if (templatesInProgress.count(path + ".xml")) {
+            fail(n, "template \"" + path + "\" places itself");
+        }
+        std::shared_ptr<Template> t = Resources::Load<Template>(path);
+        if (!t) {
+            fail(n, "template \"" + path + "\" does not load");
+        }
+        const DocumentSpec& td = t->document();
+        ObjectSpec spec = td.roots.front();
+        const int offset = doc_.scopeCount;
+        doc_.scopeCount += td.scopeCount;
+        offsetScopes(spec, offset);
+        spec.line = lineOf(n);
+        applyObjectAttributes(n, spec);
+        for (pugi::xml_node c : n.children()) {
+            if (c.type() != pugi::node_element) {
+                continue;
+            }
+            std::string_view kind = c.name();
+            if (kind == "set") {
+                applyOverride(spec, c, scope);
+            }
+        }
+        // Added children and components are written in the placing document, in its scope.
+        ObjectSpec extra;
+        parseChildren(n, extra, scope);
+        for (auto& c : extra.components) {
+            spec.components.push_back(std::move(c));
+        }
+        for (auto& c : extra.children) {
+            spec.children.push_back(std::move(c));
+        }
+        return spec;
+    }
+
+    static void offsetScopes(ObjectSpec& spec, int offset) {
+        if (spec.scopeRoot >= 0) {
+            spec.scopeRoot += offset;
+        }
+        for (auto& cs : spec.components) {
+            for (auto& [name, in] : cs.fields) {
+                offsetInput(in, offset);
+            }
+        }
+        for (auto& child : spec.children) {
+            offsetScopes(child, offset);
+        }
+    }
+
+    static void offsetInput(FieldInput& in, int offset) {
+        in.scope += offset;
+        for (auto& item : in.items) {
+            offsetInput(item, offset);
+        }
+        for (auto& call : in.calls) {
+            call.scope += offset;
+        }
+    }
+
+    void applyOverride(ObjectSpec& instanceRoot, const pugi::xml_node& s, int scope) {
+        std::string path = s.attribute("path").value();
+        ObjectSpec* target = findSpec(instanceRoot, path);
+        if (!target) {
+            fail(s, "override path \"" + path + "\" is not in the template");
+        }
+        std::string type = s.attribute("component").value();
+        if (type.empty()) {
+            // An override of the object itself: name, active, position...
+            for (pugi::xml_attribute a : s.attributes()) {
+                std::string_view key = a.name();
+                if (key != "path") {
+                    pugi::xml_document tmp;
+                    auto node = tmp.append_child("object");
+                    node.append_attribute(a.name()) = a.value();
+                    applyObjectAttributes(node, *target);
+                }
+            }
+            return;
+        }
+        auto it = std::find_if(target->components.begin(), target->components.end(),
+                               [&](const ComponentSpec& c) { return c.type == type; });
+        if (it == target->components.end()) {
+            fail(s, "object \"" + path + "\" of the template has no component " + type);
+        }
+        std::string field = s.attribute("field").value();
+        if (!it->info->findField(field)) {
+            fail(s, "unknown field \"" + field + "\" of component " + type);
+        }
+        FieldInput input = parseInput(s, scope);
+        input.line = lineOf(s);
+        auto f = std::find_if(it->fields.begin(), it->fields.end(),
+                              [&](const auto& p) { return p.first == field; });
+        if (f != it->fields.end()) {
+            f->second = std::move(input);
+        } else {
+            it->fields.emplace_back(field, std::move(input));
+        }
+    }
+
+    static ObjectSpec* findSpec(ObjectSpec& root, std::string_view path) {
+        if (path.empty() || path == ".") {
+            return &root;
+        }
+        std::size_t slash = path.find('/');
+        for (auto& child : root.children) {
+            if (child.name == path.substr(0, slash)) {
+                if (slash == std::string_view::npos) {
+                    return &child;
+                }
+                if (ObjectSpec* found = findSpec(child, path.substr(slash + 1))) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::string file_;
+    DocumentSpec& doc_;
+    std::vector<std::ptrdiff_t> newlines_;
+};
+
+}  // namespace
+
+std::shared_ptr<const DocumentSpec> parseDocument(const std::string& file, const std::string& text,
+                                                  bool isTemplate, std::string& error) {
+    auto doc = std::make_shared<DocumentSpec>();
+    doc->file = file;
+    doc->isTemplate = isTemplate;
+    Parser parser(file, text, *doc);
+    pugi::xml_document xml;
+    pugi::xml_parse_result result =
+        xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result) {
+        error = file + ":" + std::to_string(parser.lineOf(result.offset)) +
+                ": malformed XML: " + result.description();
+        return nullptr;
+    }
+    const char* rootName = isTemplate ? "template" : "scene";
+    pugi::xml_node root = xml.document_element();
+    if (std::string_view(root.name()) != rootName) {
+        error = file + ":" + std::to_string(parser.lineOf(root)) + ": the root element must be <" + rootName +
+                ">";
+        return nullptr;
+    }
+    const bool pushed = isTemplate && templatesInProgress.insert(file).second;
+    try {
+        parser.parseRoots(root);
+        if (isTemplate && doc->roots.size() != 1) {
+            throw ParseError(file + ":" + std::to_string(parser.lineOf(root)) +
+                             ": a template holds exactly one object");
+        }
+        if (isTemplate) {
+            doc->roots.front().scopeRoot = 0;
+        }
+    } catch (const ParseError& e) {
+        error = e.what();
+        if (pushed) {
+            templatesInProgress.erase(file);
+        }
+        return nullptr;
+    }
+    if (pushed) {
+        templatesInProgress.erase(file);
+    }
+    return doc;
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FieldInput.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace eng {
+
+struct TypeInfo;
+
+// The parsed form of scene and template documents, before any object exists.
+struct ComponentSpec {
+    std::string type;
+    const TypeInfo* info = nullptr;
+    bool enabled = true;
+    int line = 0;
+    std::vector<std::pair<std::string, FieldInput>> fields;
+};
+
+struct ObjectSpec {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    std::vector<ComponentSpec> components;
+    std::vector<ObjectSpec> children;
+    std::string file;  // the document it came from, for messages
+    int line = 0;
+    int scopeRoot = -1;  // >= 0: references in this scope are relative to this object
+};
+
+// Reference paths resolve within a scope: scope 0 of a scene starts at its root objects; scope 0 of a
+// template, and the scope of each placed template, starts at that template's root object.
+struct DocumentSpec {
+    std::string file;
+    bool isTemplate = false;
+    std::vector<ObjectSpec> roots;
+    int scopeCount = 1;
+};
+
+// Reads a document; on failure returns null and sets `error` to "file:line: message".
+std::shared_ptr<const DocumentSpec> parseDocument(const std::string& file, const std::string& text,
+                                                  bool isTemplate, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,352 @@
+#pragma once
+
+#include <charconv>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FieldInput.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Value.h"
+
+namespace eng {
+
+class Component;
+class GameObject;
+struct TypeInfo;
+
+// Enumerations name their members for content by specialising this with a static `entries` array of
+// {name, value} pairs; an enumeration without it is read and written as its number.
+template <class E>
+struct EnumNames;
+
+// How a field of type F is read from content and written back as text. Specialised below and by
+// other headers (EventBinding); an unsupported field type is a compile error at registration.
+template <class F, class Enable = void>
+struct FieldTraits;
+
+namespace detail {
+bool parseBool(std::string_view text, bool& out);
+bool parseFloats(std::string_view text, float* out, int count, int& found);
+std::string formatFloat(float value);
+std::string formatDouble(double value);
+std::string_view trim(std::string_view text);
+GameObject* resolveRef(const FieldInput& in, const RefResolver& resolver, std::string& error);
+Component* findComponentOfType(GameObject* object, const TypeInfo& type);
+std::string objectPath(const GameObject* object);
+void assignGameObject(Ref<GameObject>& out, GameObject* object);
+template <class E>
+concept NamedEnum = requires {
+    EnumNames<E>::entries;
+};
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr const char* typeName = "bool";
+    static bool parse(const FieldInput& in, bool& out, const RefResolver&, std::string& error) {
+        if (detail::parseBool(in.value, out)) {
+            return true;
+        }
+        error = "expected true or false, got \"" + in.value + "\"";
+        return false;
+    }
+    static std::string format(bool v) { return v ? "true" : "false"; }
+};
+
+template <class I>
+struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static constexpr const char* typeName = "integer";
+    static bool parse(const FieldInput& in, I& out, const RefResolver&, std::string& error) {
+        std::string_view t = detail::trim(in.value);
+        I v{};
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+            error = "expected a whole number, got \"" + in.value + "\"";
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    static std::string format(I v) { return std::to_string(v); }
+};
+
+template <class Fl>
+struct FieldTraits<Fl, std::enable_if_t<std::is_floating_point_v<Fl>>> {
+    static constexpr const char* typeName = "number";
+    static bool parse(const FieldInput& in, Fl& out, const RefResolver&, std::string& error) {
+        float v = 0;
+        int found = 0;
+        if (!detail::parseFloats(in.value, &v, 1, found) || found != 1) {
+            error = "expected a number, got \"" + in.value + "\"";
+            return false;
+        }
+        out = static_cast<Fl>(v);
+        return true;
+    }
+    static std::string format(Fl v) {
+        if constexpr (std::is_same_v<Fl, float>) {
+            return detail::formatFloat(v);
+        } else {
+            return detail::formatDouble(v);
+        }
+    }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr const char* typeName = "text";
+    static bool parse(const FieldInput& in, std::string& out, const RefResolver&, std::string&) {
+        out = in.value;
+        return true;
+    }
+    static std::string format(const std::string& v) { return v; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr const char* typeName = "enumeration";
+    static bool parse(const FieldInput& in, E& out, const RefResolver& r, std::string& error) {
+        std::string_view t = detail::trim(in.value);
+        if constexpr (detail::NamedEnum<E>) {
+            for (const auto& [name, value] : EnumNames<E>::entries) {
+                if (t == name) {
+                    out = value;
+                    return true;
+                }
+            }
+        }
+        std::underlying_type_t<E> n{};
+        FieldInput number = in;
+        if (!FieldTraits<std::underlying_type_t<E>>::parse(number, n, r, error)) {
+            error = "unknown enumeration member \"" + in.value + "\"";
+            return false;
+        }
+        out = static_cast<E>(n);
+        return true;
+    }
+    static std::string format(E v) {
+        if constexpr (detail::NamedEnum<E>) {
+            for (const auto& [name, value] : EnumNames<E>::entries) {
+                if (value == v) {
+                    return std::string(name);
+                }
+            }
+        }
+        return std::to_string(static_cast<std::underlying_type_t<E>>(v));
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static constexpr const char* typeName = "list";
+    static bool parse(const FieldInput& in, std::vector<T>& out, const RefResolver& r, std::string& error) {
+        std::vector<T> result;
+        result.reserve(in.items.size());
+        for (const FieldInput& item : in.items) {
+            T value{};
+            if (!FieldTraits<T>::parse(item, value, r, error)) {
+                return false;
+            }
+            result.push_back(std::move(value));
+        }
+        out = std::move(result);
+        return true;
+    }
+    static std::string format(const std::vector<T>& v) {
+        std::string s;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) {
+                s += ";";
+            }
+            s += FieldTraits<T>::format(v[i]);
+        }
+        return s;
+    }
+};
+
+// Object references are written in content as paths within the document.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static constexpr const char* typeName = "reference";
+    static bool parse(const FieldInput& in, Ref<T>& out, const RefResolver& r, std::string& error) {
+        if (!in.ref && detail::trim(in.value).empty()) {
+            out.reset();
+            return true;
+        }
+        GameObject* object = detail::resolveRef(in, r, error);
+        if (!object) {
+            return false;
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            detail::assignGameObject(out, object);
+        } else {
+            Component* c = detail::findComponentOfType(object, T::staticType());
+            if (!c) {
+                error =
+                    "object \"" + detail::objectPath(object) + "\" has no component " + T::staticType().name;
+                return false;
+            }
+            out = Ref<T>(static_cast<T*>(c));
+        }
+        return true;
+    }
+    static std::string format(const Ref<T>& v) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return detail::objectPath(v.get());
+        } else {
+            return v ? detail::objectPath(v->gameObject()) : std::string();
+        }
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<bool(Component&, const FieldInput&, const RefResolver&, std::string&)> set;
+    std::function<std::string(const Component&)> get;
+};
+
+struct MethodInfo {
+    std::string name;
+    bool takesArgument = false;
+    std::function<void(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* findField(std::string_view fieldName) const;
+    const MethodInfo* findMethod(std::string_view methodName) const;
+    bool isA(const TypeInfo& other) const;
+};
+
+namespace detail {
+template <class A>
+A valueAs(const Value& v) {
+    using D = std::decay_t<A>;
+    if (const D* exact = std::get_if<D>(&v)) {
+        return *exact;
+    }
+    if constexpr (std::is_same_v<D, std::string>) {
+        return std::string();
+    } else if constexpr (std::is_arithmetic_v<D>) {
+        if (const int* i = std::get_if<int>(&v)) {
+            return static_cast<D>(*i);
+        }
+        if (const float* f = std::get_if<float>(&v)) {
+            return static_cast<D>(*f);
+        }
+        if (const bool* b = std::get_if<bool>(&v)) {
+            return static_cast<D>(*b);
+        }
+        return D{};
+    } else {
+        return D{};
+    }
+}
+}  // namespace detail
+
+// Lists a component type's fields and methods once; scenes, bindings and tools all read the list.
+class Reflector {
+public:
+    explicit Reflector(TypeInfo& info) : info_(info) {}
+
+    template <class C, class F>
+    Reflector& field(std::string name, F C::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldTraits<F>::typeName;
+        f.set = [member](Component& c, const FieldInput& in, const RefResolver& r, std::string& err) {
+            return FieldTraits<F>::parse(in, static_cast<C&>(c).*member, r, err);
+        };
+        f.get = [member](const Component& c) {
+            return FieldTraits<F>::format(static_cast<const C&>(c).*member);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C>
+    Reflector& method(std::string name, void (C::*m)()) {
+        info_.methods.push_back(
+            {std::move(name), false, [m](Component& c, const Value&) { (static_cast<C&>(c).*m)(); }});
+        return *this;
+    }
+
+    template <class C, class A>
+    Reflector& method(std::string name, void (C::*m)(A)) {
+        info_.methods.push_back({std::move(name), true, [m](Component& c, const Value& v) {
+                                     (static_cast<C&>(c).*m)(detail::valueAs<A>(v));
+                                 }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+    template <class T, class Base>
+    const TypeInfo& registerType(std::string name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        if constexpr (!std::is_void_v<Base>) {
+            info->base = &Base::staticType();
+        }
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info->create = [] { return std::unique_ptr<Component>(new T()); };
+        }
+        Reflector reflector(*info);
+        if constexpr (std::is_void_v<Base>) {
+            T::reflect(reflector);
+        } else if (&T::reflect != &Base::reflect) {
+            T::reflect(reflector);
+        }
+        return add(std::move(info));
+    }
+
+private:
+    const TypeInfo& add(std::unique_ptr<TypeInfo> info);
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
+};
+
+}  // namespace eng
+
+// Inside a component's class body.
+#define ENGINE_COMPONENT(Type)                         \
+public:                                                \
+    static const ::eng::TypeInfo& staticType();        \
+    const ::eng::TypeInfo& typeInfo() const override { \
+        return Type::staticType();                     \
+    }
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+
+// In the component's source file: registers the type under a content name (usually the class name).
+#define ENGINE_REGISTER_COMPONENT_NAMED(Type, Base, Name)                                                    \
+    const ::eng::TypeInfo& Type::staticType() {                                                              \
+        static const ::eng::TypeInfo& info = ::eng::TypeRegistry::instance().registerType<Type, Base>(Name); \
+        return info;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (Type::staticType(), true);     \
+    }
+
+#define ENGINE_REGISTER_COMPONENT(Type, Base) ENGINE_REGISTER_COMPONENT_NAMED(Type, Base, #Type)

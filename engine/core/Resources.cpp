@@ -1,0 +1,152 @@
+#include "engine/core/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Document.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+std::filesystem::path& rootOverride() {
+    static std::filesystem::path root;
+    return root;
+}
+
+bool readFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+}  // namespace
+
+std::string Asset::name() const {
+    std::size_t slash = path_.rfind('/');
+    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+std::filesystem::path Resources::contentRoot() {
+    if (!rootOverride().empty()) {
+        return rootOverride();
+    }
+    if (const char* env = std::getenv("ISLAND_CONTENT_DIR"); env && *env) {
+        return env;
+    }
+#ifdef ISLAND_CONTENT_DIR
+    return ISLAND_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void Resources::setContentRoot(std::filesystem::path root) {
+    rootOverride() = std::move(root);
+    cacheFor().clear();
+}
+
+Resources::Cache& Resources::cacheFor() {
+    static Cache cache;
+    return cache;
+}
+
+void Resources::UnloadUnusedAssets() {
+    cacheFor().clear();
+}
+
+bool Resources::isSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::resolve(std::string_view path,
+                                                        const std::vector<std::string>& extensions,
+                                                        std::string& error) {
+    if (!isSafePath(path)) {
+        error = "not a content path";
+        return std::nullopt;
+    }
+    const std::filesystem::path base = contentRoot() / std::filesystem::path(std::string(path));
+    for (const std::string& ext : extensions) {
+        std::filesystem::path candidate = base;
+        candidate += ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    error = "no such resource";
+    return std::nullopt;
+}
+
+void Resources::logMissing(std::string_view path, const std::string& error) {
+    Log::warning("resource \"" + std::string(path) + "\" not loaded: " + error);
+}
+
+std::shared_ptr<TextAsset> TextAsset::loadFile(const std::filesystem::path& file, std::string_view,
+                                               std::string& error) {
+    auto asset = std::make_shared<TextAsset>();
+    if (!readFile(file, asset->text_, error)) {
+        return nullptr;
+    }
+    return asset;
+}
+
+std::shared_ptr<TextAsset> TextAsset::fromText(std::string text) {
+    auto asset = std::make_shared<TextAsset>();
+    asset->text_ = std::move(text);
+    return asset;
+}
+
+std::shared_ptr<Template> Template::loadFile(const std::filesystem::path& file, std::string_view path,
+                                             std::string& error) {
+    std::string text;
+    if (!readFile(file, text, error)) {
+        return nullptr;
+    }
+    auto doc = parseDocument(std::string(path) + ".xml", text, true, error);
+    if (!doc) {
+        Log::error(error);
+        return nullptr;
+    }
+    auto asset = std::make_shared<Template>();
+    asset->document_ = std::move(doc);
+    return asset;
+}
+
+std::shared_ptr<Sprite> Sprite::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
+    return std::make_shared<Sprite>();
+}
+
+std::shared_ptr<Material> Material::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
+    return std::make_shared<Material>();
+}
+
+std::shared_ptr<Mesh> Mesh::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
+    return std::make_shared<Mesh>();
+}
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace eng {
+
+struct DocumentSpec;
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    const std::string& path() const { return path_; }
+    std::string name() const;
+
+private:
+    friend class Resources;
+    std::string path_;
+};
+
+// A text document (XML, CSV, JSON, plain text).
+class TextAsset : public Asset {
+public:
+    const std::string& text() const { return text_; }
+    static std::vector<std::string> extensions() { return {".xml", ".csv", ".txt", ".json"}; }
+    static std::shared_ptr<TextAsset> loadFile(const std::filesystem::path& file, std::string_view path,
+                                               std::string& error);
+    static std::shared_ptr<TextAsset> fromText(std::string text);
+
+private:
+    std::string text_;
+};
+
+// An object template (content/prefabs/..., an XML document with one root object).
+class Template : public Asset {
+public:
+    const DocumentSpec& document() const { return *document_; }
+    static std::vector<std::string> extensions() { return {".xml"}; }
+    static std::shared_ptr<Template> loadFile(const std::filesystem::path& file, std::string_view path,
+                                              std::string& error);
+
+private:
+    std::shared_ptr<const DocumentSpec> document_;
+};
+
+// Picture, material and mesh assets: found by path now; their contents come with rendering.
+class Sprite : public Asset {
+public:
+    static std::vector<std::string> extensions() { return {".png"}; }
+    static std::shared_ptr<Sprite> loadFile(const std::filesystem::path& file, std::string_view path,
+                                            std::string& error);
+};
+
+class Material : public Asset {
+public:
+    static std::vector<std::string> extensions() { return {".mat.xml", ".mat"}; }
+    static std::shared_ptr<Material> loadFile(const std::filesystem::path& file, std::string_view path,
+                                              std::string& error);
+};
+
+class Mesh : public Asset {
+public:
+    static std::vector<std::string> extensions() { return {".obj", ".mesh.xml"}; }
+    static std::shared_ptr<Mesh> loadFile(const std::filesystem::path& file, std::string_view path,
+                                          std::string& error);
+};
+
+// Loads content by path without extension under the content folder ("data/items", "prefabs/ui/ItemCell").
+class Resources {
+public:
+    static std::filesystem::path contentRoot();
+    static void setContentRoot(std::filesystem::path root);
+
+    // Null when nothing is at the path (logged with the path); loaded assets are kept until Unload.
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        ++loadCalls_;
+        const auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
+        auto& cache = cacheFor();
+        if (auto it = cache.find(key); it != cache.end()) {
+            return std::static_pointer_cast<T>(it->second);
+        }
+        std::string error;
+        std::shared_ptr<T> asset;
+        if (auto file = resolve(path, T::extensions(), error)) {
+            asset = T::loadFile(*file, path, error);
+        }
+        if (!asset) {
+            logMissing(path, error);
+            return nullptr;
+        }
+        static_cast<Asset&>(*asset).path_ = std::string(path);
+        cache[key] = asset;
+        return asset;
+    }
+
+    // Drops the cache (what nothing else holds is freed).
+    static void UnloadUnusedAssets();
+    // The file a resource path names, or nullopt; paths that leave the content folder are refused.
+    static std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                        const std::vector<std::string>& extensions,
+                                                        std::string& error);
+    static bool isSafePath(std::string_view path);
+    // How often Load was asked, for tests of caches built on top.
+    static std::size_t loadCalls() { return loadCalls_; }
+
+private:
+    using Cache = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>;
+    static Cache& cacheFor();
+    static void logMissing(std::string_view path, const std::string& error);
+    static inline std::size_t loadCalls_ = 0;
+};
+
+}  // namespace eng

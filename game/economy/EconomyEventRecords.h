@@ -1,0 +1,6 @@
+#pragma once
+
+#include "game/core/GameEvent.h"
+
+// A real-money offer was granted.
+class EventOfferBuy : public GameEvent {};

@@ -1,0 +1,4 @@
+#pragma once
+
+// One inventory stack. Its fields arrive with the inventory.
+class PlayerItemsTemplate {};

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class UniqueObjectType { Unique = 0, Animal = 1 };

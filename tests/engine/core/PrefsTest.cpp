@@ -1,0 +1,242 @@
+#include "engine/core/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "tests/engine/core/TempDir.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::setQuiet(true); }
+    void TearDown() override { Log::setQuiet(false); }
+
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write(const std::string& text) {
+        fs::create_directories(file_.parent_path());
+        std::ofstream(file_, std::ios::binary) << text;
+    }
+    std::set<std::string> folderEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    test::TempDir dir_;
+    fs::path file_ = dir_ / "config/prefs.xml";
+};
+
+TEST_F(PrefsTest, EveryTypeRoundTripsThroughTheFile) {
+    const std::string oddKey = "<key & \"quotes\" 'and' more>";
+    const std::string oddText = "line one\nline\ttwo\r\n  spaced  & <tagged> \"quoted\" Язык 言語";
+    {
+        Prefs prefs(file_);
+        prefs.setInt("zero", 0);
+        prefs.setInt("min", INT_MIN);
+        prefs.setInt("max", INT_MAX);
+        prefs.setFloat("tenth", 0.1f);
+        prefs.setFloat("tiny", -1e-30f);
+        prefs.setFloat("huge", std::numeric_limits<float>::max());
+        prefs.setFloat("denormal", std::numeric_limits<float>::denorm_min());
+        prefs.setString(oddKey, oddText);
+        prefs.setString("", "empty key");
+        prefs.setString("empty value", "");
+        ASSERT_TRUE(prefs.save());
+    }
+    Prefs prefs(file_);
+    EXPECT_EQ(prefs.getInt("zero", 5), 0);
+    EXPECT_EQ(prefs.getInt("min"), INT_MIN);
+    EXPECT_EQ(prefs.getInt("max"), INT_MAX);
+    EXPECT_EQ(prefs.getFloat("tenth"), 0.1f);
+    EXPECT_EQ(prefs.getFloat("tiny"), -1e-30f);
+    EXPECT_EQ(prefs.getFloat("huge"), std::numeric_limits<float>::max());
+    EXPECT_EQ(prefs.getFloat("denormal"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(prefs.getString(oddKey), oddText);
+    EXPECT_EQ(prefs.getString(""), "empty key");
+    EXPECT_EQ(prefs.getString("empty value", "default"), "");
+    EXPECT_FALSE(prefs.dirty());
+}
+
+TEST_F(PrefsTest, FileIsSmallXmlWithShortestFloats) {
+    Prefs prefs(file_);
+    prefs.setInt("CurrentSlot", 0);
+    prefs.setFloat("volume", 0.1f);
+    prefs.setString("lang", "EN");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(read(file_),
+              "<?xml version=\"1.0\"?>\n"
+              "<prefs>\n"
+              "    <int key=\"CurrentSlot\" value=\"0\" />\n"
+              "    <string key=\"lang\" value=\"EN\" />\n"
+              "    <float key=\"volume\" value=\"0.1\" />\n"
+              "</prefs>\n");
+}
+
+TEST_F(PrefsTest, GetOfAnotherTypeOrAMissingKeyGivesTheDefault) {
+    Prefs prefs(file_);
+    prefs.setInt("slot", 3);
+    EXPECT_EQ(prefs.getFloat("slot", 2.5f), 2.5f);
+    EXPECT_EQ(prefs.getString("slot", "none"), "none");
+    EXPECT_EQ(prefs.getInt("slot", 9), 3);
+
+    prefs.setString("slot", "three");
+    EXPECT_EQ(prefs.getInt("slot", 9), 9);
+    EXPECT_EQ(prefs.getString("slot"), "three");
+
+    EXPECT_EQ(prefs.getInt("missing", -1), -1);
+    EXPECT_EQ(prefs.getFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(prefs.getString("missing", "x"), "x");
+}
+
+TEST_F(PrefsTest, DeletionsAreKeptAcrossSave) {
+    Prefs prefs(file_);
+    prefs.setInt("a", 1);
+    prefs.setFloat("b", 2.0f);
+    prefs.setString("c", "3");
+    EXPECT_TRUE(prefs.hasKey("a"));
+    prefs.deleteKey("a");
+    EXPECT_FALSE(prefs.hasKey("a"));
+    ASSERT_TRUE(prefs.save());
+
+    Prefs reloaded(file_);
+    EXPECT_FALSE(reloaded.hasKey("a"));
+    EXPECT_TRUE(reloaded.hasKey("b"));
+    reloaded.deleteKey("never there");
+    EXPECT_FALSE(reloaded.dirty());
+    reloaded.deleteAll();
+    EXPECT_TRUE(reloaded.dirty());
+    ASSERT_TRUE(reloaded.save());
+
+    Prefs empty(file_);
+    EXPECT_FALSE(empty.hasKey("b"));
+    EXPECT_FALSE(empty.hasKey("c"));
+}
+
+TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {
+    Prefs prefs(file_);
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_TRUE(prefs.save());
+    EXPECT_FALSE(fs::exists(file_));
+
+    prefs.setInt("slot", 1);
+    prefs.setFloat("nan", std::nanf(""));
+    EXPECT_TRUE(prefs.dirty());
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(prefs.dirty());
+
+    // Setting what is already there is no change, so nothing is written.
+    fs::remove(file_);
+    prefs.setInt("slot", 1);
+    prefs.setFloat("nan", std::nanf(""));
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_TRUE(prefs.save());
+    EXPECT_FALSE(fs::exists(file_));
+
+    prefs.setInt("slot", 2);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(Prefs(file_).dirty());
+}
+
+TEST_F(PrefsTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
+    Prefs prefs(file_);
+    prefs.setString("name", "first");
+    ASSERT_TRUE(prefs.save());
+    prefs.setString("name", "second");
+    ASSERT_TRUE(prefs.save());
+
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"prefs.xml"});
+    EXPECT_EQ(Prefs(file_).getString("name"), "second");
+}
+
+TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheChanges) {
+    std::ofstream(dir_ / "blocker") << "a file where the folder should be";
+    Prefs prefs(dir_ / "blocker/prefs.xml");
+    prefs.setInt("slot", 1);
+    Log::Capture capture;
+    EXPECT_FALSE(prefs.save());
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_TRUE(capture.contains("blocker"));
+    EXPECT_EQ(prefs.getInt("slot"), 1);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
+    const std::string cases[] = {
+        "<prefs><int key=\"slot\" value=\"1\"/>",  // cut short
+        "",
+        "not xml at all",
+        "<settings><int key=\"slot\" value=\"1\"/></settings>",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE("contents: " + text);
+        write(text);
+        Log::Capture capture;
+        Prefs prefs(file_);
+
+        EXPECT_FALSE(prefs.hasKey("slot"));
+        EXPECT_TRUE(capture.contains(file_.string()));
+        EXPECT_FALSE(fs::exists(file_));
+        EXPECT_EQ(read(fs::path(file_.string() + ".corrupt")), text);
+
+        prefs.setInt("slot", 2);
+        ASSERT_TRUE(prefs.save());
+        EXPECT_EQ(Prefs(file_).getInt("slot"), 2);
+        fs::remove(file_);
+    }
+}
+
+TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
+    write(
+        "<prefs>"
+        "<int key=\"word\" value=\"abc\"/>"
+        "<int key=\"trailing\" value=\"12x\"/>"
+        "<int key=\"overflow\" value=\"99999999999\"/>"
+        "<float key=\"good\" value=\"1.5\"/>"
+        "<int value=\"3\"/>"
+        "<bool key=\"flag\" value=\"true\"/>"
+        "<string key=\"lang\"/>"
+        "</prefs>");
+    Log::Capture capture;
+    Prefs prefs(file_);
+    EXPECT_EQ(prefs.getFloat("good"), 1.5f);
+    for (const char* key : {"word", "trailing", "overflow", "flag", "lang"}) {
+        EXPECT_FALSE(prefs.hasKey(key)) << key;
+    }
+    EXPECT_TRUE(capture.contains("'abc' is not an int"));
+    EXPECT_TRUE(capture.contains("<bool>"));
+    EXPECT_TRUE(fs::exists(file_));
+    EXPECT_FALSE(prefs.dirty());
+}
+
+TEST_F(PrefsTest, TextWithNulIsRefused) {
+    Prefs prefs(file_);
+    Log::Capture capture;
+    prefs.setString("name", "cut\0short"s);
+    prefs.setInt("bad\0key"s, 1);
+    EXPECT_FALSE(prefs.hasKey("name"));
+    EXPECT_FALSE(prefs.hasKey("bad"));
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace eng
