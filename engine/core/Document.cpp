@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <stdexcept>
 
@@ -23,7 +24,7 @@ thread_local std::set<std::string> templatesInProgress;
 
 class Parser {
 public:
-    Parser(const std::string& file, const std::string& text, DocumentSpec& doc) : file_(file), doc_(doc) {
+    Parser(const std::string& file, const std::string& text, DocumentDesc& doc) : file_(file), doc_(doc) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\n') {
                 newlines_.push_back(static_cast<std::ptrdiff_t>(i));
@@ -57,41 +58,42 @@ public:
         }
     }
 
-    ObjectSpec parseObject(const pugi::xml_node& n, int scope) {
-        ObjectSpec spec;
-        spec.file = file_;
-        spec.line = lineOf(n);
+    ObjectDesc parseObject(const pugi::xml_node& n, int scope) {
+        ObjectDesc desc;
+        desc.file = file_;
+        desc.line = lineOf(n);
         if (!n.attribute("name")) {
             fail(n, "object without a name");
         }
-        applyObjectAttributes(n, spec);
-        parseChildren(n, spec, scope);
-        return spec;
+        applyObjectAttributes(n, n, desc);
+        parseChildren(n, desc, scope);
+        return desc;
     }
 
-    void applyObjectAttributes(const pugi::xml_node& n, ObjectSpec& spec) {
+    // `where` is the element that errors point at; an override reads its attributes from a copy.
+    void applyObjectAttributes(const pugi::xml_node& n, const pugi::xml_node& where, ObjectDesc& desc) {
         for (pugi::xml_attribute a : n.attributes()) {
             std::string_view key = a.name();
             std::string value = a.value();
             if (key == "name") {
-                spec.name = value;
+                desc.name = value;
             } else if (key == "tag") {
-                spec.tag = value;
+                desc.tag = value;
             } else if (key == "layer") {
-                spec.layer = parseLayer(n, value);
+                desc.layer = parseLayer(where, value);
             } else if (key == "active") {
-                if (!detail::parseBool(value, spec.active)) {
-                    fail(n, "active must be true or false, got \"" + value + "\"");
+                if (!detail::parseBool(value, desc.active)) {
+                    fail(where, "active must be true or false, got \"" + value + "\"");
                 }
             } else if (key == "position") {
-                spec.position = vector3(n, key, value);
+                desc.position = vector3(where, key, value);
             } else if (key == "rotation") {
-                Vector3 e = vector3(n, key, value);
-                spec.rotation = Quaternion::euler(e.x, e.y, e.z);
+                Vector3 e = vector3(where, key, value);
+                desc.rotation = Quaternion::euler(e.x, e.y, e.z);
             } else if (key == "scale") {
-                spec.scale = vector3(n, key, value);
+                desc.scale = vector3(where, key, value);
             } else if (key != "template") {
-                fail(n, "unknown object attribute \"" + std::string(key) + "\"");
+                fail(where, "unknown object attribute \"" + std::string(key) + "\"");
             }
         }
     }
@@ -117,26 +119,26 @@ public:
         return {v[0], v[1], v[2]};
     }
 
-    void parseChildren(const pugi::xml_node& n, ObjectSpec& spec, int scope) {
+    void parseChildren(const pugi::xml_node& n, ObjectDesc& desc, int scope) {
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) {
                 continue;
             }
             std::string_view kind = c.name();
             if (kind == "component") {
-                spec.components.push_back(parseComponent(c, scope));
+                desc.components.push_back(parseComponent(c, scope));
             } else if (kind == "object") {
-                spec.children.push_back(parseObject(c, scope));
+                desc.children.push_back(parseObject(c, scope));
             } else if (kind == "instance") {
-                spec.children.push_back(parseInstance(c, scope));
+                desc.children.push_back(parseInstance(c, scope));
             } else if (kind != "set") {
                 fail(c, "unexpected element <" + std::string(kind) + ">");
             }
         }
     }
 
-    ComponentSpec parseComponent(const pugi::xml_node& n, int scope) {
-        ComponentSpec cs;
+    ComponentDesc parseComponent(const pugi::xml_node& n, int scope) {
+        ComponentDesc cs;
         cs.line = lineOf(n);
         cs.type = n.attribute("type").value();
         cs.info = TypeRegistry::instance().find(cs.type);
@@ -164,7 +166,7 @@ public:
         return cs;
     }
 
-    void setField(ComponentSpec& cs, const pugi::xml_node& f, int scope) {
+    void setField(ComponentDesc& cs, const pugi::xml_node& f, int scope) {
         std::string name = f.attribute("name").value();
         if (!cs.info->findField(name)) {
             fail(f, "unknown field \"" + name + "\" of component " + cs.type);
@@ -181,6 +183,7 @@ public:
 
     FieldInput parseInput(const pugi::xml_node& n, int scope) {
         FieldInput in;
+        in.file = file_;
         in.line = lineOf(n);
         in.scope = scope;
         if (auto a = n.attribute("value")) {
@@ -211,8 +214,8 @@ public:
         return in;
     }
 
-    CallSpec parseCall(const pugi::xml_node& c, int scope) {
-        CallSpec call;
+    CallDesc parseCall(const pugi::xml_node& c, int scope) {
+        CallDesc call;
         call.line = lineOf(c);
         call.scope = scope;
         call.targetPath = c.attribute("target").value();
@@ -226,19 +229,38 @@ public:
         if (!method) {
             fail(c, "unknown method \"" + call.method + "\" of component " + call.component);
         }
+        // A typo in an argument is an error, not a silent 0.
         if (auto a = c.attribute("int")) {
-            call.argument = a.as_int();
+            const std::string_view t = detail::trim(a.value());
+            int v = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+                fail(c, "int argument of " + call.method + " must be a whole number, got \"" +
+                            std::string(a.value()) + "\"");
+            }
+            call.argument = v;
         } else if (auto f = c.attribute("float")) {
-            call.argument = f.as_float();
+            float v = 0;
+            int found = 0;
+            if (!detail::parseFloats(f.value(), &v, 1, found) || found != 1) {
+                fail(c, "float argument of " + call.method + " must be a number, got \"" +
+                            std::string(f.value()) + "\"");
+            }
+            call.argument = v;
         } else if (auto b = c.attribute("bool")) {
-            call.argument = b.as_bool();
+            bool v = false;
+            if (!detail::parseBool(b.value(), v)) {
+                fail(c, "bool argument of " + call.method + " must be true or false, got \"" +
+                            std::string(b.value()) + "\"");
+            }
+            call.argument = v;
         } else if (auto s = c.attribute("string")) {
             call.argument = std::string(s.value());
         }
         return call;
     }
 
-    ObjectSpec parseInstance(const pugi::xml_node& n, int scope) {
+    ObjectDesc parseInstance(const pugi::xml_node& n, int scope) {
         std::string path = n.attribute("template").value();
         if (path.empty()) {
             fail(n, "instance without a template");
@@ -250,44 +272,44 @@ public:
         if (!t) {
             fail(n, "template \"" + path + "\" does not load");
         }
-        const DocumentSpec& td = t->document();
-        ObjectSpec spec = td.roots.front();
+        const DocumentDesc& td = t->document();
+        ObjectDesc desc = td.roots.front();
         const int offset = doc_.scopeCount;
         doc_.scopeCount += td.scopeCount;
-        offsetScopes(spec, offset);
-        spec.line = lineOf(n);
-        applyObjectAttributes(n, spec);
+        offsetScopes(desc, offset);
+        desc.line = lineOf(n);
+        applyObjectAttributes(n, n, desc);
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) {
                 continue;
             }
             std::string_view kind = c.name();
             if (kind == "set") {
-                applyOverride(spec, c, scope);
+                applyOverride(desc, c, scope);
             }
         }
         // Added children and components are written in the placing document, in its scope.
-        ObjectSpec extra;
+        ObjectDesc extra;
         parseChildren(n, extra, scope);
         for (auto& c : extra.components) {
-            spec.components.push_back(std::move(c));
+            desc.components.push_back(std::move(c));
         }
         for (auto& c : extra.children) {
-            spec.children.push_back(std::move(c));
+            desc.children.push_back(std::move(c));
         }
-        return spec;
+        return desc;
     }
 
-    static void offsetScopes(ObjectSpec& spec, int offset) {
-        if (spec.scopeRoot >= 0) {
-            spec.scopeRoot += offset;
+    static void offsetScopes(ObjectDesc& desc, int offset) {
+        if (desc.scopeRoot >= 0) {
+            desc.scopeRoot += offset;
         }
-        for (auto& cs : spec.components) {
+        for (auto& cs : desc.components) {
             for (auto& [name, in] : cs.fields) {
                 offsetInput(in, offset);
             }
         }
-        for (auto& child : spec.children) {
+        for (auto& child : desc.children) {
             offsetScopes(child, offset);
         }
     }
@@ -302,9 +324,9 @@ public:
         }
     }
 
-    void applyOverride(ObjectSpec& instanceRoot, const pugi::xml_node& s, int scope) {
+    void applyOverride(ObjectDesc& instanceRoot, const pugi::xml_node& s, int scope) {
         std::string path = s.attribute("path").value();
-        ObjectSpec* target = findSpec(instanceRoot, path);
+        ObjectDesc* target = findDesc(instanceRoot, path);
         if (!target) {
             fail(s, "override path \"" + path + "\" is not in the template");
         }
@@ -317,13 +339,13 @@ public:
                     pugi::xml_document tmp;
                     auto node = tmp.append_child("object");
                     node.append_attribute(a.name()) = a.value();
-                    applyObjectAttributes(node, *target);
+                    applyObjectAttributes(node, s, *target);
                 }
             }
             return;
         }
         auto it = std::find_if(target->components.begin(), target->components.end(),
-                               [&](const ComponentSpec& c) { return c.type == type; });
+                               [&](const ComponentDesc& c) { return c.type == type; });
         if (it == target->components.end()) {
             fail(s, "object \"" + path + "\" of the template has no component " + type);
         }
@@ -342,7 +364,7 @@ public:
         }
     }
 
-    static ObjectSpec* findSpec(ObjectSpec& root, std::string_view path) {
+    static ObjectDesc* findDesc(ObjectDesc& root, std::string_view path) {
         if (path.empty() || path == ".") {
             return &root;
         }
@@ -352,7 +374,7 @@ public:
                 if (slash == std::string_view::npos) {
                     return &child;
                 }
-                if (ObjectSpec* found = findSpec(child, path.substr(slash + 1))) {
+                if (ObjectDesc* found = findDesc(child, path.substr(slash + 1))) {
                     return found;
                 }
             }
@@ -362,15 +384,15 @@ public:
 
 private:
     std::string file_;
-    DocumentSpec& doc_;
+    DocumentDesc& doc_;
     std::vector<std::ptrdiff_t> newlines_;
 };
 
 }  // namespace
 
-std::shared_ptr<const DocumentSpec> parseDocument(const std::string& file, const std::string& text,
+std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const std::string& text,
                                                   bool isTemplate, std::string& error) {
-    auto doc = std::make_shared<DocumentSpec>();
+    auto doc = std::make_shared<DocumentDesc>();
     doc->file = file;
     doc->isTemplate = isTemplate;
     Parser parser(file, text, *doc);

@@ -14,7 +14,7 @@ namespace eng {
 struct TypeInfo;
 
 // The parsed form of scene and template documents, before any object exists.
-struct ComponentSpec {
+struct ComponentDesc {
     std::string type;
     const TypeInfo* info = nullptr;
     bool enabled = true;
@@ -22,7 +22,7 @@ struct ComponentSpec {
     std::vector<std::pair<std::string, FieldInput>> fields;
 };
 
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name = "GameObject";
     std::string tag = "Untagged";
     int layer = 0;
@@ -30,8 +30,8 @@ struct ObjectSpec {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::one();
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
     std::string file;  // the document it came from, for messages
     int line = 0;
     int scopeRoot = -1;  // >= 0: references in this scope are relative to this object
@@ -39,15 +39,15 @@ struct ObjectSpec {
 
 // Reference paths resolve within a scope: scope 0 of a scene starts at its root objects; scope 0 of a
 // template, and the scope of each placed template, starts at that template's root object.
-struct DocumentSpec {
+struct DocumentDesc {
     std::string file;
     bool isTemplate = false;
-    std::vector<ObjectSpec> roots;
+    std::vector<ObjectDesc> roots;
     int scopeCount = 1;
 };
 
 // Reads a document; on failure returns null and sets `error` to "file:line: message".
-std::shared_ptr<const DocumentSpec> parseDocument(const std::string& file, const std::string& text,
+std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const std::string& text,
                                                   bool isTemplate, std::string& error);
 
 }  // namespace eng

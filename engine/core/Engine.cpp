@@ -40,6 +40,25 @@ void guarded(Component& c, const char* hook, Fn&& fn) {
 }
 }  // namespace
 
+// Hooks may add or destroy components and children, so the passes below walk copies.
+std::vector<Ref<Component>> Engine::componentsOf(const GameObject& o) {
+    std::vector<Ref<Component>> list;
+    list.reserve(o.components_.size());
+    for (const auto& c : o.components_) {
+        list.emplace_back(c.get());
+    }
+    return list;
+}
+
+std::vector<Ref<GameObject>> Engine::childrenOf(const GameObject& o) {
+    std::vector<Ref<GameObject>> list;
+    list.reserve(o.children_.size());
+    for (const auto& c : o.children_) {
+        list.emplace_back(c.get());
+    }
+    return list;
+}
+
 Engine::Engine(Options options) : options_(std::move(options)) {
     previous_ = currentEngine;
     currentEngine = this;
@@ -131,11 +150,7 @@ void Engine::disableComponent(Component& c) {
 }
 
 void Engine::activateHierarchy(GameObject& o) {
-    std::vector<Ref<Component>> list;
-    list.reserve(o.components_.size());
-    for (auto& c : o.components_) {
-        list.emplace_back(c.get());
-    }
+    const std::vector<Ref<Component>> list = componentsOf(o);
     Ref<GameObject> self(&o);
     for (auto& ref : list) {
         Component* c = ref.get();
@@ -150,10 +165,7 @@ void Engine::activateHierarchy(GameObject& o) {
             enableComponent(*c);
         }
     }
-    std::vector<Ref<GameObject>> children;
-    for (auto& child : o.children_) {
-        children.emplace_back(child.get());
-    }
+    const std::vector<Ref<GameObject>> children = childrenOf(o);
     for (auto& ref : children) {
         if (!self || !o.activeInHierarchy()) {
             return;
@@ -166,19 +178,13 @@ void Engine::activateHierarchy(GameObject& o) {
 }
 
 void Engine::deactivateHierarchy(GameObject& o) {
-    std::vector<Ref<Component>> list;
-    for (auto& c : o.components_) {
-        list.emplace_back(c.get());
-    }
+    const std::vector<Ref<Component>> list = componentsOf(o);
     for (auto& ref : list) {
         if (Component* c = ref.get()) {
             disableComponent(*c);
         }
     }
-    std::vector<Ref<GameObject>> children;
-    for (auto& child : o.children_) {
-        children.emplace_back(child.get());
-    }
+    const std::vector<Ref<GameObject>> children = childrenOf(o);
     for (auto& ref : children) {
         GameObject* child = ref.get();
         if (child && child->activeSelf_) {
@@ -254,19 +260,13 @@ void Engine::callHooks(GameObject& o, bool includeInactive, const std::function<
     if (!includeInactive && !o.activeSelf_) {
         return;
     }
-    std::vector<Ref<Component>> list;
-    for (auto& c : o.components_) {
-        list.emplace_back(c.get());
-    }
+    const std::vector<Ref<Component>> list = componentsOf(o);
     for (auto& ref : list) {
         if (Component* c = ref.get()) {
             fn(*c);
         }
     }
-    std::vector<Ref<GameObject>> children;
-    for (auto& child : o.children_) {
-        children.emplace_back(child.get());
-    }
+    const std::vector<Ref<GameObject>> children = childrenOf(o);
     for (auto& ref : children) {
         if (GameObject* child = ref.get()) {
             callHooks(*child, includeInactive, fn);
@@ -274,7 +274,7 @@ void Engine::callHooks(GameObject& o, bool includeInactive, const std::function<
     }
 }
 
-void Engine::destroyObjectNow(GameObject& o) {
+bool Engine::retireObject(GameObject& o) {
     Ref<GameObject> self(&o);
     if (o.isLive() && o.activeInHierarchy()) {
         deactivateHierarchy(o);
@@ -285,9 +285,16 @@ void Engine::destroyObjectNow(GameObject& o) {
         }
     });
     if (!self) {
-        return;
+        return false;
     }
     callHooks(o, true, [&](Component& c) { unregister(c); });
+    return true;
+}
+
+void Engine::destroyObjectNow(GameObject& o) {
+    if (!retireObject(o)) {
+        return;
+    }
     std::unique_ptr<GameObject> doomed;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });

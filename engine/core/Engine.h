@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
@@ -79,12 +80,17 @@ public:
     void deactivateHierarchy(GameObject& o);
     void requestDestroy(Object& o, float delay);
     void destroyNow(Object& o);
+    // Runs the destroy hooks of an object and its children and takes them off the frame; the caller
+    // frees them. False when a hook already destroyed the object.
+    bool retireObject(GameObject& o);
     void processDestroys(bool all);
     std::size_t behaviourCount() const;
     GameObject* instantiate(const Template& original, const Vector3* position, const Quaternion* rotation,
                             Transform* parent);
 
 private:
+    static std::vector<Ref<Component>> componentsOf(const GameObject& o);
+    static std::vector<Ref<GameObject>> childrenOf(const GameObject& o);
     void unregister(Component& c);
     template <class Fn>
     void forEachBehaviour(Fn&& fn);

@@ -12,7 +12,7 @@ namespace eng {
 class GameObject;
 
 // One method call stored in content (a button's click, an animation event target).
-struct CallSpec {
+struct CallDesc {
     std::string targetPath;  // object path within the document; empty = the owning object
     std::string component;   // component type name on the target
     std::string method;
@@ -27,7 +27,8 @@ struct FieldInput {
     std::optional<std::string> ref;
     std::vector<FieldInput> items;
     bool isList = false;
-    std::vector<CallSpec> calls;
+    std::vector<CallDesc> calls;
+    std::string file;  // the document it is written in: an override lives in the placing one
     int line = 0;
     int scope = 0;  // the document scope its reference paths are written in
 };

@@ -13,7 +13,8 @@ template <class T>
 T* FindObjectOfType(bool includeInactive) {
     for (Scene* s : Engine::instance().scenes().allScenes()) {
         for (GameObject* root : s->GetRootGameObjects()) {
-            if (T* t = root->GetComponentInChildren<T>(includeInactive)) {
+            // Not GetComponentInChildren: a disabled first match must not hide an enabled one after it.
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) {
                 if (includeInactive || t->isActiveAndEnabled()) {
                     return t;
                 }

@@ -12,47 +12,47 @@ namespace eng {
 namespace {
 
 struct Built {
-    const ObjectSpec* spec;
+    const ObjectDesc* desc;
     GameObject* object;
 };
 
 }  // namespace
 
-bool ObjectBuilder::build(const DocumentSpec& document, std::vector<std::unique_ptr<GameObject>>& roots,
+bool ObjectBuilder::build(const DocumentDesc& document, std::vector<std::unique_ptr<GameObject>>& roots,
                           std::string& error) {
     std::vector<std::unique_ptr<GameObject>> made;
     std::vector<Built> built;
     std::map<int, GameObject*> scopeRoots;
 
     // Objects and components first, so that references can point forward.
-    auto create = [&](auto& self, const ObjectSpec& spec) -> std::unique_ptr<GameObject> {
-        auto object = GameObject::createDetached(spec.name);
-        object->tag_ = spec.tag;
-        object->layer_ = spec.layer;
-        object->activeSelf_ = spec.active;
+    auto create = [&](auto& self, const ObjectDesc& desc) -> std::unique_ptr<GameObject> {
+        auto object = GameObject::createDetached(desc.name);
+        object->tag_ = desc.tag;
+        object->layer_ = desc.layer;
+        object->activeSelf_ = desc.active;
         Transform* t = object->transform();
-        t->setLocalPosition(spec.position);
-        t->setLocalRotation(spec.rotation);
-        t->setLocalScale(spec.scale);
-        for (const ComponentSpec& cs : spec.components) {
+        t->setLocalPosition(desc.position);
+        t->setLocalRotation(desc.rotation);
+        t->setLocalScale(desc.scale);
+        for (const ComponentDesc& cs : desc.components) {
             auto component = cs.info->create();
             component->gameObject_ = object.get();
             component->enabled_ = cs.enabled;
             object->components_.push_back(std::move(component));
         }
-        if (spec.scopeRoot >= 0) {
-            scopeRoots[spec.scopeRoot] = object.get();
+        if (desc.scopeRoot >= 0) {
+            scopeRoots[desc.scopeRoot] = object.get();
         }
-        built.push_back({&spec, object.get()});
-        for (const ObjectSpec& childSpec : spec.children) {
-            auto child = self(self, childSpec);
+        built.push_back({&desc, object.get()});
+        for (const ObjectDesc& childDesc : desc.children) {
+            auto child = self(self, childDesc);
             child->parent_ = object.get();
             object->children_.push_back(std::move(child));
         }
         return object;
     };
-    for (const ObjectSpec& rootSpec : document.roots) {
-        made.push_back(create(create, rootSpec));
+    for (const ObjectDesc& rootDesc : document.roots) {
+        made.push_back(create(create, rootDesc));
     }
 
     auto resolverFor = [&](int scope) -> RefResolver {
@@ -78,16 +78,17 @@ bool ObjectBuilder::build(const DocumentSpec& document, std::vector<std::unique_
     };
 
     for (const Built& b : built) {
-        // Components of the object in spec order, after its transform.
-        for (std::size_t i = 0; i < b.spec->components.size(); ++i) {
-            const ComponentSpec& cs = b.spec->components[i];
+        // Components of the object in desc order, after its transform.
+        for (std::size_t i = 0; i < b.desc->components.size(); ++i) {
+            const ComponentDesc& cs = b.desc->components[i];
             Component& component = *b.object->components_[i + 1];
             for (const auto& [fieldName, input] : cs.fields) {
                 const FieldInfo* field = cs.info->findField(fieldName);
                 std::string why;
                 if (!field->set(component, input, resolverFor(input.scope), why)) {
-                    error = b.spec->file + ":" + std::to_string(input.line ? input.line : cs.line) + ": " +
-                            cs.type + "." + fieldName + ": " + why;
+                    const std::string& file = input.file.empty() ? b.desc->file : input.file;
+                    error = file + ":" + std::to_string(input.line ? input.line : cs.line) + ": " + cs.type +
+                            "." + fieldName + ": " + why;
                     return false;
                 }
             }

@@ -14,7 +14,7 @@ class GameObject;
 class ObjectBuilder {
 public:
     // On failure nothing is kept and `error` reads "file:line: message".
-    static bool build(const DocumentSpec& document, std::vector<std::unique_ptr<GameObject>>& roots,
+    static bool build(const DocumentDesc& document, std::vector<std::unique_ptr<GameObject>>& roots,
                       std::string& error);
 };
 

@@ -231,9 +231,9 @@ struct TypeInfo {
 };
 
 namespace detail {
-template <class A>
-A valueAs(const Value& v) {
-    using D = std::decay_t<A>;
+// By value, so that a method taking `const std::string&` never gets a reference to a temporary.
+template <class A, class D = std::decay_t<A>>
+D valueAs(const Value& v) {
     if (const D* exact = std::get_if<D>(&v)) {
         return *exact;
     }

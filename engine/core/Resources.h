@@ -11,7 +11,7 @@
 
 namespace eng {
 
-struct DocumentSpec;
+struct DocumentDesc;
 
 class Asset {
 public:
@@ -40,13 +40,13 @@ private:
 // An object template (content/prefabs/..., an XML document with one root object).
 class Template : public Asset {
 public:
-    const DocumentSpec& document() const { return *document_; }
+    const DocumentDesc& document() const { return *document_; }
     static std::vector<std::string> extensions() { return {".xml"}; }
     static std::shared_ptr<Template> loadFile(const std::filesystem::path& file, std::string_view path,
                                               std::string& error);
 
 private:
-    std::shared_ptr<const DocumentSpec> document_;
+    std::shared_ptr<const DocumentDesc> document_;
 };
 
 // Picture, material and mesh assets: found by path now; their contents come with rendering.

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 
@@ -213,9 +214,16 @@ bool SceneManager::unloadNow(Scene* scene) {
         return false;
     }
     Engine& engine = Engine::instance();
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* root : scene->GetRootGameObjects()) {
-        engine.destroyNow(*root);
+        roots.emplace_back(root);
     }
+    for (auto& root : roots) {
+        if (GameObject* o = root.get()) {
+            engine.retireObject(*o);
+        }
+    }
+    scene->roots_.clear();
     scene->loaded_ = false;
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes_.erase(it);

@@ -12,7 +12,7 @@
 namespace eng {
 
 class GameObject;
-struct ObjectSpec;
+struct ObjectDesc;
 
 enum class LoadSceneMode { Single, Additive };
 

@@ -65,6 +65,7 @@ void Scheduler::step(const std::shared_ptr<RoutineRecord>& record) {
     record->running = true;
     record->handle.resume();
     record->running = false;
+    record->suspendedFrame = Time::frameCount();
     if (promise.error) {
         std::string where = record->ownerComponent && !record->owner.expired() && record->owner.lock()->object
                                 ? detail::objectPath(record->ownerComponent->gameObject())
@@ -112,20 +113,23 @@ void Scheduler::resume(WaitKind phase, double gameTime, double realTime) {
             continue;
         }
         const auto& p = r->handle.promise();
+        // A routine that waited during this frame (started in Update, or resumed by a fixed step)
+        // goes on in the next one, not later in this one.
+        const bool laterFrame = phase == WaitKind::NextFrame && Time::frameCount() > r->suspendedFrame;
         bool ready = false;
         switch (p.wait) {
             case WaitKind::None:
             case WaitKind::NextFrame:
-                ready = phase == WaitKind::NextFrame;
+                ready = laterFrame;
                 break;
             case WaitKind::GameTime:
-                ready = phase == WaitKind::NextFrame && gameTime >= p.until;
+                ready = laterFrame && gameTime >= p.until;
                 break;
             case WaitKind::RealTime:
-                ready = phase == WaitKind::NextFrame && realTime >= p.until;
+                ready = laterFrame && realTime >= p.until;
                 break;
             case WaitKind::Until:
-                ready = phase == WaitKind::NextFrame && (!p.predicate || p.predicate());
+                ready = laterFrame && (!p.predicate || p.predicate());
                 break;
             case WaitKind::EndOfFrame:
                 ready = phase == WaitKind::EndOfFrame;
@@ -225,6 +229,8 @@ void Scheduler::runInvokes(double gameTime) {
         } catch (const std::exception& ex) {
             Log::error("Invoke " + method + " on " + detail::objectPath(c->gameObject()) +
                        " failed: " + ex.what());
+        } catch (...) {
+            Log::error("Invoke " + method + " on " + detail::objectPath(c->gameObject()) + " failed");
         }
     }
 }

@@ -19,6 +19,7 @@ struct RoutineRecord {
     Component* ownerComponent = nullptr;
     bool running = false;
     bool finished = false;
+    std::int64_t suspendedFrame = 0;  // waits that end after Update count from the frame after this
 };
 
 // Runs the delayed calls by name and the routines of every component.

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "tests/engine/core/EngineProbe.h"
+
+namespace probe {
+namespace {
+
+using SceneDocObjects = EngineTest;
+using SceneDocTemplates = EngineTest;
+
+TEST_F(SceneDocObjects, ObjectAttributesBecomeTheObjectsState) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="A" tag="Player" layer="Water" position="1,2,3" rotation="0,90,0" scale="2,1,1"/>
+  <object name="B" layer="7" active="false"/>
+</scene>)"));
+    eng::GameObject* a = eng::GameObject::Find("A");
+    EXPECT_EQ(a->tag(), "Player");
+    EXPECT_EQ(a->layer(), *eng::Layers::nameToLayer("Water"));
+    EXPECT_EQ(a->transform()->localPosition(), eng::Vector3(1, 2, 3));
+    EXPECT_NEAR(a->transform()->localEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(a->transform()->localScale(), eng::Vector3(2, 1, 1));
+    eng::GameObject* b = engine().scenes().GetActiveScene()->GetRootGameObjects()[1];
+    EXPECT_EQ(b->layer(), 7);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(b->tag(), "Untagged");
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* body;  // placed on line 3 of the document
+    const char* message;
+};
+
+class SceneDocErrors : public EngineTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+// Each broken document fails with its file, the line of the fault and the name that is wrong; the
+// scene loaded before it stays, and nothing of the broken one was woken.
+TEST_P(SceneDocErrors, FailTheLoadWithFileLineAndNameAndKeepThePreviousScene) {
+    ASSERT_TRUE(
+        loadSceneText(R"(<scene><object name="Old"><component type="Probe"/></object></scene>)", "Old"));
+    takeCalls();
+    const BrokenCase& c = GetParam();
+    const std::string xml = std::string("<scene>\n  <object name=\"Root\"><component type=\"Probe\"/>\n") +
+                            c.body + "\n  <object name=\"Child\"/></object>\n</scene>\n";
+    const std::string error = loadError(xml);
+    EXPECT_NE(error.find("scenes/Broken.xml:3:"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("scenes/Broken.xml:3:")) << c.what;
+    EXPECT_TRUE(log.contains(c.message)) << c.what;
+
+    EXPECT_EQ(engine().scenes().sceneCount(), 1);
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "Old");
+    EXPECT_NE(eng::GameObject::Find("Old"), nullptr);
+    EXPECT_TRUE(takeCalls().empty()) << "no hook of the broken scene ran";
+    frames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneDocErrors,
+    ::testing::Values(
+        BrokenCase{"UnknownComponent", R"(<object name="X"><component type="Nope"/></object>)",
+                   "unknown component \"Nope\""},
+        BrokenCase{
+            "UnknownField",
+            R"(<object name="X"><component type="Probe"><field name="size" value="1"/></component></object>)",
+            "unknown field \"size\" of component Probe"},
+        BrokenCase{
+            "UnknownMethod",
+            R"(<object name="X"><component type="Probe"><field name="count"><call component="Probe" method="Jump"/></field></component></object>)",
+            "unknown method \"Jump\" of component Probe"},
+        BrokenCase{
+            "BadCallArgument",
+            R"(<object name="X"><component type="Probe"><field name="count"><call component="Probe" method="Add" int="two"/></field></component></object>)",
+            "int argument of Add must be a whole number, got \"two\""},
+        BrokenCase{
+            "BadInteger",
+            R"(<object name="X"><component type="Probe"><field name="count" value="many"/></component></object>)",
+            "Probe.count: expected a whole number, got \"many\""},
+        BrokenCase{
+            "BadEnum",
+            R"(<object name="X"><component type="Probe"><field name="mood" value="Happy"/></component></object>)",
+            "Probe.mood: unknown enumeration member \"Happy\""},
+        BrokenCase{
+            "BadListItem",
+            R"(<object name="X"><component type="Probe"><field name="list"><item value="1"/><item value="x"/></field></component></object>)",
+            "Probe.list: expected a whole number, got \"x\""},
+        BrokenCase{
+            "UnresolvedReference",
+            R"(<object name="X"><component type="Probe"><field name="target" ref="Root/Nobody"/></component></object>)",
+            "Probe.target: reference \"Root/Nobody\" does not resolve"},
+        BrokenCase{
+            "ReferenceWithoutTheType",
+            R"(<object name="X"><component type="Probe"><field name="other" ref="Root/Child"/></component></object>)",
+            "Probe.other: object \"Root/Child\" has no component Probe"},
+        BrokenCase{"BadAttribute", R"(<object name="X" position="1,2"/>)", "position must be \"x,y,z\""},
+        BrokenCase{"UnknownLayer", R"(<object name="X" layer="Lava"/>)", "unknown layer \"Lava\""},
+        BrokenCase{"MissingTemplate", R"(<instance template="prefabs/Nowhere" name="X"/>)",
+                   "template \"prefabs/Nowhere\" does not load"},
+        BrokenCase{"MalformedXml", R"(<object name="X"><component type="Probe"></object>)", "malformed XML"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
+
+TEST_F(SceneDocObjects, ForwardReferencesResolveAndAMissingSceneIsAnError) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="A"><component type="Probe"><field name="other" ref="B"/></component></object>
+  <object name="B"><component type="Probe"><field name="target" ref="A"/></component></object>
+</scene>)"));
+    EXPECT_EQ(probeOn("A")->other.get(), probeOn("B"));
+    EXPECT_EQ(probeOn("B")->target.get(), eng::GameObject::Find("A"));
+
+    std::string error;
+    EXPECT_FALSE(engine().scenes().LoadSceneNow("Missing", eng::LoadSceneMode::Single, &error));
+    EXPECT_NE(error.find("scenes/Missing.xml"), std::string::npos) << error;
+    EXPECT_FALSE(engine().scenes().LoadSceneNow("../Escape", eng::LoadSceneMode::Single, &error));
+    EXPECT_NE(eng::GameObject::Find("A"), nullptr);
+}
+
+TEST_F(SceneDocTemplates, InstancesCopyTheTemplateWithOverridesAndTheirOwnReferences) {
+    writeTemplate("Cell", R"(<template>
+  <object name="Cell"><component type="Probe"><field name="target" ref="Icon"/><field name="count" value="1"/></component>
+    <object name="Icon"><component type="Probe"><field name="count" value="2"/></component></object>
+  </object>
+</template>)");
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="Grid">
+    <instance template="prefabs/Cell" name="Cell1" position="1,0,0">
+      <set path="Icon" component="Probe" field="count" value="5"/>
+      <set path="." component="Probe" field="other" ref="Grid/Cell2/Icon"/>
+      <set path="Icon" active="false"/>
+      <object name="Extra"><component type="Probe"><field name="target" ref="Grid"/></component></object>
+    </instance>
+    <instance template="prefabs/Cell" name="Cell2"/>
+  </object>
+</scene>)"));
+    Probe* cell1 = probeOn("Grid/Cell1");
+    Probe* cell2 = probeOn("Grid/Cell2");
+    ASSERT_NE(cell1, nullptr);
+    ASSERT_NE(cell2, nullptr);
+    eng::GameObject* icon1 = cell1->gameObject()->findChild("Icon");
+    EXPECT_EQ(cell1->target.get(), icon1) << "a template's references stay inside its copy";
+    EXPECT_EQ(cell2->target.get(), eng::GameObject::Find("Grid/Cell2/Icon"));
+    EXPECT_EQ(icon1->GetComponent<Probe>()->count, 5);
+    EXPECT_FALSE(icon1->activeSelf());
+    EXPECT_EQ(probeOn("Grid/Cell2/Icon")->count, 2);
+    EXPECT_EQ(cell1->other.get(), probeOn("Grid/Cell2/Icon"));
+    EXPECT_EQ(cell1->transform()->localPosition(), eng::Vector3(1, 0, 0));
+    EXPECT_EQ(probeOn("Grid/Cell1/Extra")->target.get(), eng::GameObject::Find("Grid"));
+}
+
+TEST_F(SceneDocTemplates, ABadOverrideNamesThePlacingFileAndLine) {
+    writeTemplate("Cell", R"(<template>
+  <object name="Cell"><component type="Probe"/>
+  </object>
+</template>)");
+    const std::string error = loadError(R"(<scene>
+  <object name="Grid">
+    <instance template="prefabs/Cell" name="Cell1">
+      <set path="." component="Probe" field="count" value="lots"/>
+    </instance>
+  </object>
+</scene>)");
+    EXPECT_NE(error.find("scenes/Broken.xml:4:"), std::string::npos) << error;
+    EXPECT_NE(error.find("Probe.count"), std::string::npos) << error;
+
+    for (const char* set : {R"(<set path="Nope" component="Probe" field="count" value="1"/>)",
+                            R"(<set path="." component="Other" field="count" value="1"/>)",
+                            R"(<set path="." component="Probe" field="size" value="1"/>)",
+                            R"(<set path="." position="1,2"/>)"}) {
+        const std::string e =
+            loadError(std::string("<scene>\n<instance template=\"prefabs/Cell\" name=\"C\">\n") + set +
+                      "\n</instance>\n</scene>");
+        EXPECT_NE(e.find("scenes/Broken.xml:3:"), std::string::npos) << e;
+    }
+}
+
+TEST_F(SceneDocTemplates, ATemplateThatPlacesItselfIsRefused) {
+    writeTemplate("Loop", R"(<template>
+  <object name="Loop"><instance template="prefabs/Loop" name="Again"/></object>
+</template>)");
+    writeTemplate("Ping",
+                  R"(<template><object name="Ping"><instance template="prefabs/Pong"/></object></template>)");
+    writeTemplate("Pong",
+                  R"(<template><object name="Pong"><instance template="prefabs/Ping"/></object></template>)");
+    for (const char* name : {"prefabs/Loop", "prefabs/Ping"}) {
+        log.clear();
+        const std::string error =
+            loadError(std::string(R"(<scene><instance template=")") + name + R"(" name="X"/></scene>)");
+        EXPECT_NE(error.find("does not load"), std::string::npos) << error;
+        EXPECT_TRUE(log.contains("places itself")) << name;
+    }
+    EXPECT_EQ(eng::Instantiate("prefabs/Loop"), nullptr);
+}
+
+TEST_F(SceneDocTemplates, InstantiateCopiesATemplateAtRunTime) {
+    writeTemplate("Cell", R"(<template>
+  <object name="Cell"><component type="Probe"><field name="target" ref="Icon"/></component>
+    <object name="Icon"><component type="Probe"/></object>
+  </object>
+</template>)");
+    eng::GameObject* parent = eng::GameObject::Create("Parent");
+    parent->transform()->setPosition({0, 5, 0});
+    eng::GameObject* a = eng::Instantiate("prefabs/Cell", parent->transform());
+    eng::GameObject* b = eng::Instantiate("prefabs/Cell");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->path(), "Parent/Cell(Clone)");
+    EXPECT_EQ(a->transform()->position(), eng::Vector3(0, 5, 0));
+    EXPECT_EQ(a->GetComponent<Probe>()->target.get(), a->findChild("Icon"));
+    EXPECT_EQ(b->GetComponent<Probe>()->target.get(), b->findChild("Icon"));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Cell(Clone).Awake", "Cell(Clone).OnEnable",
+                                                     "Icon.Awake", "Icon.OnEnable", "Cell(Clone).Awake",
+                                                     "Cell(Clone).OnEnable", "Icon.Awake", "Icon.OnEnable"}));
+    EXPECT_EQ(eng::Instantiate("prefabs/None"), nullptr);
+    EXPECT_TRUE(log.contains("prefabs/None"));
+}
+
+}  // namespace
+}  // namespace probe
