@@ -5,3 +5,5 @@
 void MyAnalytics::ErrorAds(const std::string& type) {
     DevToDevAnalytics::CustomEvent("ADS_ERROR", {{"type", type}});
 }
+
+void MyAnalytics::EndSession() {}
