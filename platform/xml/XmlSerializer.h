@@ -1,0 +1,737 @@
+#pragma once
+
+// The record serializer: saves and design documents as XML.
+//
+// A record type declares its mapping once:
+//
+//     struct SaveBalance {
+//         int gold = 0;
+//         std::vector<PurchaseTemplate> items;
+//         static constexpr const char* xmlType = "balance";  // its name as an entry, value or xsi:type
+//         static void xml(plat::XmlMap<SaveBalance>& m) {
+//             m.attribute("gold", &SaveBalance::gold);
+//             m.wrappedList("items", &SaveBalance::items, "purchase");
+//         }
+//     };
+//     std::string text = plat::XmlSerializer::write(balance, "balance");
+//     bool ok = plat::XmlSerializer::read(text, "balance", balance, error, "balance.xml");
+//
+// Members: bool, int, int64, unsigned, float, double, std::string, enums (by the names in
+// eng::EnumNames), plat::DateTime, nested records, self-serialising types (writeXml/readXml),
+// std::optional and std::shared_ptr (omitted when empty), std::vector (flat or wrapped, lists of
+// lists too). A std::shared_ptr<Base> whose derived types are registered with XmlPolymorphic is
+// written with xsi:type and read back as the named derived type.
+//
+// Reading is lenient: unknown attributes and elements are skipped, absent members keep the value
+// the record already holds, a list that is present replaces the list held. A value that does not
+// parse fails the read with the line and the element or attribute ("items.xml:12: attribute
+// \"stack\" of <item>: \"abc\" is not a whole number").
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Numbers.h"
+
+namespace plat {
+
+// The XML name of an enumeration as a list entry or dictionary key ("StatEnum"). Specialise with
+// `static constexpr const char* value`.
+template <class E>
+struct XmlTypeName;
+
+template <class R>
+class XmlMap;
+
+// A parsed document that keeps its text and source name, so that errors can name the line of a node.
+class XmlDocument {
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // False with "source:line: malformed XML: ..." when the text is not well-formed.
+    bool load(std::string_view text, std::string source, std::string& error);
+    pugi::xml_node root() const { return doc_.document_element(); }
+
+    // "items.xml:12: " (or "line 12: " without a source name) for a node of a live loaded document;
+    // empty for nodes built in memory.
+    static std::string where(const pugi::xml_node& node);
+
+private:
+    int lineAt(std::ptrdiff_t offset) const;
+
+    pugi::xml_document doc_;
+    std::string text_;
+    std::string source_;
+};
+
+namespace detail {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+concept XmlRecord = requires(XmlMap<T>& m) {
+    T::xml(m);
+};
+
+template <class T>
+concept XmlSelfSerializing = requires(const T& c, T& t, pugi::xml_node& n, const pugi::xml_node& cn,
+                                      std::string& e) {
+    c.writeXml(n);
+    { t.readXml(cn, e) } -> std::convertible_to<bool>;
+};
+
+template <class T>
+concept HasXmlType = requires {
+    { T::xmlType } -> std::convertible_to<const char*>;
+};
+
+std::string quoted(std::string_view text);
+std::string elementError(const pugi::xml_node& element, std::string_view message);
+std::string attributeError(const pugi::xml_node& owner, std::string_view attribute, std::string_view message);
+std::string capitalised(std::string name);
+bool isNil(const pugi::xml_node& element);
+void setNil(pugi::xml_node& element);
+void setText(pugi::xml_node& element, const std::string& text);
+pugi::xml_node beginDocument(pugi::xml_document& doc, std::string_view root);
+std::string saveDocument(const pugi::xml_document& doc);
+void warnUnnamedEnum(std::string_view type, long long value);
+void warnUnregistered(const char* typeName);
+
+// Scalars: values held as one text, in an element or an attribute.
+template <class T>
+struct XmlText;
+
+template <>
+struct XmlText<bool> {
+    static constexpr const char* typeName = "boolean";
+    static std::string format(bool v) { return formatBool(v); }
+    static bool parse(std::string_view text, bool& out, std::string& why) {
+        auto v = parseBool(text);
+        why = "is not true or false";
+        return v ? (out = *v, true) : false;
+    }
+};
+
+template <class I, std::optional<I> (*Parse)(std::string_view)>
+struct XmlWholeText {
+    static std::string format(I v) { return std::to_string(v); }
+    static bool parse(std::string_view text, I& out, std::string& why) {
+        auto v = Parse(text);
+        why = "is not a whole number";
+        return v ? (out = *v, true) : false;
+    }
+};
+
+template <>
+struct XmlText<int> : XmlWholeText<int, &parseInt> {
+    static constexpr const char* typeName = "int";
+};
+template <>
+struct XmlText<std::int64_t> : XmlWholeText<std::int64_t, &parseInt64> {
+    static constexpr const char* typeName = "long";
+};
+template <>
+struct XmlText<unsigned> : XmlWholeText<unsigned, &parseUInt> {
+    static constexpr const char* typeName = "unsignedInt";
+};
+template <>
+struct XmlText<std::uint64_t> : XmlWholeText<std::uint64_t, &parseUInt64> {
+    static constexpr const char* typeName = "unsignedLong";
+};
+
+template <>
+struct XmlText<float> {
+    static constexpr const char* typeName = "float";
+    static std::string format(float v) { return formatFloat(v); }
+    static bool parse(std::string_view text, float& out, std::string& why) {
+        auto v = parseFloat(text);
+        why = "is not a number";
+        return v ? (out = *v, true) : false;
+    }
+};
+
+template <>
+struct XmlText<double> {
+    static constexpr const char* typeName = "double";
+    static std::string format(double v) { return formatDouble(v); }
+    static bool parse(std::string_view text, double& out, std::string& why) {
+        auto v = parseDouble(text);
+        why = "is not a number";
+        return v ? (out = *v, true) : false;
+    }
+};
+
+template <>
+struct XmlText<std::string> {
+    static constexpr const char* typeName = "string";
+    static const std::string& format(const std::string& v) { return v; }
+    static bool parse(std::string_view text, std::string& out, std::string&) {
+        out = std::string(text);
+        return true;
+    }
+};
+
+template <>
+struct XmlText<DateTime> {
+    static constexpr const char* typeName = "dateTime";
+    static std::string format(const DateTime& v) { return v.toXmlString(); }
+    static bool parse(std::string_view text, DateTime& out, std::string& why) {
+        auto v = DateTime::parseXml(text);
+        why = "is not a date-time";
+        return v ? (out = *v, true) : false;
+    }
+};
+
+template <class E>
+concept HasXmlTypeName = requires {
+    { XmlTypeName<E>::value } -> std::convertible_to<const char*>;
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct XmlText<E> {
+    static_assert(eng::detail::NamedEnum<E>, "an enumeration in a record needs eng::EnumNames");
+
+    static std::string format(E v) {
+        for (const auto& [name, value] : eng::EnumNames<E>::entries) {
+            if (value == v) {
+                return std::string(name);
+            }
+        }
+        // Written as its number, which no reader accepts: the save's read-back check then rejects it.
+        warnUnnamedEnum(enumName(), static_cast<long long>(v));
+        return std::to_string(static_cast<long long>(v));
+    }
+    static bool parse(std::string_view text, E& out, std::string& why) {
+        std::string_view name = trimXmlSpace(text);
+        for (const auto& [entryName, value] : eng::EnumNames<E>::entries) {
+            if (name == entryName) {
+                out = value;
+                return true;
+            }
+        }
+        why = "is not a name of " + std::string(enumName());
+        return false;
+    }
+    static const char* enumName() {
+        if constexpr (HasXmlTypeName<E>) {
+            return XmlTypeName<E>::value;
+        } else {
+            return "the enumeration";
+        }
+    }
+};
+
+template <class T>
+concept XmlScalar = requires(const T& v, std::string_view t, T& out, std::string& why) {
+    XmlText<T>::format(v);
+    XmlText<T>::parse(t, out, why);
+};
+
+template <class T>
+std::string typeName() {
+    if constexpr (IsOptional<T>::value) {
+        return typeName<typename T::value_type>();
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return typeName<typename T::element_type>();
+    } else if constexpr (IsVector<T>::value) {
+        return "ArrayOf" + capitalised(typeName<typename T::value_type>());
+    } else if constexpr (std::is_enum_v<T>) {
+        static_assert(HasXmlTypeName<T>, "specialise plat::XmlTypeName for this enumeration");
+        return XmlTypeName<T>::value;
+    } else if constexpr (XmlScalar<T>) {
+        return XmlText<T>::typeName;
+    } else {
+        static_assert(HasXmlType<T>, "this type needs `static constexpr const char* xmlType`");
+        return T::xmlType;
+    }
+}
+
+template <class T>
+bool present(const T& v) {
+    if constexpr (IsOptional<T>::value) {
+        return v.has_value() && present(*v);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return v != nullptr;
+    } else {
+        return true;
+    }
+}
+
+template <class T>
+void writeValue(const T& v, pugi::xml_node& element);
+template <class T>
+bool readValue(const pugi::xml_node& element, T& v, std::string& error);
+
+template <class T>
+void writeEntries(const std::vector<T>& list, pugi::xml_node& parent, const std::string& entryName) {
+    for (const T& entry : list) {
+        pugi::xml_node child = parent.append_child(entryName.c_str());
+        if (present(entry)) {
+            writeValue(entry, child);
+        } else {
+            setNil(child);
+        }
+    }
+}
+
+// The entries named entryName directly inside parent, in document order.
+template <class T>
+bool readEntries(const pugi::xml_node& parent, const std::string& entryName, std::vector<T>& list,
+                 std::string& error) {
+    std::vector<T> result;
+    for (pugi::xml_node child : parent.children(entryName.c_str())) {
+        T entry{};
+        if (!readValue(child, entry, error)) {
+            return false;
+        }
+        result.push_back(std::move(entry));
+    }
+    list = std::move(result);
+    return true;
+}
+
+}  // namespace detail
+
+// Derived types of an abstract-typed member (std::shared_ptr<Base>) by their xsi:type names.
+// Register each once before reading or writing: XmlPolymorphic<Quest>::add<KillQuest>("kill_quest").
+template <class Base>
+class XmlPolymorphic {
+public:
+    struct Entry {
+        std::type_index type;
+        std::string name;
+        std::function<std::shared_ptr<Base>()> create;
+        std::function<void(const Base&, pugi::xml_node&)> write;
+        std::function<bool(const pugi::xml_node&, Base&, std::string&)> read;
+    };
+
+    template <class Derived>
+    static void add(std::string name) {
+        static_assert(std::is_base_of_v<Base, Derived>);
+        auto& entries = instance().entries_;
+        for (Entry& e : entries) {
+            if (e.type == std::type_index(typeid(Derived)) || e.name == name) {
+                e = makeEntry<Derived>(std::move(name));
+                return;
+            }
+        }
+        entries.push_back(makeEntry<Derived>(std::move(name)));
+    }
+
+    static const Entry* find(const std::type_info& type) {
+        for (const Entry& e : instance().entries_) {
+            if (e.type == std::type_index(type)) {
+                return &e;
+            }
+        }
+        return nullptr;
+    }
+
+    static const Entry* find(std::string_view name) {
+        for (const Entry& e : instance().entries_) {
+            if (e.name == name) {
+                return &e;
+            }
+        }
+        return nullptr;
+    }
+
+    // For tests that register their own probe types.
+    static void clear() { instance().entries_.clear(); }
+
+private:
+    static XmlPolymorphic& instance() {
+        static XmlPolymorphic registry;
+        return registry;
+    }
+
+    template <class Derived>
+    static Entry makeEntry(std::string name) {
+        return Entry{
+            std::type_index(typeid(Derived)),
+            std::move(name),
+            [] { return std::static_pointer_cast<Base>(std::make_shared<Derived>()); },
+            [](const Base& b, pugi::xml_node& node) {
+                detail::writeValue(static_cast<const Derived&>(b), node);
+            },
+            [](const pugi::xml_node& node, Base& b, std::string& error) {
+                return detail::readValue(node, static_cast<Derived&>(b), error);
+            },
+        };
+    }
+
+    std::vector<Entry> entries_;
+};
+
+// The mapping of a record type R, filled by R::xml once per type.
+template <class R>
+class XmlMap {
+public:
+    // A scalar (or optional scalar) as an attribute of the record's element.
+    template <class C, class M>
+    XmlMap& attribute(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, R>);
+        using S = std::conditional_t<detail::IsOptional<M>::value, typename OptionalValue<M>::type, M>;
+        static_assert(detail::XmlScalar<S>, "an attribute holds a number, boolean, text, enum or date-time");
+        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
+                                      const M& v = static_cast<const C&>(r).*member;
+                                      if (!detail::present(v)) {
+                                          return;
+                                      }
+                                      const S& s = unwrap(v);
+                                      node.append_attribute(name.c_str())
+                                          .set_value(std::string(detail::XmlText<S>::format(s)).c_str());
+                                  },
+                                  [name, member](const pugi::xml_node& node, R& r, std::string& error) {
+                                      pugi::xml_attribute a = node.attribute(name.c_str());
+                                      if (!a) {
+                                          return true;
+                                      }
+                                      S value{};
+                                      std::string why;
+                                      if (!detail::XmlText<S>::parse(a.value(), value, why)) {
+                                          error = detail::attributeError(
+                                              node, name, detail::quoted(a.value()) + " " + why);
+                                          return false;
+                                      }
+                                      static_cast<C&>(r).*member = std::move(value);
+                                      return true;
+                                  }});
+        return *this;
+    }
+
+    // Any member type as a child element; a std::vector becomes a wrapper holding one element per
+    // entry, named by the entry type's XML name.
+    template <class C, class M>
+    XmlMap& element(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, R>);
+        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
+                                      const M& v = static_cast<const C&>(r).*member;
+                                      if (detail::present(v)) {
+                                          pugi::xml_node child = node.append_child(name.c_str());
+                                          detail::writeValue(v, child);
+                                      }
+                                  },
+                                  [name, member](const pugi::xml_node& node, R& r, std::string& error) {
+                                      pugi::xml_node child = node.child(name.c_str());
+                                      return !child ||
+                                             detail::readValue(child, static_cast<C&>(r).*member, error);
+                                  }});
+        return *this;
+    }
+
+    // One element `name` per entry, directly inside the record's element.
+    template <class C, class T>
+    XmlMap& flatList(std::string name, std::vector<T> C::*member) {
+        static_assert(std::is_base_of_v<C, R>);
+        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
+                                      detail::writeEntries(static_cast<const C&>(r).*member, node, name);
+                                  },
+                                  [name, member](const pugi::xml_node& node, R& r, std::string& error) {
+                                      return !node.child(name.c_str()) ||
+                                             detail::readEntries(node, name, static_cast<C&>(r).*member,
+                                                                 error);
+                                  }});
+        return *this;
+    }
+
+    // A wrapper element `name` holding one element per entry, named by the entry type's XML name.
+    template <class C, class T>
+    XmlMap& wrappedList(std::string name, std::vector<T> C::*member) {
+        return wrappedList(std::move(name), member, detail::typeName<T>());
+    }
+
+    // A wrapper element `name` holding one element `entryName` per entry.
+    template <class C, class T>
+    XmlMap& wrappedList(std::string name, std::vector<T> C::*member, std::string entryName) {
+        static_assert(std::is_base_of_v<C, R>);
+        members_.push_back(Member{
+            [name, entryName, member](const R& r, pugi::xml_node& node) {
+                pugi::xml_node wrapper = node.append_child(name.c_str());
+                detail::writeEntries(static_cast<const C&>(r).*member, wrapper, entryName);
+            },
+            [name, entryName, member](const pugi::xml_node& node, R& r, std::string& error) {
+                pugi::xml_node wrapper = node.child(name.c_str());
+                return !wrapper || detail::readEntries(wrapper, entryName, static_cast<C&>(r).*member, error);
+            }});
+        return *this;
+    }
+
+    // The members of a base record, in its order, before those that follow.
+    template <class B>
+    XmlMap& base() {
+        static_assert(std::is_base_of_v<B, R> && !std::is_same_v<B, R>);
+        for (const auto& m : XmlMap<B>::instance().members_) {
+            members_.push_back(Member{[write = m.write](const R& r, pugi::xml_node& node) {
+                                          write(static_cast<const B&>(r), node);
+                                      },
+                                      [read = m.read](const pugi::xml_node& node, R& r, std::string& error) {
+                                          return read(node, static_cast<B&>(r), error);
+                                      }});
+        }
+        return *this;
+    }
+
+    void write(const R& record, pugi::xml_node& node) const {
+        for (const Member& m : members_) {
+            m.write(record, node);
+        }
+    }
+
+    bool read(const pugi::xml_node& node, R& record, std::string& error) const {
+        for (const Member& m : members_) {
+            if (!m.read(node, record, error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static const XmlMap& instance() {
+        static const XmlMap map = [] {
+            XmlMap m;
+            R::xml(m);
+            return m;
+        }();
+        return map;
+    }
+
+private:
+    template <class>
+    friend class XmlMap;
+
+    template <class T>
+    struct OptionalValue {
+        using type = T;
+    };
+    template <class T>
+    struct OptionalValue<std::optional<T>> {
+        using type = T;
+    };
+
+    template <class T>
+    static const auto& unwrap(const T& v) {
+        if constexpr (detail::IsOptional<T>::value) {
+            return *v;
+        } else {
+            return v;
+        }
+    }
+
+    struct Member {
+        std::function<void(const R&, pugi::xml_node&)> write;
+        std::function<bool(const pugi::xml_node&, R&, std::string&)> read;
+    };
+    std::vector<Member> members_;
+};
+
+class XmlSerializer {
+public:
+    // The whole document: declaration, then the root element with the xsi and xsd namespaces.
+    template <class T>
+    static std::string write(const T& record, std::string_view root) {
+        pugi::xml_document doc;
+        pugi::xml_node node = detail::beginDocument(doc, root);
+        writeNode(record, node);
+        return detail::saveDocument(doc);
+    }
+
+    // Reads a whole document into an existing record. `source` names the text in errors.
+    template <class T>
+    static bool read(std::string_view text, std::string_view root, T& record, std::string& error,
+                     std::string source = {}) {
+        XmlDocument doc;
+        if (!doc.load(text, std::move(source), error)) {
+            return false;
+        }
+        pugi::xml_node node = doc.root();
+        if (root != node.name()) {
+            error = XmlDocument::where(node) + "root element is <" + node.name() + ">, expected <" +
+                    std::string(root) + ">";
+            return false;
+        }
+        return readNode(node, record, error);
+    }
+
+    // A value into or out of a given element: a record's members, a scalar's text, a list's entries.
+    // A null pointer or empty optional is written as xsi:nil="true".
+    template <class T>
+    static void writeNode(const T& value, pugi::xml_node node) {
+        if (detail::present(value)) {
+            detail::writeValue(value, node);
+        } else {
+            detail::setNil(node);
+        }
+    }
+
+    template <class T>
+    static bool readNode(const pugi::xml_node& node, T& value, std::string& error) {
+        return detail::readValue(node, value, error);
+    }
+
+    // Reads the entries named entryName inside parent one by one, for documents that keep their good
+    // entries when one is broken: onEntry(T&&) for each entry that reads, onError(const std::string&)
+    // with the message for each that does not.
+    template <class T, class OnEntry, class OnError>
+    static void readList(const pugi::xml_node& parent, std::string_view entryName, OnEntry&& onEntry,
+                         OnError&& onError) {
+        std::string name(entryName);
+        for (pugi::xml_node child : parent.children(name.c_str())) {
+            T entry{};
+            std::string error;
+            if (detail::readValue(child, entry, error)) {
+                onEntry(std::move(entry));
+            } else {
+                onError(error);
+            }
+        }
+    }
+
+    // The XML name of a type: "int", "string", "StatEnum", a record's xmlType, "ArrayOfX" for a list.
+    template <class T>
+    static std::string typeName() {
+        return detail::typeName<T>();
+    }
+
+    // "items.xml:4: element <item>: message", for self-serialising types that find a fault.
+    static std::string errorAt(const pugi::xml_node& element, std::string_view message) {
+        return detail::elementError(element, message);
+    }
+};
+
+namespace detail {
+
+template <class T>
+bool readPointer(const pugi::xml_node& element, std::shared_ptr<T>& out, std::string& error) {
+    if (pugi::xml_attribute type = element.attribute("xsi:type")) {
+        if (const auto* entry = XmlPolymorphic<T>::find(std::string_view(type.value()))) {
+            std::shared_ptr<T> made = entry->create();
+            if (!entry->read(element, *made, error)) {
+                return false;
+            }
+            out = std::move(made);
+            return true;
+        }
+        bool plain = false;
+        if constexpr (HasXmlType<T> && !std::is_abstract_v<T>) {
+            plain = std::string_view(type.value()) == T::xmlType;
+        }
+        if (!plain) {
+            error = elementError(element, "unknown xsi:type " + quoted(type.value()));
+            return false;
+        }
+    }
+    if constexpr (std::is_abstract_v<T>) {
+        error = elementError(element, "needs an xsi:type naming its kind");
+        return false;
+    } else {
+        auto made = std::make_shared<T>();
+        if (!readValue(element, *made, error)) {
+            return false;
+        }
+        out = std::move(made);
+        return true;
+    }
+}
+
+template <class T>
+void writeValue(const T& v, pugi::xml_node& element) {
+    if constexpr (IsOptional<T>::value) {
+        writeValue(*v, element);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using P = typename T::element_type;
+        const auto* entry = XmlPolymorphic<P>::find(typeid(*v));
+        if (entry && entry->type != std::type_index(typeid(P))) {
+            element.append_attribute("xsi:type").set_value(entry->name.c_str());
+            entry->write(*v, element);
+        } else {
+            if (!entry && std::type_index(typeid(*v)) != std::type_index(typeid(P))) {
+                warnUnregistered(typeid(*v).name());
+            }
+            if constexpr (!std::is_abstract_v<P> || XmlRecord<P>) {
+                writeValue(*v, element);
+            }
+        }
+    } else if constexpr (IsVector<T>::value) {
+        writeEntries(v, element, typeName<typename T::value_type>());
+    } else if constexpr (XmlScalar<T>) {
+        setText(element, std::string(XmlText<T>::format(v)));
+    } else if constexpr (XmlSelfSerializing<T>) {
+        v.writeXml(element);
+    } else {
+        static_assert(XmlRecord<T>,
+                      "not a type the XML serializer knows: give it `static void xml(XmlMap&)`");
+        XmlMap<T>::instance().write(v, element);
+    }
+}
+
+template <class T>
+bool readValue(const pugi::xml_node& element, T& v, std::string& error) {
+    if constexpr (IsOptional<T>::value) {
+        if (isNil(element)) {
+            v.reset();
+            return true;
+        }
+        if (!v) {
+            v.emplace();
+        }
+        return readValue(element, *v, error);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        if (isNil(element)) {
+            v.reset();
+            return true;
+        }
+        // Always a new object: the one held may be shared with live game state.
+        return readPointer(element, v, error);
+    } else if constexpr (IsVector<T>::value) {
+        return readEntries(element, typeName<typename T::value_type>(), v, error);
+    } else if constexpr (XmlScalar<T>) {
+        const char* text = element.text().get();
+        T value{};
+        std::string why;
+        if (!XmlText<T>::parse(text, value, why)) {
+            error = elementError(element, quoted(text) + " " + why);
+            return false;
+        }
+        v = std::move(value);
+        return true;
+    } else if constexpr (XmlSelfSerializing<T>) {
+        return v.readXml(element, error);
+    } else {
+        static_assert(XmlRecord<T>,
+                      "not a type the XML serializer knows: give it `static void xml(XmlMap&)`");
+        return XmlMap<T>::instance().read(element, v, error);
+    }
+}
+
+}  // namespace detail
+
+}  // namespace plat
