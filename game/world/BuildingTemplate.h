@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/persistence/SerializableVector3.h"
+#include "platform/xml/XmlSerializer.h"
 
 namespace Veldrin::Building {
 
@@ -13,6 +14,16 @@ public:
     SerializableVector3 pos;
     int heading = 0;
     int currentHp = 0;  // starts at the item's durability
+
+    static constexpr const char* xmlType = "BuildingTemplate";
+    static void xml(plat::XmlMap<BuildingTemplate>& m) {
+        m.element("buildingUniqueId", &BuildingTemplate::buildingUniqueId);
+        m.element("buildingId", &BuildingTemplate::buildingId);
+        m.element("childId", &BuildingTemplate::childId);
+        m.element("pos", &BuildingTemplate::pos);
+        m.element("heading", &BuildingTemplate::heading);
+        m.element("currentHp", &BuildingTemplate::currentHp);
+    }
 };
 
 }  // namespace Veldrin::Building

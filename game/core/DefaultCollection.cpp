@@ -1,0 +1,67 @@
+#include "game/core/DefaultCollection.h"
+
+#include <utility>
+
+#include "game/core/DesignDocument.h"
+#include "platform/xml/XmlSerializer.h"
+
+namespace {
+
+using Member = float DefaultCollection::*;
+
+constexpr std::pair<const char*, Member> kMembers[] = {
+    {"ArmorK", &DefaultCollection::ArmorK},
+    {"WeaponK", &DefaultCollection::WeaponK},
+    {"DEFAULT_HP", &DefaultCollection::DEFAULT_HP},
+    {"DEFAULT_FOOD", &DefaultCollection::DEFAULT_FOOD},
+    {"DEFAULT_OXYGEN", &DefaultCollection::DEFAULT_OXYGEN},
+    {"DEFAULT_ATTACK", &DefaultCollection::DEFAULT_ATTACK},
+    {"DEFAULT_ATTACK_SPEED", &DefaultCollection::DEFAULT_ATTACK_SPEED},
+    {"DEFAULT_ATTACK_RANGE", &DefaultCollection::DEFAULT_ATTACK_RANGE},
+    {"DEFAULT_ATTACK_RANGE_WATER_KOEFF", &DefaultCollection::DEFAULT_ATTACK_RANGE_WATER_KOEFF},
+    {"DEFAULT_DEFENSE", &DefaultCollection::DEFAULT_DEFENSE},
+    {"RESOURCE_COLLECT_SPEED", &DefaultCollection::RESOURCE_COLLECT_SPEED},
+    {"NPC_ATTACK_DELAY", &DefaultCollection::NPC_ATTACK_DELAY},
+    {"SAVE_INTERVAL", &DefaultCollection::SAVE_INTERVAL},
+    {"SAVE_TRASH_INTERVAL", &DefaultCollection::SAVE_TRASH_INTERVAL},
+};
+
+}  // namespace
+
+void DefaultCollection::xml(plat::XmlMap<DefaultCollection>& m) {
+    for (const auto& [name, member] : kMembers) {
+        m.element(name, member);
+    }
+}
+
+std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromTextAsset(const std::string& path) {
+    auto text = DesignDocument::LoadText(path);
+    if (!text) {
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto collection = LoadFromText(*text, path, errors);
+    DesignDocument::Report(errors);
+    return collection;
+}
+
+std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromText(std::string_view text,
+                                                                   const std::string& source,
+                                                                   std::vector<std::string>& errors) {
+    plat::XmlDocument doc;
+    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
+    if (!root) {
+        return nullptr;
+    }
+    // Value by value, so that one bad value does not hide the ones after it.
+    auto collection = std::make_shared<DefaultCollection>();
+    for (const auto& [name, member] : kMembers) {
+        if (pugi::xml_node child = root.child(name)) {
+            std::string error;
+            if (!plat::XmlSerializer::readNode(child, (*collection).*member, error)) {
+                errors.push_back(error + " (left at 0)");
+            }
+        }
+    }
+    return collection;
+}

@@ -1,0 +1,70 @@
+#include "game/core/ItemCollection.h"
+
+#include "game/core/DesignDocument.h"
+#include "platform/xml/XmlSerializer.h"
+
+std::shared_ptr<ItemCollection> ItemCollection::LoadFromTextAsset(const std::string& path) {
+    auto text = DesignDocument::LoadText(path);
+    if (!text) {
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto collection = LoadFromText(*text, path, errors);
+    DesignDocument::Report(errors);
+    return collection;
+}
+
+std::shared_ptr<ItemCollection> ItemCollection::LoadFromText(std::string_view text, const std::string& source,
+                                                             std::vector<std::string>& errors) {
+    plat::XmlDocument doc;
+    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
+    if (!root) {
+        return nullptr;
+    }
+    auto collection = std::make_shared<ItemCollection>();
+    if (pugi::xml_node properties = root.child("properties")) {
+        DesignDocument::ReadEntries<ItemGlobalPropertiesList>(
+            properties, "type_list", errors, [&](ItemGlobalPropertiesList&& list, const pugi::xml_node&) {
+                collection->Properties.list.push_back(std::move(list));
+            });
+    }
+    DesignDocument::ReadEntries<ItemTemplate>(
+        root, "item_template", errors, [&](ItemTemplate&& item, const pugi::xml_node& node) {
+            // A stack limit below 1 would make every stack of the item full at once.
+            if (item.max_stack < 1) {
+                errors.push_back(DesignDocument::Where(node) + "item \"" + item.itemName + "\": max_stack " +
+                                 std::to_string(item.max_stack) + " is below 1, read as 1");
+                item.max_stack = 1;
+            }
+            collection->Items.push_back(std::make_shared<ItemTemplate>(std::move(item)));
+        });
+    return collection;
+}
+
+std::shared_ptr<ItemTemplate> ItemCollection::GetTemplate(const std::string& name) const {
+    for (const auto& item : Items) {
+        if (item->itemName == name) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ItemTemplate> ItemCollection::GetTemplate(int id) const {
+    for (const auto& item : Items) {
+        if (item->itemId == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+int ItemCollection::GetIdByName(const std::string& name) const {
+    auto item = GetTemplate(name);
+    return item ? item->itemId : 0;
+}
+
+std::string ItemCollection::GetNameById(int id) const {
+    auto item = GetTemplate(id);
+    return item ? item->itemName : std::string();
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class ItemCollection;
+class RecipeCollection;
+class SceneCollection;
+class DefaultCollection;
+class TestCollection;
+
+class SavePlayerStatistic;
+
+namespace Veldrin::Save {
+class BalanceDataCollection;
+class PetResurrectionTimersCollection;
+class PetsData;
+class SaveBuildings;
+class SaveChest;
+class SaveDespawnedResources;
+class SaveItems;
+class SavePlayerPosition;
+class SavePurchases;
+class SaveStats;
+class SaveTemp;
+class SaveTutorial;
+class SaveUserData;
+}  // namespace Veldrin::Save
+
+// The one place through which the game reaches its design documents and the player's saved records.
+// Each property loads its object on first use and keeps it; callers get the cached object itself and
+// hand the same object back to a setter, which stores it and writes its file at once. A load that
+// fails yields null and, for properties with a loaded flag, is not tried again until Reset or the
+// property's clear operation.
+class ParseObjects {
+public:
+    static ParseObjects& instance();
+
+    // At every game start and slot load: the flagged properties read afresh on their next use; no
+    // object is dropped.
+    static void Reset();
+    void ResetInit();
+    // Before a new game: the next read of the pet resurrection timers yields nothing.
+    static void Clear();
+    void ClearInit();
+    // The craft window drops the recipes when it closes.
+    void ClearRecipes();
+
+    // Design documents.
+    std::shared_ptr<ItemCollection> items();
+    std::shared_ptr<RecipeCollection> recipes();
+    std::shared_ptr<SceneCollection> scene();
+    std::shared_ptr<DefaultCollection> defaultValue();
+    std::shared_ptr<TestCollection> isTest();
+
+    // Saved records.
+    std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
+    void CurrentBalance(std::shared_ptr<Veldrin::Save::BalanceDataCollection> value);
+    std::shared_ptr<Veldrin::Save::SaveUserData> UserData();
+    std::shared_ptr<Veldrin::Save::PetResurrectionTimersCollection> TimerResPetCollection();
+    void TimerResPetCollection(std::shared_ptr<Veldrin::Save::PetResurrectionTimersCollection> value);
+    std::shared_ptr<Veldrin::Save::PetsData> Pets();
+    void Pets(std::shared_ptr<Veldrin::Save::PetsData> value);
+    // Region-bound: read again when the island region has changed since the last load.
+    std::shared_ptr<Veldrin::Save::SaveBuildings> Buildings();
+    void Buildings(std::shared_ptr<Veldrin::Save::SaveBuildings> value);
+    std::shared_ptr<Veldrin::Save::SaveChest> Chests();
+    void Chests(std::shared_ptr<Veldrin::Save::SaveChest> value);
+    // Region-bound.
+    std::shared_ptr<Veldrin::Save::SaveDespawnedResources> DespawnedResources();
+    void DespawnedResources(std::shared_ptr<Veldrin::Save::SaveDespawnedResources> value);
+    std::shared_ptr<Veldrin::Save::SavePurchases> PurchasesSave();
+    std::shared_ptr<Veldrin::Save::SaveTutorial> Tutorial();
+    void Tutorial(std::shared_ptr<Veldrin::Save::SaveTutorial> value);
+    std::shared_ptr<Veldrin::Save::SaveItems> ItemsSave();
+    void ItemsSave(std::shared_ptr<Veldrin::Save::SaveItems> value);
+    // Region-bound.
+    std::shared_ptr<Veldrin::Save::SavePlayerPosition> PlayerPosition();
+    void PlayerPosition(std::shared_ptr<Veldrin::Save::SavePlayerPosition> value);
+    std::shared_ptr<Veldrin::Save::SaveStats> Stats();
+    void Stats(std::shared_ptr<Veldrin::Save::SaveStats> value);
+    std::shared_ptr<Veldrin::Save::SaveTemp> Temp();
+    void Temp(std::shared_ptr<Veldrin::Save::SaveTemp> value);
+    // Null until the statistics are first saved.
+    std::shared_ptr<SavePlayerStatistic> PlayerStatistic();
+    void PlayerStatistic(std::shared_ptr<SavePlayerStatistic> value);
+
+    // Only instance() makes the one the game uses.
+    ParseObjects();
+    ParseObjects(const ParseObjects&) = delete;
+    ParseObjects& operator=(const ParseObjects&) = delete;
+    ~ParseObjects();
+
+private:
+    template <class T>
+    struct Cached {
+        std::shared_ptr<T> value;
+        bool loaded = false;
+    };
+
+    // The getter rules.
+    template <class T, class Load>
+    static std::shared_ptr<T> once(Cached<T>& c, Load&& load);
+    template <class T, class Load>
+    static std::shared_ptr<T> onceOrWhenEmpty(Cached<T>& c, Load&& load);
+    template <class T, class Load>
+    static std::shared_ptr<T> whenEmpty(Cached<T>& c, Load&& load);
+    template <class T, class Load>
+    static std::shared_ptr<T> perRegion(Cached<T>& c, std::optional<std::string>& remembered,
+                                        bool rememberFirst, Load&& load);
+    template <class T, class Save>
+    static void store(Cached<T>& c, std::shared_ptr<T> value, Save&& save, const char* what);
+
+    Cached<ItemCollection> items_;
+    Cached<RecipeCollection> recipes_;
+    Cached<SceneCollection> scene_;
+    Cached<DefaultCollection> defaultValue_;
+    Cached<TestCollection> isTest_;
+
+    Cached<Veldrin::Save::BalanceDataCollection> currentBalance_;
+    Cached<Veldrin::Save::SaveUserData> userData_;
+    Cached<Veldrin::Save::PetResurrectionTimersCollection> timerResPetCollection_;
+    Cached<Veldrin::Save::PetsData> pets_;
+    Cached<Veldrin::Save::SaveBuildings> buildings_;
+    Cached<Veldrin::Save::SaveChest> chests_;
+    Cached<Veldrin::Save::SaveDespawnedResources> despawnedResources_;
+    Cached<Veldrin::Save::SavePurchases> purchasesSave_;
+    Cached<Veldrin::Save::SaveTutorial> tutorial_;
+    Cached<Veldrin::Save::SaveItems> itemsSave_;
+    Cached<Veldrin::Save::SavePlayerPosition> playerPosition_;
+    Cached<Veldrin::Save::SaveStats> stats_;
+    Cached<Veldrin::Save::SaveTemp> temp_;
+    Cached<SavePlayerStatistic> playerStatistic_;
+
+    // The region each region-bound record was loaded for.
+    std::optional<std::string> _positionRegion = std::string();
+    std::optional<std::string> _loadedRegion = std::string();
+    std::optional<std::string> _buildingsRegion;
+    // One-shot: the next read of the pet resurrection timers yields nothing.
+    bool _timerResPetCollectionNew = false;
+};

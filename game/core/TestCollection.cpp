@@ -1,0 +1,57 @@
+#include "game/core/TestCollection.h"
+
+#include <utility>
+
+#include "game/core/DesignDocument.h"
+#include "platform/xml/XmlSerializer.h"
+
+namespace {
+
+using Member = bool TestCollection::*;
+
+constexpr std::pair<const char*, Member> kMembers[] = {
+    {"DAILY_REWARD", &TestCollection::DAILY_REWARD},
+    {"ATTACKED_DINO", &TestCollection::ATTACKED_DINO},
+    {"ATTACKED_PLAYER", &TestCollection::ATTACKED_PLAYER},
+    {"ATTACKED_RESOURCE", &TestCollection::ATTACKED_RESOURCE},
+    {"DURABILITY_ITEM", &TestCollection::DURABILITY_ITEM},
+    {"PLAYER_STATS", &TestCollection::PLAYER_STATS},
+};
+
+}  // namespace
+
+void TestCollection::xml(plat::XmlMap<TestCollection>& m) {
+    for (const auto& [name, member] : kMembers) {
+        m.element(name, member);
+    }
+}
+
+std::shared_ptr<TestCollection> TestCollection::LoadFromTextAsset(const std::string& path) {
+    auto text = DesignDocument::LoadText(path);
+    if (!text) {
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto collection = LoadFromText(*text, path, errors);
+    DesignDocument::Report(errors);
+    return collection;
+}
+
+std::shared_ptr<TestCollection> TestCollection::LoadFromText(std::string_view text, const std::string& source,
+                                                             std::vector<std::string>& errors) {
+    plat::XmlDocument doc;
+    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
+    if (!root) {
+        return nullptr;
+    }
+    auto collection = std::make_shared<TestCollection>();
+    for (const auto& [name, member] : kMembers) {
+        if (pugi::xml_node child = root.child(name)) {
+            std::string error;
+            if (!plat::XmlSerializer::readNode(child, (*collection).*member, error)) {
+                errors.push_back(error + " (left false)");
+            }
+        }
+    }
+    return collection;
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/xml/XmlSerializer.h"
+
+namespace Veldrin {
+
+// The save store: one XML document per record file under the persistent data folder, each with a
+// Temp copy while it is written and an Old copy as the fallback. Enciphered files hold one Base64
+// line of the AES-128-ECB cipher text, keyed from this device's identifier, so a save only opens on
+// the device that wrote it.
+//
+// A record is addressed by its path relative to the data folder without extension ("data/items");
+// its files are {rel}.xml, {rel}Old.xml and {rel}Temp.xml. An unreadable file is never overwritten:
+// it is renamed aside ({rel}Corrupt<stamp>.xml) with a log line first.
+class LoadSaveHelper {
+public:
+    LoadSaveHelper() = delete;
+
+    // Checks that a document text reads as one record type under one root; fills `error` when not.
+    using Serializer = std::function<bool(std::string_view xml, std::string& error)>;
+
+    template <class T>
+    static Serializer serializerFor(std::string root) {
+        return [root = std::move(root)](std::string_view xml, std::string& error) {
+            T probe{};
+            return plat::XmlSerializer::read(xml, root, probe, error);
+        };
+    }
+
+    // Writes the record to the Temp copy, checks it reads back, then rotates current to Old and Temp
+    // to current. Never throws; a failure is logged and leaves current and Old as they were.
+    template <class T>
+    static void SaveWithBackup(std::string_view xmlRoot, const T& dataObj, std::string_view path,
+                               bool encrypt) {
+        std::string xml;
+        try {
+            xml = plat::XmlSerializer::write(dataObj, xmlRoot);
+        } catch (const std::exception& e) {
+            logSaveFailure(path, e.what());
+            return;
+        }
+        SaveTextWithBackup(xml, serializerFor<T>(std::string(xmlRoot)), path, encrypt);
+    }
+
+    // The untyped core of SaveWithBackup, for a document already written.
+    static void SaveTextWithBackup(std::string_view xml, const Serializer& serializer, std::string_view path,
+                                   bool encrypt);
+
+    // Writes the document (enciphered or plain) to `path` and flushes it to disk. False, with a log
+    // line, on failure.
+    static bool SaveData(const std::filesystem::path& path, std::string_view xml, bool encrypt);
+
+    // The verify-and-rotate step, under the store's one lock.
+    static void MoveTempSave(const Serializer& serializer, const std::filesystem::path& tempSavePath,
+                             const std::filesystem::path& pathData, const std::filesystem::path& pathOldData,
+                             bool encrypt);
+
+    // True when the file exists, deciphers (when `encrypt`) and reads as the serializer's record.
+    static bool CheckData(const std::filesystem::path& path, const Serializer& serializer, bool encrypt);
+    // As above, with the reason when it does not.
+    static bool CheckData(const std::filesystem::path& path, const Serializer& serializer, bool encrypt,
+                          std::string& why);
+
+    // Picks the readable copy of the record {rel} = path: current, else Old. `actualPath` is the
+    // one picked, or the current file when neither reads (then false).
+    static bool CheckCurrentAndOld(std::string_view path, std::filesystem::path& actualPath,
+                                   const Serializer& serializer, bool encrypt);
+
+    // Writes the record straight to the full file name `path`, enciphered (used for defaults).
+    template <class T>
+    static void Save(const std::filesystem::path& path, const T& value, std::string_view root) {
+        std::string xml;
+        try {
+            xml = plat::XmlSerializer::write(value, root);
+        } catch (const std::exception& e) {
+            logSaveFailure(path.string(), e.what());
+            return;
+        }
+        writeDirect(path, xml, true);
+    }
+
+    // Reads and deciphers the full file name `path` as a T under its root T::xmlType; null when the
+    // file is missing or unreadable (with a log line).
+    template <class T>
+    static std::shared_ptr<T> Load(const std::filesystem::path& path) {
+        std::optional<std::string> xml = readDeciphered(path, true);
+        if (!xml) {
+            return nullptr;
+        }
+        auto record = std::make_shared<T>();
+        std::string error;
+        if (!plat::XmlSerializer::read(*xml, T::xmlType, *record, error, path.filename().string())) {
+            logUnreadable(path, error);
+            return nullptr;
+        }
+        return record;
+    }
+
+    // The record pattern's loader: current, else Old, else `writeDefault(currentFile)` and that.
+    // Unreadable copies are set aside before the default is written. Creates the record's folder.
+    template <class T>
+    static std::shared_ptr<T> LoadOrDefault(
+        std::string_view path, bool encrypt,
+        const std::function<void(const std::filesystem::path&)>& writeDefault) {
+        std::filesystem::path actual;
+        if (!pickForLoad(path, serializerFor<T>(T::xmlType), encrypt, actual)) {
+            writeDefault(actual);
+        }
+        return Load<T>(actual);
+    }
+
+    // The loader of a record without a default: current, else Old, else null (unreadable copies are
+    // set aside as above).
+    template <class T>
+    static std::shared_ptr<T> LoadExisting(std::string_view path, bool encrypt) {
+        std::filesystem::path actual;
+        pickForLoad(path, serializerFor<T>(T::xmlType), encrypt, actual);
+        return Load<T>(actual);
+    }
+
+    // The cipher of the enciphered files: UTF-8 text to one Base64 line (without the line end) and back.
+    // Nothing when the device key is unusable or the text does not decipher.
+    static std::optional<std::string> EncryptData(std::string_view toEncrypt);
+    static std::optional<std::string> DecryptData(std::string_view toDecrypt);
+
+    // {F}/{rel}.xml, {F}/{rel}Old.xml, {F}/{rel}Temp.xml.
+    static std::filesystem::path currentFile(std::string_view rel);
+    static std::filesystem::path oldFile(std::string_view rel);
+    static std::filesystem::path tempFile(std::string_view rel);
+
+    // Removes the file when it exists; true when it is gone afterwards.
+    static bool DeleteFile(const std::filesystem::path& path);
+
+    // Renames an unreadable file to "<name>Corrupt<yyyyMMdd-HHmmss>.xml" beside it and logs it.
+    // The new name, or nothing when the rename failed.
+    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                                         std::string_view why);
+
+    // Drops the key taken from the device, so the next use reads the identifier again.
+    static void ResetKey();
+
+private:
+    static bool pickForLoad(std::string_view path, const Serializer& serializer, bool encrypt,
+                            std::filesystem::path& actual);
+    static void writeDirect(const std::filesystem::path& path, std::string_view xml, bool encrypt);
+    static std::optional<std::string> readDeciphered(const std::filesystem::path& path, bool encrypt,
+                                                     std::string* why = nullptr);
+    static void logSaveFailure(std::string_view what, std::string_view why);
+    static void logUnreadable(const std::filesystem::path& path, std::string_view why);
+};
+
+}  // namespace Veldrin

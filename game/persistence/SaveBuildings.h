@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/persistence/XmlSerializableDictionary.h"
+#include "game/world/BuildingTemplate.h"
+#include "game/world/DropBox.h"
+#include "platform/xml/XmlSerializer.h"
+
+namespace Veldrin::Save {
+
+// The region's placed buildings and the loot bags on its ground; per world type and region.
+class SaveBuildings {
+public:
+    XmlSerializableDictionary<int, std::shared_ptr<Building::BuildingTemplate>> buildings;
+    XmlSerializableDictionary<int, std::shared_ptr<DropBox>> boxes;
+
+    static constexpr const char* xmlType = "objects_ground";
+    static void xml(plat::XmlMap<SaveBuildings>& m) {
+        m.element("buildings", &SaveBuildings::buildings);
+        m.element("boxes", &SaveBuildings::boxes);
+    }
+
+    // data{P}/objects_ground{R}, with the region current now.
+    static std::string Path();
+    static void NewTestCollections(const std::filesystem::path& path);
+    static std::shared_ptr<SaveBuildings> LoadFromPersistentData();
+    static void SaveCurrentBuildings(const SaveBuildings& buildings);
+};
+
+}  // namespace Veldrin::Save

@@ -1,0 +1,27 @@
+#include "game/persistence/SaveDespawnedResources.h"
+
+#include "game/core/MyDebug.h"
+#include "game/core/QualityManager.h"
+#include "game/persistence/LoadSaveHelper.h"
+#include "game/world/SceneIsland.h"
+
+namespace Veldrin::Save {
+
+std::string SaveDespawnedResources::Path() {
+    return "data" + QualityManager::prefixScene() + "/despawned_resources" + SceneIsland::CurrentRegion();
+}
+
+void SaveDespawnedResources::NewTestCollections(const std::filesystem::path& path) {
+    MyDebug::Log("NewTestCollection!");
+    LoadSaveHelper::Save(path, SaveDespawnedResources{}, xmlType);
+}
+
+std::shared_ptr<SaveDespawnedResources> SaveDespawnedResources::LoadFromPersistentData() {
+    return LoadSaveHelper::LoadOrDefault<SaveDespawnedResources>(Path(), true, &NewTestCollections);
+}
+
+void SaveDespawnedResources::SaveCurrentDespawnedResources(const SaveDespawnedResources& record) {
+    LoadSaveHelper::SaveWithBackup(xmlType, record, Path(), true);
+}
+
+}  // namespace Veldrin::Save

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/world/ResourceDespawed.h"
+#include "platform/xml/XmlSerializer.h"
+
+namespace Veldrin::Save {
+
+// The region's resources, animals and buildings that are gone until their return time; per world
+// type and region.
+class SaveDespawnedResources {
+public:
+    std::vector<ResourceDespawed> despawnResource;
+    std::vector<ResourceDespawed> despawnAnimals;
+    std::vector<ResourceDespawed> despawnBuilding;
+
+    static constexpr const char* xmlType = "despawned_resources";
+
+    static void xml(plat::XmlMap<SaveDespawnedResources>& m) {
+        m.flatList("resources", &SaveDespawnedResources::despawnResource);
+        m.flatList("animals", &SaveDespawnedResources::despawnAnimals);
+        m.flatList("buildings", &SaveDespawnedResources::despawnBuilding);
+    }
+
+    // data{P}/despawned_resources{R}, with the region current now.
+    static std::string Path();
+    static void NewTestCollections(const std::filesystem::path& path);
+    static std::shared_ptr<SaveDespawnedResources> LoadFromPersistentData();
+    static void SaveCurrentDespawnedResources(const SaveDespawnedResources& record);
+};
+
+}  // namespace Veldrin::Save

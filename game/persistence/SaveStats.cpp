@@ -1,0 +1,24 @@
+#include "game/persistence/SaveStats.h"
+
+#include "game/core/QualityManager.h"
+#include "game/persistence/LoadSaveHelper.h"
+
+namespace Veldrin::Save {
+
+std::string SaveStats::Path() {
+    return "data" + QualityManager::prefixScene() + "/stats";
+}
+
+void SaveStats::NewTestCollections(const std::filesystem::path& path) {
+    LoadSaveHelper::Save(path, SaveStats{}, xmlType);
+}
+
+std::shared_ptr<SaveStats> SaveStats::LoadFromPersistentData() {
+    return LoadSaveHelper::LoadOrDefault<SaveStats>(Path(), true, &NewTestCollections);
+}
+
+void SaveStats::SaveCurrentStats(const SaveStats& stats) {
+    LoadSaveHelper::SaveWithBackup(xmlType, stats, Path(), true);
+}
+
+}  // namespace Veldrin::Save

@@ -1,0 +1,36 @@
+#include "game/persistence/SaveUserData.h"
+
+#include "engine/core/DataFolder.h"
+#include "engine/math/Random.h"
+#include "game/core/BuildSettings.h"
+#include "game/persistence/LoadSaveHelper.h"
+
+namespace Veldrin::Save {
+
+std::filesystem::path SaveUserData::_path() {
+    return eng::DataFolder::persistentDataPath() / "user_data";
+}
+
+void SaveUserData::NewTestCollections(const std::filesystem::path& path) {
+    SaveUserData data;
+    if (BuildSettings::Market() == TargetMarket::IOS) {
+        data.AbTest = ABTestVersion::IOS;
+    } else {
+        data.AbTest = eng::Random::range(0, 2) == 0 ? ABTestVersion::A : ABTestVersion::B;
+    }
+    LoadSaveHelper::Save(path, data, xmlType);
+}
+
+std::shared_ptr<SaveUserData> SaveUserData::LoadFromPersistentData() {
+    return LoadSaveHelper::LoadOrDefault<SaveUserData>(kPath, true, &NewTestCollections);
+}
+
+void SaveUserData::SaveCurrentUserData(const SaveUserData& data) {
+    LoadSaveHelper::SaveWithBackup(xmlType, data, kPath, true);
+}
+
+void SaveUserData::DeleteUserData() {
+    LoadSaveHelper::DeleteFile(LoadSaveHelper::currentFile(kPath));
+}
+
+}  // namespace Veldrin::Save

@@ -1,0 +1,295 @@
+#include "game/persistence/LoadSaveHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Device.h"
+#include "engine/core/Prefs.h"
+#include "game/persistence/BalanceDataCollection.h"
+#include "game/persistence/SaveTemp.h"
+#include "game/world/CloudCover.h"
+#include "platform/crypto/Aes.h"
+#include "platform/crypto/Base64.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Veldrin::LoadSaveHelper;
+using Veldrin::Save::BalanceDataCollection;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The files of a folder by name, for checks on what a save left behind.
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string balanceXml(float golds) {
+    BalanceDataCollection b;
+    b.Golds = golds;
+    return plat::XmlSerializer::write(b, "balance");
+}
+
+class LoadSaveHelperTest : public test::HeadlessTest {
+protected:
+    fs::path folder() const { return eng::DataFolder::persistentDataPath() / "data"; }
+    fs::path current() const { return LoadSaveHelper::currentFile("data/balance"); }
+    fs::path old() const { return LoadSaveHelper::oldFile("data/balance"); }
+
+    void save(float golds) {
+        BalanceDataCollection b;
+        b.Golds = golds;
+        BalanceDataCollection::SaveCurrentBalance(b);
+    }
+
+    // The golds of a stored copy, or -1 when it does not read.
+    float goldsIn(const fs::path& file) {
+        auto b = LoadSaveHelper::Load<BalanceDataCollection>(file);
+        return b ? b->Golds : -1.0f;
+    }
+
+    std::vector<std::string> corruptFiles() const {
+        std::vector<std::string> found;
+        for (const std::string& name : filesIn(folder())) {
+            if (name.find("Corrupt") != std::string::npos) {
+                found.push_back(name);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(LoadSaveHelperTest, FilesLiveUnderThePersistentDataFolder) {
+    EXPECT_EQ(current(), eng::DataFolder::persistentDataPath() / "data/balance.xml");
+    EXPECT_EQ(old(), eng::DataFolder::persistentDataPath() / "data/balanceOld.xml");
+    EXPECT_EQ(LoadSaveHelper::tempFile("data/balance"),
+              eng::DataFolder::persistentDataPath() / "data/balanceTemp.xml");
+}
+
+// Expected lines from an independent AES-128-ECB/PKCS7 + Base64 run with the key "0123456789abcdef".
+TEST_F(LoadSaveHelperTest, CipherMatchesFixedVectors) {
+    struct Vector {
+        const char* plain;
+        const char* line;
+    };
+    const Vector vectors[] = {
+        {"<a/>", "ZcRYA1X61FEbRbyIIDBjEQ=="},
+        {"exactly16bytes!!", "vySh1i6plfqwFBKXZlyeIjdyIuBhqSTFkc2cJ+oWPtQ="},
+        {"<?xml version=\"1.0\"?><balance golds=\"1\" />",
+         "I7GRvkbVhxQxdUt//Ml1BAHogeL41gAaBy2AosiOXXsAoLnstZ1tKnFxGCBxYWYl"},
+    };
+    for (const Vector& v : vectors) {
+        EXPECT_EQ(LoadSaveHelper::EncryptData(v.plain), v.line) << v.plain;
+        EXPECT_EQ(LoadSaveHelper::DecryptData(v.line), v.plain) << v.plain;
+        EXPECT_EQ(LoadSaveHelper::DecryptData(std::string(v.line) + "\n"), v.plain) << "with a line end";
+        EXPECT_EQ(LoadSaveHelper::DecryptData(std::string(v.line) + "\r\n"), v.plain) << "with CR LF";
+    }
+}
+
+TEST_F(LoadSaveHelperTest, KeyIgnoresDashesOfTheDeviceIdentifier) {
+    save(7);
+    engine().device().setUniqueIdentifierForTests("0123-4567-89ab-cdef-0123-4567-89ab-cdef");
+    LoadSaveHelper::ResetKey();
+    EXPECT_EQ(goldsIn(current()), 7.0f);
+}
+
+TEST_F(LoadSaveHelperTest, ShortDeviceKeyFailsEncipheredWritesAndReadsWithALogLine) {
+    save(7);
+    engine().device().setUniqueIdentifierForTests("ab-cd-ef-0123");
+    LoadSaveHelper::ResetKey();
+    log.clear();
+
+    EXPECT_FALSE(LoadSaveHelper::EncryptData("<a/>"));
+    EXPECT_FALSE(LoadSaveHelper::DecryptData("ZcRYA1X61FEbRbyIIDBjEQ=="));
+    EXPECT_TRUE(log.contains("key bytes"));
+    EXPECT_FALSE(log.contains("abcdef0123")) << "the key never reaches the log";
+
+    std::string before = readFile(current());
+    save(9);
+    EXPECT_EQ(readFile(current()), before) << "a save that cannot be enciphered leaves the copies alone";
+    EXPECT_FALSE(fs::exists(LoadSaveHelper::tempFile("data/balance")));
+
+    EXPECT_EQ(BalanceDataCollection::LoadFromPersistentData(), nullptr);
+    EXPECT_EQ(readFile(current()), before) << "a file that cannot be judged is not set aside";
+    EXPECT_TRUE(corruptFiles().empty());
+}
+
+TEST_F(LoadSaveHelperTest, EncipheredFileIsOneBase64LineOfTheDocument) {
+    save(120);
+    std::string text = readFile(current());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "exactly one line";
+    EXPECT_EQ(LoadSaveHelper::DecryptData(text), balanceXml(120));
+
+    // A file without the line end reads the same.
+    writeFile(current(), text.substr(0, text.size() - 1));
+    EXPECT_EQ(goldsIn(current()), 120.0f);
+}
+
+TEST_F(LoadSaveHelperTest, RotationAfterOneTwoAndThreeSaves) {
+    save(1);
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml"}));
+    EXPECT_EQ(goldsIn(current()), 1.0f);
+
+    save(2);
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "balanceOld.xml"}));
+    EXPECT_EQ(goldsIn(current()), 2.0f);
+    EXPECT_EQ(goldsIn(old()), 1.0f);
+
+    save(3);
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "balanceOld.xml"}));
+    EXPECT_EQ(goldsIn(current()), 3.0f);
+    EXPECT_EQ(goldsIn(old()), 2.0f);
+}
+
+TEST_F(LoadSaveHelperTest, PlainSavesStoreTheDocumentItself) {
+    BalanceDataCollection b;
+    b.Golds = 4;
+    LoadSaveHelper::SaveWithBackup("balance", b, "data/plain", false);
+    EXPECT_EQ(readFile(LoadSaveHelper::currentFile("data/plain")), balanceXml(4));
+    EXPECT_TRUE(LoadSaveHelper::CheckData(LoadSaveHelper::currentFile("data/plain"),
+                                          LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"),
+                                          false));
+}
+
+TEST_F(LoadSaveHelperTest, SaveThatDoesNotReadBackKeepsThePreviousCopies) {
+    Veldrin::Save::SaveTemp temp;
+    temp.timer = 5;
+    Veldrin::Save::SaveTemp::SaveCurrentTemp(temp);
+    fs::path file = LoadSaveHelper::currentFile("data/temp");
+    std::string before = readFile(file);
+
+    temp.Clouds = static_cast<CloudCover>(99);  // written as a number, which no reader takes
+    log.clear();
+    Veldrin::Save::SaveTemp::SaveCurrentTemp(temp);
+
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(fs::exists(LoadSaveHelper::oldFile("data/temp")));
+    EXPECT_FALSE(fs::exists(LoadSaveHelper::tempFile("data/temp")));
+    EXPECT_TRUE(log.contains("does not read back"));
+}
+
+TEST_F(LoadSaveHelperTest, SaveCreatesAMissingFolder) {
+    fs::remove_all(eng::DataFolder::persistentDataPath());
+    save(5);
+    EXPECT_EQ(goldsIn(current()), 5.0f);
+}
+
+TEST_F(LoadSaveHelperTest, LoadOfAMissingFileWarnsAndGivesNull) {
+    log.clear();
+    EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(current()), nullptr);
+    EXPECT_TRUE(log.contains("File " + current().string() + " does not exist!"));
+}
+
+// Each of these is treated like a missing file: CheckData is false and the loader falls back.
+TEST_F(LoadSaveHelperTest, UnreadableFormsAreRejected) {
+    std::string good = *LoadSaveHelper::EncryptData(balanceXml(3)) + "\n";
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"another device's key",
+         plat::base64Encode(*plat::aes128EcbEncrypt("fedcba9876543210", balanceXml(3)))},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"bad Base64", "this is not base64!\n"},
+        {"wrong root",
+         *LoadSaveHelper::EncryptData(plat::XmlSerializer::write(BalanceDataCollection{}, "wallet"))},
+        {"not XML", *LoadSaveHelper::EncryptData("golds=3")},
+        {"plain XML", balanceXml(3)},
+        {"empty", ""},
+    };
+    auto serializer = LoadSaveHelper::serializerFor<BalanceDataCollection>("balance");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(current(), c.content);
+        EXPECT_FALSE(LoadSaveHelper::CheckData(current(), serializer, true));
+        EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(current()), nullptr);
+    }
+    writeFile(current(), good);
+    EXPECT_TRUE(LoadSaveHelper::CheckData(current(), serializer, true));
+}
+
+TEST_F(LoadSaveHelperTest, UnreadableCurrentLoadsOldAndTheNextSaveSetsItAside) {
+    save(1);
+    save(2);
+    writeFile(current(), "garbage\n");
+
+    log.clear();
+    auto loaded = BalanceDataCollection::LoadFromPersistentData();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Golds, 1.0f);
+    EXPECT_TRUE(log.contains("unreadable"));
+    EXPECT_EQ(readFile(current()), "garbage\n") << "the load changes no file";
+
+    save(3);
+    EXPECT_EQ(goldsIn(current()), 3.0f);
+    EXPECT_EQ(goldsIn(old()), 1.0f) << "the unreadable copy never becomes the Old copy";
+    std::vector<std::string> aside = corruptFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].rfind("balanceCorrupt", 0), 0u) << aside[0];
+    EXPECT_EQ(readFile(folder() / aside[0]), "garbage\n");
+}
+
+TEST_F(LoadSaveHelperTest, BothCopiesUnreadableAreSetAsideBeforeTheDefault) {
+    writeFile(current(), "bad current\n");
+    writeFile(old(), "bad old\n");
+    engine().prefs().setFloat("BalanceGold", 50);
+
+    log.clear();
+    auto loaded = BalanceDataCollection::LoadFromPersistentData();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Golds, 50.0f) << "the default";
+    EXPECT_TRUE(log.contains("kept as balanceCorrupt"));
+    EXPECT_TRUE(log.contains("kept as balanceOldCorrupt"));
+
+    std::vector<std::string> aside = corruptFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents{readFile(folder() / aside[0]), readFile(folder() / aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"bad current\n", "bad old\n"}));
+    EXPECT_FALSE(fs::exists(old()));
+    EXPECT_EQ(goldsIn(current()), 50.0f);
+}
+
+TEST_F(LoadSaveHelperTest, CheckCurrentAndOldPicksTheReadableCopy) {
+    auto serializer = LoadSaveHelper::serializerFor<BalanceDataCollection>("balance");
+    fs::path picked;
+    EXPECT_FALSE(LoadSaveHelper::CheckCurrentAndOld("data/balance", picked, serializer, true));
+    EXPECT_EQ(picked, current()) << "no file at all";
+
+    save(1);
+    save(2);
+    EXPECT_TRUE(LoadSaveHelper::CheckCurrentAndOld("data/balance", picked, serializer, true));
+    EXPECT_EQ(picked, current());
+
+    fs::remove(current());
+    EXPECT_TRUE(LoadSaveHelper::CheckCurrentAndOld("data/balance", picked, serializer, true));
+    EXPECT_EQ(picked, old());
+}
+
+}  // namespace
