@@ -35,14 +35,7 @@ void DefaultCollection::xml(plat::XmlMap<DefaultCollection>& m) {
 }
 
 std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromTextAsset(const std::string& path) {
-    auto text = DesignDocument::LoadText(path);
-    if (!text) {
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    auto collection = LoadFromText(*text, path, errors);
-    DesignDocument::Report(errors);
-    return collection;
+    return DesignDocument::LoadAsset<DefaultCollection>(path);
 }
 
 std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromText(std::string_view text,
@@ -53,15 +46,7 @@ std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromText(std::string_v
     if (!root) {
         return nullptr;
     }
-    // Value by value, so that one bad value does not hide the ones after it.
     auto collection = std::make_shared<DefaultCollection>();
-    for (const auto& [name, member] : kMembers) {
-        if (pugi::xml_node child = root.child(name)) {
-            std::string error;
-            if (!plat::XmlSerializer::readNode(child, (*collection).*member, error)) {
-                errors.push_back(error + " (left at 0)");
-            }
-        }
-    }
+    DesignDocument::ReadMembers(root, *collection, kMembers, "left at 0", errors);
     return collection;
 }

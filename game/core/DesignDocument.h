@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/xml/XmlSerializer.h"
@@ -26,6 +29,35 @@ public:
                             std::vector<std::string>& errors, OnEntry&& onEntry);
 
     static void Report(const std::vector<std::string>& errors);
+
+    // The document at `path` read by the collection's own `LoadFromText`, its faults reported.
+    template <class C>
+    static std::shared_ptr<C> LoadAsset(const std::string& path) {
+        auto text = LoadText(path);
+        if (!text) {
+            return nullptr;
+        }
+        std::vector<std::string> errors;
+        auto collection = C::LoadFromText(*text, path, errors);
+        Report(errors);
+        return collection;
+    }
+
+    // Reads the root's child elements named in `members` one by one, so that one bad value does not
+    // hide the ones after it; a bad value keeps the member as it was and is reported with `kept`.
+    template <class C, class M, std::size_t N>
+    static void ReadMembers(const pugi::xml_node& root, C& collection,
+                            const std::pair<const char*, M C::*> (&members)[N], const char* kept,
+                            std::vector<std::string>& errors) {
+        for (const auto& [name, member] : members) {
+            if (pugi::xml_node child = root.child(name)) {
+                std::string error;
+                if (!plat::XmlSerializer::readNode(child, collection.*member, error)) {
+                    errors.push_back(error + " (" + kept + ")");
+                }
+            }
+        }
+    }
 
     // "data/items:12: " for a node of a loaded document.
     static std::string Where(const pugi::xml_node& node) { return plat::XmlDocument::where(node); }

@@ -6,14 +6,7 @@
 #include "platform/xml/XmlSerializer.h"
 
 std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromTextAsset(const std::string& path) {
-    auto text = DesignDocument::LoadText(path);
-    if (!text) {
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    auto collection = LoadFromText(*text, path, errors);
-    DesignDocument::Report(errors);
-    return collection;
+    return DesignDocument::LoadAsset<RecipeCollection>(path);
 }
 
 std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromText(std::string_view text,

@@ -4,14 +4,7 @@
 #include "platform/xml/XmlSerializer.h"
 
 std::shared_ptr<SceneCollection> SceneCollection::LoadFromTextAsset(const std::string& path) {
-    auto text = DesignDocument::LoadText(path);
-    if (!text) {
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    auto collection = LoadFromText(*text, path, errors);
-    DesignDocument::Report(errors);
-    return collection;
+    return DesignDocument::LoadAsset<SceneCollection>(path);
 }
 
 std::shared_ptr<SceneCollection> SceneCollection::LoadFromText(std::string_view text,

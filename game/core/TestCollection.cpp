@@ -27,14 +27,7 @@ void TestCollection::xml(plat::XmlMap<TestCollection>& m) {
 }
 
 std::shared_ptr<TestCollection> TestCollection::LoadFromTextAsset(const std::string& path) {
-    auto text = DesignDocument::LoadText(path);
-    if (!text) {
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    auto collection = LoadFromText(*text, path, errors);
-    DesignDocument::Report(errors);
-    return collection;
+    return DesignDocument::LoadAsset<TestCollection>(path);
 }
 
 std::shared_ptr<TestCollection> TestCollection::LoadFromText(std::string_view text, const std::string& source,
@@ -45,13 +38,6 @@ std::shared_ptr<TestCollection> TestCollection::LoadFromText(std::string_view te
         return nullptr;
     }
     auto collection = std::make_shared<TestCollection>();
-    for (const auto& [name, member] : kMembers) {
-        if (pugi::xml_node child = root.child(name)) {
-            std::string error;
-            if (!plat::XmlSerializer::readNode(child, (*collection).*member, error)) {
-                errors.push_back(error + " (left false)");
-            }
-        }
-    }
+    DesignDocument::ReadMembers(root, *collection, kMembers, "left false", errors);
     return collection;
 }
