@@ -4,6 +4,7 @@
 #include "engine/math/Random.h"
 #include "game/core/BuildSettings.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/services/MyAnalytics.h"
 
 namespace Veldrin::Save {
 
@@ -18,6 +19,7 @@ void SaveUserData::NewTestCollections(const std::filesystem::path& path) {
     } else {
         data.AbTest = eng::Random::range(0, 2) == 0 ? ABTestVersion::A : ABTestVersion::B;
     }
+    MyAnalytics::PlayerEnter(data.AbTest);
     LoadSaveHelper::Save(path, data, xmlType);
 }
 
