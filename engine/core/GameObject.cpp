@@ -123,6 +123,11 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
     return detail::findComponentOfType(const_cast<GameObject*>(this), type);
 }
 
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    return type ? GetComponent(*type) : nullptr;
+}
+
 void GameObject::SendMessage(std::string_view method, const Value& argument) const {
     bool found = false;
     // Copy: a called method may add components.

@@ -50,6 +50,8 @@ public:
     Component* AddComponent(std::string_view typeName);
 
     Component* GetComponent(const TypeInfo& type) const;
+    // By registered type name (derived types count); null when the type is unknown or absent here.
+    Component* GetComponent(std::string_view typeName) const;
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {

@@ -19,14 +19,8 @@ void BalanceWindow::Awake() {
     label = TextLabel(textFild ? textFild.get() : gameObject());
     if (imgIcon) {
         icon = MyLoad::GetIcon(currency);
-        if (icon) {
-            const eng::TypeInfo* imageType = eng::TypeRegistry::instance().find("Image");
-            for (const auto& c : imgIcon->components()) {
-                if (imageType && c->typeInfo().isA(*imageType)) {
-                    c->setField("sprite", icon->path());
-                    break;
-                }
-            }
+        if (eng::Component* image = icon ? imgIcon->GetComponent("Image") : nullptr) {
+            image->setField("sprite", icon->path());
         }
     }
 }

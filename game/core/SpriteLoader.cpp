@@ -5,24 +5,6 @@
 
 ENGINE_REGISTER_COMPONENT(SpriteLoader, eng::Component)
 
-namespace {
-
-// The image widget is looked up by its registered name so this works whether or not the UI kit is linked.
-eng::Component* findImage(const eng::GameObject& object) {
-    const eng::TypeInfo* imageType = eng::TypeRegistry::instance().find("Image");
-    if (!imageType) {
-        return nullptr;
-    }
-    for (const auto& c : object.components()) {
-        if (!c->destroyRequested() && c->typeInfo().isA(*imageType)) {
-            return c.get();
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void SpriteLoader::reflect(eng::Reflector& r) {
     r.field("path", &SpriteLoader::path);
 }
@@ -30,7 +12,8 @@ void SpriteLoader::reflect(eng::Reflector& r) {
 void SpriteLoader::OnEnable() {
     if (!imgIsInit) {
         imgIsInit = true;
-        img = eng::Ref<eng::Component>(findImage(*gameObject()));
+        // Found by its registered name so this works whether or not the UI kit is linked.
+        img = eng::Ref<eng::Component>(gameObject()->GetComponent("Image"));
     }
     sprite = MyLoad::sprite(path, false);
     if (img) {

@@ -3,15 +3,8 @@
 #include "engine/core/GameObject.h"
 
 TextLabel::TextLabel(eng::GameObject* object) {
-    const eng::TypeInfo* textType = eng::TypeRegistry::instance().find("Text");
-    if (!object || !textType) {
-        return;
-    }
-    for (const auto& c : object->components()) {
-        if (!c->destroyRequested() && c->typeInfo().isA(*textType)) {
-            label_ = eng::Ref<eng::Component>(c.get());
-            return;
-        }
+    if (object) {
+        label_ = eng::Ref<eng::Component>(object->GetComponent("Text"));
     }
 }
 
