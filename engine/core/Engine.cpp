@@ -112,11 +112,6 @@ void Engine::addPhaseHook(FramePhase phase, std::function<void()> hook) {
     phaseHooks_[static_cast<int>(phase)].push_back(std::move(hook));
 }
 
-std::size_t Engine::behaviourCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c; }));
-}
-
 void Engine::awaken(Component& c) {
     if (c.awoken_) {
         return;

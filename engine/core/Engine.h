@@ -84,7 +84,6 @@ public:
     // frees them. False when a hook already destroyed the object.
     bool retireObject(GameObject& o);
     void processDestroys(bool all);
-    std::size_t behaviourCount() const;
     GameObject* instantiate(const Template& original, const Vector3* position, const Quaternion* rotation,
                             Transform* parent);
 

@@ -102,7 +102,6 @@ public:
 
     // Runs the operations that are due; called by the frame loop at the start of a frame.
     void processPending();
-    bool hasPending() const { return !pending_.empty(); }
     void unloadAll();
     void moveToPersistent(GameObject* object);
 
