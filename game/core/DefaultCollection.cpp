@@ -41,12 +41,8 @@ std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromTextAsset(const st
 std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromText(std::string_view text,
                                                                    const std::string& source,
                                                                    std::vector<std::string>& errors) {
-    plat::XmlDocument doc;
-    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
-    if (!root) {
-        return nullptr;
-    }
-    auto collection = std::make_shared<DefaultCollection>();
-    DesignDocument::ReadMembers(root, *collection, kMembers, "left at 0", errors);
-    return collection;
+    return DesignDocument::Read<DefaultCollection>(
+        text, source, errors, [&](DefaultCollection& collection, const pugi::xml_node& root) {
+            DesignDocument::ReadMembers(root, collection, kMembers, "left at 0", errors);
+        });
 }

@@ -30,6 +30,21 @@ public:
 
     static void Report(const std::vector<std::string>& errors);
 
+    // Opens the document under the collection's root element (`C::kRoot`) and lets `fill` read the root
+    // into a new collection; null, with the fault added to `errors`, when the document does not open.
+    template <class C, class Fill>
+    static std::shared_ptr<C> Read(std::string_view text, const std::string& source,
+                                   std::vector<std::string>& errors, Fill&& fill) {
+        plat::XmlDocument doc;
+        pugi::xml_node root = Open(doc, text, source, C::kRoot, errors);
+        if (!root) {
+            return nullptr;
+        }
+        auto collection = std::make_shared<C>();
+        fill(*collection, root);
+        return collection;
+    }
+
     // The document at `path` read by the collection's own `LoadFromText`, its faults reported.
     template <class C>
     static std::shared_ptr<C> LoadAsset(const std::string& path) {

@@ -9,29 +9,27 @@ std::shared_ptr<ItemCollection> ItemCollection::LoadFromTextAsset(const std::str
 
 std::shared_ptr<ItemCollection> ItemCollection::LoadFromText(std::string_view text, const std::string& source,
                                                              std::vector<std::string>& errors) {
-    plat::XmlDocument doc;
-    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
-    if (!root) {
-        return nullptr;
-    }
-    auto collection = std::make_shared<ItemCollection>();
-    if (pugi::xml_node properties = root.child("properties")) {
-        DesignDocument::ReadEntries<ItemGlobalPropertiesList>(
-            properties, "type_list", errors, [&](ItemGlobalPropertiesList&& list, const pugi::xml_node&) {
-                collection->Properties.list.push_back(std::move(list));
-            });
-    }
-    DesignDocument::ReadEntries<ItemTemplate>(
-        root, "item_template", errors, [&](ItemTemplate&& item, const pugi::xml_node& node) {
-            // A stack limit below 1 would make every stack of the item full at once.
-            if (item.max_stack < 1) {
-                errors.push_back(DesignDocument::Where(node) + "item \"" + item.itemName + "\": max_stack " +
-                                 std::to_string(item.max_stack) + " is below 1, read as 1");
-                item.max_stack = 1;
+    return DesignDocument::Read<ItemCollection>(
+        text, source, errors, [&](ItemCollection& collection, const pugi::xml_node& root) {
+            if (pugi::xml_node properties = root.child("properties")) {
+                DesignDocument::ReadEntries<ItemGlobalPropertiesList>(
+                    properties, "type_list", errors,
+                    [&](ItemGlobalPropertiesList&& list, const pugi::xml_node&) {
+                        collection.Properties.list.push_back(std::move(list));
+                    });
             }
-            collection->Items.push_back(std::make_shared<ItemTemplate>(std::move(item)));
+            DesignDocument::ReadEntries<ItemTemplate>(
+                root, "item_template", errors, [&](ItemTemplate&& item, const pugi::xml_node& node) {
+                    // A stack limit below 1 would make every stack of the item full at once.
+                    if (item.max_stack < 1) {
+                        errors.push_back(DesignDocument::Where(node) + "item \"" + item.itemName +
+                                         "\": max_stack " + std::to_string(item.max_stack) +
+                                         " is below 1, read as 1");
+                        item.max_stack = 1;
+                    }
+                    collection.Items.push_back(std::make_shared<ItemTemplate>(std::move(item)));
+                });
         });
-    return collection;
 }
 
 std::shared_ptr<ItemTemplate> ItemCollection::GetTemplate(const std::string& name) const {

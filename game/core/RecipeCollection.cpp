@@ -12,17 +12,13 @@ std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromTextAsset(const std:
 std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromText(std::string_view text,
                                                                  const std::string& source,
                                                                  std::vector<std::string>& errors) {
-    plat::XmlDocument doc;
-    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
-    if (!root) {
-        return nullptr;
-    }
-    auto collection = std::make_shared<RecipeCollection>();
-    DesignDocument::ReadEntries<RecipeTemplate>(
-        root, "recipe_template", errors, [&](RecipeTemplate&& recipe, const pugi::xml_node&) {
-            collection->Recipes.push_back(std::make_shared<RecipeTemplate>(std::move(recipe)));
+    return DesignDocument::Read<RecipeCollection>(
+        text, source, errors, [&](RecipeCollection& collection, const pugi::xml_node& root) {
+            DesignDocument::ReadEntries<RecipeTemplate>(
+                root, "recipe_template", errors, [&](RecipeTemplate&& recipe, const pugi::xml_node&) {
+                    collection.Recipes.push_back(std::make_shared<RecipeTemplate>(std::move(recipe)));
+                });
         });
-    return collection;
 }
 
 std::shared_ptr<RecipeTemplate> RecipeCollection::GetRecipe(const std::string& name) const {

@@ -32,12 +32,8 @@ std::shared_ptr<TestCollection> TestCollection::LoadFromTextAsset(const std::str
 
 std::shared_ptr<TestCollection> TestCollection::LoadFromText(std::string_view text, const std::string& source,
                                                              std::vector<std::string>& errors) {
-    plat::XmlDocument doc;
-    pugi::xml_node root = DesignDocument::Open(doc, text, source, kRoot, errors);
-    if (!root) {
-        return nullptr;
-    }
-    auto collection = std::make_shared<TestCollection>();
-    DesignDocument::ReadMembers(root, *collection, kMembers, "left false", errors);
-    return collection;
+    return DesignDocument::Read<TestCollection>(
+        text, source, errors, [&](TestCollection& collection, const pugi::xml_node& root) {
+            DesignDocument::ReadMembers(root, collection, kMembers, "left false", errors);
+        });
 }
