@@ -142,6 +142,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+// An enumeration value as content writes it: its member name, or its number when it has none.
+template <class E>
+std::string enumName(E value) {
+    return FieldTraits<E>::format(value);
+}
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static constexpr const char* typeName = "list";

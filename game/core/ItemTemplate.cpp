@@ -17,16 +17,6 @@
 
 namespace {
 
-template <class E>
-std::string nameOf(E value) {
-    for (const auto& [name, v] : eng::EnumNames<E>::entries) {
-        if (v == value) {
-            return std::string(name);
-        }
-    }
-    return std::to_string(static_cast<int>(value));
-}
-
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
@@ -82,7 +72,7 @@ int truncateToInt(double value) {
 }
 
 std::string statKey(StatEnum stat) {
-    return "#Stat_" + nameOf(stat);
+    return "#Stat_" + eng::enumName(stat);
 }
 
 bool showsInfo(StatEnum stat, float value) {
@@ -259,7 +249,7 @@ std::string ItemTemplate::GetExtraLocalization() const {
         if (!m.modify.empty()) {
             std::vector<std::string> targets;
             for (WeaponType t : ItemStatModify::PaseToWeaponTypeList(m.modify)) {
-                targets.push_back(Localization::GetText("#ItemType_" + nameOf(t)));
+                targets.push_back(Localization::GetText("#ItemType_" + eng::enumName(t)));
             }
             for (const std::string& name : ItemStatModify::PaseToStringList(m.modify)) {
                 targets.push_back(Localization::GetText("#GameIcon" + name + "Info"));

@@ -13,6 +13,9 @@ public:
     // Installs the object (the start-up path, or a test); replaces an earlier one.
     static void setInstance(std::unique_ptr<MApplication> application);
 
+    // Nothing to do yet; the player model calls it when it is first made.
+    void Init() {}
+
     // Called by the main-thread queue's component when the application quits.
     virtual void OnApplicationQuit();
 };

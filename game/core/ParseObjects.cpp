@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/animals/NPCCollection.h"
 #include "game/core/DefaultCollection.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/RecipeCollection.h"
@@ -113,6 +114,7 @@ void ParseObjects::ResetInit() {
     items_.loaded = false;
     timerResPetCollection_.loaded = false;
     recipes_.loaded = false;
+    npcs_.loaded = false;
     playerPosition_.loaded = false;
     playerStatistic_.loaded = false;
     itemsSave_.loaded = false;
@@ -147,6 +149,10 @@ std::shared_ptr<ItemCollection> ParseObjects::items() {
 
 std::shared_ptr<RecipeCollection> ParseObjects::recipes() {
     return once(recipes_, [] { return RecipeCollection::LoadFromTextAsset("data/recipes"); });
+}
+
+std::shared_ptr<NPCCollection> ParseObjects::npcs() {
+    return once(npcs_, [] { return NPCCollection::LoadFromTextAsset("data/npcs"); });
 }
 
 std::shared_ptr<SceneCollection> ParseObjects::scene() {

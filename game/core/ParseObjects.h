@@ -5,6 +5,7 @@
 #include <string>
 
 class ItemCollection;
+class NPCCollection;
 class RecipeCollection;
 class SceneCollection;
 class DefaultCollection;
@@ -50,6 +51,7 @@ public:
     // Design documents.
     std::shared_ptr<ItemCollection> items();
     std::shared_ptr<RecipeCollection> recipes();
+    std::shared_ptr<NPCCollection> npcs();
     std::shared_ptr<SceneCollection> scene();
     std::shared_ptr<DefaultCollection> defaultValue();
     std::shared_ptr<TestCollection> isTest();
@@ -114,6 +116,7 @@ private:
 
     Cached<ItemCollection> items_;
     Cached<RecipeCollection> recipes_;
+    Cached<NPCCollection> npcs_;
     Cached<SceneCollection> scene_;
     Cached<DefaultCollection> defaultValue_;
     Cached<TestCollection> isTest_;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "game/animals/NPCColorEnum.h"
 #include "game/animals/PlayerPetType.h"
 #include "game/persistence/SerializableQuaternion.h"
 #include "game/persistence/SerializableVector3.h"
 #include "platform/xml/XmlSerializer.h"
+
+class PlayerPet;
 
 // A snapshot of the active pet inside the miscellaneous-state record.
 class SavePlayerPet {
@@ -16,6 +20,12 @@ public:
     PlayerPetType type = PlayerPetType::GUARD;
     float HP = 0;
     bool isRiding = false;
+
+    SavePlayerPet() = default;
+    // The pet's id, hit points, command, pose, riding flag and colour.
+    explicit SavePlayerPet(const PlayerPet& pet);
+    // A new pet state with these fields; its species is looked up by id, none for id 0.
+    std::shared_ptr<PlayerPet> GetPet() const;
 
     static constexpr const char* xmlType = "SavePlayerPet";
     static void xml(plat::XmlMap<SavePlayerPet>& m) {

@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/animals/TamePetsInfo.h"
 #include "game/persistence/XmlSerializableDictionary.h"
 #include "platform/xml/XmlSerializer.h"
+
+class PlayerPetCollection;
 
 // The tamed species by name. The table is held, not copied: the live pet collection and this
 // record see the same entries.
@@ -17,6 +20,11 @@ public:
 
     SavePlayerPetCollection() = default;
     explicit SavePlayerPetCollection(std::shared_ptr<Table> table) : pets(std::move(table)) {}
+    // Holds the collection's table itself.
+    explicit SavePlayerPetCollection(const PlayerPetCollection& collection);
+
+    // A new live collection sharing this record's table.
+    std::shared_ptr<PlayerPetCollection> GetCollection() const;
 
     static constexpr const char* xmlType = "pets";
     static void xml(plat::XmlMap<SavePlayerPetCollection>& m) {

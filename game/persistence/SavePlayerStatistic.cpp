@@ -1,7 +1,51 @@
 #include "game/persistence/SavePlayerStatistic.h"
 
+#include <utility>
+
 #include "game/core/QualityManager.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/player/PlayerStatistic.h"
+
+namespace {
+
+// A table that is somehow missing is replaced by an empty one rather than handed on as null.
+template <class Table>
+std::shared_ptr<Table> shareTable(const std::shared_ptr<Table>& table) {
+    return table ? table : std::make_shared<Table>();
+}
+
+}  // namespace
+
+SavePlayerStatistic::SavePlayerStatistic(const PlayerStatistic& statistic,
+                                         std::shared_ptr<GameDifficult> difficult)
+    : time(statistic.time),
+      daysCount(statistic.daysCount),
+      Deads(statistic.Deads),
+      Kills(statistic.Kills),
+      Builds(statistic.Builds),
+      CraftItem(statistic.CraftItem),
+      GetDamage(statistic.GetDamage),
+      ShootCount(statistic.ShootCount),
+      Difficult(std::move(difficult)),
+      KillsDict(shareTable(statistic.KillsDict)),
+      CreateDict(shareTable(statistic.CreateDict)),
+      ResourcesDict(shareTable(statistic.ResourcesDict)) {}
+
+std::shared_ptr<PlayerStatistic> SavePlayerStatistic::GetStatistic() const {
+    auto statistic = std::make_shared<PlayerStatistic>();
+    statistic->time = time;
+    statistic->daysCount = daysCount;
+    statistic->Deads = Deads;
+    statistic->Kills = Kills;
+    statistic->Builds = Builds;
+    statistic->CraftItem = CraftItem;
+    statistic->GetDamage = GetDamage;
+    statistic->ShootCount = ShootCount;
+    statistic->KillsDict = shareTable(KillsDict);
+    statistic->CreateDict = shareTable(CreateDict);
+    statistic->ResourcesDict = shareTable(ResourcesDict);
+    return statistic;
+}
 
 void SavePlayerStatistic::xml(plat::XmlMap<SavePlayerStatistic>& m) {
     m.attribute("time", &SavePlayerStatistic::time);

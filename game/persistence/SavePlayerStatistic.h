@@ -9,6 +9,8 @@
 #include "game/persistence/XmlSerializableDictionary.h"
 #include "platform/xml/XmlSerializer.h"
 
+class PlayerStatistic;
+
 // The play statistics and the chosen difficulty. The counter tables are shared with the live
 // statistics, so a cached record follows their later changes.
 class SavePlayerStatistic {
@@ -28,6 +30,13 @@ public:
     std::shared_ptr<IntTable> KillsDict = std::make_shared<IntTable>();      // kills per type id
     std::shared_ptr<NameTable> CreateDict = std::make_shared<NameTable>();   // additions per item name
     std::shared_ptr<IntTable> ResourcesDict = std::make_shared<IntTable>();  // used-up resources per type id
+
+    SavePlayerStatistic() = default;
+    // Copies the counters, shares the three tables of the live statistics, keeps the difficulty.
+    SavePlayerStatistic(const PlayerStatistic& statistic, std::shared_ptr<GameDifficult> difficult);
+
+    // New live statistics with these counters, sharing the three tables.
+    std::shared_ptr<PlayerStatistic> GetStatistic() const;
 
     static constexpr const char* xmlType = "statistics";
     static void xml(plat::XmlMap<SavePlayerStatistic>& m);

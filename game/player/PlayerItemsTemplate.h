@@ -1,12 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/core/ItemTemplate.h"
 #include "platform/xml/XmlSerializer.h"
 
-// One inventory stack. The inventory's rules arrive with the inventory; this is the stack's data
-// and the stored form the inventory file keeps.
+class PlayerItemsTemplate;
+class SavePlayerItems;
+
+// The inventory hands stacks around by shared reference: windows and events hold the same object.
+using ItemStack = std::shared_ptr<PlayerItemsTemplate>;
+
+// One inventory stack: an item definition, a count, a durability and an equipped flag. The bag's rules
+// (capacity, stack limits, object ids) belong to the player model, not here.
 class PlayerItemsTemplate {
 public:
     std::shared_ptr<ItemTemplate> itemInfo;  // shared with the item collection; null without a definition
@@ -15,7 +22,33 @@ public:
     int itemDurability = 0;
     bool isEquipped = false;
 
+    // An empty stack, for the XML reader and for save copies.
+    PlayerItemsTemplate() = default;
+    // Not equipped; the definition comes from the registry's items, and with it the starting durability.
+    // Without a definition the stack keeps a null itemInfo and durability 0.
+    PlayerItemsTemplate(int itemObjectId, int itemTemplateId, int itemCount);
     virtual ~PlayerItemsTemplate() = default;
+
+    // Plain setters: they raise nothing (the collection's updates do).
+    void UpdateItem(int itemCount, int itemDurability, bool isEquipped);
+    void UpdateItemCount(int n) { itemCount = n; }
+    void UpdateItemDurability(int n) { itemDurability = n; }
+    void UpdateItemEquipped(bool b) { isEquipped = b; }
+
+    // Same field values, same definition object.
+    ItemStack Clone() const;
+    // The loot/chest record of this stack; never carries the equipped flag.
+    std::shared_ptr<SavePlayerItems> ItemFoSave() const;
+    virtual std::string ToString() const;
+    std::string GetDurabilityLocalization() const;
+    // The inventory window's info box text.
+    std::string GetInfoLocalization() const;
+    // Equipped stacks sort first; stacks of the same equipped state compare equal.
+    int CompareTo(const PlayerItemsTemplate& other) const;
+
+    // The definition's item id; for a stack whose definition is missing, the id it was built with, so that
+    // records made from it still name the item.
+    int ItemTemplateId() const { return itemInfo ? itemInfo->itemId : missingTemplateId_; }
 
     static constexpr const char* xmlType = "item";
     static void xml(plat::XmlMap<PlayerItemsTemplate>& m) {
@@ -25,4 +58,7 @@ public:
         m.attribute("equipped", &PlayerItemsTemplate::isEquipped);
         m.element("item_template", &PlayerItemsTemplate::itemInfo);
     }
+
+private:
+    int missingTemplateId_ = 0;
 };

@@ -9,6 +9,10 @@ namespace {
     (eng::Engine::addResetHook([] { SceneIsland::instance = nullptr; }), true);
 }  // namespace
 
+void SceneIsland::Awake() {
+    instance = this;
+}
+
 SceneIsland::~SceneIsland() {
     if (instance == this) {
         instance = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
 
-// Base of persistent world objects. It becomes a scene component once the engine's component
-// base is in; until then it carries just the two ids the events need.
-class UniqueObject {
+#include "engine/core/Component.h"
+
+// Base of persistent world objects: the definition id and the id unique to the placed object.
+class UniqueObject : public eng::Component {
+    ENGINE_COMPONENT(UniqueObject)
 public:
-    virtual ~UniqueObject() = default;
     int typeId = 0;
     int uniqueId = 0;
+
+    static void reflect(eng::Reflector& r);
 };

@@ -17,18 +17,21 @@
 #include "game/services/ServiceEventRecords.h"
 #include "game/world/DropBox.h"
 #include "game/world/WorldEventRecords.h"
+#include "tests/support/HeadlessFixture.h"
 
 namespace {
 
-class WorldEventsTest : public ::testing::Test {
+class WorldEventsTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
+        test::HeadlessTest::SetUp();
         Events::ResetForTests();
         DevToDevAnalytics::ResetForTests();
     }
     void TearDown() override {
         Events::ResetForTests();
         DevToDevAnalytics::ResetForTests();
+        test::HeadlessTest::TearDown();
     }
 };
 
@@ -64,7 +67,8 @@ TEST_F(WorldEventsTest, EachRaiserRaisesOneRecordCarryingItsArguments) {
     auto product = std::make_shared<Product>();
     std::vector<std::shared_ptr<SavePlayerItems>> dropped{std::make_shared<SavePlayerItems>(),
                                                           std::make_shared<SavePlayerItems>()};
-    UniqueObject attacker, other;
+    UniqueObject& attacker = *eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
+    UniqueObject& other = *eng::GameObject::Create("Stone")->AddComponent<UniqueObject>();
 
     const std::vector<RaiserCase> cases = {
         {"UIIsLoaded", [] { Catch<EventUILoaded>([] { WorldEvents::UIIsLoaded(); }); }},

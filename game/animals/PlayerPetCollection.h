@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/animals/NPCColorEnum.h"
+#include "game/persistence/SavePlayerPetCollection.h"
+
+class NPCTemplate;
+class TamePetsInfo;
+
+// The tamed species by name, with the hit points and bought colours of each. The table is shared with
+// the saved record, so a copy of this collection sees the same entries.
+class PlayerPetCollection {
+public:
+    std::shared_ptr<SavePlayerPetCollection::Table> pets = std::make_shared<SavePlayerPetCollection::Table>();
+
+    // Tames the species at full hit points with that colour bought and writes the tamed-pets record.
+    // Nothing happens, and nothing is written, when the species is already tamed.
+    void BuyPet(const std::shared_ptr<NPCTemplate>& t, NPCColorEnum color);
+    bool isTame(const std::string& name) const;
+    // Tamed and at 0 hit points or less.
+    bool isDie(const std::string& name) const;
+    // 0 when not tamed.
+    float GetHP(const std::string& name) const;
+    // Only a tamed species takes the value.
+    void SetHP(const std::string& name, float hp);
+    bool isBuyColor(const std::string& name, NPCColorEnum color) const;
+    // Adds the colour to a tamed species unless it is owned already.
+    void BuyColor(const std::string& name, NPCColorEnum color);
+
+private:
+    TamePetsInfo* find(const std::string& name) const;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// A collection of world pick-ups (the eggs of one species). The collecting itself arrives with the
+// HUD; the count the saves keep is here.
+class CollectingController : public eng::Component {
+    ENGINE_COMPONENT(CollectingController)
+public:
+    // The egg collection of the region, set while its component lives; null otherwise.
+    static inline CollectingController* NasatoceratopsEgg = nullptr;
+
+    int currentCount = 0;
+
+    void Awake() override;
+    ~CollectingController() override;
+
+    static void reflect(eng::Reflector& r);
+};

@@ -1,0 +1,1104 @@
+#include "game/player/MyPlayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/animals/NPCCollection.h"
+#include "game/animals/NPCTemplate.h"
+#include "game/core/Balance.h"
+#include "game/core/IdPool.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/Localization.h"
+#include "game/core/MApplication.h"
+#include "game/core/MusicController.h"
+#include "game/core/MyDebug.h"
+#include "game/core/ParseObjects.h"
+#include "game/core/RecipeTemplate.h"
+#include "game/core/SceneTemplate.h"
+#include "game/core/WorldEvents.h"
+#include "game/devtools/PanelAdmin.h"
+#include "game/economy/RouletteAwards.h"
+#include "game/economy/SalesChecker.h"
+#include "game/persistence/PetsData.h"
+#include "game/persistence/SaveBuildings.h"
+#include "game/persistence/SaveChest.h"
+#include "game/persistence/SaveDespawnedResources.h"
+#include "game/persistence/SaveItems.h"
+#include "game/persistence/SavePlayerItems.h"
+#include "game/persistence/SavePlayerPet.h"
+#include "game/persistence/SavePlayerPetCollection.h"
+#include "game/persistence/SavePlayerPosition.h"
+#include "game/persistence/SavePlayerStatistic.h"
+#include "game/persistence/SaveStats.h"
+#include "game/persistence/SaveTemp.h"
+#include "game/player/CollectingController.h"
+#include "game/player/PanelFood.h"
+#include "game/player/PanelInteraction.h"
+#include "game/player/PlayerSound.h"
+#include "game/player/ThirdPersonCharacter.h"
+#include "game/player/UserControlPerson.h"
+#include "game/services/MyAnalytics.h"
+#include "game/world/DropBox.h"
+#include "game/world/RainController.h"
+#include "game/world/SceneIsland.h"
+#include "game/world/UniqueObject.h"
+#include "game/world/WeatherController.h"
+
+namespace {
+
+std::unique_ptr<MyPlayer>& slot() {
+    static std::unique_ptr<MyPlayer> player;
+    return player;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { slot().reset(); }), true);
+
+std::shared_ptr<ItemTemplate> definition(const std::string& name) {
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    return items ? items->GetTemplate(name) : nullptr;
+}
+
+std::shared_ptr<ItemTemplate> definition(int id) {
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    return items ? items->GetTemplate(id) : nullptr;
+}
+
+// Design data must give every item a stack limit of at least 1; a smaller one is read as 1 so that the
+// fit and add loops always make progress.
+int stackLimit(const ItemTemplate& item) {
+    return std::max(1, item.max_stack);
+}
+
+void showInventoryFull() {
+    WorldEvents::SystemMsg(Localization::GetText("#InventoryIsFull"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// The model
+
+MyPlayer& MyPlayer::instance() {
+    if (!slot()) {
+        // Stored before the stats are recomputed, so that a listener of the stat events that reads the
+        // model gets this one instead of making another.
+        slot() = std::make_unique<MyPlayer>(Deferred{});
+        slot()->UpdateStats();
+        if (MApplication* application = MApplication::instance()) {
+            application->Init();
+        }
+    }
+    return *slot();
+}
+
+void MyPlayer::NewGame() {
+    slot() = std::make_unique<MyPlayer>(Deferred{});
+    slot()->UpdateStats();
+}
+
+MyPlayer::MyPlayer() : MyPlayer(Deferred{}) {
+    UpdateStats();
+}
+
+MyPlayer::MyPlayer(Deferred) {
+    // Timed building removals count on the play clock; the model is neither copied nor moved.
+    buildings.playTime = [this] { return statistic ? statistic->time : 0; };
+}
+
+void MyPlayer::inMenu(bool value) {
+    inMenu_ = value;
+    WorldEvents::PlayerRotate(!value);
+}
+
+void MyPlayer::AddStartItemsTutorial() {
+    AddItemSilently("Primal_Pickaxe", 1);
+    AddItemSilently("Primal_Axe", 1);
+    AddItemSilently("Blue_Lychee", 15);
+}
+
+void MyPlayer::AddPixelModItem() {
+    if (!items.GetItemWithName("Crystall_Sword")) {
+        AddItemSilently("Crystall_Sword", 1);
+    }
+    if (!petCollection.isTame("Lion")) {
+        std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
+        std::shared_ptr<NPCTemplate> lion = npcs ? npcs->GetTemplateByName("Lion") : nullptr;
+        if (lion) {
+            petCollection.BuyPet(lion, NPCColorEnum::NORMAL);
+        } else {
+            MyDebug::LogError("AddPixelModItem: no creature definition \"Lion\"");
+        }
+    }
+}
+
+void MyPlayer::SetBedPosition(eng::Vector3 pos, eng::Vector3 bedPos) {
+    bedPosition = pos;
+    const std::string region = SceneIsland::CurrentRegion();
+    bedRegion = region.empty() ? std::string(kFirstRegion) : region;
+    bedRegisterPosition = bedPos;
+}
+
+void MyPlayer::DeleteBedPosition() {
+    bedPosition = eng::Vector3();
+    bedRegion = kFirstRegion;
+    bedRegisterPosition = eng::Vector3();
+}
+
+void MyPlayer::BuildingSpawn(int buildingId, int clickObjectId, eng::Vector3 pos, int heading) {
+    statistic->AddBuilds();
+    PlayerSound::SetBuilding();
+    buildings.BuildingSpawn(buildingId, clickObjectId, pos, heading);
+    DeleteItem(buildingId, 1);
+    shelterPosition = eng::Vector3(pos.x, pos.y + 1, pos.z);
+}
+
+void MyPlayer::BuildingDespawn(int buildingId) {
+    if (playerChest.GetItemsCount(buildingId) > 0) {
+        WorldEvents::SystemMsg(Localization::GetText("#CanNotRemoveChestWithThings"));
+        return;
+    }
+    const int itemId = buildings.GetTemplate(buildingId);
+    buildings.BuildingDespawn(buildingId);
+    AddItem(PlayerItemsColection::ItemFoSave(itemId, 1), "Building_Despawn", true);
+}
+
+void MyPlayer::Clear() {
+    dropBox.Clear();
+    buildings.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Stats, damage and death
+
+void MyPlayer::UpdateStats() {
+    const float hp = stats.GetStatValue(StatEnum::HP);
+    const float maxHp = stats.GetStatValue(StatEnum::MAX_HP);
+    const float food = stats.GetStatValue(StatEnum::FOOD);
+    const float maxFood = stats.GetStatValue(StatEnum::MAX_FOOD);
+    const float oxygen = stats.GetStatValue(StatEnum::OXYGEN);
+    const float maxOxygen = stats.GetStatValue(StatEnum::MAX_OXYGEN);
+
+    static const std::vector<EquipedSlot> kStatSlots = {
+        EquipedSlot::LeftArm, EquipedSlot::RightArm, EquipedSlot::BothArm,  EquipedSlot::Head,
+        EquipedSlot::Head2,   EquipedSlot::Body,     EquipedSlot::HightLeg, EquipedSlot::BottomLeg};
+    stats.SetStats(PlayerStats::CalculateStats(items.GetItemsEqip(kStatSlots)));
+
+    // Each value keeps its share of its maximum. A maximum of 0 (tuning values missing) has no share to
+    // keep; the value then reads as full rather than as a division by zero.
+    auto rescale = [this](StatEnum stat, float value, float oldMax, StatEnum maxStat) {
+        const float newMax = stats.GetStatValue(maxStat);
+        stats.SetStatValue(stat, oldMax != 0 ? value / oldMax * newMax : newMax);
+    };
+    rescale(StatEnum::HP, hp, maxHp, StatEnum::MAX_HP);
+    rescale(StatEnum::FOOD, food, maxFood, StatEnum::MAX_FOOD);
+    rescale(StatEnum::OXYGEN, oxygen, maxOxygen, StatEnum::MAX_OXYGEN);
+
+    WorldEvents::UpdateHP();
+    WorldEvents::UpdateFood();
+    WorldEvents::UpdateOxygen();
+    WorldEvents::UpdateSpeedBtn();
+}
+
+void MyPlayer::AddHP(const std::string& place, float count, bool /*forcePlayer*/) {
+    if (PanelAdmin::InfinityStat) {
+        return;
+    }
+    const float old = stats.GetStatValue(StatEnum::HP);
+    const float value = std::clamp(old + count, 0.0f, stats.GetStatValue(StatEnum::MAX_HP));
+    if (count < 0 && value > 0) {
+        statistic->AddDamage(-count);
+    }
+    // Death is the change from alive to 0: a hit on a dead player is not a second death.
+    if (value <= 0 && old > 0) {
+        statistic->AddDeads();
+        PlayerSound::PlayerDeath();
+        WorldEvents::PlayerDie();
+        if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+            character->SetDeathAnim(true);
+        }
+        pet.PetRemove();
+        const UserControlPerson* avatar = UserControlPerson::instance();
+        const eng::Vector3 at = avatar ? avatar->position() : eng::Vector3();
+        MyAnalytics::PlayerDie(at.x, at.y, at.z, place);
+    }
+    stats.SetStatValue(StatEnum::HP, value);
+    WorldEvents::UpdateHP();
+}
+
+float MyPlayer::AddFood(float count) {
+    if (PanelAdmin::InfinityStat) {
+        return stats.GetStatValue(StatEnum::FOOD);
+    }
+    const float value =
+        std::clamp(stats.GetStatValue(StatEnum::FOOD) + count, 0.0f, stats.GetStatValue(StatEnum::MAX_FOOD));
+    stats.SetStatValue(StatEnum::FOOD, value);
+    WorldEvents::UpdateFood();
+    WorldEvents::UpdateSpeedBtn();
+    return value;
+}
+
+float MyPlayer::AddOxygen(float count) {
+    if (PanelAdmin::InfinityStat) {
+        return stats.GetStatValue(StatEnum::OXYGEN);
+    }
+    const float value = std::clamp(stats.GetStatValue(StatEnum::OXYGEN) + count, 0.0f,
+                                   stats.GetStatValue(StatEnum::MAX_OXYGEN));
+    stats.SetStatValue(StatEnum::OXYGEN, value);
+    WorldEvents::UpdateOxygen();
+    return value;
+}
+
+void MyPlayer::PlayerAttacked(UniqueObject* obj, float inDamage) {
+    if (MusicController* music = MusicController::instance()) {
+        music->SetMusicTypeBATTLE();
+    }
+    if (pet.isRiding) {
+        pet.AddHP(inDamage > 0 ? -inDamage : -1.0f);
+        WorldEvents::PetAttacked(obj);
+        return;
+    }
+    float damage = inDamage - inDamage * stats.GetStatValue(StatEnum::DEFENSE) / 100;
+    if (damage <= 0) {
+        damage = 1;
+    }
+    PlayerSound::GetDamage();
+    const std::string attacker = (obj && obj->gameObject()) ? obj->gameObject()->name() : std::string();
+    AddHP("Enemy_" + attacker, -damage);
+    UpdateDurability(damage);
+    WorldEvents::PlayerAttacked(obj);
+}
+
+void MyPlayer::Resurrect() {
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->SetDeathAnim(false);
+    }
+    stats.SetStatValue(StatEnum::HP, stats.GetStatValue(StatEnum::MAX_HP));
+    stats.SetStatValue(StatEnum::FOOD, stats.GetStatValue(StatEnum::MAX_FOOD));
+    stats.SetStatValue(StatEnum::OXYGEN, stats.GetStatValue(StatEnum::MAX_OXYGEN));
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        panel->OnGroundEnter();
+    }
+    WorldEvents::UpdateHP();
+    WorldEvents::UpdateOxygen();
+    WorldEvents::UpdateFood();
+    WorldEvents::UpdateSpeedBtn();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Inventory rules
+
+bool MyPlayer::CheckAddItem(const std::string& itemName, int itemCount) {
+    std::shared_ptr<ItemTemplate> item = definition(itemName);
+    if (!item) {
+        return false;
+    }
+    const int limit = stackLimit(*item);
+    int remaining = itemCount;
+    for (const ItemStack& stack : items.GetItemsWithName(itemName)) {
+        if (remaining <= 0) {
+            break;
+        }
+        const int room = std::max(0, limit - stack->itemCount);
+        remaining -= std::min(remaining, room);
+    }
+    int needed = 0;
+    while (remaining > 0) {
+        remaining -= std::min(remaining, limit);
+        ++needed;
+    }
+    return bag.size >= static_cast<int>(items.Items.size()) + needed;
+}
+
+bool MyPlayer::CheckAddItem(int itemId, int itemCount) {
+    std::shared_ptr<ItemTemplate> item = definition(itemId);
+    return item && CheckAddItem(item->itemName, itemCount);
+}
+
+std::vector<ItemStack> MyPlayer::AddItem(const std::string& itemName, int itemCount, const std::string& place,
+                                         bool ignoreProgress) {
+    std::vector<ItemStack> result;
+    if (itemCount < 1) {
+        MyDebug::LogError("AddItem: count " + std::to_string(itemCount) + " of \"" + itemName + "\" ignored");
+        return result;
+    }
+    if (!ignoreProgress) {
+        statistic->AddCreateDict(itemName, itemCount);
+    }
+    std::shared_ptr<ItemTemplate> item = definition(itemName);
+    const int limit = item ? stackLimit(*item) : 0;
+    int remaining = itemCount;
+    for (const ItemStack& stack : items.GetItemsWithName(itemName)) {
+        const int add = std::min(remaining, limit - stack->itemCount);
+        if (add <= 0) {
+            continue;
+        }
+        items.UpdateItemCount(stack, stack->itemCount + add);
+        remaining -= add;
+        result.push_back(stack);
+        if (remaining <= 0) {
+            break;
+        }
+    }
+    if (!item) {
+        return result;
+    }
+    while (remaining > 0) {
+        const int count = std::min(remaining, limit);
+        result.push_back(items.AddItem(GetNewObjectId(), item->itemId, count));
+        remaining -= count;
+    }
+    if (item->type == WeaponType::Food) {
+        PanelFood* food = PanelFood::instance();
+        if (food && !food->CurrentFood) {
+            food->SetCurrentFoodByName(itemName);
+        }
+    }
+    if (item->type == WeaponType::Egg) {
+        std::shared_ptr<NPCTemplate> species = WhatDino(itemName);
+        if (species && items.GetItemsCountWithName(itemName) >= species->tame.count) {
+            MyAnalytics::DinoCollected(species->name);
+        }
+    }
+    MyAnalytics::AddItem(itemName, place);
+    return result;
+}
+
+void MyPlayer::AddItemSilently(const std::string& itemName, int itemCount) {
+    std::shared_ptr<ItemTemplate> item = definition(itemName);
+    if (!item || itemCount < 1) {
+        MyDebug::LogError("AddItemSilently: nothing added for \"" + itemName + "\" x" +
+                          std::to_string(itemCount));
+        return;
+    }
+    const int limit = stackLimit(*item);
+    int remaining = itemCount;
+    for (const ItemStack& stack : items.GetItemsWithName(itemName)) {
+        const int add = std::min(remaining, limit - stack->itemCount);
+        if (add <= 0) {
+            continue;
+        }
+        items.UpdateItemCount(stack, stack->itemCount + add);
+        remaining -= add;
+        if (remaining <= 0) {
+            break;
+        }
+    }
+    while (remaining > 0) {
+        const int count = std::min(remaining, limit);
+        items.AddItemSilently(GetNewObjectId(), item->itemId, count);
+        remaining -= count;
+    }
+    if (item->type == WeaponType::Food) {
+        PanelFood* food = PanelFood::instance();
+        if (food && !food->CurrentFood) {
+            food->SetCurrentFoodByName(itemName);
+        }
+    }
+}
+
+void MyPlayer::AddItem(const std::vector<std::shared_ptr<SavePlayerItems>>& records, const std::string& place,
+                       bool ignoreProgress) {
+    std::vector<std::shared_ptr<SavePlayerItems>> setAside;
+    for (const std::shared_ptr<SavePlayerItems>& record : records) {
+        if (!record) {
+            continue;
+        }
+        // A line that names no item or a count below 1 cannot become a stack, and must not reach the ground
+        // as a loot bag either.
+        const std::optional<std::string> name = record->itemName();
+        std::shared_ptr<ItemTemplate> item = record->itemInfo();
+        if (!name || !item || record->itemCount < 1) {
+            MyDebug::LogError("AddItem: record " + record->ToString() +
+                              " ignored: no item definition or no count");
+            continue;
+        }
+        if (!CheckAddItem(record->itemTemplateId, record->itemCount)) {
+            setAside.push_back(record);
+            continue;
+        }
+        std::vector<ItemStack> added = AddItem(*name, record->itemCount, place, ignoreProgress);
+        if (record->itemCount == 1 && !added.empty() && added.front()->itemCount == 1 &&
+            item->is_for_equip()) {
+            items.UpdateItem(added.front(), 1, record->itemDurability, false);
+        }
+    }
+    if (!setAside.empty()) {
+        WorldEvents::PlayerDropItem(std::move(setAside));
+        showInventoryFull();
+    }
+}
+
+void MyPlayer::AddItem(const std::shared_ptr<SavePlayerItems>& record, const std::string& place,
+                       bool ignoreProgress) {
+    AddItem(std::vector<std::shared_ptr<SavePlayerItems>>{record}, place, ignoreProgress);
+}
+
+void MyPlayer::AddItem(const RouletteAwards& awards, const std::string& place, bool ignoreProgress) {
+    for (const ShopTemplateActionsMoney& money : awards.moneys) {
+        Balance::Add(money.currency, static_cast<float>(money.amount));
+    }
+    MyAnalytics::AddCurrency(awards.moneys, "Resources");
+    AddItem(awards.items, place, ignoreProgress);
+}
+
+void MyPlayer::AddItem(const std::vector<ShopTemplateActionsItems>& entries, const std::string& place,
+                       bool /*ignoreProgress*/) {
+    // Bought and awarded items always count in the statistics.
+    for (const ShopTemplateActionsItems& entry : entries) {
+        AddItem(PlayerItemsColection::ItemFoSave(entry.name, entry.amount), place, false);
+    }
+}
+
+void MyPlayer::AddItem(const std::vector<ResourceAddItem>& drops, const std::string& place,
+                       bool ignoreProgress) {
+    AddItem(PlayerItemsColection::ItemFoSave(drops), place, ignoreProgress);
+}
+
+int MyPlayer::GetNewObjectId() {
+    return IdPool::Next(pullItemId);
+}
+
+void MyPlayer::ClearId(int id) {
+    IdPool::Free(pullItemId, id);
+}
+
+void MyPlayer::UpdatePullItemId() {
+    for (const ItemStack& stack : items.Items) {
+        pullItemId.push_back(stack->itemObjectId);
+    }
+}
+
+std::shared_ptr<NPCTemplate> MyPlayer::WhatDino(const std::string& eggName) const {
+    std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
+    if (!npcs) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<NPCTemplate>& species : npcs->NPCs) {
+        if (species && !species->name.empty() && eggName.find(species->name) != std::string::npos) {
+            return species;
+        }
+    }
+    return nullptr;
+}
+
+void MyPlayer::DeleteItem(const std::string& itemName, int itemCount) {
+    std::vector<ItemStack> stacks = items.GetItemsWithName(itemName);
+    std::stable_sort(stacks.begin(), stacks.end(),
+                     [](const ItemStack& a, const ItemStack& b) { return a->CompareTo(*b) < 0; });
+    int remaining = itemCount;
+    bool done = false;
+    for (const ItemStack& stack : stacks) {
+        const int take = std::min(stack->itemCount, remaining);
+        if (take == stack->itemCount) {
+            // A stack taken whole goes as a removal by stack does: unequipped first, stats recomputed.
+            DeleteItem(stack);
+        } else {
+            items.UpdateItem(stack->itemObjectId, stack->itemCount - take, stack->itemDurability,
+                             stack->isEquipped);
+        }
+        remaining -= take;
+        if (remaining <= 0) {
+            done = true;
+            break;
+        }
+    }
+    if (!done) {
+        MyDebug::LogError("Item not remove: " + itemName);
+    }
+}
+
+void MyPlayer::DeleteItem(int itemId, int itemCount) {
+    std::shared_ptr<ItemTemplate> item = definition(itemId);
+    if (!item) {
+        MyDebug::LogError("Item not remove: no item definition with id " + std::to_string(itemId));
+        return;
+    }
+    DeleteItem(item->itemName, itemCount);
+}
+
+void MyPlayer::DeleteItem(const ItemStack& item) {
+    if (!item) {
+        return;
+    }
+    if (item->isEquipped) {
+        items.UpdateItemEquipped(item, false);
+        UpdateStats();
+    }
+    ClearId(item->itemObjectId);
+    items.DeleteItem(item);
+}
+
+void MyPlayer::DeleteItems() {
+    items.Clear();
+    pullItemId.clear();
+}
+
+void MyPlayer::DeleteNotEqip() {
+    items.DeleteNotEqip();
+}
+
+void MyPlayer::UseItem(const ItemStack& item) {
+    if (!item || !item->itemInfo) {
+        return;
+    }
+    for (const ItemActions& action : item->itemInfo->actions) {
+        if (action.stat == StatEnum::FOOD) {
+            AddFood(static_cast<float>(action.value));
+        } else if (action.stat == StatEnum::HP) {
+            AddHP("use_item", static_cast<float>(action.value));
+        }
+    }
+    consumeOne(item);
+}
+
+void MyPlayer::UseItemPet(const ItemStack& item) {
+    if (!item || !item->itemInfo) {
+        return;
+    }
+    PlayerSound::EatingDino();
+    for (const ItemActions& action : item->itemInfo->actions) {
+        if (action.stat == StatEnum::FOOD) {
+            pet.AddHP(static_cast<float>(action.value));
+        }
+    }
+    consumeOne(item);
+}
+
+void MyPlayer::consumeOne(const ItemStack& item) {
+    items.UpdateItemCount(item, item->itemCount - 1);
+    if (item->itemCount <= 0) {
+        items.DeleteItem(item);
+    }
+    PlayerSound::EatItem();
+}
+
+void MyPlayer::ActionItem(const ItemStack& item) {
+    if (!item || !item->itemInfo) {
+        return;
+    }
+    if (item->itemInfo->is_for_equip()) {
+        MyAnalytics::EquipItem(item->itemInfo->itemName);
+        EquipItem(item, !item->isEquipped);
+    }
+    if (item->itemInfo->properties.is_for_use) {
+        UseItem(item);
+    }
+}
+
+void MyPlayer::CraftItem(RecipeTemplate* recipe, int mul) {
+    if (!recipe) {
+        return;
+    }
+    for (const Ingredients& ingredient : recipe->ingredient) {
+        DeleteItem(ingredient.item_name, mul * ingredient.item_count);
+    }
+    const int count = mul * recipe->product_item_count;
+    AddItem(PlayerItemsColection::ItemFoSave(recipe->recipe_name, count), "Craft", false);
+    statistic->AddCraftItem(recipe->recipe_name, count);
+    MyAnalytics::CraftRecipeCraft(recipe->recipe_name);
+}
+
+void MyPlayer::DropAll() {
+    if (items.Items.empty()) {
+        return;
+    }
+    WorldEvents::PlayerDropItem(items.GetListForSave());
+    DeleteItems();
+}
+
+void MyPlayer::DropNotEqip() {
+    if (items.Items.empty()) {
+        return;
+    }
+    WorldEvents::PlayerDropItem(PlayerItemsColection::ItemFoSave(items.GetItemsUneqip()));
+}
+
+void MyPlayer::DropItem(const ItemStack& item) {
+    if (!item) {
+        return;
+    }
+    WorldEvents::PlayerDropItem({PlayerItemsColection::ItemFoSave(*item)});
+}
+
+void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
+                          const std::vector<std::shared_ptr<SavePlayerItems>>& records) {
+    if (!box) {
+        return;
+    }
+    std::vector<std::shared_ptr<SavePlayerItems>> taken(records.begin(), records.end());
+    for (const std::shared_ptr<SavePlayerItems>& record : taken) {
+        auto it = std::find(box->items.begin(), box->items.end(), record);
+        if (it != box->items.end()) {
+            box->items.erase(it);
+        }
+    }
+    AddItem(taken, "DropBox", false);
+    dropBox.CheckDestroy(box);
+}
+
+bool MyPlayer::BuyBag() {
+    const int cost = bag.cost();
+    if (Balance::golds() < static_cast<float>(cost)) {
+        return false;
+    }
+    MyAnalytics::SpendCurrency(Currency::GOLD, cost, "Inventory", "");
+    Balance::Add(Currency::GOLD, -static_cast<float>(cost));
+    bag.AddNewCell();
+    MyAnalytics::Purchase("New Inventory slot", std::to_string(bag.size));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Equipment and wear
+
+void MyPlayer::EquipItem(const ItemStack& item, bool idEqip) {
+    if (!item || !item->itemInfo) {
+        return;
+    }
+    const EquipedSlot slot = item->itemInfo->slot;
+    if (idEqip && !item->itemInfo->is_for_equip()) {
+        MyDebug::LogError("EquipItem: \"" + item->itemInfo->itemName + "\" has no equipment slot");
+        return;
+    }
+    UnEquipItem(slot, false);
+    if (idEqip) {
+        if (slot == EquipedSlot::BothArm) {
+            UnEquipItem(EquipedSlot::RightArm, false);
+            UnEquipItem(EquipedSlot::LeftArm, false);
+        } else if ((slot == EquipedSlot::RightArm || slot == EquipedSlot::LeftArm) &&
+                   items.GetItemInSlotEqiped(EquipedSlot::BothArm)) {
+            UnEquipItem(EquipedSlot::BothArm, false);
+        }
+    }
+    items.UpdateItemEquipped(item, idEqip);
+    UpdateStats();
+}
+
+void MyPlayer::UnEquipItem(EquipedSlot slotName, bool updateStat) {
+    for (const ItemStack& stack : items.GetItemsEqip()) {
+        if (stack->itemInfo && stack->itemInfo->slot == slotName) {
+            items.UpdateItemEquipped(stack, false);
+        }
+    }
+    if (updateStat) {
+        UpdateStats();
+    }
+}
+
+void MyPlayer::UnEquipAll() {
+    for (const ItemStack& stack : items.GetItemsEqip()) {
+        items.UpdateItemEquipped(stack, false);
+    }
+    UpdateStats();
+}
+
+void MyPlayer::UnEquipTorch() {
+    for (const ItemStack& stack : items.GetItemsEqip()) {
+        if (stack->itemInfo && stack->itemInfo->itemName == "Torch") {
+            UnEquipItem(EquipedSlot::LeftArm, true);
+            return;
+        }
+    }
+}
+
+void MyPlayer::ReEquipWeapons() {
+    for (const ItemStack& stack : items.GetItemsEqipOnArms()) {
+        EquipItem(stack, true);
+    }
+}
+
+void MyPlayer::ReEquipWeaponsNoAnimation() {
+    for (const ItemStack& stack : items.GetItemsEqipOnArms()) {
+        WorldEvents::ItemEqipNoAnimation(stack);
+    }
+}
+
+void MyPlayer::QuickUnEquipItem(bool updateStat, bool IsSaveItem, EquipedSlot slot) {
+    const std::vector<ItemStack> arms = items.GetItemsEqipOnArms();
+    for (const ItemStack& stack : arms) {
+        if (slot == EquipedSlot::BothArm || stack->itemInfo->slot == slot) {
+            items.UpdateQuickItemEquipped(stack, false);
+        }
+    }
+    if (IsSaveItem && MainItems.empty() && IsHand == HandState::NONE) {
+        if (!arms.empty()) {
+            MainItems = arms;
+            IsHand = HandState::FULL;
+        } else {
+            IsHand = HandState::EMPTY;
+        }
+    }
+    if (updateStat) {
+        UpdateStats();
+    }
+}
+
+void MyPlayer::QuickEquipItem(const ItemStack& item, bool idEqip, bool isSaveItem) {
+    if (item && item->itemInfo) {
+        QuickUnEquipItem(false, isSaveItem, item->itemInfo->slot);
+        items.UpdateQuickItemEquipped(item, idEqip);
+    } else {
+        QuickUnEquipItem(false, isSaveItem, EquipedSlot::RightArm);
+    }
+    UpdateStats();
+}
+
+void MyPlayer::QuickReturnItem() {
+    if (!MainItems.empty()) {
+        const std::vector<ItemStack> remembered = std::move(MainItems);
+        MainItems.clear();
+        for (const ItemStack& stack : remembered) {
+            // A remembered stack that left the inventory meanwhile (broken, dropped) is not brought back.
+            if (items.GetItemById(stack->itemObjectId) == stack) {
+                QuickEquipItem(stack, true, false);
+            }
+        }
+    } else if (IsHand == HandState::EMPTY) {
+        QuickUnEquipItem(false, false, EquipedSlot::RightArm);
+    }
+    IsHand = HandState::NONE;
+}
+
+float MyPlayer::GetStatsInEquipedSlot(EquipedSlot slot, StatEnum stat) const {
+    const PlayerStats::StatTable table = PlayerStats::CalculateStats(items.GetItemsEqip({slot}));
+    auto it = table.find(stat);
+    return it != table.end() ? it->second : 0.0f;
+}
+
+int MyPlayer::GetShootingWeaponStat(StatEnum stat) const {
+    ItemStack weapon = items.GetItemInSlot(EquipedSlot::BothArm);
+    ItemStack quiver = items.GetItemInSlot(EquipedSlot::Quiver);
+    if (!weapon || !weapon->itemInfo->forShooting() || !quiver) {
+        return 0;
+    }
+    const PlayerStats::StatTable table = PlayerStats::CalculateStats({weapon, quiver});
+    auto it = table.find(stat);
+    return it != table.end() ? static_cast<int>(it->second) : 0;
+}
+
+bool MyPlayer::CanGatherWithWeapon(int resourceToolType) const {
+    ItemStack main = items.GetItemInMainArm();
+    return main && static_cast<int>(main->itemInfo->type) == resourceToolType;
+}
+
+void MyPlayer::wearStack(const ItemStack& stack, int wear, bool reportBroken) {
+    items.UpdateItemDurability(stack, stack->itemDurability - wear);
+    if (stack->itemDurability > 0 || stack->itemInfo->durability() < 1) {
+        return;
+    }
+    const std::string name = stack->itemInfo->itemName;
+    EquipItem(stack, false);
+    if (reportBroken) {
+        MyAnalytics::BrokeItem(name);
+    }
+    items.DeleteItem(stack);
+    // The stack is unequipped by now, so the collection does not play the break itself.
+    PlayerSound::Breakitem();
+    if (ItemStack spare = items.GetItemWithName(name)) {
+        EquipItem(spare, true);
+    }
+}
+
+void MyPlayer::UpdateDurability(float damage) {
+    const float total = stats.GetStatValue(StatEnum::DEFENSE);
+    if (total == 0) {
+        return;
+    }
+    std::shared_ptr<ItemCollection> definitions = ParseObjects::instance().items();
+    if (!definitions) {
+        return;
+    }
+    for (const ItemStack& stack : items.GetItemsEqip()) {
+        if (!stack->itemInfo || !definitions->Properties.ContainsInList(ItemGlobalPropertiesListType::armor,
+                                                                        stack->itemInfo->type)) {
+            continue;
+        }
+        const float share = GetStatsInEquipedSlot(stack->itemInfo->slot, StatEnum::DEFENSE) / total * damage;
+        wearStack(stack, static_cast<int>(std::max(share, 1.0f)), false);
+    }
+}
+
+void MyPlayer::UpdateDurabilityWeapon(float damage, const std::vector<EquipedSlot>& inSlots) {
+    if (damage == 0) {
+        return;
+    }
+    for (const ItemStack& stack : items.GetItemsEqip(inSlots)) {
+        if (!stack->itemInfo) {
+            continue;
+        }
+        const float attack = stack->itemInfo->getStatValue(StatEnum::ATTACK);
+        const float wear = attack / damage * damage;
+        wearStack(stack, static_cast<int>(std::max(wear, 1.0f)), true);
+    }
+}
+
+void MyPlayer::UpdateDurabilityShoot() {
+    ItemStack weapon = items.GetItemInSlot(EquipedSlot::BothArm);
+    if (!weapon) {
+        return;
+    }
+    ItemStack quiver = items.GetItemInSlot(EquipedSlot::Quiver);
+    const float arrows = quiver ? quiver->itemInfo->getStatValue(StatEnum::ATTACK) : 0.0f;
+    const int wear = static_cast<int>((weapon->itemInfo->getStatValue(StatEnum::ATTACK) + arrows) * 0.5f);
+    items.UpdateItemDurability(weapon, weapon->itemDurability - wear);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Saving and loading
+
+namespace {
+
+// The record last read or written, for the values the scene cannot give now; a fresh one when the
+// registry has none.
+std::shared_ptr<Veldrin::Save::SaveTemp> currentTemp() {
+    std::shared_ptr<Veldrin::Save::SaveTemp> temp = ParseObjects::instance().Temp();
+    return temp ? temp : std::make_shared<Veldrin::Save::SaveTemp>();
+}
+
+// The weather state kept by the region's controller and by the temp record under the same names.
+template <class From, class To>
+void copyWeather(const From& from, To& to) {
+    to.Clouds = from.Clouds;
+    to.Weather = from.Weather;
+    to.timer = from.timer;
+    to.isRainNow = from.isRainNow;
+    to.changeWeather = from.changeWeather;
+    to.countWeather = from.countWeather;
+}
+
+void copyRain(const Veldrin::Save::SaveTemp& from, Veldrin::Save::SaveTemp& to) {
+    to.rainRangeIntensity = from.rainRangeIntensity;
+    to.rainintensity = from.rainintensity;
+    to.rainFogRange = from.rainFogRange;
+}
+
+}  // namespace
+
+void MyPlayer::SaveAll() {
+    SaveMainData();
+    SaveDespawnedResources();
+    SaveTrashData();
+    SaveInventory();
+    SaveBuildings();
+    SaveStatistics();
+}
+
+void MyPlayer::SaveMainData() {
+    if (!SceneIsland::instance) {
+        return;
+    }
+    auto record = std::make_shared<Veldrin::Save::SaveStats>();
+    record->playerStats = stats.playerStats;
+    ParseObjects::instance().Stats(record);
+
+    auto chests = std::make_shared<Veldrin::Save::SaveChest>();
+    chests->boxes = playerChest.boxs;
+    ParseObjects::instance().Chests(chests);
+}
+
+void MyPlayer::SaveDespawnedResources() {
+    auto record = std::make_shared<Veldrin::Save::SaveDespawnedResources>();
+    record->despawnAnimals = animals.GetDespawed();
+    record->despawnResource = resources.GetDespawed();
+    record->despawnBuilding = buildings.GetDespawed();
+    ParseObjects::instance().DespawnedResources(record);
+}
+
+void MyPlayer::SaveTrashData() {
+    if (!SceneIsland::instance) {
+        return;
+    }
+    const std::shared_ptr<Veldrin::Save::SaveTemp> last = currentTemp();
+    auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
+    temp->diePosition = diePosition;
+    temp->dieRegion = dieRegion;
+    temp->bedPosition = bedPosition;
+    temp->bedRegion = bedRegion;
+    temp->shelterPosition = shelterPosition;
+    temp->playerRegion = SceneIsland::instance->Region;
+    // Values of scene parts the region may lack are carried over from the last record, not lost.
+    temp->NasatoceratopsEggCollectionCount = CollectingController::NasatoceratopsEgg
+                                                 ? CollectingController::NasatoceratopsEgg->currentCount
+                                                 : last->NasatoceratopsEggCollectionCount;
+    if (PanelFood* food = PanelFood::instance()) {
+        temp->fast_food = food->GetCurrentFoodName();
+    } else {
+        temp->fast_food = last->fast_food;
+    }
+    temp->PlayerPet = std::make_shared<SavePlayerPet>(pet);
+
+    if (WeatherController* weather = WeatherController::Find()) {
+        copyWeather(*weather, *temp);
+        if (RainController* rain = weather->rainController.get()) {
+            temp->rainRangeIntensity = rain->Intensity;
+            temp->rainintensity = rain->intensity;
+            temp->rainFogRange = rain->FogRange;
+        } else {
+            copyRain(*last, *temp);
+        }
+    } else {
+        copyWeather(*last, *temp);
+        copyRain(*last, *temp);
+    }
+    // No time-of-day renderer exists to give the sky's date.
+    temp->Cycle = last->Cycle;
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        temp->giftEndTime = panel->GiftEndTime;
+    } else {
+        temp->giftEndTime = last->giftEndTime;
+    }
+    ParseObjects::instance().Temp(temp);
+
+    auto position = std::make_shared<Veldrin::Save::SavePlayerPosition>();
+    if (const UserControlPerson* avatar = UserControlPerson::instance()) {
+        position->playerPosition = avatar->position();
+        position->playerRotation = avatar->rotation();
+    } else if (std::shared_ptr<Veldrin::Save::SavePlayerPosition> saved =
+                   ParseObjects::instance().PlayerPosition()) {
+        *position = *saved;
+    }
+    ParseObjects::instance().PlayerPosition(position);
+
+    SalesChecker::Instance().SaveAllSales();
+}
+
+void MyPlayer::SaveInventory() {
+    auto record = std::make_shared<Veldrin::Save::SaveItems>();
+    record->bagSize = bag.size;
+    SaveItems(*record);
+    ParseObjects::instance().ItemsSave(record);
+}
+
+void MyPlayer::SaveItems(Veldrin::Save::SaveItems& record) const {
+    record.Items.clear();
+    for (const ItemStack& stack : items.Items) {
+        record.Items.push_back(stack->Clone());
+    }
+}
+
+void MyPlayer::SaveBuildings() {
+    auto record = std::make_shared<Veldrin::Save::SaveBuildings>();
+    record->buildings = buildings.GetBuildings();
+    record->boxes = dropBox.boxs;
+    ParseObjects::instance().Buildings(record);
+}
+
+void MyPlayer::SaveStatistics() {
+    ParseObjects::instance().PlayerStatistic(std::make_shared<SavePlayerStatistic>(*statistic, difficult));
+}
+
+void MyPlayer::Load() {
+    Clear();
+
+    ParseObjects& registry = ParseObjects::instance();
+    const std::shared_ptr<Veldrin::Save::SaveTemp> temp = registry.Temp();
+    const std::shared_ptr<SavePlayerStatistic> statisticRecord = registry.PlayerStatistic();
+    const std::shared_ptr<Veldrin::Save::SavePlayerPosition> position = registry.PlayerPosition();
+    const std::shared_ptr<Veldrin::Save::SaveItems> inventory = registry.ItemsSave();
+    const std::shared_ptr<Veldrin::Save::SaveStats> statsRecord = registry.Stats();
+    const std::shared_ptr<Veldrin::Save::SaveDespawnedResources> despawned = registry.DespawnedResources();
+    const std::shared_ptr<Veldrin::Save::SaveChest> chests = registry.Chests();
+    const std::shared_ptr<Veldrin::Save::SaveBuildings> placed = registry.Buildings();
+    const std::shared_ptr<Veldrin::Save::PetsData> pets = registry.Pets();
+
+    if (WeatherController* weather = WeatherController::Find(); weather && temp) {
+        copyWeather(*temp, *weather);
+        if (RainController* rain = weather->rainController.get()) {
+            rain->Intensity = temp->rainRangeIntensity;
+            rain->intensity = temp->rainintensity;
+            rain->FogRange = temp->rainFogRange;
+        }
+    }
+
+    statistic = statisticRecord ? statisticRecord->GetStatistic() : std::make_shared<PlayerStatistic>();
+    if (!statistic) {
+        statistic = std::make_shared<PlayerStatistic>();
+    }
+
+    if (temp) {
+        diePosition = temp->diePosition;
+        shelterPosition = temp->shelterPosition;
+        dieRegion = temp->dieRegion.empty() ? std::string(kFirstRegion) : temp->dieRegion;
+        bedPosition = temp->bedPosition;
+        bedRegion = temp->bedRegion.value_or(kFirstRegion);
+    }
+    if (position) {
+        savePosition = position->playerPosition;
+        saveRotation = position->playerRotation;
+    }
+    if (PanelInteraction* panel = PanelInteraction::instance(); panel && temp) {
+        panel->StartGiftTimer(temp->giftEndTime);
+    }
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->SetDeathAnim(false);
+    }
+
+    if (inventory) {
+        // A record written as a fresh default carries no bag size; the bag then keeps its starting size.
+        bag.size = inventory->bagSize > 0 ? inventory->bagSize : Bag().size;
+        std::vector<ItemStack> stacks;
+        for (const ItemStack& stack : inventory->Items) {
+            if (!stack || !stack->itemInfo) {
+                MyDebug::LogError("Load: an inventory stack without an item definition is skipped");
+                continue;
+            }
+            stacks.push_back(stack);
+        }
+        items.LoadItem(stacks);
+    } else {
+        bag.size = Bag().size;
+        items.LoadItem({});
+    }
+    if (PanelFood* food = PanelFood::instance(); food && temp && temp->fast_food) {
+        food->SetCurrentFoodByName(*temp->fast_food);
+    }
+    UpdatePullItemId();
+
+    stats = statsRecord ? PlayerStats(statsRecord->playerStats) : PlayerStats();
+
+    if (despawned) {
+        resources.SetDespawed(despawned->despawnResource);
+        animals.SetDespawed(despawned->despawnAnimals);
+        buildings.SetDespawed(despawned->despawnBuilding);
+    }
+    if (chests && chests->boxes) {
+        playerChest.boxs = chests->boxes;
+    }
+    if (placed) {
+        dropBox.boxs = placed->boxes;
+        dropBox.Load();
+        buildings.SetBuildings(placed->buildings);
+        buildings.Load();
+    }
+
+    // A record without a pet snapshot means no active pet.
+    std::shared_ptr<PlayerPet> loadedPet = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
+    pet = loadedPet ? *loadedPet : PlayerPet();
+    pet.Load();
+
+    if (pets && pets->PetCollection) {
+        if (std::shared_ptr<PlayerPetCollection> collection = pets->PetCollection->GetCollection()) {
+            petCollection = *collection;
+        }
+    } else if (pet.IsInit()) {
+        petCollection = PlayerPetCollection();
+        petCollection.BuyPet(pet.template_, NPCColorEnum::NORMAL);
+    }
+
+    if (statisticRecord && statisticRecord->Difficult) {
+        difficult = statisticRecord->Difficult;
+    }
+
+    UpdateStats();
+
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        const SceneIsland* island = SceneIsland::instance;
+        if (island && island->CurrentScene && island->CurrentScene->canBuild) {
+            panel->BuildButtonOn();
+        } else {
+            panel->BuildButtonOff();
+        }
+    }
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/animals/AnimalsManager.h"
+#include "game/animals/PlayerPet.h"
+#include "game/animals/PlayerPetCollection.h"
+#include "game/core/EquipedSlot.h"
+#include "game/persistence/GameDifficult.h"
+#include "game/player/Bag.h"
+#include "game/player/EnumInteractionAction.h"
+#include "game/player/PlayerItemsColection.h"
+#include "game/player/PlayerSkills.h"
+#include "game/player/PlayerStatistic.h"
+#include "game/player/PlayerStats.h"
+#include "game/world/BuildingManager.h"
+#include "game/world/DropBoxManager.h"
+#include "game/world/PlayerChestManager.h"
+#include "game/world/ResourceAddItem.h"
+#include "game/world/ResourceManager.h"
+
+class DropBox;
+class NPCTemplate;
+class RecipeTemplate;
+class RouletteAwards;
+class SavePlayerItems;
+class UniqueObject;
+struct ShopTemplateActionsItems;
+namespace Veldrin::Save {
+class SaveItems;
+}
+
+// The player model: everything the player owns and has done in the running game, and the rules that
+// change it. One plain object for the process; a new game replaces it, a load refills it. It is the
+// only writer of the inventory.
+class MyPlayer {
+public:
+    enum class HandState { NONE = 0, EMPTY = 1, FULL = 2 };
+
+    // The current model, made on first use.
+    static MyPlayer& instance();
+    // Replaces the model with a fresh one; the old one is dropped as it is.
+    static void NewGame();
+
+    // A fresh model with its stats recomputed.
+    MyPlayer();
+    // A fresh model whose stats the caller recomputes once it is reachable.
+    struct Deferred {};
+    explicit MyPlayer(Deferred);
+    MyPlayer(const MyPlayer&) = delete;
+    MyPlayer& operator=(const MyPlayer&) = delete;
+
+    PlayerItemsColection items;
+    PlayerStats stats;
+    PlayerSkills skills;
+    Bag bag;
+    ResourceManager resources;
+    AnimalsManager animals;
+    DropBoxManager dropBox;
+    PlayerChestManager playerChest;
+    BuildingManager buildings;
+    PlayerPet pet;
+    PlayerPetCollection petCollection;
+    eng::Vector3 savePosition;
+    eng::Quaternion saveRotation{0, 0, 0, 0};
+    eng::Vector3 bedPosition;  // zero: no bed point
+    std::string bedRegion = kFirstRegion;
+    eng::Vector3 bedRegisterPosition;  // the bed piece; never saved
+    eng::Vector3 diePosition;          // zero: none
+    std::string dieRegion = kFirstRegion;
+    eng::Vector3 shelterPosition;
+    std::shared_ptr<GameDifficult> difficult = std::make_shared<GameDifficult>();
+    std::shared_ptr<PlayerStatistic> statistic = std::make_shared<PlayerStatistic>();
+    EnumInteractionAction actionType = EnumInteractionAction::NONE;
+    std::vector<int> pullItemId;  // object ids in use by stacks
+
+    // A window that stops play is open. Writing raises EventPlayerRotate with the opposite.
+    bool inMenu() const { return inMenu_; }
+    void inMenu(bool value);
+
+    // New-game kits.
+    void AddStartItemsTutorial();
+    void AddPixelModItem();
+
+    // Bed, shelter and building bookkeeping.
+    void SetBedPosition(eng::Vector3 pos, eng::Vector3 bedPos);
+    void DeleteBedPosition();
+    void BuildingSpawn(int buildingId, int clickObjectId, eng::Vector3 pos, int heading);
+    void BuildingDespawn(int buildingId);
+    // Removes the loot bags and placed buildings from the world.
+    void Clear();
+
+    // Stats, damage and death.
+    void UpdateStats();
+    void AddHP(const std::string& place, float count, bool forcePlayer = false);
+    float AddFood(float count);
+    float AddOxygen(float count);
+    void PlayerAttacked(UniqueObject* obj, float inDamage);
+    void Resurrect();
+
+    // Inventory rules.
+    bool CheckAddItem(const std::string& itemName, int itemCount);
+    bool CheckAddItem(int itemId, int itemCount);
+    std::vector<ItemStack> AddItem(const std::string& itemName, int itemCount, const std::string& place,
+                                   bool ignoreProgress = false);
+    void AddItemSilently(const std::string& itemName, int itemCount);
+    void AddItem(const std::vector<std::shared_ptr<SavePlayerItems>>& records, const std::string& place,
+                 bool ignoreProgress = false);
+    void AddItem(const std::shared_ptr<SavePlayerItems>& record, const std::string& place,
+                 bool ignoreProgress = false);
+    void AddItem(const RouletteAwards& awards, const std::string& place, bool ignoreProgress = false);
+    void AddItem(const std::vector<ShopTemplateActionsItems>& entries, const std::string& place,
+                 bool ignoreProgress = false);
+    void AddItem(const std::vector<ResourceAddItem>& drops, const std::string& place,
+                 bool ignoreProgress = false);
+    int GetNewObjectId();
+    void ClearId(int id);
+    void UpdatePullItemId();
+    std::shared_ptr<NPCTemplate> WhatDino(const std::string& eggName) const;
+    void DeleteItem(const std::string& itemName, int itemCount);
+    void DeleteItem(int itemId, int itemCount);
+    void DeleteItem(const ItemStack& item);
+    void DeleteItems();
+    void DeleteNotEqip();
+    void UseItem(const ItemStack& item);
+    void UseItemPet(const ItemStack& item);
+    void ActionItem(const ItemStack& item);
+    void CraftItem(RecipeTemplate* recipe, int mul);
+    void DropAll();
+    void DropNotEqip();
+    void DropItem(const ItemStack& item);
+    void GetDropBox(const std::shared_ptr<DropBox>& box,
+                    const std::vector<std::shared_ptr<SavePlayerItems>>& records);
+    bool BuyBag();
+
+    // Equipment and wear.
+    void EquipItem(const ItemStack& item, bool idEqip);
+    void UnEquipItem(EquipedSlot slotName, bool updateStat);
+    void UnEquipAll();
+    void UnEquipTorch();
+    void ReEquipWeapons();
+    void ReEquipWeaponsNoAnimation();
+    void QuickEquipItem(const ItemStack& item, bool idEqip, bool isSaveItem);
+    void QuickUnEquipItem(bool updateStat, bool IsSaveItem, EquipedSlot slot);
+    void QuickReturnItem();
+    float GetStatsInEquipedSlot(EquipedSlot slot, StatEnum stat) const;
+    int GetShootingWeaponStat(StatEnum stat) const;
+    // The resource definition's gathering tool type (its `type`, a WeaponType number).
+    bool CanGatherWithWeapon(int resourceToolType) const;
+    void UpdateDurability(float damage);
+    void UpdateDurabilityWeapon(float damage, const std::vector<EquipedSlot>& inSlots);
+    void UpdateDurabilityShoot();
+
+    // Saving and loading every record of the running game.
+    void SaveAll();
+    void Load();
+    void SaveMainData();
+    void SaveDespawnedResources();
+    void SaveTrashData();
+    void SaveInventory();
+    void SaveBuildings();
+    void SaveStatistics();
+    void SaveItems(Veldrin::Save::SaveItems& record) const;
+
+    // What the quick equip put aside (read by tests and the debug panel).
+    HandState handState() const { return IsHand; }
+    const std::vector<ItemStack>& mainItems() const { return MainItems; }
+
+    static constexpr const char* kFirstRegion = "Island_1";
+
+private:
+    bool inMenu_ = true;
+    std::vector<ItemStack> MainItems;
+    HandState IsHand = HandState::NONE;
+
+    // One item of a used stack is gone; an emptied stack leaves the bag.
+    void consumeOne(const ItemStack& item);
+    // The wear of one stack and, when it is worn out, its break and the spare taking its place.
+    void wearStack(const ItemStack& stack, int wear, bool reportBroken);
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "platform/text/DateTime.h"
+
+// The on-foot interaction panel of the HUD. Its buttons, targeting and gift timer arrive with the
+// HUD; for now it keeps what the player model tells it.
+class PanelInteraction : public eng::Component {
+    ENGINE_COMPONENT(PanelInteraction)
+public:
+    // The panel in the loaded scenes; null when none.
+    static PanelInteraction* instance();
+
+    // The daily gift's end time (network clock).
+    plat::DateTime GiftEndTime;
+
+    void UpdateIndicator() { ++indicatorUpdates; }
+    void OnGroundEnter() { onGround = true; }
+    void BuildButtonOn() { buildButton = true; }
+    void BuildButtonOff() { buildButton = false; }
+    void StartGiftTimer(plat::DateTime endTime) { GiftEndTime = endTime; }
+
+    int indicatorUpdates = 0;
+    bool onGround = false;
+    bool buildButton = false;
+};

@@ -1,0 +1,122 @@
+#include "game/world/PlayerChestManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/MyDebug.h"
+#include "game/core/ParseObjects.h"
+
+namespace {
+
+using Stack = std::shared_ptr<SavePlayerItems>;
+
+// The chest's stacks of that item, largest count first (ties in chest order).
+std::vector<Stack> SameKindLargestFirst(const DropBox& box, int itemTemplateId) {
+    std::vector<Stack> same;
+    for (const Stack& stack : box.items) {
+        if (stack && stack->itemTemplateId == itemTemplateId) {
+            same.push_back(stack);
+        }
+    }
+    std::stable_sort(same.begin(), same.end(),
+                     [](const Stack& a, const Stack& b) { return a->itemCount > b->itemCount; });
+    return same;
+}
+
+}  // namespace
+
+int PlayerChestManager::StackLimit(const SavePlayerItems& record, const char* operation) {
+    const std::string what =
+        std::string("PlayerChestManager::") + operation + ": item " + std::to_string(record.itemTemplateId);
+    if (record.itemCount <= 0) {
+        eng::Log::warning(what + " with count " + std::to_string(record.itemCount) + "; nothing moved");
+        return 0;
+    }
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    std::shared_ptr<ItemTemplate> item = items ? items->GetTemplate(record.itemTemplateId) : nullptr;
+    if (!item) {
+        eng::Log::warning(what + " has no definition; nothing moved");
+        return 0;
+    }
+    if (item->max_stack < 1) {
+        eng::Log::warning(what + " has stack limit " + std::to_string(item->max_stack) + "; using 1");
+        return 1;
+    }
+    return item->max_stack;
+}
+
+void PlayerChestManager::Add(int id, const SavePlayerItems& record) {
+    const int maxStack = StackLimit(record, "Add");
+    if (maxStack == 0) {
+        return;
+    }
+    std::shared_ptr<DropBox> box = Get(id);
+    int remaining = record.itemCount;
+    for (const Stack& stack : SameKindLargestFirst(*box, record.itemTemplateId)) {
+        if (remaining <= 0) {
+            break;
+        }
+        if (stack->itemCount < maxStack) {
+            const int moved = std::min(remaining, maxStack - stack->itemCount);
+            MyDebug::Log("PlayerChestManager: " + std::to_string(moved) + " of item " +
+                         std::to_string(record.itemTemplateId) + " into chest " + std::to_string(id));
+            stack->itemCount += moved;
+            remaining -= moved;
+        }
+    }
+    while (remaining > 0) {
+        const int cut = std::min(remaining, maxStack);
+        box->items.push_back(std::make_shared<SavePlayerItems>(record, cut));
+        remaining -= cut;
+    }
+}
+
+bool PlayerChestManager::CheckAdd(int id, const SavePlayerItems& record) {
+    const int maxStack = StackLimit(record, "CheckAdd");
+    if (maxStack == 0) {
+        return false;
+    }
+    std::shared_ptr<DropBox> box = Get(id);
+    int remaining = record.itemCount;
+    for (const Stack& stack : SameKindLargestFirst(*box, record.itemTemplateId)) {
+        if (remaining <= 0) {
+            break;
+        }
+        if (stack->itemCount < maxStack) {
+            remaining -= std::min(remaining, maxStack - stack->itemCount);
+        }
+    }
+    // Counted, not cut: a huge count with a small limit must not loop.
+    const long long newStacks =
+        remaining > 0 ? (static_cast<long long>(remaining) + maxStack - 1) / maxStack : 0;
+    return static_cast<long long>(box->items.size()) + newStacks <= MAX_SIZE;
+}
+
+void PlayerChestManager::Delete(int id, const std::shared_ptr<SavePlayerItems>& record) {
+    std::vector<Stack>& items = Get(id)->items;
+    auto found = std::find(items.begin(), items.end(), record);
+    if (found != items.end()) {
+        items.erase(found);
+    }
+}
+
+std::shared_ptr<DropBox> PlayerChestManager::Get(int id) {
+    if (!boxs) {
+        eng::Log::warning("PlayerChestManager: no chest table; starting an empty one");
+        boxs = std::make_shared<XmlSerializableDictionary<int, std::shared_ptr<DropBox>>>();
+    }
+    std::shared_ptr<DropBox>& box = (*boxs)[id];
+    if (!box) {
+        box = std::make_shared<DropBox>();
+        box->id = id;
+    }
+    return box;
+}
+
+int PlayerChestManager::GetItemsCount(int id) const {
+    const std::shared_ptr<DropBox>* box = boxs ? boxs->Find(id) : nullptr;
+    return box && *box ? static_cast<int>((*box)->items.size()) : 0;
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "game/core/Balance.h"
+#include "game/core/SceneCollection.h"
+#include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveItems.h"
+#include "game/persistence/SaveTemp.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/PanelFood.h"
+#include "game/player/UserControlPerson.h"
+#include "game/world/RainController.h"
+#include "game/world/SceneIsland.h"
+#include "game/world/UniqueObject.h"
+#include "game/world/WeatherController.h"
+#include "tests/game/player/PlayerFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::ItemLog;
+
+class MyPlayerSaveTest : public test::PlayerTest {
+protected:
+    // A loaded region with its root, the avatar standing at `at`, and the weather.
+    void makeIsland(eng::Vector3 at = {10, 2, 5}) {
+        engine().scenes().CreateScene("Island_1");
+        eng::GameObject* root = eng::GameObject::Create("Island");
+        island = root->AddComponent<SceneIsland>();
+        island->Region = "Island_1";
+        island->CurrentScene = ParseObjects::instance().scene()->GetScene("Island_1");
+        SceneIsland::instance = island;
+        eng::GameObject* avatar = eng::GameObject::Create("Avatar");
+        avatar->AddComponent<UserControlPerson>();
+        avatar->transform()->setPosition(at);
+        food = root->AddComponent<PanelFood>();
+        weather = root->AddComponent<WeatherController>();
+        weather->rainController = root->AddComponent<RainController>();
+    }
+
+    static fs::path file(const std::string& name) { return eng::DataFolder::persistentDataPath() / name; }
+
+    static std::string head(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text(64, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        return text;
+    }
+
+    SceneIsland* island = nullptr;
+    PanelFood* food = nullptr;
+    WeatherController* weather = nullptr;
+};
+
+TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
+    makeIsland();
+    MyPlayer& p = player();
+    p.AddStartItemsTutorial();
+    p.inMenu(false);
+    p.AddItem("Wood", 130, "World");
+    p.DeleteItem("Wood", 5);
+    Balance::golds(100);
+    ASSERT_TRUE(p.BuyBag());
+    ItemStack axe = p.items.GetItemWithName("Primal_Axe");
+    p.EquipItem(axe, true);
+    p.UpdateDurabilityWeapon(10, {EquipedSlot::RightArm});
+    UniqueObject* raptor = eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
+    p.PlayerAttacked(raptor, 500);
+    p.Resurrect();
+    p.PlayerAttacked(raptor, 40);
+    p.AddFood(-20);
+    p.difficult->difficult = Difficult::HARD;
+    p.statistic->AddKills(1007);
+    p.statistic->AddTime(321);
+    p.SetBedPosition({1, 2, 3}, {1, 1, 3});
+    p.diePosition = {4, 5, 6};
+    p.BuildingSpawn(801, 0, {7, 0, 7}, 90);  // no wood foundation owned: the piece is still recorded
+    food->SetCurrentFoodByName("Blue_Lychee");
+    weather->Weather = WeatherKind::Storm;
+    weather->countWeather = 4;
+    weather->rainController->intensity = 0.75f;
+
+    const std::vector<std::string> expectedBag = bag();
+    const int axeDurability = axe->itemDurability;
+    const int axeId = axe->itemObjectId;
+    const float hp = stat(StatEnum::HP);
+    ASSERT_LT(hp, 100);
+    p.SaveAll();
+    p.SaveAll();  // the second save rotates the first into the Old copy
+
+    for (const char* name : {"items", "stats", "temp", "player_position", "statistics", "chests"}) {
+        const fs::path current = file(std::string("data/") + name + ".xml");
+        ASSERT_TRUE(fs::exists(current)) << current;
+        EXPECT_TRUE(fs::exists(file(std::string("data/") + name + "Old.xml"))) << name;
+        EXPECT_FALSE(fs::exists(file(std::string("data/") + name + "Temp.xml"))) << name;
+        EXPECT_EQ(head(current).find("<?xml"), std::string::npos) << name << " is not enciphered";
+    }
+    EXPECT_TRUE(fs::exists(file("data/objects_groundIsland_1.xml")));
+
+    restartEngine();
+    Events::ResetForTests();
+    makeIsland({0, 0, 0});
+    ItemLog events;
+    MyPlayer& loaded = player();
+    loaded.Load();
+
+    EXPECT_EQ(bag(), expectedBag);
+    EXPECT_EQ(loaded.bag.size, 26);
+    ItemStack loadedAxe = loaded.items.GetItemWithName("Primal_Axe");
+    ASSERT_TRUE(loadedAxe);
+    EXPECT_EQ(loadedAxe->itemObjectId, axeId);
+    EXPECT_EQ(loadedAxe->itemDurability, axeDurability);
+    EXPECT_TRUE(loadedAxe->isEquipped);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"equip Primal_Axe"}));  // no count events on a load
+    EXPECT_FLOAT_EQ(stat(StatEnum::HP), hp);
+    EXPECT_FLOAT_EQ(stat(StatEnum::FOOD), 80);
+    EXPECT_EQ(loaded.difficult->difficult, Difficult::HARD);
+    EXPECT_EQ(loaded.statistic->Deads, 1);
+    EXPECT_EQ(loaded.statistic->Builds, 1);
+    EXPECT_EQ(loaded.statistic->time, 321);
+    EXPECT_EQ((*loaded.statistic->KillsDict)[1007], 1);
+    EXPECT_EQ(loaded.bedPosition, (eng::Vector3{1, 2, 3}));
+    EXPECT_EQ(loaded.bedRegion, "Island_1");
+    EXPECT_EQ(loaded.bedRegisterPosition, (eng::Vector3{}));  // never saved
+    EXPECT_EQ(loaded.diePosition, (eng::Vector3{4, 5, 6}));
+    EXPECT_EQ(loaded.shelterPosition, (eng::Vector3{7, 1, 7}));
+    EXPECT_EQ(loaded.savePosition, (eng::Vector3{10, 2, 5}));
+    EXPECT_EQ(food->GetCurrentFoodName(), "Blue_Lychee");
+    EXPECT_EQ(weather->Weather, WeatherKind::Storm);
+    EXPECT_EQ(weather->countWeather, 4);
+    EXPECT_FLOAT_EQ(weather->rainController->intensity, 0.75f);
+    EXPECT_EQ(loaded.buildings.GetBuildings().Count(), 1);
+
+    // The next stack gets an id no loaded stack has.
+    const int next = loaded.GetNewObjectId();
+    for (const ItemStack& s : loaded.items.Items) {
+        EXPECT_NE(s->itemObjectId, next);
+    }
+}
+
+TEST_F(MyPlayerSaveTest, OutsideARegionOnlyThePlayerIndependentRecordsAreWritten) {
+    player().AddItemSilently("Wood", 3);
+    player().SaveAll();
+    EXPECT_TRUE(fs::exists(file("data/items.xml")));
+    EXPECT_TRUE(fs::exists(file("data/statistics.xml")));
+    EXPECT_FALSE(fs::exists(file("data/stats.xml")));
+    EXPECT_FALSE(fs::exists(file("data/temp.xml")));
+    EXPECT_FALSE(fs::exists(file("data/chests.xml")));
+    EXPECT_FALSE(fs::exists(file("data/player_position.xml")));
+}
+
+TEST_F(MyPlayerSaveTest, WithoutWeatherTheLastRecordsWeatherIsKept) {
+    makeIsland();
+    auto last = std::make_shared<Veldrin::Save::SaveTemp>();
+    last->Weather = WeatherKind::Fog;
+    last->rainFogRange = 42;
+    ParseObjects::instance().Temp(last);
+    eng::DestroyImmediate(weather);
+    player().SaveTrashData();
+    EXPECT_EQ(ParseObjects::instance().Temp()->Weather, WeatherKind::Fog);
+    EXPECT_FLOAT_EQ(ParseObjects::instance().Temp()->rainFogRange, 42);
+}
+
+TEST_F(MyPlayerSaveTest, LoadingFreshDefaultsGivesAStartingPlayer) {
+    makeIsland();
+    player().bag.size = 30;
+    player().difficult->difficult = Difficult::HARD;
+    player().Load();  // nothing on disk: every record comes back as its default, statistics as none
+    EXPECT_EQ(player().bag.size, 25);
+    EXPECT_TRUE(player().items.Items.empty());
+    EXPECT_EQ(player().pet.id, 0);
+    EXPECT_FALSE(player().pet.IsInit());
+    EXPECT_EQ(player().statistic->Deads, 0);
+    EXPECT_EQ(player().difficult->difficult, Difficult::HARD);  // kept without a statistics record
+    EXPECT_FLOAT_EQ(stat(StatEnum::HP), 100);
+}
+
+TEST_F(MyPlayerSaveTest, RecordsOfAnotherVersionLoadWhatTheyCan) {
+    makeIsland();
+    auto writeRecord = [](const std::string& name, const std::string& xml) {
+        const fs::path path = file("data/" + name + ".xml");
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << *Veldrin::LoadSaveHelper::EncryptData(xml) << "\n";
+    };
+    writeRecord("items", R"(<?xml version="1.0" encoding="utf-8"?>
+<items bag_size="28" future_flag="1">
+  <items id="3" count="7" durability="0" equipped="false" colour="red"><item_template item_id="701" name="Wood" /></items>
+  <items id="4" count="1" durability="55" equipped="true"><item_template item_id="102" /><sparkle /></items>
+  <shiny_new_member />
+</items>)");
+    writeRecord("statistics", R"(<?xml version="1.0" encoding="utf-8"?><statistics deads="2" />)");
+    player().difficult->difficult = Difficult::HARD;
+    ItemLog events;
+
+    player().Load();
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Wood x7", "Stone_Axe x1"}));
+    EXPECT_EQ(player().bag.size, 28);
+    ItemStack axe = player().items.GetItemById(4);
+    ASSERT_TRUE(axe);
+    EXPECT_EQ(axe->itemDurability, 55);
+    EXPECT_TRUE(axe->isEquipped);
+    EXPECT_EQ(player().statistic->Deads, 2);
+    EXPECT_EQ(player().statistic->Kills, 0);
+    EXPECT_EQ(player().difficult->difficult, Difficult::HARD);  // the record names none
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"equip Stone_Axe"}));
+}
+
+TEST_F(MyPlayerSaveTest, AStoredStackWithoutADefinitionIsLeftOut) {
+    makeIsland();
+    auto record = std::make_shared<Veldrin::Save::SaveItems>();
+    record->bagSize = 27;
+    auto good = std::make_shared<PlayerItemsTemplate>(5, 701, 12);
+    auto orphan = std::make_shared<PlayerItemsTemplate>();
+    orphan->itemObjectId = 6;
+    orphan->itemCount = 2;
+    record->Items = {good, orphan};
+    ParseObjects::instance().ItemsSave(record);
+    player().Load();
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Wood x12"}));
+    EXPECT_EQ(player().bag.size, 27);
+}
+
+}  // namespace
