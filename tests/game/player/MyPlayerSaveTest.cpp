@@ -9,10 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "game/animals/NPCCollection.h"
+#include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
 #include "game/core/SceneCollection.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/PetsData.h"
 #include "game/persistence/SaveItems.h"
+#include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelFood.h"
@@ -212,6 +216,25 @@ TEST_F(MyPlayerSaveTest, RecordsOfAnotherVersionLoadWhatTheyCan) {
     EXPECT_EQ(player().statistic->Kills, 0);
     EXPECT_EQ(player().difficult->difficult, Difficult::HARD);  // the record names none
     EXPECT_EQ(events.lines, (std::vector<std::string>{"equip Stone_Axe"}));
+}
+
+TEST_F(MyPlayerSaveTest, AnActivePetWithoutATamedRecordIsTamedOnLoad) {
+    makeIsland();
+    std::shared_ptr<NPCTemplate> lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion");
+    ASSERT_TRUE(lion);
+    auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
+    temp->PlayerPet = std::make_shared<SavePlayerPet>();
+    temp->PlayerPet->id = lion->npc_id;
+    temp->PlayerPet->HP = 30;
+    ParseObjects::instance().Temp(temp);
+    ParseObjects::instance().Pets(std::make_shared<Veldrin::Save::PetsData>());  // written by another version
+
+    player().Load();
+    EXPECT_TRUE(player().pet.IsInit());
+    EXPECT_FLOAT_EQ(player().pet.HP, 30);
+    EXPECT_TRUE(player().petCollection.isTame("Lion"));
+    ASSERT_TRUE(ParseObjects::instance().Pets()->PetCollection);
+    EXPECT_TRUE(fs::exists(file("data/pets_data.xml")));
 }
 
 TEST_F(MyPlayerSaveTest, AStoredStackWithoutADefinitionIsLeftOut) {

@@ -8,15 +8,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/animals/AnimalEventRecords.h"
+#include "game/animals/NPCCollection.h"
+#include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
 #include "game/core/Localization.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/economy/RouletteAwards.h"
 #include "game/persistence/SavePlayerItems.h"
+#include "game/player/PanelFood.h"
 #include "game/player/PanelUnderwater.h"
 #include "game/player/PlayerSound.h"
 #include "game/player/StatsCounter.h"
 #include "game/player/ThirdPersonCharacter.h"
+#include "game/world/DropBox.h"
 #include "game/world/UniqueObject.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -445,6 +450,148 @@ TEST_F(MyPlayerTest, ABowWearsPerShotWithoutBreaking) {
     player().UpdateDurabilityShoot();
     EXPECT_EQ(bow->itemDurability, -2);
     EXPECT_TRUE(bow->isEquipped);
+}
+
+TEST_F(MyPlayerTest, PlacingAndRemovingBuildingsMovesTheirItems) {
+    player().AddItemSilently("BigInteriorChest", 2);
+    player().BuildingSpawn(1003, 0, {10, 2, 5}, 90);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"BigInteriorChest x1"}));
+    EXPECT_EQ(player().shelterPosition, (eng::Vector3{10, 3, 5}));
+    EXPECT_EQ(player().statistic->Builds, 1);
+    const std::vector<int> ids = player().buildings.GetBuildings().Keys();
+    ASSERT_EQ(ids.size(), 1u);
+    const int chest = ids[0];
+
+    // A chest with things inside stays.
+    player().playerChest.Get(chest)->items.push_back(
+        std::make_shared<SavePlayerItems>(*record("Wood", 3), 3));
+    ItemLog events;
+    player().BuildingDespawn(chest);
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"toast " + Localization::GetText("#CanNotRemoveChestWithThings")}));
+    EXPECT_EQ(player().buildings.GetTemplate(chest), 1003);
+
+    player().playerChest.Get(chest)->items.clear();
+    player().BuildingDespawn(chest);
+    EXPECT_EQ(player().buildings.GetTemplate(chest), 0);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"BigInteriorChest x2"}));
+    EXPECT_EQ(player().statistic->CreateDict->Count(), 0);  // a piece coming back is not a new item
+}
+
+TEST_F(MyPlayerTest, TakingFromALootBagEmptiesItAndDropsWhatDoesNotFit) {
+    auto box = std::make_shared<DropBox>();
+    box->id = 4;
+    box->items = {record("Wood", 10), record("Stone_Axe", 1, 12)};
+    player().dropBox.boxs.Add(4, box);
+    player().dropBox.Load();
+    struct Gone {
+        std::vector<int> ids;
+        void On(EventDropItemDestroy& e) { ids.push_back(e.id); }
+    } gone;
+    Events::instance().AddListener(&gone, &Gone::On);
+
+    player().GetDropBox(box, {box->items[0]});
+    EXPECT_EQ(box->items.size(), 1u);
+    EXPECT_TRUE(gone.ids.empty());
+    player().bag.size = 1;  // full: the axe goes back to the ground whole
+    ItemLog events;
+    player().GetDropBox(box, box->items);
+    Events::instance().RemoveListener(&gone, &Gone::On);
+    EXPECT_EQ(gone.ids, (std::vector<int>{4}));
+    EXPECT_EQ(player().dropBox.Get(4), nullptr);
+    ASSERT_EQ(events.dropped.size(), 1u);
+    EXPECT_EQ(events.dropped[0]->itemDurability, 12);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Wood x10"}));
+}
+
+TEST_F(MyPlayerTest, DroppingHandsRecordsToTheGround) {
+    player().AddItemSilently("Stone_Sword", 1);
+    player().AddItemSilently("Wood", 7);
+    player().EquipItem(player().items.Items[0], true);
+    ItemLog events;
+
+    player().DropNotEqip();
+    ASSERT_EQ(events.dropped.size(), 1u);
+    EXPECT_EQ(events.dropped[0]->itemCount, 7);
+    EXPECT_EQ(player().items.Items.size(), 2u);  // the caller removes them
+
+    events.clear();
+    player().DropItem(player().items.Items[0]);
+    ASSERT_EQ(events.dropped.size(), 1u);
+    EXPECT_FALSE(events.dropped[0]->isEquipped);  // a record never carries the equipped flag
+
+    events.clear();
+    player().DropAll();
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"drop 2"}));
+    EXPECT_TRUE(player().items.Items.empty());
+    EXPECT_TRUE(player().pullItemId.empty());
+}
+
+TEST_F(MyPlayerTest, FoodFillsAnEmptyQuickSlotAndEnoughEggsCountAsCollected) {
+    engine().scenes().CreateScene("Main");
+    auto* food = eng::GameObject::Create("Hud")->AddComponent<PanelFood>();
+    std::vector<std::map<std::string, std::string>> collected;
+    DevToDevAnalytics::SetOutletForTests(
+        [&](const std::string& name, const std::map<std::string, std::string>& p) {
+            if (name == "DINO_EGG_COLLECTED") {
+                collected.push_back(p);
+            }
+        });
+    player().AddItem("Red_Berries", 2, "World");
+    player().AddItem("Banana", 2, "World");
+    EXPECT_EQ(food->GetCurrentFoodName(), "Red_Berries");  // only an empty slot takes a food
+
+    std::shared_ptr<NPCTemplate> raptor = player().WhatDino("Raptor_Egg");
+    ASSERT_TRUE(raptor);
+    EXPECT_EQ(raptor->name, "Raptor");
+    EXPECT_EQ(player().WhatDino("Wood"), nullptr);
+    const int needed = raptor->tame.count;
+    ASSERT_GT(needed, 1);
+    player().AddItem("Raptor_Egg", needed - 1, "World");
+    EXPECT_TRUE(collected.empty());
+    player().AddItem("Raptor_Egg", 1, "World");
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0]["id"], "Raptor");
+}
+
+TEST_F(MyPlayerTest, FeedingThePetHealsItWithTheFoodValue) {
+    std::shared_ptr<NPCTemplate> lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion");
+    ASSERT_TRUE(lion);
+    player().pet.id = lion->npc_id;
+    player().pet.template_ = lion;
+    player().pet.HP = 1;
+    player().AddItemSilently("Blue_Lychee", 2);
+    player().UseItemPet(player().items.Items[0]);
+    EXPECT_FLOAT_EQ(player().pet.HP, 11);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Blue_Lychee x1"}));
+    EXPECT_FLOAT_EQ(stat(StatEnum::FOOD), 100);
+}
+
+TEST_F(MyPlayerTest, WhileRidingThePetTakesTheHit) {
+    std::shared_ptr<NPCTemplate> lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion");
+    ASSERT_TRUE(lion);
+    player().pet.id = lion->npc_id;
+    player().pet.template_ = lion;
+    player().pet.HP = 50;
+    player().pet.isRiding = true;
+    define("Test_Cap", EquipedSlot::Head, WeaponType::Helmet, 1, 100, {{StatEnum::DEFENSE, 10}});
+    player().AddItemSilently("Test_Cap", 1);
+    player().EquipItem(player().items.Items[0], true);
+    engine().scenes().CreateScene("Main");
+    UniqueObject* raptor = eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
+    struct Probe {
+        UniqueObject* attacker = nullptr;
+        void On(EventPetAttacked& e) { attacker = e.u_obj; }
+    } probe;
+    Events::instance().AddListener(&probe, &Probe::On);
+
+    player().PlayerAttacked(raptor, 8);
+    player().PlayerAttacked(raptor, 0);  // a harmless attacker still costs the pet 1
+    Events::instance().RemoveListener(&probe, &Probe::On);
+    EXPECT_FLOAT_EQ(player().pet.HP, 41);
+    EXPECT_FLOAT_EQ(stat(StatEnum::HP), 100);
+    EXPECT_EQ(player().items.Items[0]->itemDurability, 100);
+    EXPECT_EQ(probe.attacker, raptor);
 }
 
 TEST_F(MyPlayerTest, HungerAndDrowningTickOnceASecondOutsideMenus) {
