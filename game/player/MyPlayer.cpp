@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
@@ -128,7 +129,7 @@ void MyPlayer::AddPixelModItem() {
         if (lion) {
             petCollection.BuyPet(lion, NPCColorEnum::NORMAL);
         } else {
-            MyDebug::LogError("AddPixelModItem: no creature definition \"Lion\"");
+            eng::Log::warning("AddPixelModItem: no creature definition \"Lion\"");
         }
     }
 }
@@ -320,7 +321,7 @@ std::vector<ItemStack> MyPlayer::AddItem(const std::string& itemName, int itemCo
                                          bool ignoreProgress) {
     std::vector<ItemStack> result;
     if (itemCount < 1) {
-        MyDebug::LogError("AddItem: count " + std::to_string(itemCount) + " of \"" + itemName + "\" ignored");
+        eng::Log::warning("AddItem: count " + std::to_string(itemCount) + " of \"" + itemName + "\" ignored");
         return result;
     }
     if (!ignoreProgress) {
@@ -368,7 +369,7 @@ std::vector<ItemStack> MyPlayer::AddItem(const std::string& itemName, int itemCo
 void MyPlayer::AddItemSilently(const std::string& itemName, int itemCount) {
     std::shared_ptr<ItemTemplate> item = definition(itemName);
     if (!item || itemCount < 1) {
-        MyDebug::LogError("AddItemSilently: nothing added for \"" + itemName + "\" x" +
+        eng::Log::warning("AddItemSilently: nothing added for \"" + itemName + "\" x" +
                           std::to_string(itemCount));
         return;
     }
@@ -410,7 +411,7 @@ void MyPlayer::AddItem(const std::vector<std::shared_ptr<SavePlayerItems>>& reco
         const std::optional<std::string> name = record->itemName();
         std::shared_ptr<ItemTemplate> item = record->itemInfo();
         if (!name || !item || record->itemCount < 1) {
-            MyDebug::LogError("AddItem: record " + record->ToString() +
+            eng::Log::warning("AddItem: record " + record->ToString() +
                               " ignored: no item definition or no count");
             continue;
         }
@@ -447,7 +448,13 @@ void MyPlayer::AddItem(const std::vector<ShopTemplateActionsItems>& entries, con
                        bool /*ignoreProgress*/) {
     // Bought and awarded items always count in the statistics.
     for (const ShopTemplateActionsItems& entry : entries) {
-        AddItem(PlayerItemsColection::ItemFoSave(entry.name, entry.amount), place, false);
+        std::vector<std::shared_ptr<SavePlayerItems>> records =
+            PlayerItemsColection::ItemFoSave(entry.name, entry.amount);
+        if (records.empty()) {
+            eng::Log::warning("AddItem: award line \"" + entry.name + "\" x" + std::to_string(entry.amount) +
+                              " skipped: no item definition or no count");
+        }
+        AddItem(records, place, false);
     }
 }
 
@@ -512,7 +519,7 @@ void MyPlayer::DeleteItem(const std::string& itemName, int itemCount) {
 void MyPlayer::DeleteItem(int itemId, int itemCount) {
     std::shared_ptr<ItemTemplate> item = definition(itemId);
     if (!item) {
-        MyDebug::LogError("Item not remove: no item definition with id " + std::to_string(itemId));
+        eng::Log::warning("Item not remove: no item definition with id " + std::to_string(itemId));
         return;
     }
     DeleteItem(item->itemName, itemCount);
@@ -659,7 +666,7 @@ void MyPlayer::EquipItem(const ItemStack& item, bool idEqip) {
     }
     const EquipedSlot slot = item->itemInfo->slot;
     if (idEqip && !item->itemInfo->is_for_equip()) {
-        MyDebug::LogError("EquipItem: \"" + item->itemInfo->itemName + "\" has no equipment slot");
+        eng::Log::warning("EquipItem: \"" + item->itemInfo->itemName + "\" has no equipment slot");
         return;
     }
     UnEquipItem(slot, false);
@@ -1041,7 +1048,7 @@ void MyPlayer::Load() {
         std::vector<ItemStack> stacks;
         for (const ItemStack& stack : inventory->Items) {
             if (!stack || !stack->itemInfo) {
-                MyDebug::LogError("Load: an inventory stack without an item definition is skipped");
+                eng::Log::warning("Load: an inventory stack without an item definition is skipped");
                 continue;
             }
             stacks.push_back(stack);

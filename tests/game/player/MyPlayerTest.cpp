@@ -159,6 +159,9 @@ TEST_F(MyPlayerTest, BadAwardLinesChangeNothing) {
     EXPECT_TRUE(player().AddItem("Wood", -1, "World").empty());
     EXPECT_TRUE(player().items.Items.empty());
     EXPECT_TRUE(events.lines.empty());  // nothing dropped on the ground either
+    EXPECT_TRUE(log.contains("AddItem: record"));
+    EXPECT_TRUE(log.contains("award line \"No_Such_Item\" x2 skipped"));
+    EXPECT_TRUE(log.contains("count -1 of \"Wood\" ignored"));
 }
 
 TEST_F(MyPlayerTest, NewObjectIdsFillTheFirstGapFromItsLowEnd) {
