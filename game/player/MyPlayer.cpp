@@ -319,43 +319,18 @@ bool MyPlayer::CheckAddItem(int itemId, int itemCount) {
 
 std::vector<ItemStack> MyPlayer::AddItem(const std::string& itemName, int itemCount, const std::string& place,
                                          bool ignoreProgress) {
-    std::vector<ItemStack> result;
     if (itemCount < 1) {
         eng::Log::warning("AddItem: count " + std::to_string(itemCount) + " of \"" + itemName + "\" ignored");
-        return result;
+        return {};
     }
     if (!ignoreProgress) {
         statistic->AddCreateDict(itemName, itemCount);
     }
     std::shared_ptr<ItemTemplate> item = definition(itemName);
-    const int limit = item ? stackLimit(*item) : 0;
-    int remaining = itemCount;
-    for (const ItemStack& stack : items.GetItemsWithName(itemName)) {
-        const int add = std::min(remaining, limit - stack->itemCount);
-        if (add <= 0) {
-            continue;
-        }
-        items.UpdateItemCount(stack, stack->itemCount + add);
-        remaining -= add;
-        result.push_back(stack);
-        if (remaining <= 0) {
-            break;
-        }
-    }
     if (!item) {
-        return result;
+        return {};  // no stack can carry a name without a definition
     }
-    while (remaining > 0) {
-        const int count = std::min(remaining, limit);
-        result.push_back(items.AddItem(GetNewObjectId(), item->itemId, count));
-        remaining -= count;
-    }
-    if (item->type == WeaponType::Food) {
-        PanelFood* food = PanelFood::instance();
-        if (food && !food->CurrentFood) {
-            food->SetCurrentFoodByName(itemName);
-        }
-    }
+    std::vector<ItemStack> result = putIntoBag(*item, itemCount, false);
     if (item->type == WeaponType::Egg) {
         std::shared_ptr<NPCTemplate> species = WhatDino(itemName);
         if (species && items.GetItemsCountWithName(itemName) >= species->tame.count) {
@@ -373,30 +348,38 @@ void MyPlayer::AddItemSilently(const std::string& itemName, int itemCount) {
                           std::to_string(itemCount));
         return;
     }
-    const int limit = stackLimit(*item);
+    putIntoBag(*item, itemCount, true);
+}
+
+std::vector<ItemStack> MyPlayer::putIntoBag(const ItemTemplate& item, int itemCount, bool silently) {
+    std::vector<ItemStack> result;
+    const int limit = stackLimit(item);
     int remaining = itemCount;
-    for (const ItemStack& stack : items.GetItemsWithName(itemName)) {
+    for (const ItemStack& stack : items.GetItemsWithName(item.itemName)) {
         const int add = std::min(remaining, limit - stack->itemCount);
         if (add <= 0) {
             continue;
         }
         items.UpdateItemCount(stack, stack->itemCount + add);
         remaining -= add;
+        result.push_back(stack);
         if (remaining <= 0) {
             break;
         }
     }
     while (remaining > 0) {
         const int count = std::min(remaining, limit);
-        items.AddItemSilently(GetNewObjectId(), item->itemId, count);
+        result.push_back(silently ? items.AddItemSilently(GetNewObjectId(), item.itemId, count)
+                                  : items.AddItem(GetNewObjectId(), item.itemId, count));
         remaining -= count;
     }
-    if (item->type == WeaponType::Food) {
+    if (item.type == WeaponType::Food) {
         PanelFood* food = PanelFood::instance();
         if (food && !food->CurrentFood) {
-            food->SetCurrentFoodByName(itemName);
+            food->SetCurrentFoodByName(item.itemName);
         }
     }
+    return result;
 }
 
 void MyPlayer::AddItem(const std::vector<std::shared_ptr<SavePlayerItems>>& records, const std::string& place,

@@ -177,6 +177,8 @@ private:
     std::vector<ItemStack> MainItems;
     HandState IsHand = HandState::NONE;
 
+    // Tops up the stacks of the item in inventory order, then appends new ones; the food rule.
+    std::vector<ItemStack> putIntoBag(const ItemTemplate& item, int itemCount, bool silently);
     // One item of a used stack is gone; an emptied stack leaves the bag.
     void consumeOne(const ItemStack& item);
     // The wear of one stack and, when it is worn out, its break and the spare taking its place.
