@@ -18,3 +18,9 @@ void ShopTemplateAction::xml(plat::XmlMap<ShopTemplateAction>& m) {
 std::string ShopTemplateAction::WeightText() const {
     return Weight ? plat::formatFloat(*Weight) : std::string();
 }
+
+void ShopTemplateActionsSpecial::xml(plat::XmlMap<ShopTemplateActionsSpecial>& m) {
+    m.base<ShopTemplateAction>();
+    m.attribute("special", &ShopTemplateActionsSpecial::special);
+    m.attribute("is_active", &ShopTemplateActionsSpecial::is_active);
+}

@@ -34,3 +34,14 @@ protected:
     // The weight for log texts: empty when the line has none.
     std::string WeightText() const;
 };
+
+// A special reward line. The economy carries it unchanged; nothing grants it.
+struct ShopTemplateActionsSpecial : ShopTemplateAction {
+    std::string special;
+    bool is_active = false;
+
+    ShopTemplateActionsSpecial() = default;
+
+    static constexpr const char* xmlType = "add_special";
+    static void xml(plat::XmlMap<ShopTemplateActionsSpecial>& m);
+};

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/core/ItemTemplate.h"
+#include "game/economy/ShopTemplateAction.h"
 #include "game/economy/ShopTemplateActionsItems.h"
 #include "game/economy/ShopTemplateActionsMoney.h"
 #include "game/economy/ShopTemplateActionsPet.h"
-#include "game/economy/ShopTemplateActionsSpecial.h"
 #include "platform/xml/XmlSerializer.h"
 #include "tests/support/HeadlessFixture.h"
 
