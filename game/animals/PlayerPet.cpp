@@ -58,6 +58,7 @@ void PlayerPet::Load() {
                               "; the saved pet is dropped");
             id = 0;
             HP = 0;
+            isRiding = false;  // a pet that is not there cannot take the rider's hits
         }
     }
     WorldEvents::TameNewPet();
@@ -94,5 +95,6 @@ void PlayerPet::PetRemove() {
 void PlayerPet::clear() {
     id = 0;
     HP = 0;
+    isRiding = false;
     template_.reset();
 }
