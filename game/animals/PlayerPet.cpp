@@ -46,6 +46,7 @@ bool PlayerPet::IsInit() const {
 
 void PlayerPet::Load() {
     if (!regionAllowsPets()) {
+        isRiding = false;  // the pet stays behind in a region without pets; hits are the player's
         return;
     }
     template_.reset();

@@ -255,21 +255,32 @@ TEST_F(MyPlayerSaveTest, AStoredStackWithoutADefinitionIsLeftOut) {
     EXPECT_EQ(player().bag.size, 27);
 }
 
-TEST_F(MyPlayerSaveTest, APetWhoseSpeciesIsGoneIsDroppedAndNotRidden) {
+// A saved rider whose pet cannot be there (its species left the design data, or the region has no
+// pets) takes the hits again.
+TEST_F(MyPlayerSaveTest, APetThatIsNotThereIsNotRidden) {
     makeIsland();
-    auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
-    temp->PlayerPet = std::make_shared<SavePlayerPet>();
-    temp->PlayerPet->id = 987654;  // no such species in the design data
-    temp->PlayerPet->HP = 30;
-    temp->PlayerPet->isRiding = true;
-    ParseObjects::instance().Temp(temp);
-
-    player().Load();
-    EXPECT_EQ(player().pet.id, 0);
-    EXPECT_FALSE(player().pet.isRiding);
     UniqueObject* raptor = eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
-    player().PlayerAttacked(raptor, 10);
-    EXPECT_FLOAT_EQ(stat(StatEnum::HP), 90);
+    const int lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion")->npc_id;
+    struct Case {
+        int species;
+        const char* region;
+    };
+    for (const Case& c : {Case{987654, "Island_1"}, Case{lion, "Cave_Island_1_Tree"}}) {
+        island->CurrentScene = ParseObjects::instance().scene()->GetScene(c.region);
+        auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
+        temp->PlayerPet = std::make_shared<SavePlayerPet>();
+        temp->PlayerPet->id = c.species;
+        temp->PlayerPet->HP = 30;
+        temp->PlayerPet->isRiding = true;
+        ParseObjects::instance().Temp(temp);
+
+        player().Load();
+        EXPECT_FALSE(player().pet.IsInit()) << c.region;
+        EXPECT_FALSE(player().pet.isRiding) << c.region;
+        player().PlayerAttacked(raptor, 10);
+        EXPECT_FLOAT_EQ(stat(StatEnum::HP), 90) << c.region;
+        player().Resurrect();
+    }
 }
 
 // HP, food and oxygen come back as saved, within the maxima of the gear worn (MAX_HP 120, MAX_OXYGEN
