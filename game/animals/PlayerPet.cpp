@@ -46,6 +46,7 @@ bool PlayerPet::IsInit() const {
 
 void PlayerPet::Load() {
     if (!regionAllowsPets()) {
+        isRiding = false;  // the pet stays behind in a region without pets; hits are the player's
         return;
     }
     template_.reset();
@@ -58,6 +59,7 @@ void PlayerPet::Load() {
                               "; the saved pet is dropped");
             id = 0;
             HP = 0;
+            isRiding = false;  // a pet that is not there cannot take the rider's hits
         }
     }
     WorldEvents::TameNewPet();
@@ -94,5 +96,6 @@ void PlayerPet::PetRemove() {
 void PlayerPet::clear() {
     id = 0;
     HP = 0;
+    isRiding = false;
     template_.reset();
 }

@@ -8,16 +8,24 @@ int IdPool::Next(std::vector<int>& pool) {
         pool.push_back(1);
         return 1;
     }
-    std::sort(pool.begin(), pool.end());
-    int next = pool.back() + 1;
-    for (std::size_t i = 0; i + 1 < pool.size(); ++i) {
-        if (static_cast<std::int64_t>(pool[i + 1]) - pool[i] > 1) {
-            next = pool[i] + 1;
-            break;
-        }
+    // Ids appended by hand (an older save's list, a load) may be out of order; ours never are.
+    if (!std::is_sorted(pool.begin(), pool.end())) {
+        std::sort(pool.begin(), pool.end());
     }
-    pool.push_back(next);
+    auto gap = std::adjacent_find(pool.begin(), pool.end(), [](int low, int high) {
+        return static_cast<std::int64_t>(high) - low > 1;
+    });
+    const int next = gap != pool.end() ? *gap + 1 : pool.back() + 1;
+    pool.insert(gap != pool.end() ? gap + 1 : pool.end(), next);
     return next;
+}
+
+void IdPool::Use(std::vector<int>& pool, int id) {
+    if (std::is_sorted(pool.begin(), pool.end())) {
+        pool.insert(std::upper_bound(pool.begin(), pool.end(), id), id);
+    } else {
+        pool.push_back(id);  // the next Next sorts it
+    }
 }
 
 void IdPool::Free(std::vector<int>& pool, int id) {

@@ -2,14 +2,18 @@
 
 #include <vector>
 
-// The object ids in use by one kind of object (stacks, placed buildings). New ids fill the first gap
-// above the smallest id in use, else follow the largest; the list may hold an id more than once.
+// The object ids in use by one kind of object (stacks, placed buildings), kept in ascending order. New
+// ids fill the first gap above the smallest id in use, else follow the largest; the list may hold an
+// id more than once.
 class IdPool {
 public:
     IdPool() = delete;
 
-    // Appends the new id to `pool` (sorting it) and returns it.
+    // Puts the new id into `pool` at its place in the order and returns it. A pool that was filled out
+    // of order is sorted first.
     static int Next(std::vector<int>& pool);
+    // Puts an id that is already in use (a loaded object's) into `pool` at its place in the order.
+    static void Use(std::vector<int>& pool, int id);
     // Removes the first occurrence of `id`; nothing when it is not there.
     static void Free(std::vector<int>& pool, int id);
 };

@@ -27,27 +27,56 @@ std::shared_ptr<ItemCollection> ItemCollection::LoadFromText(std::string_view te
                                          " is below 1, read as 1");
                         item.max_stack = 1;
                     }
-                    collection.Items.push_back(std::make_shared<ItemTemplate>(std::move(item)));
+                    collection.Add(std::make_shared<ItemTemplate>(std::move(item)));
                 });
         });
 }
 
-std::shared_ptr<ItemTemplate> ItemCollection::GetTemplate(const std::string& name) const {
+void ItemCollection::Add(std::shared_ptr<ItemTemplate> item) {
+    mendIndexes();
+    Items.push_back(std::move(item));
+    index(Items.back());
+    indexed_ = Items.size();
+}
+
+void ItemCollection::Reindex() {
+    rebuild();
+}
+
+void ItemCollection::rebuild() const {
+    byName_.clear();
+    byId_.clear();
     for (const auto& item : Items) {
-        if (item->itemName == name) {
-            return item;
-        }
+        index(item);
     }
-    return nullptr;
+    indexed_ = Items.size();
+}
+
+void ItemCollection::index(const std::shared_ptr<ItemTemplate>& item) const {
+    if (!item) {
+        return;
+    }
+    // emplace keeps an existing entry: the first definition of a name or number wins.
+    byName_.emplace(item->itemName, item);
+    byId_.emplace(item->itemId, item);
+}
+
+void ItemCollection::mendIndexes() const {
+    if (indexed_ != Items.size()) {
+        rebuild();
+    }
+}
+
+std::shared_ptr<ItemTemplate> ItemCollection::GetTemplate(const std::string& name) const {
+    mendIndexes();
+    auto found = byName_.find(name);
+    return found != byName_.end() ? found->second : nullptr;
 }
 
 std::shared_ptr<ItemTemplate> ItemCollection::GetTemplate(int id) const {
-    for (const auto& item : Items) {
-        if (item->itemId == id) {
-            return item;
-        }
-    }
-    return nullptr;
+    mendIndexes();
+    auto found = byId_.find(id);
+    return found != byId_.end() ? found->second : nullptr;
 }
 
 int ItemCollection::GetIdByName(const std::string& name) const {

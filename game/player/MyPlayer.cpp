@@ -1,6 +1,7 @@
 #include "game/player/MyPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -174,6 +175,11 @@ void MyPlayer::Clear() {
 // Stats, damage and death
 
 void MyPlayer::UpdateStats() {
+    recomputeStats();
+    raiseStatEvents();
+}
+
+void MyPlayer::recomputeStats() {
     const float hp = stats.GetStatValue(StatEnum::HP);
     const float maxHp = stats.GetStatValue(StatEnum::MAX_HP);
     const float food = stats.GetStatValue(StatEnum::FOOD);
@@ -195,7 +201,28 @@ void MyPlayer::UpdateStats() {
     rescale(StatEnum::HP, hp, maxHp, StatEnum::MAX_HP);
     rescale(StatEnum::FOOD, food, maxFood, StatEnum::MAX_FOOD);
     rescale(StatEnum::OXYGEN, oxygen, maxOxygen, StatEnum::MAX_OXYGEN);
+}
 
+void MyPlayer::restoreSavedValues(const XmlSerializableDictionary<StatEnum, float>& saved) {
+    static const std::pair<StatEnum, StatEnum> kValues[] = {{StatEnum::HP, StatEnum::MAX_HP},
+                                                            {StatEnum::FOOD, StatEnum::MAX_FOOD},
+                                                            {StatEnum::OXYGEN, StatEnum::MAX_OXYGEN}};
+    for (const auto& [stat, maxStat] : kValues) {
+        const float* value = saved.Find(stat);
+        if (!value) {
+            continue;  // not saved: full, as the recompute left it
+        }
+        const float max = stats.GetStatValue(maxStat);
+        if (std::isnan(*value)) {
+            eng::Log::warning("Load: saved " + eng::enumName(stat) + " is not a number, read as full");
+            stats.SetStatValue(stat, max);
+            continue;
+        }
+        stats.SetStatValue(stat, std::max(0.0f, std::min(*value, max)));
+    }
+}
+
+void MyPlayer::raiseStatEvents() {
     WorldEvents::UpdateHP();
     WorldEvents::UpdateFood();
     WorldEvents::UpdateOxygen();
@@ -255,7 +282,9 @@ void MyPlayer::PlayerAttacked(UniqueObject* obj, float inDamage) {
     if (MusicController* music = MusicController::instance()) {
         music->SetMusicTypeBATTLE();
     }
-    if (pet.isRiding) {
+    // Only a pet that is there takes the rider's hits; a stale riding flag must not make the player
+    // untouchable.
+    if (pet.isRiding && pet.template_) {
         pet.AddHP(inDamage > 0 ? -inDamage : -1.0f);
         WorldEvents::PetAttacked(obj);
         return;
@@ -456,7 +485,7 @@ void MyPlayer::ClearId(int id) {
 
 void MyPlayer::UpdatePullItemId() {
     for (const ItemStack& stack : items.Items) {
-        pullItemId.push_back(stack->itemObjectId);
+        IdPool::Use(pullItemId, stack->itemObjectId);
     }
 }
 
@@ -740,13 +769,18 @@ void MyPlayer::QuickReturnItem() {
         const std::vector<ItemStack> remembered = std::move(MainItems);
         MainItems.clear();
         for (const ItemStack& stack : remembered) {
-            // A remembered stack that left the inventory meanwhile (broken, dropped) is not brought back.
             if (items.GetItemById(stack->itemObjectId) == stack) {
                 QuickEquipItem(stack, true, false);
+            } else {
+                // The stack left the inventory meanwhile (broken, dropped): the tool still goes away
+                // from the slot it would have taken, and that hand stays empty.
+                const EquipedSlot slot = stack->itemInfo ? stack->itemInfo->slot : EquipedSlot::RightArm;
+                QuickUnEquipItem(true, false, slot);
             }
         }
     } else if (IsHand == HandState::EMPTY) {
-        QuickUnEquipItem(false, false, EquipedSlot::RightArm);
+        // The tool leaves the hand, so the stats must stop counting it.
+        QuickUnEquipItem(true, false, EquipedSlot::RightArm);
     }
     IsHand = HandState::NONE;
 }
@@ -1047,6 +1081,7 @@ void MyPlayer::Load() {
     UpdatePullItemId();
 
     stats = statsRecord ? PlayerStats(statsRecord->playerStats) : PlayerStats();
+    const XmlSerializableDictionary<StatEnum, float> savedValues = stats.playerStats;
 
     if (despawned) {
         resources.SetDespawed(despawned->despawnResource);
@@ -1081,7 +1116,11 @@ void MyPlayer::Load() {
         difficult = statisticRecord->Difficult;
     }
 
-    UpdateStats();
+    // HP, food and oxygen were measured against the maxima of the gear they were saved with, which the
+    // recompute rebuilds; rescaling them from the tuning maxima would heal the player or overfill them.
+    recomputeStats();
+    restoreSavedValues(savedValues);
+    raiseStatEvents();
 
     if (PanelInteraction* panel = PanelInteraction::instance()) {
         const SceneIsland* island = SceneIsland::instance;

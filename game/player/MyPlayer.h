@@ -76,7 +76,7 @@ public:
     std::shared_ptr<GameDifficult> difficult = std::make_shared<GameDifficult>();
     std::shared_ptr<PlayerStatistic> statistic = std::make_shared<PlayerStatistic>();
     EnumInteractionAction actionType = EnumInteractionAction::NONE;
-    std::vector<int> pullItemId;  // object ids in use by stacks
+    std::vector<int> pullItemId;  // object ids in use by stacks, ascending
 
     // A window that stops play is open. Writing raises EventPlayerRotate with the opposite.
     bool inMenu() const { return inMenu_; }
@@ -177,6 +177,11 @@ private:
     std::vector<ItemStack> MainItems;
     HandState IsHand = HandState::NONE;
 
+    // UpdateStats in its two halves, so the load can put the saved values back in between.
+    void recomputeStats();
+    void raiseStatEvents();
+    // HP, food and oxygen as saved, within the current maxima; values the table lacks stay full.
+    void restoreSavedValues(const XmlSerializableDictionary<StatEnum, float>& saved);
     // Tops up the stacks of the item in inventory order, then appends new ones; the food rule.
     std::vector<ItemStack> putIntoBag(const ItemTemplate& item, int itemCount, bool silently);
     // One item of a used stack is gone; an emptied stack leaves the bag.

@@ -111,6 +111,45 @@ TEST_F(ItemCollectionTest, LookupsByNameAndNumber) {
     EXPECT_EQ(items->GetNameById(0), "");
 }
 
+// The lookups go through indexes; they must answer as a scan of the list in document order would.
+TEST_F(ItemCollectionTest, LookupsFollowTheListAsItChanges) {
+    auto items = ParseObjects::instance().items();
+    ASSERT_NE(items, nullptr);
+    auto make = [](int id, const std::string& name) {
+        auto item = std::make_shared<ItemTemplate>();
+        item->itemId = id;
+        item->itemName = name;
+        return item;
+    };
+
+    // Added ones are found; a name or number already defined keeps its first definition.
+    items->Add(make(8, "Another_Axe"));
+    items->Add(make(40, "Stone"));
+    EXPECT_EQ(items->GetTemplate("Another_Axe")->itemId, 8);
+    EXPECT_EQ(items->GetTemplate(8)->itemName, "Stone_Axe");
+    EXPECT_EQ(items->GetTemplate(40)->itemName, "Stone");
+    EXPECT_EQ(items->GetTemplate("Stone")->itemId, 10);
+    ASSERT_EQ(items->Items.size(), 8u);
+    EXPECT_EQ(items->Items.back()->itemId, 40);  // document order kept
+
+    // Appended or removed directly: noticed by the next lookup.
+    items->Items.push_back(make(41, "Pearl"));
+    EXPECT_EQ(items->GetIdByName("Pearl"), 41);
+    items->Items.erase(items->Items.begin());
+    EXPECT_EQ(items->GetTemplate("Fur_Coat"), nullptr);
+    EXPECT_EQ(items->GetNameById(7), "");
+
+    // Replaced in place: Reindex.
+    items->Items[0] = make(8, "Renamed_Axe");
+    items->Reindex();
+    EXPECT_EQ(items->GetTemplate(8)->itemName, "Renamed_Axe");
+    EXPECT_EQ(items->GetTemplate("Stone_Axe"), nullptr);
+
+    items->Items.clear();
+    EXPECT_EQ(items->GetTemplate("Stone"), nullptr);
+    EXPECT_EQ(items->GetTemplate(10), nullptr);
+}
+
 TEST(ItemCollectionTypeList, SplitsIntoTypesAndItemNames) {
     struct Case {
         const char* text;

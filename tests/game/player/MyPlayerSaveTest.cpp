@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/persistence/PetsData.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerPet.h"
+#include "game/persistence/SaveStats.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelFood.h"
@@ -250,6 +253,102 @@ TEST_F(MyPlayerSaveTest, AStoredStackWithoutADefinitionIsLeftOut) {
     player().Load();
     EXPECT_EQ(bag(), (std::vector<std::string>{"Wood x12"}));
     EXPECT_EQ(player().bag.size, 27);
+}
+
+// A saved rider whose pet cannot be there (its species left the design data, or the region has no
+// pets) takes the hits again.
+TEST_F(MyPlayerSaveTest, APetThatIsNotThereIsNotRidden) {
+    makeIsland();
+    UniqueObject* raptor = eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
+    const int lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion")->npc_id;
+    struct Case {
+        int species;
+        const char* region;
+    };
+    for (const Case& c : {Case{987654, "Island_1"}, Case{lion, "Cave_Island_1_Tree"}}) {
+        island->CurrentScene = ParseObjects::instance().scene()->GetScene(c.region);
+        auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
+        temp->PlayerPet = std::make_shared<SavePlayerPet>();
+        temp->PlayerPet->id = c.species;
+        temp->PlayerPet->HP = 30;
+        temp->PlayerPet->isRiding = true;
+        ParseObjects::instance().Temp(temp);
+
+        player().Load();
+        EXPECT_FALSE(player().pet.IsInit()) << c.region;
+        EXPECT_FALSE(player().pet.isRiding) << c.region;
+        player().PlayerAttacked(raptor, 10);
+        EXPECT_FLOAT_EQ(stat(StatEnum::HP), 90) << c.region;
+        player().Resurrect();
+    }
+}
+
+// HP, food and oxygen come back as saved, within the maxima of the gear worn (MAX_HP 120, MAX_OXYGEN
+// 150), instead of being rescaled from the tuning maxima.
+TEST_F(MyPlayerSaveTest, SavedValuesComeBackAsTheyWereWithinTheGearsMaxima) {
+    makeIsland();
+    define("Test_Diving_Vest", EquipedSlot::Body, WeaponType::Coat, 1, 0,
+           {{StatEnum::MAX_HP, 20}, {StatEnum::MAX_OXYGEN, 50}});
+    struct Case {
+        float hp, food, oxygen;    // saved
+        float hpAt, foodAt, oxAt;  // loaded
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {100, 40, 140, 100, 40, 140},  // rescaling would give 120, 40 and 210
+        {500, 100, 150, 120, 100, 150},
+        {-5, 0, 0, 0, 0, 0},
+        {nan, 50, 10, 120, 50, 10},
+    };
+    for (const Case& c : cases) {
+        auto inventory = std::make_shared<Veldrin::Save::SaveItems>();
+        inventory->bagSize = 25;
+        auto vest = std::make_shared<PlayerItemsTemplate>(
+            1, ParseObjects::instance().items()->GetIdByName("Test_Diving_Vest"), 1);
+        vest->isEquipped = true;
+        inventory->Items = {vest};
+        ParseObjects::instance().ItemsSave(inventory);
+        auto saved = std::make_shared<Veldrin::Save::SaveStats>();
+        saved->playerStats[StatEnum::HP] = c.hp;
+        saved->playerStats[StatEnum::FOOD] = c.food;
+        saved->playerStats[StatEnum::OXYGEN] = c.oxygen;
+        ParseObjects::instance().Stats(saved);
+
+        player().Load();
+        EXPECT_FLOAT_EQ(stat(StatEnum::MAX_HP), 120);
+        EXPECT_FLOAT_EQ(stat(StatEnum::MAX_OXYGEN), 150);
+        EXPECT_FLOAT_EQ(stat(StatEnum::HP), c.hpAt) << "saved HP " << c.hp;
+        EXPECT_FLOAT_EQ(stat(StatEnum::FOOD), c.foodAt) << "saved food " << c.food;
+        EXPECT_FLOAT_EQ(stat(StatEnum::OXYGEN), c.oxAt) << "saved oxygen " << c.oxygen;
+    }
+    EXPECT_TRUE(log.contains("saved HP is not a number"));
+}
+
+TEST_F(MyPlayerSaveTest, TheBedAndDeathRegionsComeBackFromTheSave) {
+    makeIsland();
+    struct Case {
+        std::string die;
+        std::optional<std::string> bed;
+        std::string dieAt, bedAt;
+    };
+    const Case cases[] = {
+        {"Island_2", "Cave_Island_1_Tree", "Island_2", "Cave_Island_1_Tree"},
+        {"", std::nullopt, "Island_1", "Island_1"},  // not saved: the first island
+    };
+    for (const Case& c : cases) {
+        player().dieRegion = "Elsewhere";
+        player().bedRegion = "Elsewhere";
+        auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
+        temp->dieRegion = c.die;
+        temp->bedRegion = c.bed;
+        temp->bedPosition = {3, 4, 5};
+        ParseObjects::instance().Temp(temp);
+
+        player().Load();
+        EXPECT_EQ(player().dieRegion, c.dieAt);
+        EXPECT_EQ(player().bedRegion, c.bedAt);
+        EXPECT_EQ(player().bedPosition, (eng::Vector3{3, 4, 5}));
+    }
 }
 
 }  // namespace

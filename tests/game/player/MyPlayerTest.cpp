@@ -146,6 +146,15 @@ TEST_F(MyPlayerTest, AWornToolKeepsItsWearThroughARecord) {
     ASSERT_EQ(player().items.Items.size(), 1u);
     EXPECT_EQ(player().items.Items[0]->itemDurability, 37);
     EXPECT_FALSE(player().items.Items[0]->isEquipped);
+
+    // Only a record of one item carries its wear: two axes come as new ones.
+    MyPlayer::NewGame();
+    player().AddItem(record("Stone_Axe", 2, 37), "DropBox");
+    ASSERT_EQ(player().items.Items.size(), 2u);
+    const int fresh = player().items.Items[0]->itemInfo->durability();
+    ASSERT_NE(fresh, 37);
+    EXPECT_EQ(player().items.Items[0]->itemDurability, fresh);
+    EXPECT_EQ(player().items.Items[1]->itemDurability, fresh);
 }
 
 TEST_F(MyPlayerTest, BadAwardLinesChangeNothing) {
@@ -170,8 +179,18 @@ TEST_F(MyPlayerTest, NewObjectIdsFillTheFirstGapFromItsLowEnd) {
     for (const auto& [pool, expected] : cases) {
         player().pullItemId = pool;
         EXPECT_EQ(player().GetNewObjectId(), expected);
-        EXPECT_EQ(player().pullItemId.back(), expected);
+        const std::vector<int>& now = player().pullItemId;
+        EXPECT_EQ(now.size(), pool.size() + 1);
+        EXPECT_TRUE(std::is_sorted(now.begin(), now.end()));
+        EXPECT_EQ(std::count(now.begin(), now.end(), expected),
+                  std::count(pool.begin(), pool.end(), expected) + 1);
     }
+    // Issued ids keep the pool in order, so later gaps are found without sorting it again.
+    player().pullItemId = {1, 2, 4, 6};
+    EXPECT_EQ(player().GetNewObjectId(), 3);
+    EXPECT_EQ(player().GetNewObjectId(), 5);
+    EXPECT_EQ(player().GetNewObjectId(), 7);
+    EXPECT_EQ(player().pullItemId, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     player().pullItemId = {4, 7, 4};
     player().ClearId(4);
     EXPECT_EQ(player().pullItemId, (std::vector<int>{7, 4}));
@@ -243,6 +262,14 @@ TEST_F(MyPlayerTest, BagCellsCostMoreEachTimeAndNeedTheGold) {
     }
     player().bag.size = 30;
     EXPECT_EQ(player().bag.cost(), 500);  // the 31st cell
+
+    // Exactly the price is enough; a little less is not.
+    player().bag.size = 25;
+    Balance::golds(49.5f);
+    EXPECT_FALSE(player().BuyBag());
+    Balance::golds(50);
+    EXPECT_TRUE(player().BuyBag());
+    EXPECT_FLOAT_EQ(Balance::golds(), 0);
 }
 
 TEST_F(MyPlayerTest, AnAwardBundleCreditsTheWalletAndAddsCountedItems) {
@@ -318,6 +345,8 @@ TEST_F(MyPlayerTest, DyingCountsOnceAndRevivalRefillsEverything) {
     ItemLog events;
 
     player().AddHP("test", -10);
+    player().AddFood(-30);
+    player().AddOxygen(-40);
     player().PlayerAttacked(raptor, 95);
     EXPECT_FLOAT_EQ(stat(StatEnum::HP), 0);
     EXPECT_EQ(events.deaths, 1);
@@ -389,6 +418,8 @@ TEST_F(MyPlayerTest, AQuickEquipPutsTheHandsBackAfterwards) {
     EXPECT_EQ(player().handState(), MyPlayer::HandState::NONE);
     EXPECT_TRUE(player().mainItems().empty());
 
+    EXPECT_FLOAT_EQ(stat(StatEnum::ATTACK), 10);
+
     // Empty hands and no tool: nothing to put away, and the return clears the right hand again.
     player().EquipItem(sword, false);
     events.clear();
@@ -397,6 +428,37 @@ TEST_F(MyPlayerTest, AQuickEquipPutsTheHandsBackAfterwards) {
     EXPECT_EQ(player().handState(), MyPlayer::HandState::EMPTY);
     player().QuickReturnItem();
     EXPECT_EQ(player().handState(), MyPlayer::HandState::NONE);
+
+    // Empty hands and a tool: the return puts it away and the stats stop counting it.
+    player().QuickEquipItem(axe, true, true);
+    EXPECT_FLOAT_EQ(stat(StatEnum::ATTACK), 8);
+    player().QuickReturnItem();
+    EXPECT_FALSE(axe->isEquipped);
+    EXPECT_FLOAT_EQ(stat(StatEnum::ATTACK), 3);
+}
+
+TEST_F(MyPlayerTest, AReturnAfterTheHeldStackIsGoneLeavesThatHandEmpty) {
+    player().AddItemSilently("Stone_Sword", 1);
+    player().AddItemSilently("Stone_Axe", 1);
+    player().AddItemSilently("Torch", 1);
+    ItemStack sword = player().items.GetItemWithName("Stone_Sword");
+    ItemStack axe = player().items.GetItemWithName("Stone_Axe");
+    ItemStack torch = player().items.GetItemWithName("Torch");
+    player().EquipItem(sword, true);
+    player().EquipItem(torch, true);
+    player().QuickEquipItem(axe, true, true);
+    player().DeleteItem(sword);  // broken or dropped while the axe was out
+    ItemLog events;
+
+    player().QuickReturnItem();
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"quick unequip Stone_Axe", "quick unequip Torch",
+                                                      "quick equip Torch"}));
+    EXPECT_FALSE(axe->isEquipped);
+    EXPECT_TRUE(torch->isEquipped);
+    EXPECT_EQ(player().items.GetItemInMainArm(), nullptr);
+    EXPECT_FLOAT_EQ(stat(StatEnum::ATTACK), 3);
+    EXPECT_EQ(player().handState(), MyPlayer::HandState::NONE);
+    EXPECT_TRUE(player().mainItems().empty());
 }
 
 TEST_F(MyPlayerTest, ArmourWearsByItsShareOfTheDefence) {
@@ -415,6 +477,31 @@ TEST_F(MyPlayerTest, ArmourWearsByItsShareOfTheDefence) {
     player().UpdateDurability(2);
     EXPECT_EQ(helmet->itemDurability, 97);  // at least 1
     EXPECT_EQ(coat->itemDurability, 93);    // 1.5 truncated
+
+    // A hit wears the armour by the damage that got through: 10 - 40 % of it.
+    engine().scenes().CreateScene("Main");
+    UniqueObject* raptor = eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
+    player().PlayerAttacked(raptor, 10);
+    EXPECT_EQ(helmet->itemDurability, 96);  // 1.5
+    EXPECT_EQ(coat->itemDurability, 89);    // 4.5
+}
+
+TEST_F(MyPlayerTest, UnequippingEverythingRecomputesTheStats) {
+    define("Test_Vest", EquipedSlot::Body, WeaponType::Coat, 1, 0, {{StatEnum::MAX_HP, 50}});
+    player().AddItemSilently("Stone_Sword", 1);
+    player().AddItemSilently("Test_Vest", 1);
+    for (const ItemStack& stack : player().items.Items) {
+        player().EquipItem(stack, true);
+    }
+    ASSERT_FLOAT_EQ(stat(StatEnum::ATTACK), 10);
+    ASSERT_FLOAT_EQ(stat(StatEnum::MAX_HP), 150);
+    ItemLog events;
+
+    player().UnEquipAll();
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"unequip Stone_Sword", "unequip Test_Vest"}));
+    EXPECT_FLOAT_EQ(stat(StatEnum::ATTACK), 3);
+    EXPECT_FLOAT_EQ(stat(StatEnum::MAX_HP), 100);
+    EXPECT_FLOAT_EQ(stat(StatEnum::HP), 100);
 }
 
 TEST_F(MyPlayerTest, AWornOutToolBreaksAndASpareTakesItsPlace) {
@@ -429,6 +516,8 @@ TEST_F(MyPlayerTest, AWornOutToolBreaksAndASpareTakesItsPlace) {
     ItemStack first = player().items.Items[0];
     player().EquipItem(first, true);
 
+    player().UpdateDurabilityWeapon(0, {EquipedSlot::RightArm});  // a blow that did nothing
+    EXPECT_EQ(first->itemDurability, 5);
     player().UpdateDurabilityWeapon(7, {EquipedSlot::RightArm});
     ASSERT_EQ(player().items.Items.size(), 1u);
     EXPECT_NE(player().items.Items[0], first);
@@ -595,6 +684,12 @@ TEST_F(MyPlayerTest, WhileRidingThePetTakesTheHit) {
     EXPECT_FLOAT_EQ(stat(StatEnum::HP), 100);
     EXPECT_EQ(player().items.Items[0]->itemDurability, 100);
     EXPECT_EQ(probe.attacker, raptor);
+
+    // A dismissed pet is not ridden: the next hit is the player's.
+    player().pet.PetRemove();
+    EXPECT_FALSE(player().pet.isRiding);
+    player().PlayerAttacked(raptor, 10);
+    EXPECT_FLOAT_EQ(stat(StatEnum::HP), 91);
 }
 
 TEST_F(MyPlayerTest, HungerAndDrowningTickOnceASecondOutsideMenus) {

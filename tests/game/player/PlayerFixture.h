@@ -107,7 +107,7 @@ protected:
         item->max_stack = maxStack;
         item->m_durability = durability;
         item->stats = std::move(stats);
-        ParseObjects::instance().items()->Items.push_back(item);
+        ParseObjects::instance().items()->Add(item);
         return item;
     }
 
