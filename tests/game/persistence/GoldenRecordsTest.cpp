@@ -75,6 +75,20 @@ std::string withoutLayout(const std::string& xml) {
     return out;
 }
 
+// Dictionary values written by a serializer of their own carry the root's namespace declarations
+// again; readers ignore them.
+std::string withNamespacesOnValues(const std::string& xml) {
+    const std::string declarations =
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+    std::string out = xml;
+    for (std::size_t at = out.find("<value>"); at != std::string::npos; at = out.find("<value>", at + 1)) {
+        const std::size_t open = out.find('<', at + 1);
+        const std::size_t nameEnd = out.find_first_of(" />", open + 1);
+        out.insert(nameEnd, declarations);
+    }
+    return out;
+}
+
 void storeEnciphered(const std::string& rel, const std::string& xml) {
     fs::path current = LoadSaveHelper::currentFile(rel);
     fs::create_directories(current.parent_path());
@@ -639,6 +653,9 @@ TEST_F(GoldenRecordsTest, EveryRecordReadsAndWritesItsStoredFormByteForByte) {
             const std::string expected = golden(c.file);
             EXPECT_EQ(c.readWrite(expected), expected) << "in memory";
             EXPECT_EQ(c.readWrite(withoutLayout(expected)), expected) << "white space between elements";
+            if (expected.find("<value>") != std::string::npos) {
+                EXPECT_EQ(c.readWrite(withNamespacesOnValues(expected)), expected) << "namespaces on values";
+            }
 
             storeEnciphered(c.rel(), expected);
             EXPECT_EQ(c.loadSave(), expected) << "through the store";
