@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -36,8 +37,17 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "run without a window, on a virtual clock");
     app.add_option("--data-dir", dataDir, "keep saves, settings and logs under this folder");
     app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+    // NaN passes a plain "not negative" check and would never be reached; infinity never ends either.
     app.add_option("--seconds", seconds, "stop after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                double value = 0;
+                if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 0) {
+                    return "a finite number of seconds, 0 or more, is needed, not " + text;
+                }
+                return {};
+            },
+            "NONNEGATIVE FINITE"));
     app.add_option("--scene", scene, "start from this scene instead of the first one");
     CLI11_PARSE(app, argc, argv);
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Device.h"
@@ -70,13 +71,23 @@ std::string MyUtils::GetString(float value) {
     if (value == 0) {
         return "";
     }
-    // A float times ten is exact in double, so this rounds the exact value half away from zero.
-    const double tenths = std::round(static_cast<double>(value) * 10.0);
-    const double whole = std::fabs(tenths);
-    const auto units = static_cast<long long>(whole / 10);
-    const auto fraction = static_cast<int>(std::fmod(whole, 10.0));
-    std::string sign = value > 0 ? "+" : "-";
-    return sign + std::to_string(units) + "." + std::to_string(fraction);
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "+Infinity" : "-Infinity";
+    }
+    // A float times ten is exact in double, so this rounds the exact value half away from zero. The
+    // tenths go out as a whole number (exact even beyond the 64-bit range) with the point put in.
+    const double tenths = std::fabs(std::round(static_cast<double>(value) * 10.0));
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", tenths);
+    std::string digits(buffer, static_cast<std::size_t>(length));
+    if (digits.size() < 2) {
+        digits.insert(0, 1, '0');
+    }
+    digits.insert(digits.size() - 1, 1, '.');
+    return (value > 0 ? "+" : "-") + digits;
 }
 
 std::string MyUtils::GetString(int value) {

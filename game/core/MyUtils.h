@@ -34,7 +34,8 @@ public:
     static float getDistanceXZ(eng::Vector3 a, eng::Vector3 b);
     static float getDistanceXZ(eng::Vector3 v);
 
-    // "" for 0; one decimal, "+" before a positive value.
+    // "" for 0; one decimal, "+" before a positive value (the float's exact digits, however large);
+    // "+Infinity", "-Infinity" and "NaN" for the special values.
     static std::string GetString(float value);
     static std::string GetString(int value);
 

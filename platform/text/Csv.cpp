@@ -5,6 +5,19 @@
 namespace plat {
 namespace {
 
+// Whether the cell at `i` begins with `""` and has more after it on its line (carriage returns do not
+// count, as they never belong to a cell).
+bool startsWithDoubledQuote(std::string_view line, size_t i) {
+    if (i + 1 >= line.size() || line[i + 1] != '"') {
+        return false;
+    }
+    size_t next = i + 2;
+    while (next < line.size() && line[next] == '\r') {
+        ++next;
+    }
+    return next < line.size() && line[next] != ',' && line[next] != '"';
+}
+
 std::vector<std::string> splitLine(std::string_view line, size_t lineNumber) {
     std::vector<std::string> cells(1);
     bool atCellStart = true;
@@ -16,8 +29,12 @@ std::vector<std::string> splitLine(std::string_view line, size_t lineNumber) {
             continue;
         }
         if (c == '"') {
-            // A quote that starts a cell always opens it, so `""` is an empty cell and `"""a"""` is `"a"`.
-            if (atCellStart) {
+            // A quote that starts a cell opens it, so `""` alone is an empty cell and `"""a"""` is
+            // `"a"`; but `""` followed by more text is a doubled quote like any other.
+            if (atCellStart && startsWithDoubledQuote(line, i)) {
+                cell += '"';
+                ++i;
+            } else if (atCellStart) {
                 quoted = true;
             } else if (i + 1 < line.size() && line[i + 1] == '"') {
                 cell += '"';

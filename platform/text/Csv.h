@@ -11,7 +11,7 @@ namespace plat {
 //   no comma, the empty one included, is a single cell; the empty text is one line of one empty cell.
 // - Cells end at commas. A double quote that starts a cell opens a quoted part, in which commas are
 //   text; the next lone double quote closes it, and what follows up to the comma is added as is.
-//   So `""` is an empty cell.
+//   So `""` alone is an empty cell, while `""a""` (more text after the first two) is `"a"`.
 // - A doubled double quote stands for one double quote everywhere, quoted or not; a lone double
 //   quote in the middle of an unquoted cell is kept.
 // - Carriage returns are dropped wherever they stand.

@@ -295,14 +295,20 @@ std::string DateTime::toXmlString() const {
     if (kind_ == DateTimeKind::Utc) {
         out += 'Z';
     } else if (kind_ == DateTimeKind::Local) {
-        std::int64_t offsetMinutes = localOffsetAtLocal(ticks_) / ticksPerMinute;
-        out += offsetMinutes < 0 ? '-' : '+';
-        if (offsetMinutes < 0) {
-            offsetMinutes = -offsetMinutes;
+        std::int64_t offsetSeconds = localOffsetAtLocal(ticks_) / TimeSpan::ticksPerSecond;
+        out += offsetSeconds < 0 ? '-' : '+';
+        if (offsetSeconds < 0) {
+            offsetSeconds = -offsetSeconds;
         }
-        appendDigits(out, static_cast<int>(offsetMinutes / 60), 2);
+        appendDigits(out, static_cast<int>(offsetSeconds / 3600), 2);
         out += ':';
-        appendDigits(out, static_cast<int>(offsetMinutes % 60), 2);
+        appendDigits(out, static_cast<int>(offsetSeconds / 60 % 60), 2);
+        // Zones before standard time kept local mean time, whose offsets have seconds
+        // ("+00:17:30"); dropping them would move the value on the way back.
+        if (offsetSeconds % 60 != 0) {
+            out += ':';
+            appendDigits(out, static_cast<int>(offsetSeconds % 60), 2);
+        }
     }
     return out;
 }
@@ -361,17 +367,32 @@ std::optional<DateTime> DateTime::parseXml(std::string_view text) {
         return std::nullopt;
     }
     ++pos;
-    int oh = 0, om = 0;
+    int oh = 0, om = 0, os = 0;
     if (!readDigits(text, pos, 2, oh) || !expect(text, pos, ':') || !readDigits(text, pos, 2, om) ||
-        pos != text.size() || oh > 14 || om > 59) {
+        oh > 14 || om > 59) {
         return std::nullopt;
     }
-    std::int64_t offset = oh * ticksPerHour + om * ticksPerMinute;
-    std::int64_t utc = ticks - (negative ? -offset : offset);
-    if (utc < 0 || utc > maxTicks) {
+    if (expect(text, pos, ':') && (!readDigits(text, pos, 2, os) || os > 59)) {
         return std::nullopt;
     }
-    return DateTime(utc, DateTimeKind::Utc).toLocalTime();
+    if (pos != text.size()) {
+        return std::nullopt;
+    }
+    std::int64_t offset = oh * ticksPerHour + om * ticksPerMinute + os * TimeSpan::ticksPerSecond;
+    if (negative) {
+        offset = -offset;
+    }
+    // A text written in this zone keeps its wall clock as it is. That also holds at the ends of the
+    // range, where the UTC moment of a local time can lie before year 1 or after year 9999.
+    if (offset == localOffsetAtLocal(ticks)) {
+        return DateTime(ticks, DateTimeKind::Local);
+    }
+    std::int64_t utc = ticks - offset;
+    std::int64_t local = utc + DateTime::localOffsetAtUtc(utc);
+    if (local < 0 || local > maxTicks) {
+        return std::nullopt;
+    }
+    return DateTime(local, DateTimeKind::Local);
 }
 
 std::int64_t DateTime::toBinary() const {

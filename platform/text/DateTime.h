@@ -75,10 +75,11 @@ public:
     DateTime toUniversalTime() const;
 
     // "2024-01-02T03:04:05", with ".5" up to seven fraction digits when there is a fraction, then
-    // "Z" for Utc or this machine's offset ("+03:00") for Local.
+    // "Z" for Utc or this machine's offset ("+03:00", "+00:17:30" when it has seconds) for Local.
     std::string toXmlString() const;
-    // The form above; "Z" gives Utc, an offset gives Local converted to this machine's zone, none
-    // gives Unspecified. Nothing for any other text or a date that does not exist.
+    // The form above; "Z" gives Utc, an offset gives Local converted to this machine's zone (a text
+    // with this zone's offset keeps its wall clock), none gives Unspecified. Nothing for any other
+    // text, a date that does not exist, or a moment this zone cannot show within years 1 to 9999.
     static std::optional<DateTime> parseXml(std::string_view text);
 
     // The older save's form: ticks in the low 62 bits, the kind in the top two (0 unspecified,

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,19 @@ TEST_F(MyUtilsTest, GetStringFormatsSignedDeltas) {
     EXPECT_EQ(MyUtils::GetString(0.0f), "");
     EXPECT_EQ(MyUtils::GetString(1.25f), "+1.3");  // halves round away from zero
     EXPECT_EQ(MyUtils::GetString(12.04f), "+12.0");
+    EXPECT_EQ(MyUtils::GetString(2.25f), "+2.3");
+    EXPECT_EQ(MyUtils::GetString(0.05f), "+0.1");
+    EXPECT_EQ(MyUtils::GetString(-0.01f), "-0.0");
+    EXPECT_EQ(MyUtils::GetString(8388607.5f), "+8388607.5");
+    // Past the 64-bit range the float's own digits, not a wrapped or clipped integer.
+    EXPECT_EQ(MyUtils::GetString(1e20f), "+100000002004087734272.0");
+    EXPECT_EQ(MyUtils::GetString(-9.3e18f), "-9300000300729368576.0");
+    EXPECT_EQ(MyUtils::GetString(std::numeric_limits<float>::max()),
+              "+340282346638528859811704183484516925440.0");
+    EXPECT_EQ(MyUtils::GetString(std::numeric_limits<float>::infinity()), "+Infinity");
+    EXPECT_EQ(MyUtils::GetString(-std::numeric_limits<float>::infinity()), "-Infinity");
+    EXPECT_EQ(MyUtils::GetString(std::numeric_limits<float>::quiet_NaN()), "NaN");
+    EXPECT_EQ(MyUtils::GetString(-0.0f), "");
     EXPECT_EQ(MyUtils::GetString(3), "+3");
     EXPECT_EQ(MyUtils::GetString(-3), "-3");
     EXPECT_EQ(MyUtils::GetString(0), "");

@@ -130,7 +130,8 @@ TEST(DateTimeTest, WritesAndReadsTheXmlSchemaText) {
          {"", "2024-01-02", "2024-1-02T03:04:05", "2024-02-30T00:00:00", "2024-01-02 03:04:05",
           "2024-01-02T24:00:00", "2024-01-02T03:60:00", "2024-01-02T03:04:05.", "2024-01-02T03:04:05+3:00",
           "2024-01-02T03:04:05+15:00", "2024-01-02T03:04:05Zz", "0000-01-01T00:00:00",
-          "0001-01-01T00:00:00+01:00", "abc"}) {
+          "2024-01-02T03:04:05+00:17:", "2024-01-02T03:04:05+00:17:3", "2024-01-02T03:04:05+00:17:60",
+          "2024-01-02T03:04:05+00:17:30:00", "abc"}) {
         EXPECT_FALSE(DateTime::parseXml(bad)) << bad;
     }
 }
@@ -162,6 +163,44 @@ TEST_F(DateTimeZoneTest, LocalTimesCarryTheMachineOffset) {
     EXPECT_EQ(DateTime(2024, 1, 1, 12, 0, 0, 0, DateTimeKind::Local).toXmlString(),
               "2024-01-01T12:00:00+01:00");
     EXPECT_EQ(DateTime(2024, 7, 1, 12, 0, 0, 0, DateTimeKind::Local).toUniversalTime().hour(), 10);
+}
+
+// Old local mean times have offsets with seconds; the ends of the range lie within a zone offset of
+// a moment that is outside it in UTC. Both must read back to the value that was written.
+TEST_F(DateTimeZoneTest, LocalTextsReadBackAtTheEdges) {
+    const struct {
+        const char* zone;
+        DateTime value;
+        const char* text;
+    } cases[] = {
+        {"<LMT>-0:17:30", DateTime(1900, 1, 1, 12, 0, 0, 0, DateTimeKind::Local),
+         "1900-01-01T12:00:00+00:17:30"},
+        {"<LMT>4:56:02", DateTime(1880, 6, 1, 8, 30, 0, 0, DateTimeKind::Local),
+         "1880-06-01T08:30:00-04:56:02"},
+        {"<+03>-3", DateTime(1, 1, 1, 1, 0, 0, 0, DateTimeKind::Local), "0001-01-01T01:00:00+03:00"},
+        {"<+03>-3", DateTime(0, DateTimeKind::Local), "0001-01-01T00:00:00+03:00"},
+        {"<-05>5", DateTime(DateTime::maxTicks, DateTimeKind::Local), "9999-12-31T23:59:59.9999999-05:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+        useZone(c.zone);
+        EXPECT_EQ(c.value.toXmlString(), c.text);
+        auto back = DateTime::parseXml(c.text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->ticks(), c.value.ticks());
+        EXPECT_EQ(back->kind(), DateTimeKind::Local);
+    }
+
+    // Another zone's offset with seconds is the same moment in this one.
+    useZone("<+03>-3");
+    auto lmt = DateTime::parseXml("1900-01-01T12:00:00+00:17:30");
+    ASSERT_TRUE(lmt);
+    EXPECT_EQ(lmt->ticks(), DateTime(1900, 1, 1, 14, 42, 30).ticks());
+    // A moment this zone cannot show within years 1 to 9999 has no value.
+    EXPECT_FALSE(DateTime::parseXml("0001-01-01T00:00:00+04:00"));
+    EXPECT_FALSE(DateTime::parseXml("9999-12-31T23:00:00-01:00"));
+    useZone("UTC0");
+    EXPECT_FALSE(DateTime::parseXml("0001-01-01T00:00:00+01:00"));
 }
 
 TEST_F(DateTimeZoneTest, BinaryFormKeepsKindAndMoment) {
