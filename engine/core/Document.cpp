@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/core/XmlCheck.h"
 
 namespace eng {
 
@@ -58,7 +59,11 @@ public:
         }
     }
 
+    int height() const { return height_; }
+
     ObjectDesc parseObject(const pugi::xml_node& n, int scope) {
+        Level level(*this);
+        reach(n, 1);
         ObjectDesc desc;
         desc.file = file_;
         desc.line = lineOf(n);
@@ -261,6 +266,7 @@ public:
     }
 
     ObjectDesc parseInstance(const pugi::xml_node& n, int scope) {
+        Level level(*this);
         std::string path = n.attribute("template").value();
         if (path.empty()) {
             fail(n, "instance without a template");
@@ -268,11 +274,18 @@ public:
         if (templatesInProgress.count(path + ".xml")) {
             fail(n, "template \"" + path + "\" places itself");
         }
+        // Each template being read adds at least its root's level; stop the chain before its reads
+        // recurse past what the objects may nest.
+        if (templatesInProgress.size() >= static_cast<std::size_t>(kXmlDepthLimit)) {
+            fail(n, "templates placed inside templates nest deeper than " + std::to_string(kXmlDepthLimit) +
+                        " levels");
+        }
         std::shared_ptr<Template> t = Resources::Load<Template>(path);
         if (!t) {
             fail(n, "template \"" + path + "\" does not load");
         }
         const DocumentDesc& td = t->document();
+        reach(n, td.height);
         ObjectDesc desc = td.roots.front();
         const int offset = doc_.scopeCount;
         doc_.scopeCount += td.scopeCount;
@@ -383,9 +396,31 @@ public:
     }
 
 private:
+    // One object level entered; the element check bounds a single document, this bounds the objects
+    // that templates placed inside templates add, since building and teardown recurse per level.
+    struct Level {
+        explicit Level(Parser& p) : parser(p) { ++parser.depth_; }
+        ~Level() { --parser.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        Parser& parser;
+    };
+
+    // The object at this level reaches `levels` levels down, itself included.
+    void reach(const pugi::xml_node& n, int levels) {
+        const int bottom = depth_ - 1 + levels;
+        if (bottom > kXmlDepthLimit) {
+            fail(n, "objects nest deeper than " + std::to_string(kXmlDepthLimit) +
+                        " levels with the templates they place");
+        }
+        height_ = std::max(height_, bottom);
+    }
+
     std::string file_;
     DocumentDesc& doc_;
     std::vector<std::ptrdiff_t> newlines_;
+    int depth_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace
@@ -402,6 +437,10 @@ std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const
     if (!result) {
         error = file + ":" + std::to_string(parser.lineOf(result.offset)) +
                 ": malformed XML: " + result.description();
+        return nullptr;
+    }
+    if (auto fault = checkXml(text)) {
+        error = file + ":" + std::to_string(fault->line) + ": " + fault->what;
         return nullptr;
     }
     const char* rootName = isTemplate ? "template" : "scene";
@@ -421,6 +460,7 @@ std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const
         if (isTemplate) {
             doc->roots.front().scopeRoot = 0;
         }
+        doc->height = parser.height();
     } catch (const ParseError& e) {
         error = e.what();
         if (pushed) {

@@ -44,6 +44,7 @@ struct DocumentDesc {
     bool isTemplate = false;
     std::vector<ObjectDesc> roots;
     int scopeCount = 1;
+    int height = 0;  // object levels, counting those of the templates placed; at most kXmlDepthLimit
 };
 
 // Reads a document; on failure returns null and sets `error` to "file:line: message".

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/XmlCheck.h"
 
 namespace plat {
 
@@ -48,6 +49,13 @@ bool XmlDocument::load(std::string_view text, std::string source, std::string& e
     }
     if (!doc_.document_element()) {
         error = at + "1: no root element";
+        return false;
+    }
+    // pugixml's own message comes first where it finds the fault; the strict check then refuses what
+    // it lets through, so that a damaged copy never reads as a different good record.
+    if (auto fault = eng::checkXml(text_)) {
+        doc_.reset();
+        error = at + std::to_string(fault->line) + ": " + fault->what;
         return false;
     }
     return true;
@@ -134,7 +142,23 @@ pugi::xml_node beginDocument(pugi::xml_document& doc, std::string_view root) {
 std::string saveDocument(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    std::string text = out.str();
+    // pugixml writes a carriage return in element text as it is, and every XML reader turns it into a
+    // line feed, so "a\rb" would come back as "a\nb" (and two such dictionary keys as one). Written as
+    // a reference, as pugixml already does in attribute values, it reads back the same. Our writer
+    // emits no comment, CDATA or instruction, so a raw one can only be text.
+    std::size_t at = text.find('\r');
+    if (at == std::string::npos) {
+        return text;
+    }
+    std::string escaped;
+    escaped.reserve(text.size() + 16);
+    std::size_t from = 0;
+    for (; at != std::string::npos; from = at + 1, at = text.find('\r', from)) {
+        escaped.append(text, from, at - from).append("&#13;");
+    }
+    escaped.append(text, from);
+    return escaped;
 }
 
 void warnUnnamedEnum(std::string_view type, long long value) {

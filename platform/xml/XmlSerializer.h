@@ -29,6 +29,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -410,8 +411,8 @@ public:
                                       node.append_attribute(name.c_str())
                                           .set_value(std::string(detail::XmlText<S>::format(s)).c_str());
                                   },
-                                  [name, member](const pugi::xml_node& node, R& r, std::string& error) {
-                                      pugi::xml_attribute a = node.attribute(name.c_str());
+                                  [name, member](const pugi::xml_node& node, pugi::xml_attribute a, R& r,
+                                                 std::string& error) {
                                       if (!a) {
                                           return true;
                                       }
@@ -424,7 +425,8 @@ public:
                                       }
                                       static_cast<C&>(r).*member = std::move(value);
                                       return true;
-                                  }});
+                                  },
+                                  name});
         return *this;
     }
 
@@ -440,11 +442,13 @@ public:
                                           detail::writeValue(v, child);
                                       }
                                   },
-                                  [name, member](const pugi::xml_node& node, R& r, std::string& error) {
+                                  [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r,
+                                                 std::string& error) {
                                       pugi::xml_node child = node.child(name.c_str());
                                       return !child ||
                                              detail::readValue(child, static_cast<C&>(r).*member, error);
-                                  }});
+                                  },
+                                  std::string()});
         return *this;
     }
 
@@ -455,11 +459,13 @@ public:
         members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
                                       detail::writeEntries(static_cast<const C&>(r).*member, node, name);
                                   },
-                                  [name, member](const pugi::xml_node& node, R& r, std::string& error) {
+                                  [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r,
+                                                 std::string& error) {
                                       return !node.child(name.c_str()) ||
                                              detail::readEntries(node, name, static_cast<C&>(r).*member,
                                                                  error);
-                                  }});
+                                  },
+                                  std::string()});
         return *this;
     }
 
@@ -478,10 +484,12 @@ public:
                 pugi::xml_node wrapper = node.append_child(name.c_str());
                 detail::writeEntries(static_cast<const C&>(r).*member, wrapper, entryName);
             },
-            [name, entryName, member](const pugi::xml_node& node, R& r, std::string& error) {
+            [name, entryName, member](const pugi::xml_node& node, pugi::xml_attribute, R& r,
+                                      std::string& error) {
                 pugi::xml_node wrapper = node.child(name.c_str());
                 return !wrapper || detail::readEntries(wrapper, entryName, static_cast<C&>(r).*member, error);
-            }});
+            },
+            std::string()});
         return *this;
     }
 
@@ -493,9 +501,11 @@ public:
             members_.push_back(Member{[write = m.write](const R& r, pugi::xml_node& node) {
                                           write(static_cast<const B&>(r), node);
                                       },
-                                      [read = m.read](const pugi::xml_node& node, R& r, std::string& error) {
-                                          return read(node, static_cast<B&>(r), error);
-                                      }});
+                                      [read = m.read](const pugi::xml_node& node, pugi::xml_attribute a, R& r,
+                                                      std::string& error) {
+                                          return read(node, a, static_cast<B&>(r), error);
+                                      },
+                                      m.attribute});
         }
         return *this;
     }
@@ -506,9 +516,34 @@ public:
         }
     }
 
+    // The node's attributes are matched to the attribute members in one pass; the members then read
+    // in their declared order, so the first fault reported is the same whatever the attributes' order.
     bool read(const pugi::xml_node& node, R& record, std::string& error) const {
+        constexpr std::size_t kOnStack = 16;
+        pugi::xml_attribute onStack[kOnStack];
+        std::vector<pugi::xml_attribute> onHeap;
+        pugi::xml_attribute* found = onStack;
+        if (byName_.size() > kOnStack) {
+            onHeap.resize(byName_.size());
+            found = onHeap.data();
+        }
+        if (!byName_.empty()) {
+            for (pugi::xml_attribute a : node.attributes()) {
+                const std::string_view name = a.name();
+                auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                                           [](const Slot& s, std::string_view n) { return s.name < n; });
+                for (; it != byName_.end() && it->name == name; ++it) {
+                    // The first of duplicate attributes counts, as a lookup by name would find it.
+                    if (!found[it->slot]) {
+                        found[it->slot] = a;
+                    }
+                }
+            }
+        }
+        std::size_t slot = 0;
         for (const Member& m : members_) {
-            if (!m.read(node, record, error)) {
+            pugi::xml_attribute a = m.attribute.empty() ? pugi::xml_attribute() : found[slot++];
+            if (!m.read(node, a, record, error)) {
                 return false;
             }
         }
@@ -519,6 +554,7 @@ public:
         static const XmlMap map = [] {
             XmlMap m;
             R::xml(m);
+            m.indexAttributes();
             return m;
         }();
         return map;
@@ -548,9 +584,29 @@ private:
 
     struct Member {
         std::function<void(const R&, pugi::xml_node&)> write;
-        std::function<bool(const pugi::xml_node&, R&, std::string&)> read;
+        // An attribute member is given its attribute (null when absent); the others a null one.
+        std::function<bool(const pugi::xml_node&, pugi::xml_attribute, R&, std::string&)> read;
+        std::string attribute;  // the attribute's name, for an attribute member
     };
+
+    // Attribute members by name; `slot` counts them in declared order.
+    struct Slot {
+        std::string name;
+        std::size_t slot;
+    };
+
+    void indexAttributes() {
+        for (const Member& m : members_) {
+            if (!m.attribute.empty()) {
+                byName_.push_back(Slot{m.attribute, byName_.size()});
+            }
+        }
+        std::stable_sort(byName_.begin(), byName_.end(),
+                         [](const Slot& a, const Slot& b) { return a.name < b.name; });
+    }
+
     std::vector<Member> members_;
+    std::vector<Slot> byName_;
 };
 
 class XmlSerializer {

@@ -101,8 +101,70 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownLayer", R"(<object name="X" layer="Lava"/>)", "unknown layer \"Lava\""},
         BrokenCase{"MissingTemplate", R"(<instance template="prefabs/Nowhere" name="X"/>)",
                    "template \"prefabs/Nowhere\" does not load"},
-        BrokenCase{"MalformedXml", R"(<object name="X"><component type="Probe"></object>)", "malformed XML"}),
+        BrokenCase{"MalformedXml", R"(<object name="X"><component type="Probe"></object>)", "malformed XML"},
+        BrokenCase{"ControlCharacterInAName", "<object name=\"X\x01\"/>", "malformed XML: not well-formed"},
+        BrokenCase{"LessThanInAnAttribute", R"(<object name="a<b"/>)", "malformed XML: not well-formed"},
+        BrokenCase{"UndefinedEntity", R"(<object name="&nbsp;"/>)", "malformed XML: undefined entity"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
+
+// A scene `levels` elements deep, one element per line: <scene>, objects each inside the one before,
+// and innermost (a probe, or a placed template) on line `levels`.
+std::string nestedScene(int levels, const char* innermost = R"(<component type="Probe"/>)") {
+    std::string xml = "<scene>";
+    for (int i = 0; i < levels - 2; ++i) {
+        xml += "\n<object name=\"L" + std::to_string(i) + "\">";
+    }
+    xml += std::string("\n") + innermost;
+    for (int i = 0; i < levels - 2; ++i) {
+        xml += "</object>";
+    }
+    return xml + "</scene>";
+}
+
+// The object builder, activation and teardown recurse per level; a document deeper than the fixed
+// limit fails with its file, line and the limit instead of exhausting the stack.
+TEST_F(SceneDocObjects, NestingDeeperThanTheLimitFailsWithFileLineAndLimit) {
+    ASSERT_TRUE(loadSceneText(nestedScene(256), "Deep"));
+    frames(2);
+    EXPECT_EQ(takeCalls().size(), 3u) << "the innermost probe woke";
+    for (int levels : {257, 100000}) {
+        const std::string error = loadError(nestedScene(levels));
+        EXPECT_EQ(error, "scenes/Broken.xml:257: elements nest deeper than 256 levels") << levels;
+        EXPECT_TRUE(log.contains(error)) << levels;
+    }
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "Deep");
+    ASSERT_TRUE(loadSceneText("<scene/>", "Empty"));  // tears the deep scene down
+}
+
+TEST_F(SceneDocTemplates, TemplatesPlacedDeepCountTheirOwnLevelsToo) {
+    // A template 200 objects deep, placed where its innermost object lands on object level 256, then 257.
+    std::string tower = "<template>";
+    for (int i = 0; i < 200; ++i) {
+        tower += "<object name=\"T" + std::to_string(i) + "\">";
+    }
+    for (int i = 0; i < 200; ++i) {
+        tower += "</object>";
+    }
+    writeTemplate("Tower", tower + "</template>");
+    const char* place = R"(<instance template="prefabs/Tower" name="Tower"/>)";
+    ASSERT_TRUE(loadSceneText(nestedScene(58, place), "Towering"));
+    const std::string error = loadError(nestedScene(59, place));
+    EXPECT_EQ(error,
+              "scenes/Broken.xml:59: objects nest deeper than 256 levels with the templates they place");
+
+    // A chain of templates, each placing the next, fails cleanly as well.
+    const int chain = 300;
+    for (int i = 0; i < chain; ++i) {
+        const std::string next =
+            i + 1 < chain ? "<instance template=\"prefabs/C" + std::to_string(i + 1) + "\"/>" : "";
+        writeTemplate("C" + std::to_string(i), "<template><object name=\"C" + std::to_string(i) + "\">" +
+                                                   next + "</object></template>");
+    }
+    const std::string chained = loadError(R"(<scene><instance template="prefabs/C0"/></scene>)");
+    EXPECT_NE(chained.find("template \"prefabs/C0\" does not load"), std::string::npos) << chained;
+    EXPECT_TRUE(log.contains("nest deeper than 256 levels"));
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "Towering");
+}
 
 TEST_F(SceneDocObjects, ForwardReferencesResolveAndAMissingSceneIsAnError) {
     ASSERT_TRUE(loadSceneText(R"(<scene>
