@@ -60,6 +60,24 @@ std::string recordPath() {
     }
 }
 
+// The first line where two documents differ, as it reads in each.
+inline void printFirstDifference(std::string_view a, std::string_view b) {
+    int line = 1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) {
+        if (a[i] == '\n') {
+            ++line;
+            start = i + 1;
+        }
+    }
+    auto lineAt = [start](std::string_view text) {
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    const std::string_view la = lineAt(a), lb = lineAt(b);
+    std::fprintf(stderr, "line %d, written first:  %.*s\nline %d, written again: %.*s\n", line,
+                 static_cast<int>(la.size()), la.data(), line, static_cast<int>(lb.size()), lb.data());
+}
+
 // What a record that read once must do: write, read back and write again to the same text. A
 // difference means a value that does not survive a save and a load.
 template <class T>
@@ -73,8 +91,8 @@ void checkRoundTrip(const T& record) {
     }
     const std::string second = plat::XmlSerializer::write(again, T::xmlType);
     if (first != second) {
-        std::fprintf(stderr, "a record changed over a write and a read:\n%s\n----\n%s\n", first.c_str(),
-                     second.c_str());
+        std::fprintf(stderr, "a %s record changed over a write and a read\n", T::xmlType);
+        printFirstDifference(first, second);
         std::abort();
     }
 }
