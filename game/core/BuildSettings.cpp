@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/XmlCheck.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ void readDocument(SettingsCache& settings) {
     if (!result) {
         eng::Log::error(std::string("build settings: ") + BuildSettings::kDocument + " at offset " +
                         std::to_string(result.offset) + ": " + result.description());
+        settings.document->reset();
+        return;
+    }
+    // pugixml takes what XML refuses (control characters, '<' in attribute values, ...).
+    if (std::optional<eng::XmlFault> fault = eng::checkXml(asset->text())) {
+        eng::Log::error(std::string("build settings: ") + BuildSettings::kDocument + ":" +
+                        std::to_string(fault->line) + ": " + fault->what + "; every setting is empty");
         settings.document->reset();
         return;
     }

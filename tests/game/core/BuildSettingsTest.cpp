@@ -126,6 +126,8 @@ TEST_F(BuildSettingsTest, BrokenOrMissingDocumentGivesEmptySettingsAndSaysWhy) {
         {"<build_settings><bundleGoogleFree>x</build_settings>", "data/build_settings at offset"},
         {"<settings><bundleGoogleFree>x</bundleGoogleFree></settings>", "has no root element build_settings"},
         {"<build_settings/>", "has no setting \"bundleGoogleFree\""},
+        {"<build_settings><bundleGoogleFree>a\x01</bundleGoogleFree></build_settings>",
+         "data/build_settings:1: malformed XML"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
