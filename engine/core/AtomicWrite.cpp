@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -13,6 +14,13 @@ namespace {
 
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;  // the XXXXXX of mkostemp
+
+std::atomic<std::uint64_t> fsyncs{0};
+
+int countedFsync(int fd) {
+    fsyncs.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd);
+}
 
 std::string errnoText() {
     return std::error_code(errno, std::generic_category()).message();
@@ -37,7 +45,7 @@ bool finishFile(int fd, std::string_view bytes, std::string& why) {
     const char* step = nullptr;
     if (!writeAll(fd, bytes)) {
         step = "write";
-    } else if (::fsync(fd) != 0) {
+    } else if (countedFsync(fd) != 0) {
         step = "fsync";
     }
     if (step) {
@@ -58,6 +66,10 @@ bool isTempLetter(char c) {
 
 }  // namespace
 
+std::uint64_t fsyncsIssued() {
+    return fsyncs.load(std::memory_order_relaxed);
+}
+
 bool writeFileSynced(const std::filesystem::path& file, std::string_view bytes, std::string& why) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -73,7 +85,7 @@ bool syncFolder(const std::filesystem::path& folder, std::string& why) {
         why = "cannot open folder " + folder.string() + ": " + errnoText();
         return false;
     }
-    bool synced = ::fsync(fd) == 0;
+    bool synced = countedFsync(fd) == 0;
     if (!synced) {
         why = "cannot sync folder " + folder.string() + ": " + errnoText();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,10 @@ bool writeFileSynced(const std::filesystem::path& file, std::string_view bytes, 
 // fsync of a folder: without it a rename or a new name in it may not survive a power cut.
 // False, with the reason in `why`, on failure.
 bool syncFolder(const std::filesystem::path& folder, std::string& why);
+
+// How many fsyncs of files and folders the three functions here have issued in this process
+// (benchmarks report it per save).
+std::uint64_t fsyncsIssued();
 
 // Replaces `file` with `bytes` so that a crash at any moment leaves either the old or the new
 // contents: a temporary file beside it (`<name>.tmp-XXXXXX`), fsync, rename over the old one, fsync
