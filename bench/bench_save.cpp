@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/SaveItems.h"
+#include "platform/crypto/Sha256.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -69,6 +70,35 @@ void BM_SaveWithBackup(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(LoadSaveHelper::currentFile("data/items")));
 }
 BENCHMARK(BM_SaveWithBackup)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The store's CPU work on its own, step by step, to show where a save's time goes beside its syscalls.
+void BM_SaveSteps(benchmark::State& state) {
+    Scratch scratch;
+    SaveItems items = inventory(static_cast<int>(state.range(0)));
+    const std::string xml = plat::XmlSerializer::write(items, "items");
+    const auto check = LoadSaveHelper::serializerFor<SaveItems>("items");
+    const std::string line = *LoadSaveHelper::EncryptData(xml);
+    for (auto _ : state) {
+        switch (state.range(1)) {
+            case 0:
+                benchmark::DoNotOptimize(plat::XmlSerializer::write(items, "items"));
+                break;
+            case 1: {
+                std::string why;
+                benchmark::DoNotOptimize(check(xml, why));
+                break;
+            }
+            case 2:
+                benchmark::DoNotOptimize(LoadSaveHelper::EncryptData(xml));
+                break;
+            default:
+                benchmark::DoNotOptimize(plat::sha256Hex(line));
+        }
+    }
+    static const char* const kNames[] = {"serialize", "parse check", "encipher", "sha256"};
+    state.SetLabel(kNames[state.range(1)]);
+}
+BENCHMARK(BM_SaveSteps)->ArgsProduct({{200}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 
 // The same enciphered bytes, written the plain safe way.
 struct RawWrite {

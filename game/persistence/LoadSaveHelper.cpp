@@ -256,12 +256,12 @@ std::optional<fs::path> LoadSaveHelper::SetAside(const fs::path& path, std::stri
     }
     fs::rename(path, target, ec);
     if (ec) {
-        eng::Log::error("save: " + path.string() + " is unreadable (" + forLog(why) +
-                        ") and cannot be set aside: " + ec.message());
+        eng::Log::error("save: " + path.string() + " (" + forLog(why) + ") cannot be set aside: " +
+                        ec.message());
         return std::nullopt;
     }
     syncFolderOrWarn(path.parent_path());
-    eng::Log::error("save: " + path.string() + " is unreadable (" + forLog(why) + "); kept as " +
+    eng::Log::error("save: " + path.string() + " is set aside (" + forLog(why) + "); kept as " +
                     target.filename().string());
     return target;
 }

@@ -148,7 +148,8 @@ public:
     // folder's manifest first.
     static bool DeleteFile(const std::filesystem::path& path);
 
-    // Renames an unreadable file to "<name>Corrupt<yyyyMMdd-HHmmss>.xml" beside it and logs it.
+    // Renames a file that is unreadable, or newer than the save put back, to
+    // "<name>Corrupt<yyyyMMdd-HHmmss>.xml" beside it and logs it with the reason.
     // The new name, or nothing when the rename failed.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                                          std::string_view why);
