@@ -1,11 +1,20 @@
 // The player model's two heavy paths: granting a 20-line award bundle into a bag of 100 stacks, and
-// saving every record of that player (each record a backed-up, enciphered file).
+// saving every record of that player (each record a backed-up, enciphered file, all committed as one
+// save). BM_SaveAllAgainstRaw runs SaveAll and the raw write + fsync + rename of the same files' bytes
+// (one folder fsync after them) alternately in one loop, and prints both, their ratio and the fsyncs
+// per save.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Paired.h"
+#include "engine/core/AtomicWrite.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -95,6 +104,43 @@ void BM_SaveAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond);
+
+// The record files a SaveAll left, by name, with their bytes.
+std::vector<std::pair<std::string, std::string>> savedFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(eng::DataFolder::persistentDataPath() / "data")) {
+        std::string name = entry.path().filename().string();
+        if (name.ends_with(".xml") && !name.ends_with("Old.xml")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    return files;
+}
+
+void BM_SaveAllAgainstRaw(benchmark::State& state) {
+    Scratch scratch;
+    MyPlayer::NewGame();
+    MyPlayer& player = MyPlayer::instance();
+    fill(player, stackables());
+    player.SaveAll();
+    const auto files = savedFiles();
+    const std::filesystem::path raw = eng::DataFolder::persistentDataPath() / "raw";
+    std::filesystem::create_directories(raw);
+    const std::uint64_t fsyncsBefore = eng::fsyncsIssued();
+    bench::runPaired(state, [&] { player.SaveAll(); }, [&] { return bench::writeRaw(raw, files); });
+    const double n = static_cast<double>(state.iterations());
+    std::size_t bytes = 0;
+    for (const auto& file : files) {
+        bytes += file.second.size();
+    }
+    state.counters["records"] = static_cast<double>(files.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+    // The raw writes issue their fsyncs directly, so the count is the saves' alone.
+    state.counters["fsyncs_per_save"] = static_cast<double>(eng::fsyncsIssued() - fsyncsBefore) / n;
+    state.counters["raw_fsyncs"] = static_cast<double>(files.size() + 1);
+}
+BENCHMARK(BM_SaveAllAgainstRaw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

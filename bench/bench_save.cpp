@@ -1,20 +1,25 @@
 // Cost of one backed-up save of a full inventory, beside the bare cost of putting the same bytes on disk
 // safely (write, fsync, rename, folder fsync). The difference is the store's own work: serializing,
-// enciphering, reading the Temp and current copies back and rotating.
+// enciphering, checking the Temp copy, the manifest that commits it (its own fsync and folder sync),
+// keeping the Old copy and the folder sync after the rotation.
+//
+// BM_SaveAgainstRaw runs the two alternately in one loop, so that both see the same disk at the same
+// moment (other work on the machine moves fsync times a lot), and prints their ratio.
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "bench/Paired.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/SaveItems.h"
+#include "platform/crypto/Sha256.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -66,31 +71,68 @@ void BM_SaveWithBackup(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWithBackup)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// The same enciphered bytes, written the plain safe way.
-void BM_WriteFsyncRename(benchmark::State& state) {
+// The store's CPU work on its own, step by step, to show where a save's time goes beside its syscalls.
+void BM_SaveSteps(benchmark::State& state) {
     Scratch scratch;
     SaveItems items = inventory(static_cast<int>(state.range(0)));
-    std::string bytes = *LoadSaveHelper::EncryptData(plat::XmlSerializer::write(items, "items")) + "\n";
-    std::filesystem::path folder = eng::DataFolder::persistentDataPath() / "data";
-    std::filesystem::create_directories(folder);
-    std::filesystem::path temp = folder / "itemsTemp.xml";
-    std::filesystem::path file = folder / "items.xml";
+    const std::string xml = plat::XmlSerializer::write(items, "items");
+    const auto check = LoadSaveHelper::serializerFor<SaveItems>("items");
+    const std::string line = *LoadSaveHelper::EncryptData(xml);
     for (auto _ : state) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0) {
+        switch (state.range(1)) {
+            case 0:
+                benchmark::DoNotOptimize(plat::XmlSerializer::write(items, "items"));
+                break;
+            case 1: {
+                std::string why;
+                benchmark::DoNotOptimize(check(xml, why));
+                break;
+            }
+            case 2:
+                benchmark::DoNotOptimize(LoadSaveHelper::EncryptData(xml));
+                break;
+            default:
+                benchmark::DoNotOptimize(plat::sha256Hex(line));
+        }
+    }
+    static const char* const kNames[] = {"serialize", "parse check", "encipher", "sha256"};
+    state.SetLabel(kNames[state.range(1)]);
+}
+BENCHMARK(BM_SaveSteps)->ArgsProduct({{200}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+
+// The same enciphered bytes, written the plain safe way.
+struct RawWrite {
+    explicit RawWrite(const SaveItems& items)
+        : files{{"items.xml", *LoadSaveHelper::EncryptData(plat::XmlSerializer::write(items, "items")) + "\n"}},
+          folder(eng::DataFolder::persistentDataPath() / "raw") {
+        std::filesystem::create_directories(folder);
+    }
+    bool operator()() const { return bench::writeRaw(folder, files); }
+    std::vector<std::pair<std::string, std::string>> files;
+    std::filesystem::path folder;
+};
+
+void BM_WriteFsyncRename(benchmark::State& state) {
+    Scratch scratch;
+    RawWrite raw(inventory(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        if (!raw()) {
             state.SkipWithError("write failed");
             break;
         }
-        ::close(fd);
-        std::filesystem::rename(temp, file);
-        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::fsync(dir);
-        ::close(dir);
     }
-    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.counters["file_bytes"] = static_cast<double>(raw.files[0].second.size());
 }
 BENCHMARK(BM_WriteFsyncRename)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAgainstRaw(benchmark::State& state) {
+    Scratch scratch;
+    SaveItems items = inventory(static_cast<int>(state.range(0)));
+    RawWrite raw(items);
+    SaveItems::SaveCurrentItems(items);  // the first save also judges a current copy of no manifest
+    bench::runPaired(state, [&] { SaveItems::SaveCurrentItems(items); }, raw);
+}
+BENCHMARK(BM_SaveAgainstRaw)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -47,6 +47,11 @@ struct StringWriter : pugi::xml_writer {
 }  // namespace
 
 Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+    // A write killed before its rename leaves its temporary beside the file; only ours go.
+    if (file_.has_parent_path()) {
+        const std::string name = file_.filename().string();
+        removeLeftoverTemporaries(file_.parent_path(), [&](std::string_view target) { return target == name; });
+    }
     load();
 }
 

@@ -1,13 +1,8 @@
 #include "game/persistence/LoadSaveHelper.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/AtomicWrite.h"
@@ -17,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Sha256.h"
 #include "platform/text/DateTime.h"
+#include "game/persistence/SaveGeneration.h"
 
 namespace Veldrin {
 namespace fs = std::filesystem;
@@ -25,12 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kKeyBytes = 16;
-
-// Serialises the verify-and-rotate step of every record.
-std::mutex& rotateLock() {
-    static std::mutex lock;
-    return lock;
-}
 
 // The device identifier without "-"; read once per process (per test) and never written anywhere.
 struct PrivateKey {
@@ -66,49 +57,10 @@ std::optional<std::string> cipherKey() {
     return key.text->substr(0, kKeyBytes);
 }
 
-std::string errnoText() {
-    return std::error_code(errno, std::generic_category()).message();
-}
-
-// Write, fsync, close: the bytes are on disk before anyone renames the file into place.
-bool writeSynced(const fs::path& path, std::string_view bytes, std::string& why) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot open: " + errnoText();
-        return false;
-    }
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            why = "write: " + errnoText();
-            ::close(fd);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::fsync(fd) != 0) {
-        why = "fsync: " + errnoText();
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        why = "close: " + errnoText();
-        return false;
-    }
-    return true;
-}
-
-// Without this a rename may not survive a power cut.
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        eng::Log::warning("save: cannot sync folder " + folder.string() + ": " + errnoText());
-    }
-    if (fd >= 0) {
-        ::close(fd);
+void syncFolderOrWarn(const fs::path& folder) {
+    std::string why;
+    if (!eng::syncFolder(folder, why)) {
+        eng::Log::warning("save: " + why);
     }
 }
 
@@ -135,6 +87,110 @@ std::string_view stripLineEnd(std::string_view text) {
     return text;
 }
 
+// One well-formed UTF-8 sequence at the front of `text` that is not a control character: its length,
+// else 0.
+std::size_t printableSequence(std::string_view text) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7F) {
+        return 1;
+    }
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                        : lead >= 0xF0 && lead <= 0xF4   ? 4
+                                                                                          : 0;
+    if (length == 0 || text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    // Overlong forms, surrogates, code points past U+10FFFF and the C1 controls.
+    unsigned char second = byte(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F) || (lead == 0xC2 && second < 0xA0)) {
+        return 0;
+    }
+    return length;
+}
+
+// Bytes of a damaged file go into log lines escaped, so that the log stays valid UTF-8 text.
+std::string forLog(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t length = printableSequence(text);
+        if (length == 0) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[0]));
+            out += escaped;
+            length = 1;
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr std::size_t kCipherBlock = 16;
+
+// What is wrong with a line that does not decode, in the terms of the fault.
+std::string base64Fault(std::string_view line, const std::string& why) {
+    std::size_t bad = line.find_first_not_of(kBase64Alphabet);
+    if (bad != std::string_view::npos) {
+        return "not Base64: byte " + forLog(line.substr(bad, 1)) + " at offset " + std::to_string(bad);
+    }
+    if (line.size() % 4 != 0) {
+        return "truncated: the Base64 " + why;
+    }
+    return "bad padding: the Base64 has " + why;
+}
+
+std::optional<std::string> decipher(std::string_view text, std::string& why) {
+    std::optional<std::string> key = cipherKey();
+    if (!key) {
+        why = "no usable device key";
+        return std::nullopt;
+    }
+    std::string_view line = stripLineEnd(text);
+    if (line.empty()) {
+        why = "empty";
+        return std::nullopt;
+    }
+    std::string base64Why;
+    std::optional<std::string> cipher = plat::base64Decode(line, base64Why);
+    if (!cipher) {
+        why = base64Fault(line, base64Why);
+        return std::nullopt;
+    }
+    if (cipher->size() % kCipherBlock != 0) {
+        why = "truncated: " + std::to_string(cipher->size()) + " bytes of cipher text are not whole " +
+              std::to_string(kCipherBlock) + "-byte blocks";
+        return std::nullopt;
+    }
+    std::optional<std::string> plain = plat::aes128EcbDecrypt(*key, *cipher);
+    if (!plain) {
+        why = "bad key: it does not decipher with this device's key (or its bytes are damaged)";
+    }
+    return plain;
+}
+
+std::optional<std::string> readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 void LoadSaveHelper::ResetKey() {
@@ -156,15 +212,8 @@ std::optional<std::string> LoadSaveHelper::EncryptData(std::string_view toEncryp
 }
 
 std::optional<std::string> LoadSaveHelper::DecryptData(std::string_view toDecrypt) {
-    std::optional<std::string> key = cipherKey();
-    if (!key) {
-        return std::nullopt;
-    }
-    std::optional<std::string> cipher = plat::base64Decode(stripLineEnd(toDecrypt));
-    if (!cipher) {
-        return std::nullopt;
-    }
-    return plat::aes128EcbDecrypt(*key, *cipher);
+    std::string why;
+    return decipher(toDecrypt, why);
 }
 
 fs::path LoadSaveHelper::currentFile(std::string_view rel) {
@@ -180,6 +229,11 @@ fs::path LoadSaveHelper::tempFile(std::string_view rel) {
 }
 
 bool LoadSaveHelper::DeleteFile(const fs::path& path) {
+    prepareFolderOf(path);
+    if (!SaveGeneration::untrack(path)) {
+        eng::Log::warning("save: " + path.string() + " is not deleted: its folder's manifest cannot be updated");
+        return false;
+    }
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) {
@@ -187,6 +241,10 @@ bool LoadSaveHelper::DeleteFile(const fs::path& path) {
         return false;
     }
     return true;
+}
+
+void LoadSaveHelper::prepareFolderOf(const fs::path& file) {
+    SaveGeneration::prepareFolder(file.parent_path());
 }
 
 std::optional<fs::path> LoadSaveHelper::SetAside(const fs::path& path, std::string_view why) {
@@ -198,12 +256,12 @@ std::optional<fs::path> LoadSaveHelper::SetAside(const fs::path& path, std::stri
     }
     fs::rename(path, target, ec);
     if (ec) {
-        eng::Log::error("save: " + path.string() + " is unreadable (" + std::string(why) +
-                        ") and cannot be set aside: " + ec.message());
+        eng::Log::error("save: " + path.string() + " (" + forLog(why) + ") cannot be set aside: " +
+                        ec.message());
         return std::nullopt;
     }
-    syncFolder(path.parent_path());
-    eng::Log::error("save: " + path.string() + " is unreadable (" + std::string(why) + "); kept as " +
+    syncFolderOrWarn(path.parent_path());
+    eng::Log::error("save: " + path.string() + " is set aside (" + forLog(why) + "); kept as " +
                     target.filename().string());
     return target;
 }
@@ -227,31 +285,27 @@ std::optional<std::string> LoadSaveHelper::readDeciphered(const fs::path& path, 
         }
         return fail("missing");
     }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return fail("cannot open");
-    }
-    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    std::optional<std::string> text = readWhole(path);
+    if (!text) {
         return fail("cannot read");
     }
     if (!encrypt) {
         return text;
     }
-    std::optional<std::string> plain = DecryptData(text);
+    std::string reason;
+    std::optional<std::string> plain = decipher(*text, reason);
     if (!plain) {
-        return fail("does not decipher with this device's key");
+        return fail(reason);
     }
     return plain;
 }
 
 void LoadSaveHelper::logSaveFailure(std::string_view what, std::string_view why) {
-    eng::Log::error("save " + std::string(what) + " failed: " + std::string(why));
+    eng::Log::error("save " + std::string(what) + " failed: " + forLog(why));
 }
 
 void LoadSaveHelper::logUnreadable(const fs::path& path, std::string_view why) {
-    eng::Log::warning("save: " + path.string() + " is unreadable: " + std::string(why));
+    eng::Log::warning("save: " + path.string() + " is unreadable: " + forLog(why));
 }
 
 bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serializer, bool encrypt,
@@ -272,18 +326,17 @@ bool LoadSaveHelper::CheckCurrentAndOld(std::string_view path, fs::path& actualP
                                         const Serializer& serializer, bool encrypt) {
     fs::path current = currentFile(path);
     fs::path old = oldFile(path);
+    prepareFolderOf(current);
     actualPath = current;
     std::error_code ec;
-    std::string why;
+    std::string why = "missing";
     bool currentExists = fs::exists(current, ec);
     if (currentExists && CheckData(current, serializer, encrypt, why)) {
         return true;
     }
     if (fs::exists(old, ec) && CheckData(old, serializer, encrypt)) {
-        if (currentExists) {
-            eng::Log::warning("save: " + current.string() + " is unreadable (" + why + "); reading " +
-                              old.filename().string());
-        }
+        eng::Log::warning("save: " + current.string() + " is " + (currentExists ? "unreadable (" + forLog(why) + ")" : why) +
+                          "; reading " + old.filename().string());
         actualPath = old;
         return true;
     }
@@ -301,7 +354,8 @@ bool LoadSaveHelper::pickForLoad(std::string_view path, const Serializer& serial
         for (const fs::path& file : {currentFile(path), oldFile(path)}) {
             std::error_code ec;
             std::string why;
-            if (fs::exists(file, ec) && !CheckData(file, serializer, encrypt, why)) {
+            if (fs::exists(file, ec) && !CheckData(file, serializer, encrypt, why) &&
+                SaveGeneration::untrack(file)) {
                 SetAside(file, why);
             }
         }
@@ -309,13 +363,13 @@ bool LoadSaveHelper::pickForLoad(std::string_view path, const Serializer& serial
     return false;
 }
 
-bool LoadSaveHelper::SaveData(const fs::path& path, std::string_view xml, bool encrypt) {
+std::optional<std::string> LoadSaveHelper::writeCopy(const fs::path& path, std::string_view xml, bool encrypt) {
     std::string bytes;
     if (encrypt) {
         std::optional<std::string> line = EncryptData(xml);
         if (!line) {
             logSaveFailure(path.string(), "cannot encipher");
-            return false;
+            return std::nullopt;
         }
         bytes = std::move(*line);
         bytes += '\n';
@@ -323,62 +377,63 @@ bool LoadSaveHelper::SaveData(const fs::path& path, std::string_view xml, bool e
         bytes = std::string(xml);
     }
     std::string why;
-    if (!writeSynced(path, bytes, why)) {
+    if (!eng::writeFileSynced(path, bytes, why)) {
         logSaveFailure(path.string(), why);
-        return false;
+        std::error_code ec;
+        fs::remove(path, ec);
+        return std::nullopt;
     }
-    return true;
+    return bytes;
+}
+
+bool LoadSaveHelper::SaveData(const fs::path& path, std::string_view xml, bool encrypt) {
+    prepareFolderOf(path);
+    return writeCopy(path, xml, encrypt).has_value();
 }
 
 void LoadSaveHelper::MoveTempSave(const Serializer& serializer, const fs::path& tempSavePath,
                                   const fs::path& pathData, const fs::path& pathOldData, bool encrypt) {
-    std::lock_guard guard(rotateLock());
-    std::error_code ec;
+    SaveGeneration generation;
     std::string why;
-    if (!CheckData(tempSavePath, serializer, encrypt, why)) {
+    std::optional<std::string> bytes = readWhole(tempSavePath);
+    if (!bytes || !CheckData(tempSavePath, serializer, encrypt, why)) {
         logSaveFailure(pathData.string(),
-                       "the new copy does not read back (" + why + "); the previous copies stay");
+                       "the new copy does not read back (" + (bytes ? why : "cannot read") + "); the previous copies stay");
+        std::error_code ec;
         fs::remove(tempSavePath, ec);
         return;
     }
-    if (fs::exists(pathData, ec)) {
-        std::string currentWhy;
-        if (CheckData(pathData, serializer, encrypt, currentWhy)) {
-            // One rename replaces the Old copy, so there is no moment without a readable copy.
-            fs::rename(pathData, pathOldData, ec);
-            if (ec) {
-                logSaveFailure(pathData.string(), "cannot rename it to " + pathOldData.filename().string() +
-                                                      ": " + ec.message());
-                return;
-            }
-        } else if (!SetAside(pathData, currentWhy)) {
-            // The Temp copy stays; the next save writes it again.
-            return;
-        }
-    }
-    fs::rename(tempSavePath, pathData, ec);
-    if (ec) {
-        logSaveFailure(pathData.string(),
-                       "cannot rename " + tempSavePath.filename().string() + ": " + ec.message());
-        return;
-    }
-    syncFolder(pathData.parent_path());
+    SaveGeneration::enlist({pathData, pathOldData, tempSavePath, plat::sha256Hex(*bytes), serializer, encrypt});
 }
 
 void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& serializer,
                                         std::string_view path, bool encrypt) {
     try {
+        SaveGeneration generation;
         fs::path current = currentFile(path);
         if (!ensureFolderOf(current)) {
             return;
         }
+        prepareFolderOf(current);
+        // The text is checked in memory and the bytes on disk against the bytes written: reading the
+        // copy back through the cipher and the parser again would prove nothing more.
+        std::string why;
+        if (!serializer(xml, why)) {
+            logSaveFailure(current.string(), "the new copy does not read back (" + why + "); the previous copies stay");
+            return;
+        }
         fs::path temp = tempFile(path);
-        if (!SaveData(temp, xml, encrypt)) {
+        std::optional<std::string> bytes = writeCopy(temp, xml, encrypt);
+        if (!bytes) {
+            return;
+        }
+        if (readWhole(temp) != bytes) {
+            logSaveFailure(current.string(), "the new copy on disk is not what was written; the previous copies stay");
             std::error_code ec;
             fs::remove(temp, ec);
             return;
         }
-        MoveTempSave(serializer, temp, current, oldFile(path), encrypt);
+        SaveGeneration::enlist({current, oldFile(path), temp, plat::sha256Hex(*bytes), serializer, encrypt});
     } catch (const std::exception& e) {
         logSaveFailure(path, e.what());
     }
@@ -387,6 +442,12 @@ void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& 
 void LoadSaveHelper::writeDirect(const fs::path& path, std::string_view xml, bool encrypt) {
     try {
         if (!ensureFolderOf(path)) {
+            return;
+        }
+        prepareFolderOf(path);
+        // A default is nobody's committed save: the manifest stops vouching for the name first.
+        if (!SaveGeneration::untrack(path)) {
+            logSaveFailure(path.string(), "its folder's manifest cannot be updated");
             return;
         }
         std::string bytes;

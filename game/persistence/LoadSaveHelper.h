@@ -20,6 +20,10 @@ namespace Veldrin {
 // A record is addressed by its path relative to the data folder without extension ("data/items");
 // its files are {rel}.xml, {rel}Old.xml and {rel}Temp.xml. An unreadable file is never overwritten:
 // it is renamed aside ({rel}Corrupt<stamp>.xml) with a log line first.
+//
+// Saves commit through SaveGeneration: the records of one save (SaveAll's, or a single record saved
+// on its own) become current together, and the folder's manifest names the bytes of each. Before the
+// first load or save in a folder, SaveRecovery puts right what a kill left there.
 class LoadSaveHelper {
 public:
     LoadSaveHelper() = delete;
@@ -35,8 +39,10 @@ public:
         };
     }
 
-    // Writes the record to the Temp copy, checks it reads back, then rotates current to Old and Temp
-    // to current. Never throws; a failure is logged and leaves current and Old as they were.
+    // Writes the record to the Temp copy and checks it (the text parses, the bytes on disk are the
+    // bytes written); the commit then rotates current to Old and Temp to current. Inside an open
+    // SaveGeneration the commit waits for the generation to close. Never throws; a failure is logged
+    // and leaves current and Old as they were.
     template <class T>
     static void SaveWithBackup(std::string_view xmlRoot, const T& dataObj, std::string_view path,
                                bool encrypt) {
@@ -58,7 +64,8 @@ public:
     // line, on failure.
     static bool SaveData(const std::filesystem::path& path, std::string_view xml, bool encrypt);
 
-    // The verify-and-rotate step, under the store's one lock.
+    // The verify-and-rotate step: checks the Temp copy as it is on disk, then commits it as a
+    // generation of its own (or enlists it in the open one); a Temp copy that does not read is deleted.
     static void MoveTempSave(const Serializer& serializer, const std::filesystem::path& tempSavePath,
                              const std::filesystem::path& pathData, const std::filesystem::path& pathOldData,
                              bool encrypt);
@@ -91,6 +98,7 @@ public:
     // file is missing or unreadable (with a log line).
     template <class T>
     static std::shared_ptr<T> Load(const std::filesystem::path& path) {
+        prepareFolderOf(path);
         std::optional<std::string> xml = readDeciphered(path, true);
         if (!xml) {
             return nullptr;
@@ -136,10 +144,12 @@ public:
     static std::filesystem::path oldFile(std::string_view rel);
     static std::filesystem::path tempFile(std::string_view rel);
 
-    // Removes the file when it exists; true when it is gone afterwards.
+    // Removes the file when it exists; true when it is gone afterwards. A current copy leaves its
+    // folder's manifest first.
     static bool DeleteFile(const std::filesystem::path& path);
 
-    // Renames an unreadable file to "<name>Corrupt<yyyyMMdd-HHmmss>.xml" beside it and logs it.
+    // Renames a file that is unreadable, or newer than the save put back, to
+    // "<name>Corrupt<yyyyMMdd-HHmmss>.xml" beside it and logs it with the reason.
     // The new name, or nothing when the rename failed.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                                          std::string_view why);
@@ -148,6 +158,10 @@ public:
     static void ResetKey();
 
 private:
+    static void prepareFolderOf(const std::filesystem::path& file);
+    // Writes and syncs the copy; the bytes written, or nothing (logged).
+    static std::optional<std::string> writeCopy(const std::filesystem::path& path, std::string_view xml,
+                                                bool encrypt);
     static bool pickForLoad(std::string_view path, const Serializer& serializer, bool encrypt,
                             std::filesystem::path& actual);
     static void writeDirect(const std::filesystem::path& path, std::string_view xml, bool encrypt);

@@ -29,6 +29,7 @@
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerItems.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SavePlayerPetCollection.h"
 #include "game/persistence/SavePlayerPosition.h"
@@ -901,6 +902,9 @@ void copyRain(const Veldrin::Save::SaveTemp& from, Veldrin::Save::SaveTemp& to) 
 }  // namespace
 
 void MyPlayer::SaveAll() {
+    // One commit for all records: a kill mid-save leaves the last whole save or this one, never a
+    // chest of one save beside the bag of another.
+    Veldrin::SaveGeneration generation;
     SaveMainData();
     SaveDespawnedResources();
     SaveTrashData();

@@ -22,78 +22,83 @@ constexpr std::array<std::int8_t, 256> makeDecodeTable() {
 
 constexpr std::array<std::int8_t, 256> kDecode = makeDecodeTable();
 
-std::optional<std::string> reject(const std::string& why) {
-    eng::Log::warning("base64: " + why);
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    // Sized once and filled by index: appending a character at a time costs more than the coding.
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* o = out.data();
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16 |
-                              static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                              static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[group >> 18];
-        out += kAlphabet[(group >> 12) & 63];
-        out += kAlphabet[(group >> 6) & 63];
-        out += kAlphabet[group & 63];
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+        std::uint32_t group = std::uint32_t{in[i]} << 16 | std::uint32_t{in[i + 1]} << 8 | in[i + 2];
+        o[0] = kAlphabet[group >> 18];
+        o[1] = kAlphabet[(group >> 12) & 63];
+        o[2] = kAlphabet[(group >> 6) & 63];
+        o[3] = kAlphabet[group & 63];
     }
     size_t rest = bytes.size() - i;
     if (rest > 0) {
-        std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+        std::uint32_t group = std::uint32_t{in[i]} << 16;
         if (rest == 2) {
-            group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+            group |= std::uint32_t{in[i + 1]} << 8;
         }
-        out += kAlphabet[group >> 18];
-        out += kAlphabet[(group >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
-        out += '=';
+        o[0] = kAlphabet[group >> 18];
+        o[1] = kAlphabet[(group >> 12) & 63];
+        o[2] = rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+        o[3] = '=';
     }
     return out;
 }
 
 std::optional<std::string> base64Decode(std::string_view text) {
+    std::string why;
+    std::optional<std::string> bytes = base64Decode(text, why);
+    if (!bytes) {
+        eng::Log::warning("base64: " + why);
+    }
+    return bytes;
+}
+
+std::optional<std::string> base64Decode(std::string_view text, std::string& why) {
     if (text.size() % 4 != 0) {
-        return reject("length " + std::to_string(text.size()) + " is not a multiple of 4");
+        why = "length " + std::to_string(text.size()) + " is not a multiple of 4";
+        return std::nullopt;
     }
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') {
         padding = text[text.size() - 2] == '=' ? 2 : 1;
     }
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    std::uint32_t group = 0;
     size_t dataLength = text.size() - padding;
+    std::string out(dataLength / 4 * 3 + (padding == 0 ? 0 : 3 - padding), '\0');
+    char* o = out.data();
+    std::uint32_t group = 0;
     for (size_t i = 0; i < dataLength; ++i) {
         std::int8_t value = kDecode[static_cast<unsigned char>(text[i])];
         if (value == kInvalid) {
-            return reject(text[i] == '=' ? "padding before the end, at offset " + std::to_string(i)
-                                         : "bad character at offset " + std::to_string(i));
+            why = text[i] == '=' ? "padding before the end, at offset " + std::to_string(i)
+                                 : "bad character at offset " + std::to_string(i);
+            return std::nullopt;
         }
         group = group << 6 | static_cast<std::uint32_t>(value);
         if (i % 4 == 3) {
-            out += static_cast<char>(group >> 16);
-            out += static_cast<char>((group >> 8) & 0xFF);
-            out += static_cast<char>(group & 0xFF);
+            o[0] = static_cast<char>(group >> 16);
+            o[1] = static_cast<char>((group >> 8) & 0xFF);
+            o[2] = static_cast<char>(group & 0xFF);
+            o += 3;
             group = 0;
         }
     }
     // The last quartet: 2 characters carry 1 byte, 3 carry 2; the bits left over must be zero.
+    if ((padding == 2 && (group & 0xF)) || (padding == 1 && (group & 0x3))) {
+        why = "non-zero bits under the padding";
+        return std::nullopt;
+    }
     if (padding == 2) {
-        if (group & 0xF) {
-            return reject("non-zero bits under the padding");
-        }
-        out += static_cast<char>(group >> 4);
+        o[0] = static_cast<char>(group >> 4);
     } else if (padding == 1) {
-        if (group & 0x3) {
-            return reject("non-zero bits under the padding");
-        }
-        out += static_cast<char>(group >> 10);
-        out += static_cast<char>((group >> 2) & 0xFF);
+        o[0] = static_cast<char>(group >> 10);
+        o[1] = static_cast<char>((group >> 2) & 0xFF);
     }
     return out;
 }

@@ -168,6 +168,23 @@ TEST_F(PrefsTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
     EXPECT_EQ(Prefs(file_).getString("name"), "second");
 }
 
+// A save killed before its rename leaves "<file>.tmp-XXXXXX"; the next start removes exactly those.
+TEST_F(PrefsTest, StartUpRemovesLeftoverTemporariesOfItsFileOnly) {
+    write("<prefs><int key=\"n\" value=\"3\"/></prefs>");
+    const std::set<std::string> others = {"prefs.xml",          "prefs.xml.tmp-Ab12C", "prefs.xml.tmp-Ab12Cd7",
+                                          "prefs.xml.tmp-Ab.2Cd", "other.xml.tmp-Ab12Cd", "prefs.xml.bak"};
+    for (const char* name : {"prefs.xml.tmp-Ab12Cd", "prefs.xml.tmp-000000"}) {
+        std::ofstream(file_.parent_path() / name) << "<prefs><int key=";
+    }
+    for (const std::string& name : others) {
+        if (name != "prefs.xml") {
+            std::ofstream(file_.parent_path() / name) << "theirs";
+        }
+    }
+    EXPECT_EQ(Prefs(file_).getInt("n"), 3);
+    EXPECT_EQ(folderEntries(), others);
+}
+
 TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheChanges) {
     std::ofstream(dir_ / "blocker") << "a file where the folder should be";
     Prefs prefs(dir_ / "blocker/prefs.xml");

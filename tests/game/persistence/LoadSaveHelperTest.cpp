@@ -12,11 +12,13 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Device.h"
 #include "engine/core/Prefs.h"
+#include "game/core/ParseObjects.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/world/CloudCover.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
+#include "tests/game/persistence/FileText.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -25,15 +27,8 @@ namespace fs = std::filesystem;
 using Veldrin::LoadSaveHelper;
 using Veldrin::Save::BalanceDataCollection;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using test::readFile;
+using test::writeFile;
 
 // The files of a folder by name, for checks on what a save left behind.
 std::vector<std::string> filesIn(const fs::path& folder) {
@@ -152,16 +147,16 @@ TEST_F(LoadSaveHelperTest, EncipheredFileIsOneBase64LineOfTheDocument) {
 
 TEST_F(LoadSaveHelperTest, RotationAfterOneTwoAndThreeSaves) {
     save(1);
-    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml"}));
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "manifest"}));
     EXPECT_EQ(goldsIn(current()), 1.0f);
 
     save(2);
-    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "balanceOld.xml"}));
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "balanceOld.xml", "manifest"}));
     EXPECT_EQ(goldsIn(current()), 2.0f);
     EXPECT_EQ(goldsIn(old()), 1.0f);
 
     save(3);
-    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "balanceOld.xml"}));
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"balance.xml", "balanceOld.xml", "manifest"}));
     EXPECT_EQ(goldsIn(current()), 3.0f);
     EXPECT_EQ(goldsIn(old()), 2.0f);
 }
@@ -232,6 +227,47 @@ TEST_F(LoadSaveHelperTest, UnreadableFormsAreRejected) {
     }
     writeFile(current(), good);
     EXPECT_TRUE(LoadSaveHelper::CheckData(current(), serializer, true));
+}
+
+// The fallback to the Old copy names the real fault, and bytes of the damaged file reach the log
+// escaped, so that it stays valid UTF-8.
+TEST_F(LoadSaveHelperTest, FallbackLogNamesTheFaultWithTheFilesBytesEscaped) {
+    std::string good = *LoadSaveHelper::EncryptData(balanceXml(3)) + "\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"cut short", good.substr(0, 30), "truncated: the Base64 length 30"},
+        {"cut at a quartet", good.substr(0, 28), "truncated: 21 bytes of cipher text"},
+        {"a control byte", "QUJD\x01RA==\n", "not Base64: byte \\x01 at offset 4"},
+        {"bits under the padding", "QR==\n", "bad padding"},
+        {"another device's key",
+         plat::base64Encode(*plat::aes128EcbEncrypt("fedcba9876543210", balanceXml(3))), "bad key"},
+        {"not XML", *LoadSaveHelper::EncryptData("golds=3"), "line 1: malformed XML"},
+        // U+0085 is a character XML allows and a control character a log must not carry.
+        {"a control character in a value", *LoadSaveHelper::EncryptData("<balance golds=\"3\xC2\x85\"/>"),
+         "3\\xC2\\x85"},
+        {"empty", "", "is unreadable (empty)"},
+    };
+    save(1);
+    save(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(current(), c.content);
+        log.clear();
+        ParseObjects::Reset();
+        auto loaded = BalanceDataCollection::LoadFromPersistentData();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Golds, 1.0f);
+        std::string lines;
+        for (const eng::Log::Line& line : log.lines()) {
+            EXPECT_EQ(line.text.find_first_of("\x01\x85"), std::string::npos) << line.text;
+            lines += line.text + "\n";
+        }
+        EXPECT_TRUE(log.contains(c.logged)) << "expected: " << c.logged << "\nlogged:\n" << lines;
+    }
 }
 
 TEST_F(LoadSaveHelperTest, UnreadableCurrentLoadsOldAndTheNextSaveSetsItAside) {

@@ -524,7 +524,11 @@ TEST_F(SaveRecordsTest, DeleteOperationsRemoveOnlyTheirFiles) {
             left.insert(fs::relative(e.path(), f).string());
         }
     }
-    EXPECT_EQ(left, (std::set<std::string>{"data/itemsOld.xml"}));
+    // The folders' manifests stay, without the deleted records.
+    EXPECT_EQ(left, (std::set<std::string>{"data/itemsOld.xml", "data/manifest", "data-Low/manifest"}));
+    for (const char* manifest : {"data/manifest", "data-Low/manifest"}) {
+        EXPECT_EQ(readFile(f / manifest).find("record "), std::string::npos) << manifest;
+    }
 }
 
 TEST_F(SaveRecordsTest, PurchaseKeepsOneEntryPerNameAndItsCoolDown) {

@@ -1,0 +1,275 @@
+#include "game/persistence/SaveGeneration.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/AtomicWrite.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/persistence/FileHashCache.h"
+#include "game/persistence/SaveManifest.h"
+#include "game/persistence/SaveRecovery.h"
+
+namespace Veldrin {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FolderState {
+    bool recovered = false;
+    std::optional<SaveManifest> manifest;  // as on disk
+};
+
+struct Store {
+    int depth = 0;
+    std::vector<SaveGeneration::Record> pending;
+    std::map<std::string, FolderState, std::less<>> folders;
+    FileHashCache hashes;
+    std::optional<int> stopAfter;
+    int stepsTaken = 0;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { SaveGeneration::reset(); }), true);
+
+bool isPresent(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+FolderState& folderState(const fs::path& folder) {
+    Store& s = store();
+    FolderState& state = s.folders[folder.lexically_normal().string()];
+    // A folder emptied behind our back (by hand, or by a test) is judged again.
+    if (state.recovered && state.manifest && !isPresent(SaveManifest::fileIn(folder))) {
+        state.recovered = false;
+    }
+    if (!state.recovered) {
+        state.manifest = SaveRecovery::recover(folder, s.hashes);
+        state.recovered = true;
+    }
+    return state;
+}
+
+// False when a test has asked the commit to stop here, as a kill would.
+bool mayTakeStep() {
+    Store& s = store();
+    if (s.stopAfter && s.stepsTaken >= *s.stopAfter) {
+        return false;
+    }
+    ++s.stepsTaken;
+    return true;
+}
+
+void removeTemps(const std::vector<SaveGeneration::Record>& records) {
+    for (const SaveGeneration::Record& r : records) {
+        std::error_code ec;
+        fs::remove(r.temp, ec);
+    }
+}
+
+bool moveFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        eng::Log::error("save " + to.string() + " failed: cannot rename " + from.filename().string() + ": " +
+                        ec.message() + "; the next start finishes it");
+        return false;
+    }
+    return true;
+}
+
+struct Rotation {
+    const SaveGeneration::Record* record = nullptr;
+    bool hadCurrent = false;
+    bool currentGood = false;  // becomes the Old copy; else it is set aside
+    std::string why;
+};
+
+// Whether each record's current copy is one to keep as the Old copy, judged before the commit so
+// that the manifest can name it as the previous copy.
+std::vector<Rotation> judgeCurrents(const std::vector<SaveGeneration::Record>& records,
+                                    const std::optional<SaveManifest>& manifest, SaveManifest& next) {
+    std::vector<Rotation> rotations;
+    for (const SaveGeneration::Record& r : records) {
+        const std::string name = SaveManifest::recordOf(r.current).value_or(std::string());
+        Rotation rotation{&r, isPresent(r.current), false, {}};
+        std::optional<std::string> hash = store().hashes.hashOf(r.current);
+        if (rotation.hadCurrent && hash) {
+            const SaveManifest::Entry* tracked = nullptr;
+            if (manifest) {
+                auto entry = manifest->records.find(name);
+                tracked = entry == manifest->records.end() ? nullptr : &entry->second;
+            }
+            if (tracked) {
+                rotation.currentGood = *hash == tracked->current;
+                rotation.why = "not the copy its save names";
+            } else {
+                rotation.currentGood = LoadSaveHelper::CheckData(r.current, r.check, r.encrypt, rotation.why);
+            }
+        } else if (rotation.hadCurrent) {
+            rotation.why = "cannot be read";
+        }
+        next.records[name] = {r.hash, rotation.currentGood ? *hash : std::string()};
+        rotations.push_back(std::move(rotation));
+    }
+    return rotations;
+}
+
+// The manifest of one folder, then its rotations, then one folder sync. False when a test stopped it.
+bool commitFolder(const fs::path& folder, const std::vector<SaveGeneration::Record>& records) {
+    FolderState& state = folderState(folder);
+    SaveManifest next = state.manifest.value_or(SaveManifest{});
+    ++next.generation;
+    for (auto& [name, entry] : next.records) {
+        entry.previous = entry.current;  // not part of this save: the same copy stands for it
+    }
+    std::vector<Rotation> rotations = judgeCurrents(records, state.manifest, next);
+
+    if (!mayTakeStep()) {
+        return false;
+    }
+    if (!next.write(folder)) {
+        eng::Log::error("save of " + std::to_string(records.size()) + " records in " + folder.string() +
+                        " failed: the manifest cannot be written; the previous save stays");
+        removeTemps(records);
+        return true;
+    }
+    state.manifest = next;
+
+    for (const Rotation& rotation : rotations) {
+        const SaveGeneration::Record& r = *rotation.record;
+        if (rotation.hadCurrent) {
+            if (!mayTakeStep()) {
+                return false;
+            }
+            bool moved = rotation.currentGood ? moveFile(r.current, r.old)
+                                              : LoadSaveHelper::SetAside(r.current, rotation.why).has_value();
+            if (!moved) {
+                state.recovered = false;
+                continue;
+            }
+        }
+        if (!mayTakeStep()) {
+            return false;
+        }
+        if (!moveFile(r.temp, r.current)) {
+            state.recovered = false;
+            continue;
+        }
+        store().hashes.remember(r.current, r.hash);
+    }
+    if (!mayTakeStep()) {
+        return false;
+    }
+    std::string why;
+    if (!eng::syncFolder(folder, why)) {
+        eng::Log::warning("save: " + why);
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveGeneration::SaveGeneration() {
+    ++store().depth;
+}
+
+SaveGeneration::~SaveGeneration() {
+    Store& s = store();
+    if (s.depth > 0 && --s.depth == 0 && !s.pending.empty()) {
+        try {
+            commit();
+        } catch (const std::exception& e) {
+            eng::Log::error(std::string("save failed: ") + e.what());
+        }
+    }
+}
+
+bool SaveGeneration::isOpen() {
+    return store().depth > 0;
+}
+
+void SaveGeneration::enlist(Record record) {
+    std::vector<Record>& pending = store().pending;
+    std::erase_if(pending, [&](const Record& r) { return r.current == record.current; });
+    pending.push_back(std::move(record));
+}
+
+void SaveGeneration::commit() {
+    Store& s = store();
+    std::vector<Record> records = std::move(s.pending);
+    s.pending.clear();
+    s.stepsTaken = 0;
+    std::map<fs::path, std::vector<Record>> byFolder;
+    for (Record& r : records) {
+        byFolder[r.current.parent_path()].push_back(std::move(r));
+    }
+    // Each folder commits on its own: its manifest speaks for its records only.
+    for (const auto& [folder, inFolder] : byFolder) {
+        if (!commitFolder(folder, inFolder)) {
+            folderState(folder).recovered = false;  // as after a kill: judged again at the next use
+            return;
+        }
+    }
+}
+
+void SaveGeneration::prepareFolder(const fs::path& folder) {
+    folderState(folder);
+}
+
+bool SaveGeneration::untrack(const fs::path& currentFile) {
+    std::optional<std::string> name = SaveManifest::recordOf(currentFile);
+    if (!name) {
+        return true;
+    }
+    std::vector<Record>& pending = store().pending;
+    auto enlisted = std::find_if(pending.begin(), pending.end(),
+                                 [&](const Record& r) { return r.current == currentFile; });
+    if (enlisted != pending.end()) {
+        removeTemps({*enlisted});
+        pending.erase(enlisted);
+    }
+    FolderState& state = folderState(currentFile.parent_path());
+    if (!state.manifest || !state.manifest->records.contains(*name)) {
+        return true;
+    }
+    SaveManifest next = *state.manifest;
+    next.records.erase(*name);
+    ++next.generation;
+    if (!next.write(currentFile.parent_path())) {
+        return false;
+    }
+    state.manifest = std::move(next);
+    return true;
+}
+
+bool SaveGeneration::isTracked(const fs::path& currentFile) {
+    std::optional<std::string> name = SaveManifest::recordOf(currentFile);
+    const FolderState& state = folderState(currentFile.parent_path());
+    return name && state.manifest && state.manifest->records.contains(*name);
+}
+
+void SaveGeneration::reset() {
+    Store& s = store();
+    s.depth = 0;
+    s.pending.clear();
+    s.folders.clear();
+    s.hashes.clear();
+    s.stopAfter.reset();
+    s.stepsTaken = 0;
+}
+
+void SaveGeneration::stopCommitsAfterForTests(std::optional<int> steps) {
+    store().stopAfter = steps;
+}
+
+}  // namespace Veldrin

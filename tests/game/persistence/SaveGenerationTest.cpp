@@ -1,0 +1,327 @@
+#include "game/persistence/SaveGeneration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "game/persistence/BalanceDataCollection.h"
+#include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveManifest.h"
+#include "platform/crypto/Sha256.h"
+#include "tests/game/persistence/FileText.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Veldrin::LoadSaveHelper;
+using Veldrin::SaveGeneration;
+using Veldrin::SaveManifest;
+using Veldrin::Save::BalanceDataCollection;
+
+using test::readFile;
+using test::writeFile;
+
+// Three records of one folder stand for a save of several records; the value of each tells which
+// save wrote it.
+class SaveGenerationTest : public test::HeadlessTest {
+protected:
+    static constexpr const char* kRecords[] = {"data/a", "data/b", "data/c"};
+
+    static fs::path folder() { return eng::DataFolder::persistentDataPath() / "data"; }
+
+    static void saveOne(const std::string& rel, float value) {
+        BalanceDataCollection b;
+        b.Golds = value;
+        LoadSaveHelper::SaveWithBackup("balance", b, rel, true);
+    }
+    static void saveAll(float value) {
+        SaveGeneration generation;
+        for (const char* rel : kRecords) {
+            saveOne(rel, value);
+        }
+    }
+    // The value a fresh process loads for the record; -1 when it has none.
+    static float loaded(const std::string& rel) {
+        auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, true);
+        return b ? b->Golds : -1.0f;
+    }
+    std::vector<float> loadAll() {
+        std::vector<float> values;
+        for (const char* rel : kRecords) {
+            values.push_back(loaded(rel));
+        }
+        return values;
+    }
+    // A new process: nothing of the store's memory survives.
+    void restart() {
+        log.clear();
+        restartEngine();
+    }
+    static std::vector<std::string> files(std::string_view containing) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder())) {
+            std::string name = entry.path().filename().string();
+            if (name.find(containing) != std::string::npos) {
+                found.push_back(name);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    static std::string enciphered(float value) {
+        BalanceDataCollection b;
+        b.Golds = value;
+        return *LoadSaveHelper::EncryptData(plat::XmlSerializer::write(b, "balance")) + "\n";
+    }
+    // After recovery the manifest describes the files: a second start finds nothing to put right.
+    void expectSettled() {
+        restart();
+        loadAll();
+        for (const char* repair : {"finished the interrupted", "put back", "not whole", "removed", "kept as"}) {
+            EXPECT_FALSE(log.contains(repair)) << "a second start still had to do this: " << repair;
+        }
+    }
+};
+
+TEST_F(SaveGenerationTest, AKillAtEachStepOfTheCommitLoadsOneWholeSave) {
+    // The manifest write, two renames for each of the three records saved before, one for the new
+    // record, the folder sync.
+    constexpr int kSteps = 1 + 3 * 2 + 1 + 1;
+    for (int stopAfter = 0; stopAfter <= kSteps; ++stopAfter) {
+        SCOPED_TRACE("stopped after step " + std::to_string(stopAfter));
+        fs::remove_all(eng::DataFolder::persistentDataPath());
+        restart();
+        saveAll(1);
+        saveAll(2);
+        SaveGeneration::stopCommitsAfterForTests(stopAfter);
+        {
+            SaveGeneration generation;
+            saveAll(3);
+            saveOne("data/d", 3);  // new in this save: absent from the one before
+        }
+        restart();
+        const float expected = stopAfter == 0 ? 2.0f : 3.0f;
+        EXPECT_EQ(loadAll(), std::vector<float>(3, expected));
+        EXPECT_EQ(loaded("data/d"), stopAfter == 0 ? -1.0f : 3.0f);
+        EXPECT_TRUE(files("Temp").empty());
+        EXPECT_TRUE(files("Corrupt").empty());
+        EXPECT_TRUE(files(".tmp-").empty());
+        expectSettled();
+    }
+}
+
+TEST_F(SaveGenerationTest, NestedGenerationsCommitOnceAtTheOutermostAndKeepTheLastText) {
+    saveAll(1);
+    {
+        SaveGeneration outer;
+        saveAll(2);  // an inner generation joins the outer one
+        EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f)) << "nothing is current before the outer commit";
+        saveOne("data/b", 5);
+    }
+    EXPECT_EQ(loadAll(), (std::vector<float>{2, 5, 2}));
+    EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(LoadSaveHelper::oldFile("data/b"))->Golds, 1.0f);
+    expectSettled();
+}
+
+// Whatever happened to one record, all of them come back from the save before, together.
+TEST_F(SaveGenerationTest, ADamagedRecordPutsBackThePreviousSaveOfAllRecords) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"one flipped Base64 character",
+         [](const fs::path& f) {
+             std::string text = readFile(f);
+             text[text.size() / 2] = text[text.size() / 2] == 'A' ? 'B' : 'A';
+             writeFile(f, text);
+         }},
+        {"a whole other record that reads well", [&](const fs::path& f) { writeFile(f, enciphered(99)); }},
+        {"missing", [](const fs::path& f) { fs::remove(f); }},
+        {"truncated", [](const fs::path& f) { writeFile(f, readFile(f).substr(0, 24)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(eng::DataFolder::persistentDataPath());
+        restart();
+        saveAll(1);
+        saveAll(2);
+        c.damage(LoadSaveHelper::currentFile("data/b"));
+
+        restart();
+        EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+        EXPECT_TRUE(log.contains("the save before it is put back for all 3 records"));
+        // The newer copies are kept aside, never deleted.
+        EXPECT_EQ(files("Corrupt").size(), std::string(c.name) == "missing" ? 2u : 3u);
+        expectSettled();
+    }
+}
+
+TEST_F(SaveGenerationTest, WithoutAWholePreviousSaveEachDamagedRecordFallsBackOnItsOwn) {
+    saveAll(1);
+    saveAll(2);
+    fs::remove(LoadSaveHelper::oldFile("data/a"));
+    writeFile(LoadSaveHelper::currentFile("data/b"), "garbage\n");
+
+    restart();
+    EXPECT_EQ(loadAll(), (std::vector<float>{2, 1, 2})) << "b from its Old copy, the others as saved";
+    EXPECT_TRUE(log.contains("not whole either"));
+    EXPECT_EQ(readFile(SaveManifest::fileIn(folder())).find(" b\n"), std::string::npos)
+        << "b left the manifest";
+    expectSettled();
+}
+
+TEST_F(SaveGenerationTest, ASingleRecordSavedOnItsOwnKeepsTheManifestTrue) {
+    saveAll(1);
+    saveOne("data/b", 7);
+    EXPECT_TRUE(SaveGeneration::isTracked(LoadSaveHelper::currentFile("data/b")));
+    restart();
+    EXPECT_EQ(loadAll(), (std::vector<float>{1, 7, 1}));
+    EXPECT_FALSE(log.contains("save:")) << "nothing to put right";
+
+    // Damage after it puts back the save before the single record, for all records.
+    writeFile(LoadSaveHelper::currentFile("data/b"), enciphered(99));
+    restart();
+    EXPECT_EQ(loadAll(), (std::vector<float>{1, 1, 1}));
+}
+
+TEST_F(SaveGenerationTest, DeletedRecordsAndDefaultsAreNotTakenForDamage) {
+    saveAll(1);
+    saveAll(2);
+    EXPECT_TRUE(LoadSaveHelper::DeleteFile(LoadSaveHelper::currentFile("data/a")));
+    EXPECT_FALSE(SaveGeneration::isTracked(LoadSaveHelper::currentFile("data/a")));
+    BalanceDataCollection def;
+    def.Golds = 50;
+    LoadSaveHelper::Save(LoadSaveHelper::currentFile("data/b"), def, "balance");
+    EXPECT_FALSE(SaveGeneration::isTracked(LoadSaveHelper::currentFile("data/b")));
+
+    restart();
+    EXPECT_EQ(loadAll(), (std::vector<float>{1, 50, 2})) << "a from its Old copy, as before";
+    EXPECT_FALSE(log.contains("damaged"));
+    EXPECT_TRUE(files("Corrupt").empty());
+}
+
+TEST_F(SaveGenerationTest, FoldersWithoutAManifestReadAsBefore) {
+    writeFile(LoadSaveHelper::currentFile("data/a"), enciphered(4));
+    writeFile(LoadSaveHelper::oldFile("data/a"), enciphered(3));
+    writeFile(LoadSaveHelper::tempFile("data/a"), enciphered(5));
+    writeFile(LoadSaveHelper::oldFile("data/b"), enciphered(6));
+
+    restart();
+    EXPECT_EQ(loaded("data/a"), 4.0f);
+    EXPECT_EQ(loaded("data/b"), 6.0f);
+    EXPECT_TRUE(log.contains("bOld.xml")) << "the fallback for a missing current copy is logged";
+    EXPECT_FALSE(fs::exists(LoadSaveHelper::tempFile("data/a"))) << "no commit vouches for it";
+    EXPECT_FALSE(fs::exists(SaveManifest::fileIn(folder()))) << "reading writes no manifest";
+
+    saveOne("data/a", 8);
+    EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(LoadSaveHelper::oldFile("data/a"))->Golds, 4.0f);
+    EXPECT_TRUE(SaveGeneration::isTracked(LoadSaveHelper::currentFile("data/a")));
+    EXPECT_FALSE(SaveGeneration::isTracked(LoadSaveHelper::currentFile("data/b")));
+    expectSettled();
+}
+
+// A manifest written by hand from the documented form: one record committed and rotated, one whose
+// rotation a kill cut short after the commit, and a Temp copy of a save that never committed.
+TEST_F(SaveGenerationTest, AManifestWrittenByHandReads) {
+    const std::string a1 = enciphered(1), a2 = enciphered(2), b1 = enciphered(1), b2 = enciphered(2);
+    writeFile(LoadSaveHelper::currentFile("data/a"), a2);
+    writeFile(LoadSaveHelper::oldFile("data/a"), a1);
+    writeFile(LoadSaveHelper::currentFile("data/b"), b1);
+    writeFile(LoadSaveHelper::tempFile("data/b"), b2);
+    writeFile(LoadSaveHelper::tempFile("data/c"), enciphered(9));
+    writeFile(SaveManifest::fileIn(folder()), "island save manifest 1\n"
+                                              "generation 2\n"
+                                              "record " + plat::sha256Hex(a2) + " " + plat::sha256Hex(a1) + " a\n"
+                                              "record " + plat::sha256Hex(b2) + " " + plat::sha256Hex(b1) + " b\n"
+                                              "end\n");
+    restart();
+    EXPECT_EQ(loaded("data/a"), 2.0f);
+    EXPECT_EQ(loaded("data/b"), 2.0f) << "rolled forward";
+    EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(LoadSaveHelper::oldFile("data/b"))->Golds, 1.0f);
+    EXPECT_TRUE(log.contains("finished the interrupted save of b"));
+    EXPECT_TRUE(files("Temp").empty());
+    expectSettled();
+}
+
+TEST_F(SaveGenerationTest, ManifestTextRoundTripsAndFaultsNameTheirLine) {
+    SaveManifest manifest;
+    manifest.generation = 12;
+    manifest.records["items"] = {std::string(64, 'a'), ""};
+    manifest.records["objects_ground Island 1"] = {std::string(64, 'b'), std::string(64, 'c')};
+    std::string why;
+    std::optional<SaveManifest> back = SaveManifest::parse(manifest.text(), why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->text(), manifest.text());
+    EXPECT_EQ(back->records.at("items").previous, "");
+
+    const std::string hash(64, 'd');
+    const std::string head = "island save manifest 1\ngeneration 3\n";
+    struct Case {
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"", "line 1: not a save manifest"},
+        {"island save manifest 2\ngeneration 1\nend\n", "line 1: format version 2"},
+        {"island save manifest 1\ngeneration x\nend\n", "line 2:"},
+        {head + "record " + hash + " - a\n", "line 3: no \"end\""},
+        {head + "record " + hash.substr(1) + " - a\nend\n", "line 3:"},
+        {head + "record " + hash + " - ../a\nend\n", "line 3: not a record name"},
+        {head + "record " + hash + " - a\nrecord " + hash + " - a\nend\n", "line 4: record a is listed twice"},
+        {head + "end\nrecord " + hash + " - a\n", "line 4: text after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(SaveManifest::parse(c.text, why));
+        EXPECT_NE(why.find(c.fault), std::string::npos) << why;
+    }
+    // Upper-case digits and a CR LF line end, as a hand-written file may have.
+    std::string handWritten = head + "record " + std::string(64, 'D') + " -  a b\r\nend\r\n\n";
+    back = SaveManifest::parse(handWritten, why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->records.at(" a b").current, hash);
+}
+
+TEST_F(SaveGenerationTest, AnUnreadableManifestIsSetAsideAndTheRecordsReadOneByOne) {
+    saveAll(1);
+    saveAll(2);
+    writeFile(SaveManifest::fileIn(folder()), "island save manifest 1\ngeneration 4\nrecord ");
+    restart();
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 2.0f));
+    EXPECT_TRUE(log.contains("read one by one"));
+    EXPECT_EQ(files("manifestCorrupt").size(), 1u);
+}
+
+TEST_F(SaveGenerationTest, LeftoversOfTheAtomicWriterAreSweptOursOnly) {
+    saveAll(1);
+    const std::vector<std::string> ours = {"a.xml.tmp-Ab12Cd", "manifest.tmp-zzzzzz"};
+    const std::vector<std::string> others = {"a.xml.tmp-Ab12C", "a.xml.tmp-Ab12Cd7", "a.xml.tmp-Ab_2Cd",
+                                             "notes.txt.tmp-Ab12Cd", "a.xml.bak"};
+    for (const std::string& name : ours) {
+        writeFile(folder() / name, "partial");
+    }
+    for (const std::string& name : others) {
+        writeFile(folder() / name, "theirs");
+    }
+    fs::create_directories(folder() / "b.xml.tmp-Ab12Cd");
+    restart();
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    for (const std::string& name : ours) {
+        EXPECT_FALSE(fs::exists(folder() / name)) << name;
+    }
+    for (const std::string& name : others) {
+        EXPECT_TRUE(fs::exists(folder() / name)) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder() / "b.xml.tmp-Ab12Cd"));
+}
+
+}  // namespace
