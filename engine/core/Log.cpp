@@ -6,6 +6,8 @@
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -88,7 +90,9 @@ LogState& state() {
 }
 
 void write(spdlog::level::level_enum level, std::string_view text) {
-    state().logger.log(level, spdlog::string_view_t(text.data(), text.size()));
+    // Messages quote names and bytes from files that may be damaged; the log stays valid text.
+    const std::string line = printableText(text, LineBreaks::Keep);
+    state().logger.log(level, spdlog::string_view_t(line.data(), line.size()));
 }
 
 }  // namespace

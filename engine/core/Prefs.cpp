@@ -6,11 +6,16 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/core/XmlCheck.h"
 
 namespace eng {
 namespace {
@@ -82,10 +87,10 @@ void Prefs::setFloat(std::string_view key, float value) {
 }
 
 void Prefs::setString(std::string_view key, std::string value) {
-    // The XML file cannot hold a NUL; storing it would cut the text short on the next load.
-    if (value.find('\0') != std::string::npos) {
-        Log::error("preference '" + std::string(key.substr(0, key.find('\0'))) +
-                   "' not set: its text holds a NUL character");
+    // The XML file cannot hold such a text; storing it would make the whole file unreadable.
+    if (std::optional<std::size_t> at = firstCharXmlCannotHold(value)) {
+        Log::error("preference '" + printableText(key) + "' not set: its text holds a byte a preference file " +
+                   "cannot hold at " + std::to_string(*at));
         return;
     }
     set(key, std::move(value));
@@ -111,9 +116,9 @@ void Prefs::deleteAll() {
 }
 
 void Prefs::set(std::string_view key, Value value) {
-    if (key.find('\0') != std::string_view::npos) {
-        Log::error("preference key '" + std::string(key.substr(0, key.find('\0'))) +
-                   "...' not set: it holds a NUL character");
+    if (std::optional<std::size_t> at = firstCharXmlCannotHold(key)) {
+        Log::error("preference key '" + printableText(key) + "' not set: it holds a byte a preference file " +
+                   "cannot hold at " + std::to_string(*at));
         return;
     }
     auto it = values_.find(key);
@@ -179,17 +184,25 @@ void Prefs::load() {
         }
         return;
     }
-    pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_file(file_.c_str());
-    if (result.status == pugi::status_file_not_found) {
+    std::ifstream in(file_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        Log::error("cannot read preferences " + file_.string());
         return;
     }
-    if (result.status == pugi::status_io_error || result.status == pugi::status_out_of_memory) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    if (result.status == pugi::status_out_of_memory) {
         Log::error("cannot read preferences " + file_.string() + ": " + result.description());
         return;
     }
     if (!result) {
         setAside(std::string(result.description()) + " at offset " + std::to_string(result.offset));
+        return;
+    }
+    // pugixml takes what XML refuses (control characters, bytes that are not UTF-8, ...).
+    if (std::optional<XmlFault> fault = checkXml(text)) {
+        setAside("line " + std::to_string(fault->line) + ": " + fault->what);
         return;
     }
     pugi::xml_node root = doc.document_element();

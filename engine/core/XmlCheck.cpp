@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Utf8.h"
+
 namespace eng {
 
 namespace {
@@ -73,6 +75,19 @@ std::optional<XmlFault> checkXml(std::string_view text, int depthLimit) {
         }
         at += n;
     } while (at < text.size());
+    return std::nullopt;
+}
+
+std::optional<std::size_t> firstCharXmlCannotHold(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::optional<Utf8Char> c = decodeUtf8(text.substr(at));
+        const bool held = c && (c->code >= 0x20 || c->code == '\t' || c->code == '\n' || c->code == '\r') &&
+                          c->code != 0xFFFE && c->code != 0xFFFF;
+        if (!held) {
+            return at;
+        }
+        at += c->length;
+    }
     return std::nullopt;
 }
 

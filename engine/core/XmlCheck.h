@@ -23,4 +23,8 @@ struct XmlFault {
 // text is well formed and nests at most `depthLimit` elements deep.
 std::optional<XmlFault> checkXml(std::string_view text, int depthLimit = kXmlDepthLimit);
 
+// Where `text` holds what no XML 1.0 document can carry, even as a reference (a control character
+// other than tab, line feed and carriage return, or bytes that are not UTF-8); nothing when it can.
+std::optional<std::size_t> firstCharXmlCannotHold(std::string_view text);
+
 }  // namespace eng

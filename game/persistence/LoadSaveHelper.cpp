@@ -10,6 +10,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Sha256.h"
@@ -87,53 +88,6 @@ std::string_view stripLineEnd(std::string_view text) {
     return text;
 }
 
-// One well-formed UTF-8 sequence at the front of `text` that is not a control character: its length,
-// else 0.
-std::size_t printableSequence(std::string_view text) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    if (lead >= 0x20 && lead < 0x7F) {
-        return 1;
-    }
-    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                        : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                                          : 0;
-    if (length == 0 || text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    // Overlong forms, surrogates, code points past U+10FFFF and the C1 controls.
-    unsigned char second = byte(1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F) || (lead == 0xC2 && second < 0xA0)) {
-        return 0;
-    }
-    return length;
-}
-
-// Bytes of a damaged file go into log lines escaped, so that the log stays valid UTF-8 text.
-std::string forLog(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        std::size_t length = printableSequence(text);
-        if (length == 0) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[0]));
-            out += escaped;
-            length = 1;
-        } else {
-            out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
-    }
-    return out;
-}
-
 constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 constexpr std::size_t kCipherBlock = 16;
 
@@ -141,7 +95,7 @@ constexpr std::size_t kCipherBlock = 16;
 std::string base64Fault(std::string_view line, const std::string& why) {
     std::size_t bad = line.find_first_not_of(kBase64Alphabet);
     if (bad != std::string_view::npos) {
-        return "not Base64: byte " + forLog(line.substr(bad, 1)) + " at offset " + std::to_string(bad);
+        return "not Base64: byte " + eng::printableText(line.substr(bad, 1)) + " at offset " + std::to_string(bad);
     }
     if (line.size() % 4 != 0) {
         return "truncated: the Base64 " + why;
@@ -256,12 +210,12 @@ std::optional<fs::path> LoadSaveHelper::SetAside(const fs::path& path, std::stri
     }
     fs::rename(path, target, ec);
     if (ec) {
-        eng::Log::error("save: " + path.string() + " (" + forLog(why) + ") cannot be set aside: " +
+        eng::Log::error("save: " + path.string() + " (" + eng::printableText(why) + ") cannot be set aside: " +
                         ec.message());
         return std::nullopt;
     }
     syncFolderOrWarn(path.parent_path());
-    eng::Log::error("save: " + path.string() + " is set aside (" + forLog(why) + "); kept as " +
+    eng::Log::error("save: " + path.string() + " is set aside (" + eng::printableText(why) + "); kept as " +
                     target.filename().string());
     return target;
 }
@@ -301,11 +255,11 @@ std::optional<std::string> LoadSaveHelper::readDeciphered(const fs::path& path, 
 }
 
 void LoadSaveHelper::logSaveFailure(std::string_view what, std::string_view why) {
-    eng::Log::error("save " + std::string(what) + " failed: " + forLog(why));
+    eng::Log::error("save " + std::string(what) + " failed: " + eng::printableText(why));
 }
 
 void LoadSaveHelper::logUnreadable(const fs::path& path, std::string_view why) {
-    eng::Log::warning("save: " + path.string() + " is unreadable: " + forLog(why));
+    eng::Log::warning("save: " + path.string() + " is unreadable: " + eng::printableText(why));
 }
 
 bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serializer, bool encrypt,
@@ -335,7 +289,7 @@ bool LoadSaveHelper::CheckCurrentAndOld(std::string_view path, fs::path& actualP
         return true;
     }
     if (fs::exists(old, ec) && CheckData(old, serializer, encrypt)) {
-        eng::Log::warning("save: " + current.string() + " is " + (currentExists ? "unreadable (" + forLog(why) + ")" : why) +
+        eng::Log::warning("save: " + current.string() + " is " + (currentExists ? "unreadable (" + eng::printableText(why) + ")" : why) +
                           "; reading " + old.filename().string());
         actualPath = old;
         return true;

@@ -58,6 +58,22 @@ TEST_F(LogTest, CaptureRecordsEachLevelAndText) {
     EXPECT_FALSE(capture.contains("probe"));
 }
 
+TEST_F(LogTest, BytesThatAreNotTextAreEscapedSoEveryLineStaysUtf8) {
+    Log::Capture capture;
+    const std::pair<std::string, std::string> cases[] = {
+        {"name \xC3( from a damaged file", "name \\xC3( from a damaged file"},
+        {"bell\x07 and \x1B[31m", "bell\\x07 and \\x1B[31m"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"kept: \xD0\xAF\xE8\xAA\x9E\ttab\nsecond line", "kept: \xD0\xAF\xE8\xAA\x9E\ttab\nsecond line"},
+    };
+    for (const auto& [text, logged] : cases) {
+        capture.clear();
+        Log::warning(text);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].text, logged);
+    }
+}
+
 TEST_F(LogTest, CapturesNestAndDetachWhenDestroyed) {
     Log::Capture outer;
     {

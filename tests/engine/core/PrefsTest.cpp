@@ -202,6 +202,8 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         "",
         "not xml at all",
         "<settings><int key=\"slot\" value=\"1\"/></settings>",
+        "<prefs><int key=\"slot\" value=\"1\"/><string key=\"s\" value=\"a\x01b\"/></prefs>",
+        "<prefs><int key=\"slot\" value=\"1\"/><string key=\"s\" value=\"\xC3(\"/></prefs>",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE("contents: " + text);
@@ -244,15 +246,20 @@ TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
     EXPECT_FALSE(prefs.dirty());
 }
 
-TEST_F(PrefsTest, TextWithNulIsRefused) {
-    Prefs prefs(file_);
-    Log::Capture capture;
-    prefs.setString("name", "cut\0short"s);
-    prefs.setInt("bad\0key"s, 1);
-    EXPECT_FALSE(prefs.hasKey("name"));
-    EXPECT_FALSE(prefs.hasKey("bad"));
-    EXPECT_FALSE(prefs.dirty());
-    EXPECT_EQ(capture.lines().size(), 2u);
+TEST_F(PrefsTest, TextTheFileCannotHoldIsRefused) {
+    // A NUL would cut the text short; a control character or broken UTF-8 would make the whole file
+    // unreadable on the next start.
+    for (const std::string& bad : {"cut\0short"s, "bell\x07"s, "broken \xC3("s, "\xED\xA0\x80"s}) {
+        SCOPED_TRACE(bad);
+        Prefs prefs(file_);
+        Log::Capture capture;
+        prefs.setString("name", bad);
+        prefs.setInt("bad" + bad, 1);
+        EXPECT_FALSE(prefs.hasKey("name"));
+        EXPECT_FALSE(prefs.hasKey("bad" + bad));
+        EXPECT_FALSE(prefs.dirty());
+        EXPECT_EQ(capture.lines().size(), 2u);
+    }
 }
 
 }  // namespace
