@@ -1,9 +1,11 @@
 #pragma once
 
 // After the usual table, prints each measured case's time as a multiple of its baseline's, measured
-// in the same run, next to the goal. With repetitions the medians are compared.
+// in the same run, next to the goal. With repetitions the fastest repetitions are compared (other
+// work on a shared machine only ever adds time), else the medians, else the single runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +13,11 @@
 #include <vector>
 
 namespace bench {
+
+// Register with `->ComputeStatistics("min", bench::fastest)` so that repetitions report their best.
+inline double fastest(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
 
 struct Ratio {
     std::string measured;  // benchmark name with its argument, "RaiseWithListeners/10"
@@ -28,15 +35,14 @@ public:
             if (run.error_occurred) {
                 continue;
             }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) {
+            const int rank = rankOf(run);
+            if (rank < 0) {
                 continue;
             }
             Seconds& entry = seconds_[run.run_name.function_name + argsOf(run)];
-            // A median, once there is one, wins over the single repetitions.
-            if (median || !entry.fromMedian) {
+            if (rank >= entry.rank) {
                 entry.value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                entry.fromMedian = median;
+                entry.rank = rank;
             }
         }
     }
@@ -62,8 +68,19 @@ public:
 private:
     struct Seconds {
         double value = 0;
-        bool fromMedian = false;
+        int rank = -1;
     };
+
+    // Which figure of a case is kept: the fastest repetition over the median over a single run.
+    static int rankOf(const Run& run) {
+        if (run.run_type != Run::RT_Aggregate) {
+            return 0;
+        }
+        if (run.aggregate_name == "median") {
+            return 1;
+        }
+        return run.aggregate_name == "min" ? 2 : -1;
+    }
 
     static std::string argsOf(const Run& run) {
         return run.run_name.args.empty() ? std::string() : "/" + run.run_name.args;

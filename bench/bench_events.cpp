@@ -35,7 +35,7 @@ void RaiseWithListeners(benchmark::State& state) {
     }
     Events::ResetForTests();
 }
-BENCHMARK(RaiseWithListeners)->Arg(0)->Arg(1)->Arg(10);
+BENCHMARK(RaiseWithListeners)->Arg(0)->Arg(1)->Arg(10)->ComputeStatistics("min", bench::fastest);
 
 // The same member-function callbacks, called through member pointers without the bus.
 void DirectCalls(benchmark::State& state) {
@@ -51,12 +51,12 @@ void DirectCalls(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(DirectCalls)->Arg(1)->Arg(10);
+BENCHMARK(DirectCalls)->Arg(1)->Arg(10)->ComputeStatistics("min", bench::fastest);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv,
-                                {{"RaiseWithListeners/1", "DirectCalls/1", 3.0},
-                                 {"RaiseWithListeners/10", "DirectCalls/10", 1.5}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"RaiseWithListeners/1", "DirectCalls/1", 3.0}, {"RaiseWithListeners/10", "DirectCalls/10", 1.5}});
 }
