@@ -54,7 +54,8 @@ public:
         engine_.emplace(options);
         tickers_.reserve(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i) {
-            tickers_.push_back(eng::GameObject::Create("Ticker" + std::to_string(i))->AddComponent<BenchTicker>());
+            tickers_.push_back(
+                eng::GameObject::Create("Ticker" + std::to_string(i))->AddComponent<BenchTicker>());
         }
         engine_->Frame(1.0f / 30.0f);
     }
@@ -83,7 +84,11 @@ void FrameWithUpdatingObjects(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(FrameWithUpdatingObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithUpdatingObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 // The floor: one virtual Update call on each of the same components, without the engine.
 void VirtualCallPerObject(benchmark::State& state) {
@@ -99,7 +104,11 @@ void VirtualCallPerObject(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(VirtualCallPerObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VirtualCallPerObject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 }  // namespace
 
