@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "bench/RatioReport.h"
 #include "game/core/Events.h"
 
 namespace {
@@ -34,23 +35,28 @@ void RaiseWithListeners(benchmark::State& state) {
     }
     Events::ResetForTests();
 }
-BENCHMARK(RaiseWithListeners)->Arg(0)->Arg(1)->Arg(10);
+BENCHMARK(RaiseWithListeners)->Arg(0)->Arg(1)->Arg(10)->ComputeStatistics("min", bench::fastest);
 
-// The same ten member-function callbacks, called through member pointers without the bus.
-void DirectCallsOfTenListeners(benchmark::State& state) {
+// The same member-function callbacks, called through member pointers without the bus.
+void DirectCalls(benchmark::State& state) {
     std::array<Counter, 10> counters;
+    const auto listeners = static_cast<std::size_t>(state.range(0));
     void (Counter::*handler)(BenchRecord&) = &Counter::On;
     benchmark::DoNotOptimize(handler);
     BenchRecord record;
     for (auto _ : state) {
-        for (Counter& counter : counters) {
-            (counter.*handler)(record);
+        for (std::size_t i = 0; i < listeners; ++i) {
+            (counters[i].*handler)(record);
         }
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(DirectCallsOfTenListeners);
+BENCHMARK(DirectCalls)->Arg(1)->Arg(10)->ComputeStatistics("min", bench::fastest);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"RaiseWithListeners/1", "DirectCalls/1", 3.0}, {"RaiseWithListeners/10", "DirectCalls/10", 1.5}});
+}

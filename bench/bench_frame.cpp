@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/RatioReport.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
@@ -41,29 +44,76 @@ private:
     std::filesystem::path path_;
 };
 
-void FrameWithUpdatingObjects(benchmark::State& state) {
-    eng::Log::setQuiet(true);
-    ScratchFolder data;
-    {
+// An engine with `count` objects, each with one ticking component; the frame that starts them has run.
+class TickerWorld {
+public:
+    explicit TickerWorld(std::int64_t count) {
+        eng::Log::setQuiet(true);
         eng::Engine::Options options;
-        options.dataDir = data.path();
-        eng::Engine engine(options);
-        const auto count = state.range(0);
-        BenchTicker* last = nullptr;
+        options.dataDir = data_.path();
+        engine_.emplace(options);
+        tickers_.reserve(static_cast<std::size_t>(count));
         for (std::int64_t i = 0; i < count; ++i) {
-            last = eng::GameObject::Create("Ticker" + std::to_string(i))->AddComponent<BenchTicker>();
+            tickers_.push_back(
+                eng::GameObject::Create("Ticker" + std::to_string(i))->AddComponent<BenchTicker>());
         }
-        engine.Frame(1.0f / 30.0f);  // the Start of every object, outside the measured frames
-        for (auto _ : state) {
-            engine.Frame(1.0f / 30.0f);
-            benchmark::DoNotOptimize(last->ticks);
-        }
-        state.SetItemsProcessed(state.iterations() * count);
+        engine_->Frame(1.0f / 30.0f);
     }
-    eng::DataFolder::setRoot(std::nullopt);
+    ~TickerWorld() {
+        engine_.reset();
+        eng::DataFolder::setRoot(std::nullopt);
+    }
+    TickerWorld(const TickerWorld&) = delete;
+    TickerWorld& operator=(const TickerWorld&) = delete;
+
+    eng::Engine& engine() { return *engine_; }
+    const std::vector<eng::Component*>& tickers() const { return tickers_; }
+
+private:
+    ScratchFolder data_;
+    std::optional<eng::Engine> engine_;
+    std::vector<eng::Component*> tickers_;
+};
+
+void FrameWithUpdatingObjects(benchmark::State& state) {
+    const auto count = state.range(0);
+    TickerWorld world(count);
+    for (auto _ : state) {
+        world.engine().Frame(1.0f / 30.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(FrameWithUpdatingObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithUpdatingObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
+
+// The floor: one virtual Update call on each of the same components, without the engine.
+void VirtualCallPerObject(benchmark::State& state) {
+    const auto count = state.range(0);
+    TickerWorld world(count);
+    std::vector<eng::Component*> tickers = world.tickers();
+    benchmark::DoNotOptimize(tickers.data());
+    for (auto _ : state) {
+        for (eng::Component* ticker : tickers) {
+            ticker->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(VirtualCallPerObject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"FrameWithUpdatingObjects/1000", "VirtualCallPerObject/1000", 2.0},
+                                 {"FrameWithUpdatingObjects/10000", "VirtualCallPerObject/10000", 2.0}});
+}

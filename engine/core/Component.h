@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -16,6 +18,14 @@ class Transform;
 class Collider;
 class Collision;
 struct PointerEventData;
+
+// The hooks the engine calls every frame (or fixed step). Each goes only to the behaviours whose
+// class declares it, so a class pays nothing for the hooks it leaves alone.
+enum class FrameHook : unsigned { FixedUpdate, Update, LateUpdate, OnGUI, Count };
+constexpr unsigned frameHookBit(FrameHook hook) {
+    return 1u << static_cast<unsigned>(hook);
+}
+constexpr unsigned kAllFrameHooks = frameHookBit(FrameHook::Count) - 1;
 
 // Base of every behaviour attached to a game object. The hooks are called by the engine in its frame
 // order; an exception that escapes one is logged with the object's path and the next hook goes on.
@@ -105,8 +115,38 @@ private:
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool registered_ = false;      // in the engine's behaviour list
     bool isTransform_ = false;
+    bool inFrameLists_ = false;  // enabled and started: in the engine's lists of its frame hooks
+    unsigned frameHooks_ = 0;    // FrameHook bits of the hooks its class declares
     std::size_t slot_ = static_cast<std::size_t>(-1);  // in the engine's behaviour list
+    std::uint64_t wakeOrder_ = 0;                      // frame hooks run in the order behaviours woke
 };
+
+namespace detail {
+// `&T::Hook` names Component's own hook unless T or a base below Component declares one. A name
+// that does not resolve that way (hidden, overloaded) counts as declared: the hook is called.
+#define ENGINE_DECLARES_HOOK(T, Hook) \
+    (!requires { requires std::is_same_v<decltype(&T::Hook), void (Component::*)()>; })
+
+template <class T>
+unsigned declaredFrameHooks() {
+    unsigned bits = 0;
+    if constexpr (ENGINE_DECLARES_HOOK(T, FixedUpdate)) {
+        bits |= frameHookBit(FrameHook::FixedUpdate);
+    }
+    if constexpr (ENGINE_DECLARES_HOOK(T, Update)) {
+        bits |= frameHookBit(FrameHook::Update);
+    }
+    if constexpr (ENGINE_DECLARES_HOOK(T, LateUpdate)) {
+        bits |= frameHookBit(FrameHook::LateUpdate);
+    }
+    if constexpr (ENGINE_DECLARES_HOOK(T, OnGUI)) {
+        bits |= frameHookBit(FrameHook::OnGUI);
+    }
+    return bits;
+}
+
+#undef ENGINE_DECLARES_HOOK
+}  // namespace detail
 
 }  // namespace eng
 

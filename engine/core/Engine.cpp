@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/DataFolder.h"
@@ -25,20 +27,140 @@ std::vector<std::function<void()>>& resetHooks() {
     return hooks;
 }
 
+// Logs the exception being handled; out of line, so that the guard around every hook stays small.
+[[gnu::cold, gnu::noinline]] void reportHookFailure(const Component& c, const char* hook) {
+    const std::string where = std::string(hook) + " of " + c.typeInfo().name + " on " +
+                              detail::objectPath(c.gameObject()) + " threw";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(where + ": " + e.what());
+    } catch (...) {
+        Log::error(where);
+    }
+}
+
 // A hook that throws is logged with the object's path; the frame goes on.
 template <class Fn>
 void guarded(Component& c, const char* hook, Fn&& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        Log::error(std::string(hook) + " of " + c.typeInfo().name + " on " +
-                   detail::objectPath(c.gameObject()) + " threw: " + e.what());
     } catch (...) {
-        Log::error(std::string(hook) + " of " + c.typeInfo().name + " on " +
-                   detail::objectPath(c.gameObject()) + " threw");
+        reportHookFailure(c, hook);
     }
 }
+
+// A subclass registered under its base's type reports the base's hooks: give it every hook.
+unsigned declaredHooks(const Component& c) {
+    const TypeInfo& info = c.typeInfo();
+    if (info.cppType == nullptr || *info.cppType != typeid(c)) {
+        return kAllFrameHooks;
+    }
+    return info.frameHooks & kAllFrameHooks;
+}
+
+template <class Fn>
+void forEachHook(unsigned hookBits, Fn&& fn) {
+    for (unsigned i = 0; i < static_cast<unsigned>(FrameHook::Count); ++i) {
+        if (hookBits & frameHookBit(static_cast<FrameHook>(i))) {
+            fn(static_cast<FrameHook>(i));
+        }
+    }
+}
+
+// Counts a running pass, however it ends.
+class PassScope {
+public:
+    explicit PassScope(int& passes) : passes_(passes) { ++passes_; }
+    ~PassScope() { --passes_; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    int& passes_;
+};
 }  // namespace
+
+// One dense list per frame hook: the enabled, started behaviours whose class declares the hook, in
+// the order they woke, which is the order the hooks run in. A behaviour that leaves becomes a hole
+// (coming back fills it again) until a compaction between frames, so entries move under a running
+// pass only when one joins, and the pass then finds its place again.
+struct FrameHookLists {
+    struct Entry {
+        std::uint64_t wakeOrder;
+        Component* component;  // null: a hole
+    };
+    struct List {
+        std::vector<Entry> entries;
+        std::size_t holes = 0;
+    };
+
+    std::array<List, static_cast<std::size_t>(FrameHook::Count)> lists;
+    std::uint64_t joins = 0;  // entries inserted so far
+    int passes = 0;           // passes running now
+
+    List& of(FrameHook hook) { return lists[static_cast<std::size_t>(hook)]; }
+
+    static std::vector<Entry>::iterator place(List& list, std::uint64_t wakeOrder) {
+        return std::lower_bound(list.entries.begin(), list.entries.end(), wakeOrder,
+                                [](const Entry& e, std::uint64_t order) { return e.wakeOrder < order; });
+    }
+
+    void add(FrameHook hook, std::uint64_t wakeOrder, Component* c) {
+        List& list = of(hook);
+        auto at = place(list, wakeOrder);
+        if (at != list.entries.end() && at->wakeOrder == wakeOrder) {
+            if (at->component == nullptr) {
+                --list.holes;  // its own hole: it left earlier in this or a recent frame
+            }
+            at->component = c;
+            return;
+        }
+        list.entries.insert(at, {wakeOrder, c});  // at the end for a behaviour that just started
+        ++joins;
+    }
+
+    void remove(FrameHook hook, std::uint64_t wakeOrder, const Component* c) {
+        List& list = of(hook);
+        auto at = place(list, wakeOrder);
+        if (at != list.entries.end() && at->wakeOrder == wakeOrder && at->component == c) {
+            at->component = nullptr;
+            ++list.holes;
+        }
+    }
+
+    // Holes cost a pass little, and keeping a few makes switching a behaviour off and on cheap.
+    void compact() {
+        if (passes > 0) {
+            return;
+        }
+        for (List& list : lists) {
+            if (list.holes * 2 > list.entries.size()) {
+                std::erase_if(list.entries, [](const Entry& e) { return e.component == nullptr; });
+                list.holes = 0;
+            }
+        }
+    }
+
+    template <class Fn>
+    void run(FrameHook hook, Fn&& fn) {
+        List& list = of(hook);
+        PassScope scope(passes);
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            Component* c = list.entries[i].component;
+            if (c == nullptr) {
+                continue;
+            }
+            const std::uint64_t wakeOrder = list.entries[i].wakeOrder;
+            const std::uint64_t joinsBefore = joins;
+            fn(*c);
+            if (joins != joinsBefore) {
+                // Behaviours after this one that joined run in this pass, as they would have.
+                i = static_cast<std::size_t>(place(list, wakeOrder) - list.entries.begin());
+            }
+        }
+    }
+};
 
 // Hooks may add or destroy components and children, so the passes below walk copies.
 std::vector<Ref<Component>> Engine::componentsOf(const GameObject& o) {
@@ -59,7 +181,8 @@ std::vector<Ref<GameObject>> Engine::childrenOf(const GameObject& o) {
     return list;
 }
 
-Engine::Engine(Options options) : options_(std::move(options)) {
+Engine::Engine(Options options)
+    : options_(std::move(options)), frameLists_(std::make_unique<FrameHookLists>()) {
     previous_ = currentEngine;
     currentEngine = this;
     Time::setState(&time_);
@@ -123,6 +246,8 @@ void Engine::awaken(Component& c) {
     c.slot_ = behaviours_.size();
     behaviours_.push_back(&c);
     c.registered_ = true;
+    c.wakeOrder_ = nextWakeOrder_++;
+    c.frameHooks_ = declaredHooks(c);
     pendingStart_.push_back(c.handle());
     guarded(c, "Awake", [&] { c.Awake(); });
 }
@@ -132,6 +257,7 @@ void Engine::enableComponent(Component& c) {
         return;
     }
     c.onEnableCalled_ = true;
+    joinFrameLists(c);
     guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -140,6 +266,7 @@ void Engine::disableComponent(Component& c) {
         return;
     }
     c.onEnableCalled_ = false;
+    leaveFrameLists(c);
     scheduler_.stopAll(c);
     guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -188,7 +315,24 @@ void Engine::deactivateHierarchy(GameObject& o) {
     }
 }
 
+void Engine::joinFrameLists(Component& c) {
+    if (c.inFrameLists_ || !c.registered_ || !c.onEnableCalled_ || !c.started_) {
+        return;
+    }
+    c.inFrameLists_ = true;
+    forEachHook(c.frameHooks_, [&](FrameHook hook) { frameLists_->add(hook, c.wakeOrder_, &c); });
+}
+
+void Engine::leaveFrameLists(Component& c) {
+    if (!c.inFrameLists_) {
+        return;
+    }
+    c.inFrameLists_ = false;
+    forEachHook(c.frameHooks_, [&](FrameHook hook) { frameLists_->remove(hook, c.wakeOrder_, &c); });
+}
+
 void Engine::unregister(Component& c) {
+    leaveFrameLists(c);
     scheduler_.stopAll(c);
     scheduler_.cancelInvoke(c);
     if (c.registered_ && c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
@@ -372,6 +516,7 @@ void Engine::runStarts() {
             continue;
         }
         c->started_ = true;
+        joinFrameLists(*c);
         guarded(*c, "Start", [&] { c->Start(); });
     }
 }
@@ -383,7 +528,8 @@ void Engine::runFixedSteps() {
         time_.fixedAccumulator -= step;
         time_.fixedTime += step;
         time_.inFixedStep = true;
-        forEachBehaviour([](Component& c) { guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        frameLists_->run(FrameHook::FixedUpdate,
+                         [](Component& c) { guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::FixedStep)]) {
             hook();
         }
@@ -406,7 +552,7 @@ void Engine::Frame(float dt) {
     for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Input)]) {
         hook();
     }
-    forEachBehaviour([](Component& c) { guarded(c, "Update", [&] { c.Update(); }); });
+    frameLists_->run(FrameHook::Update, [](Component& c) { guarded(c, "Update", [&] { c.Update(); }); });
     scheduler_.runInvokes(time_.time);
     scheduler_.resume(WaitKind::NextFrame, time_.time, time_.unscaledTime);
     for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Animation)]) {
@@ -415,11 +561,12 @@ void Engine::Frame(float dt) {
     for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Tweens)]) {
         hook();
     }
-    forEachBehaviour([](Component& c) { guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    frameLists_->run(FrameHook::LateUpdate,
+                     [](Component& c) { guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Render)]) {
         hook();
     }
-    forEachBehaviour([](Component& c) { guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
+    frameLists_->run(FrameHook::OnGUI, [](Component& c) { guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
     scheduler_.resume(WaitKind::EndOfFrame, time_.time, time_.unscaledTime);
     processDestroys(false);
     scheduler_.sweep();
@@ -430,6 +577,7 @@ void Engine::Frame(float dt) {
         }
         behavioursDirty_ = false;
     }
+    frameLists_->compact();
     if (prefs_->dirty()) {
         prefs_->save();
     }

@@ -23,6 +23,7 @@ class Template;
 struct Quaternion;
 struct Vector3;
 class Transform;
+struct FrameHookLists;
 
 // Points in the frame where subsystems built on the core (physics, input, animation, tweens, render)
 // hook in.
@@ -93,6 +94,9 @@ private:
     void unregister(Component& c);
     template <class Fn>
     void forEachBehaviour(Fn&& fn);
+    // Enabled and started behaviours are in the list of every frame hook their class declares.
+    void joinFrameLists(Component& c);
+    void leaveFrameLists(Component& c);
     void runStarts();
     void runFixedSteps();
     void destroyObjectNow(GameObject& o);
@@ -106,6 +110,8 @@ private:
     std::unique_ptr<Device> device_;
     std::vector<Component*> behaviours_;
     bool behavioursDirty_ = false;
+    std::unique_ptr<FrameHookLists> frameLists_;
+    std::uint64_t nextWakeOrder_ = 0;
     std::vector<std::weak_ptr<ObjectHandle>> pendingStart_;
     struct PendingDestroy {
         std::weak_ptr<ObjectHandle> target;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ template <class E>
 concept NamedEnum = requires {
     EnumNames<E>::entries;
 };
+// The frame hooks a component class declares itself (Component.h).
+template <class T>
+unsigned declaredFrameHooks();
 }  // namespace detail
 
 template <>
@@ -230,6 +234,10 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // The frame hooks the class declares (FrameHook bits; all of them when unknown) and the class
+    // itself, so that an unregistered subclass is recognised and keeps every hook.
+    unsigned frameHooks = ~0u;
+    const std::type_info* cppType = nullptr;
 
     const FieldInfo* findField(std::string_view fieldName) const;
     const MethodInfo* findMethod(std::string_view methodName) const;
@@ -318,6 +326,8 @@ public:
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         }
+        info->frameHooks = detail::declaredFrameHooks<T>();
+        info->cppType = &typeid(T);
         Reflector reflector(*info);
         if constexpr (std::is_void_v<Base>) {
             T::reflect(reflector);

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,10 +21,6 @@ std::string ClassName(const std::type_info& type) {
     return name;
 }
 
-bool Gone(const std::shared_ptr<const eng::ObjectHandle>& owner) {
-    return owner && owner->object == nullptr;
-}
-
 }  // namespace
 
 Events& Events::instance() {
@@ -33,7 +30,12 @@ Events& Events::instance() {
 
 void Events::ResetForTests() {
     Events& bus = instance();
-    bus.delegates.clear();
+    for (std::unique_ptr<Chain>& chain : bus.chains) {
+        bus.Retire(std::move(chain));
+    }
+    bus.chains.clear();
+    bus.slotByClass.clear();
+    bus.slotCache = {};
     bus.delegateLookup.clear();
 }
 
@@ -56,15 +58,54 @@ void Events::ReportBadListener(const char* operation, const std::type_info& reco
                       " ignored: the listener has no target object or no handler");
 }
 
-Events::Chain& Events::Writable(std::shared_ptr<Chain>& chain) {
-    // A running raise still holds this chain; it keeps the old one and we edit a copy.
-    if (chain.use_count() > 1) {
-        chain = std::make_shared<Chain>(*chain);
+std::size_t Events::SlotByName(const std::type_info& recordClass) const {
+    auto found = slotByClass.find(std::type_index(recordClass));
+    return found == slotByClass.end() ? kNoSlot : found->second;
+}
+
+std::size_t Events::SlotForAdding(const std::type_info& recordClass) {
+    const std::size_t known = SlotOf(recordClass);
+    if (known != kNoSlot) {
+        return known;
+    }
+    const std::size_t slot = chains.size();
+    chains.emplace_back();
+    slotByClass.emplace(std::type_index(recordClass), slot);
+    slotCache = {};
+    return slot;
+}
+
+const Events::Chain* Events::ChainOf(const std::type_info& recordClass) const {
+    const std::size_t slot = SlotOf(recordClass);
+    return slot == kNoSlot ? nullptr : chains[slot].get();
+}
+
+Events::Chain& Events::Writable(std::unique_ptr<Chain>& chain) {
+    if (!chain) {
+        chain = std::make_unique<Chain>();
+    } else if (chain->raising > 0) {
+        // A running raise still delivers from this chain; it keeps the old one and we edit a copy.
+        auto copy = std::make_unique<Chain>();
+        copy->wrappers = chain->wrappers;
+        Retire(std::move(chain));
+        chain = std::move(copy);
     }
     return *chain;
 }
 
-void Events::Add(std::type_index recordClass, Wrapper wrapper) {
+// Takes a chain out of use: freed here, or by the last raise still delivering from it.
+void Events::Retire(std::unique_ptr<Chain> chain) {
+    if (chain && chain->raising > 0) {
+        chain->retired = true;
+        retired.push_back(std::move(chain));
+    }
+}
+
+void Events::Release(const Chain& chain) {
+    std::erase_if(retired, [&chain](const std::unique_ptr<Chain>& held) { return held.get() == &chain; });
+}
+
+void Events::Add(const std::type_info& recordClass, Wrapper wrapper) {
     auto known = delegateLookup.find(wrapper.key);
     if (known != delegateLookup.end()) {
         if (!Gone(known->second)) {
@@ -75,75 +116,47 @@ void Events::Add(std::type_index recordClass, Wrapper wrapper) {
         Remove(recordClass, wrapper.key);
     }
     delegateLookup.emplace(wrapper.key, wrapper.owner);
-    std::shared_ptr<Chain>& chain = delegates[recordClass];
-    if (!chain) {
-        chain = std::make_shared<Chain>();
-    }
-    Writable(chain).push_back(std::move(wrapper));
+    const std::size_t slot = SlotForAdding(recordClass);
+    Writable(chains[slot]).wrappers.push_back(std::move(wrapper));
 }
 
-void Events::Remove(std::type_index recordClass, const ListenerKey& key) {
+void Events::Remove(const std::type_info& recordClass, const ListenerKey& key) {
     auto known = delegateLookup.find(key);
     if (known == delegateLookup.end()) {
         return;
     }
     delegateLookup.erase(known);
-    auto found = delegates.find(recordClass);
-    if (found == delegates.end()) {
+    const std::size_t slot = SlotOf(recordClass);
+    if (slot == kNoSlot || !chains[slot]) {
         return;
     }
-    const Chain& current = *found->second;
+    const std::vector<Wrapper>& current = chains[slot]->wrappers;
     auto isKey = [&key](const Wrapper& wrapper) { return wrapper.key == key; };
     if (std::none_of(current.begin(), current.end(), isKey)) {
         return;
     }
     if (current.size() == 1) {
-        delegates.erase(found);
+        Retire(std::move(chains[slot]));
         return;
     }
-    std::erase_if(Writable(found->second), isKey);
+    std::erase_if(Writable(chains[slot]).wrappers, isKey);
 }
 
-void Events::DropGoneListeners(std::type_index recordClass) {
-    auto found = delegates.find(recordClass);
-    if (found == delegates.end()) {
-        return;
+void Events::DropGoneListeners(std::size_t slot, const std::type_info& recordClass) {
+    eng::Log::warning("Events: dropped listeners of " + ClassName(recordClass) +
+                      " whose objects were destroyed without unregistering");
+    if (slot >= chains.size() || !chains[slot]) {
+        return;  // a listener reset the bus
     }
-    Chain& chain = Writable(found->second);
-    std::erase_if(chain, [this](const Wrapper& wrapper) {
+    std::vector<Wrapper>& wrappers = Writable(chains[slot]).wrappers;
+    std::erase_if(wrappers, [this](const Wrapper& wrapper) {
         if (!Gone(wrapper.owner)) {
             return false;
         }
         delegateLookup.erase(wrapper.key);
         return true;
     });
-    if (chain.empty()) {
-        delegates.erase(found);
-    }
-}
-
-void Events::Raise(GameEvent& record) {
-    const std::type_index recordClass(typeid(record));
-    bool sawGone = false;
-    {
-        auto found = delegates.find(recordClass);
-        if (found == delegates.end()) {
-            return;
-        }
-        // The chain as it stands now: listeners added or removed while we deliver affect later
-        // raises only. Copying the pointer keeps the raise free of allocations.
-        const std::shared_ptr<const Chain> chain = found->second;
-        for (const Wrapper& wrapper : *chain) {
-            if (Gone(wrapper.owner)) {
-                sawGone = true;
-                continue;
-            }
-            wrapper.invoke(wrapper.key, record);
-        }
-    }
-    if (sawGone) {
-        eng::Log::warning("Events: dropped listeners of " + ClassName(typeid(record)) +
-                          " whose objects were destroyed without unregistering");
-        DropGoneListeners(recordClass);
+    if (wrappers.empty()) {
+        Retire(std::move(chains[slot]));
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <typeindex>
@@ -36,20 +37,21 @@ public:
     void RemoveListener(Obj* target, void (Owner::*handler)(T&));
 
     // Delivers to the listeners of the record's exact run-time class, as they stood when the raise
-    // began. Whatever a listener throws passes straight through to the caller.
+    // began. Whatever a listener throws passes straight through to the caller. Inline: hot records
+    // are raised many times a frame.
     void Raise(GameEvent& record);
     void Raise(GameEvent&& record) { Raise(record); }
 
     // Whether the class has a chain at all; a class keeps one only while it has listeners.
     template <class T>
     bool HasEntry() const {
-        return delegates.contains(std::type_index(typeid(T)));
+        return ChainOf(typeid(T)) != nullptr;
     }
 
     template <class T>
     std::size_t ListenerCount() const {
-        auto found = delegates.find(std::type_index(typeid(T)));
-        return found == delegates.end() ? 0 : found->second->size();
+        const Chain* chain = ChainOf(typeid(T));
+        return chain == nullptr ? 0 : chain->wrappers.size();
     }
 
 private:
@@ -78,7 +80,40 @@ private:
         void (*invoke)(const ListenerKey&, GameEvent&);
     };
 
-    using Chain = std::vector<Wrapper>;
+    struct Chain {
+        std::vector<Wrapper> wrappers;
+        int raising = 0;       // raises delivering from this chain right now
+        bool retired = false;  // replaced by an edited copy; freed when the last such raise ends
+    };
+
+    // Keeps a chain alive and unedited while a raise delivers from it.
+    class Delivery {
+    public:
+        Delivery(Events& bus, Chain& chain) : bus_(bus), chain_(chain) { ++chain_.raising; }
+        ~Delivery() {
+            if (--chain_.raising == 0 && chain_.retired) {
+                bus_.Release(chain_);
+            }
+        }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+
+        const Chain& chain() const { return chain_; }
+
+    private:
+        Events& bus_;
+        Chain& chain_;
+    };
+
+    // Where a record class's chain lives in `chains`. Each class gets its slot with its first
+    // listener and keeps it, so a raise finds its chain by the address of the class's type_info in
+    // a small cache instead of hashing the class name.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kSlotCacheSize = 64;
+    struct SlotCacheEntry {
+        const std::type_info* type = nullptr;
+        std::size_t slot = kNoSlot;
+    };
 
     Events() = default;
 
@@ -106,19 +141,67 @@ private:
         }
     }
 
+    // Set when the wrapper's target is an engine object that has since been destroyed.
+    static bool Gone(const std::shared_ptr<const eng::ObjectHandle>& owner) {
+        return owner && owner->object == nullptr;
+    }
+
     static void ReportBadListener(const char* operation, const std::type_info& recordClass);
 
-    void Add(std::type_index recordClass, Wrapper wrapper);
-    void Remove(std::type_index recordClass, const ListenerKey& key);
-    void DropGoneListeners(std::type_index recordClass);
-    static Chain& Writable(std::shared_ptr<Chain>& chain);
+    void Add(const std::type_info& recordClass, Wrapper wrapper);
+    void Remove(const std::type_info& recordClass, const ListenerKey& key);
+    // Out of line, with the warning: the inline raise stays small.
+    void DropGoneListeners(std::size_t slot, const std::type_info& recordClass);
+    // One compare on the cache's hit; the name lookup on a miss.
+    std::size_t SlotOf(const std::type_info& recordClass) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(&recordClass);
+        SlotCacheEntry& cached = slotCache[((address >> 3) ^ (address >> 9)) & (kSlotCacheSize - 1)];
+        if (cached.type != &recordClass) [[unlikely]] {
+            // Also remembers classes without a slot; SlotForAdding empties the cache when it adds one.
+            cached = {&recordClass, SlotByName(recordClass)};
+        }
+        return cached.slot;
+    }
+    std::size_t SlotByName(const std::type_info& recordClass) const;
+    std::size_t SlotForAdding(const std::type_info& recordClass);
+    const Chain* ChainOf(const std::type_info& recordClass) const;
+    Chain& Writable(std::unique_ptr<Chain>& chain);
+    void Retire(std::unique_ptr<Chain> chain);
+    void Release(const Chain& chain);
 
-    // Record class -> its chain. Raises hold a reference to the chain they started with, so edits
-    // made while one is running go to a copy (copy on write).
-    std::unordered_map<std::type_index, std::shared_ptr<Chain>> delegates;
+    // Record class (by name, so that two type_info copies of one class agree) -> its slot.
+    std::unordered_map<std::type_index, std::size_t> slotByClass;
+    mutable std::array<SlotCacheEntry, kSlotCacheSize> slotCache{};
+    // Slot -> the class's chain, null while it has no listener. Edits made while a raise delivers
+    // from a chain go to a copy (copy on write); the raise keeps the chain it started with.
+    std::vector<std::unique_ptr<Chain>> chains;
+    std::vector<std::unique_ptr<Chain>> retired;
     // Listener -> the owner handle of its wrapper; a listener is stored at most once.
     std::unordered_map<ListenerKey, std::shared_ptr<const eng::ObjectHandle>, ListenerKeyHash> delegateLookup;
 };
+
+inline void Events::Raise(GameEvent& record) {
+    const std::size_t slot = SlotOf(typeid(record));
+    if (slot == kNoSlot || !chains[slot]) {
+        return;
+    }
+    bool sawGone = false;
+    {
+        // The chain as it stands now: listeners added or removed while we deliver affect later
+        // raises only. Nothing is copied or allocated unless a listener edits the chain.
+        Delivery delivery(*this, *chains[slot]);
+        for (const Wrapper& wrapper : delivery.chain().wrappers) {
+            if (Gone(wrapper.owner)) [[unlikely]] {
+                sawGone = true;
+                continue;
+            }
+            wrapper.invoke(wrapper.key, record);
+        }
+    }
+    if (sawGone) [[unlikely]] {
+        DropGoneListeners(slot, typeid(record));
+    }
+}
 
 template <class T, class Obj, class Owner>
 requires std::derived_from<T, GameEvent> && std::derived_from<Obj, Owner>
@@ -127,8 +210,7 @@ void Events::AddListener(Obj* target, void (Owner::*handler)(T&)) {
         ReportBadListener("AddListener", typeid(T));
         return;
     }
-    Add(std::type_index(typeid(T)),
-        Wrapper{MakeKey<T, Owner>(target, handler), OwnerHandle(target), &Deliver<T, Owner>});
+    Add(typeid(T), Wrapper{MakeKey<T, Owner>(target, handler), OwnerHandle(target), &Deliver<T, Owner>});
 }
 
 template <class T, class Obj, class Owner>
@@ -138,5 +220,5 @@ void Events::RemoveListener(Obj* target, void (Owner::*handler)(T&)) {
         ReportBadListener("RemoveListener", typeid(T));
         return;
     }
-    Remove(std::type_index(typeid(T)), MakeKey<T, Owner>(target, handler));
+    Remove(typeid(T), MakeKey<T, Owner>(target, handler));
 }

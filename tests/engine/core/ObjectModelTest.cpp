@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
@@ -127,6 +131,98 @@ TEST_F(ObjectModelLifecycle, AHookThatThrowsIsLoggedWithItsPathAndTheOthersGoOn)
     EXPECT_EQ(probeOn("A")->lateUpdates, 2);
     EXPECT_EQ(probeOn("A/B")->updates, 2);
     EXPECT_TRUE(log.contains("Update of Probe on A threw: boom"));
+}
+
+// Only the Update calls of a frame, in order.
+std::vector<std::string> updatesIn(const std::vector<std::string>& calls) {
+    std::vector<std::string> updates;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(updates),
+                 [](const std::string& call) { return call.ends_with(".Update"); });
+    return updates;
+}
+
+// Behaviours switched on or off by a hook of the same frame: one that comes later in the frame's
+// order runs at once when enabled and not at all when disabled, one that already had its turn waits
+// for the next frame (however long it had been off); every frame runs in the order the behaviours
+// woke, whatever the order of the switching.
+TEST_F(ObjectModelLifecycle, SwitchingBehavioursDuringAFrameKeepsTheFrameOrder) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="A"><component type="Probe"/></object>
+  <object name="B"><component type="Probe"/></object>
+  <object name="C"><component type="Probe"/></object>
+  <object name="D"><component type="Probe"/></object>
+  <object name="E"><component type="Probe"/></object>
+</scene>)"));
+    Probe* b = probeOn("B");
+    Probe* c = probeOn("C");
+    Probe* d = probeOn("D");
+    Probe* e = probeOn("E");
+    frames(1);
+    for (Probe* off : {b, c, d}) {
+        off->setEnabled(false);
+    }
+    frames(2);
+    traceFrameHooks = true;
+    takeCalls();
+
+    auto once = [](std::function<void()> action) {
+        return [action](Probe& self) {
+            action();
+            self.on.erase("Update");
+        };
+    };
+    probeOn("A")->on["Update"] = once([&] {
+        d->setEnabled(true);
+        b->setEnabled(true);
+    });
+    b->on["Update"] = once([&] { e->setEnabled(false); });
+    d->on["Update"] = once([&] { c->setEnabled(true); });
+    frames(1);
+    EXPECT_THAT(updatesIn(takeCalls()), ElementsAre("A.Update", "B.Update", "D.Update"));
+
+    e->setEnabled(true);
+    frames(1);
+    EXPECT_THAT(updatesIn(takeCalls()),
+                ElementsAre("A.Update", "B.Update", "C.Update", "D.Update", "E.Update"));
+}
+
+// Frame hooks go to the classes that declare them, also through a base class or a subclass that
+// was never registered on its own.
+class UpdatesOnly : public eng::Component {
+    ENGINE_COMPONENT(UpdatesOnly)
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class InheritsUpdate : public UpdatesOnly {
+    ENGINE_COMPONENT(InheritsUpdate)
+};
+class UnregisteredTicker : public Other {
+public:
+    void LateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+};
+ENGINE_REGISTER_COMPONENT(UpdatesOnly, eng::Component)
+ENGINE_REGISTER_COMPONENT(InheritsUpdate, UpdatesOnly)
+
+TEST_F(ObjectModelLifecycle, FrameHooksReachEveryClassThatDeclaresThem) {
+    auto bits = [](std::initializer_list<eng::FrameHook> hooks) {
+        unsigned mask = 0;
+        for (eng::FrameHook hook : hooks) {
+            mask |= eng::frameHookBit(hook);
+        }
+        return mask;
+    };
+    using H = eng::FrameHook;
+    EXPECT_EQ(Probe::staticType().frameHooks, bits({H::FixedUpdate, H::Update, H::LateUpdate}));
+    EXPECT_EQ(Other::staticType().frameHooks, 0u);
+    EXPECT_EQ(InheritsUpdate::staticType().frameHooks, bits({H::Update}));
+
+    eng::GameObject* o = eng::GameObject::Create("Mixed");
+    auto* inherits = o->AddComponent<InheritsUpdate>();
+    auto* unregistered = o->AddComponent<UnregisteredTicker>();
+    frames(3);
+    EXPECT_EQ(inherits->updates, 3);
+    EXPECT_EQ(unregistered->lateUpdates, 3);
 }
 
 TEST_F(ObjectModelDestroy, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {

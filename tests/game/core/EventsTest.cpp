@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -208,6 +209,63 @@ TEST_F(EventsTest, ListenerWithoutTargetOrHandlerIsRefusedWithAMessage) {
     bus.AddListener(&a, static_cast<void (Probe::*)(Ping&)>(nullptr));
     EXPECT_FALSE(bus.HasEntry<Ping>());
     EXPECT_TRUE(capture.contains("no target object or no handler"));
+}
+
+// The last listener leaves and another arrives while the raise still walks the old chain; the
+// edits stand even though the listener then fails.
+TEST_F(EventsTest, EditsDuringARaiseStandWhenTheChainEmptiesAndTheListenerThrows) {
+    Probe only("o", log), next("n", log);
+    only.action = [&](Ping&) {
+        bus.RemoveListener(&only, &Probe::OnPing);
+        EXPECT_FALSE(bus.HasEntry<Ping>());
+        bus.AddListener(&next, &Probe::OnPing);
+        bus.Raise(Ping{1});
+        throw std::runtime_error("after editing");
+    };
+    bus.AddListener(&only, &Probe::OnPing);
+    EXPECT_THROW(bus.Raise(Ping{}), std::runtime_error);
+    EXPECT_EQ(log, (CallLog{"o0", "n1"}));
+
+    log.clear();
+    bus.Raise(Ping{});
+    EXPECT_EQ(log, (CallLog{"n0"}));
+    EXPECT_EQ(bus.ListenerCount<Ping>(), 1u);
+}
+
+template <int N>
+struct Numbered : GameEvent {};
+
+struct NumberedProbe {
+    template <int N>
+    void On(Numbered<N>&) {
+        hits.push_back(N);
+    }
+    std::vector<int> hits;
+};
+
+// More record classes than the bus keeps at hand, each raised once before it has a listener: every
+// record still reaches exactly its own class's listener.
+TEST_F(EventsTest, EveryRecordClassReachesOnlyItsOwnListenersAmongMany) {
+    constexpr int kClasses = 150;
+    std::vector<NumberedProbe> probes(kClasses);
+    auto forEachClass = [](auto&& fn) {
+        [&]<int... N>(std::integer_sequence<int, N...>) {
+            (fn(std::integral_constant<int, N>{}), ...);
+        }
+        (std::make_integer_sequence<int, kClasses>{});
+    };
+    forEachClass([&](auto n) { bus.Raise(Numbered<n>{}); });
+    forEachClass([&](auto n) { bus.AddListener(&probes[n], &NumberedProbe::On<n>); });
+    forEachClass([&](auto n) { bus.Raise(Numbered<n>{}); });
+    forEachClass([&](auto n) { bus.Raise(Numbered<kClasses - 1 - n>{}); });
+    for (int n = 0; n < kClasses; ++n) {
+        EXPECT_EQ(probes[n].hits, (std::vector<int>{n, n})) << "class " << n;
+    }
+
+    forEachClass([&](auto n) { bus.RemoveListener(&probes[n], &NumberedProbe::On<n>); });
+    forEachClass([&](auto n) { bus.Raise(Numbered<n>{}); });
+    EXPECT_EQ(probes[7].hits.size(), 2u);
+    EXPECT_FALSE(bus.HasEntry<Numbered<7>>());
 }
 
 struct SceneProbe : eng::Object {
