@@ -62,11 +62,13 @@ bool isAsciiNameChar(unsigned char c) {
 enum class NameForm { Name, NotName, BeyondAscii };
 
 // Names come from record mappings and are plain ASCII; letters beyond ASCII are left to the full check.
-NameForm nameForm(const char* name) {
+// The name's form, and its length in `length` when it is a plain name.
+NameForm nameForm(const char* name, std::size_t& length) {
     if (*name == '\0') {
         return NameForm::NotName;
     }
-    for (std::size_t i = 0; name[i] != '\0'; ++i) {
+    std::size_t i = 0;
+    for (; name[i] != '\0'; ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         if (c >= 0x80) {
             return NameForm::BeyondAscii;
@@ -75,6 +77,7 @@ NameForm nameForm(const char* name) {
             return NameForm::NotName;
         }
     }
+    length = i;
     return NameForm::Name;
 }
 
@@ -148,27 +151,40 @@ void checkElement(const pugi::xml_node& element, int depth, WriteCheck& check) {
             pathOf(element) + " nests deeper than " + std::to_string(eng::kXmlDepthLimit) + " levels";
         return;
     }
-    const NameForm form = nameForm(element.name());
+    std::size_t length = 0;
+    const NameForm form = nameForm(element.name(), length);
     if (form == NameForm::NotName) {
         check.fault = pathOf(element.parent()) + " would hold an element named " +
                       quotedName(element.name()) + ", which is not an XML name";
         return;
     }
     check.unusual |= form == NameForm::BeyondAscii;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    // The names seen so far, to find a repeated one without comparing every pair of texts.
+    constexpr std::size_t kKept = 32;
+    std::string_view seen[kKept];
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++count) {
         const char* name = a.name();
-        const NameForm attributeForm = nameForm(name);
+        const NameForm attributeForm = nameForm(name, length);
         if (attributeForm == NameForm::NotName) {
             check.fault = pathOf(element) + " would hold an attribute named " + quotedName(name) +
                           ", which is not an XML name";
             return;
         }
         check.unusual |= attributeForm == NameForm::BeyondAscii;
-        for (pugi::xml_attribute b = element.first_attribute(); b != a; b = b.next_attribute()) {
-            if (std::strcmp(name, b.name()) == 0) {
-                check.fault = pathOf(element) + " would hold the attribute " + quotedName(name) + " twice";
-                return;
+        bool repeated = false;
+        if (attributeForm == NameForm::Name && count < kKept) {
+            seen[count] = std::string_view(name, length);
+            repeated = std::find(seen, seen + count, seen[count]) != seen + count;
+        } else {
+            for (pugi::xml_attribute b = element.first_attribute(); b != a && !repeated;
+                 b = b.next_attribute()) {
+                repeated = std::strcmp(name, b.name()) == 0;
             }
+        }
+        if (repeated) {
+            check.fault = pathOf(element) + " would hold the attribute " + quotedName(name) + " twice";
+            return;
         }
         if (std::optional<std::string> why = unholdable(a.value())) {
             check.fault = pathOf(element) + "/@" + std::string(name) + *why;
