@@ -76,7 +76,8 @@ void BM_SaveSteps(benchmark::State& state) {
     Scratch scratch;
     SaveItems items = inventory(static_cast<int>(state.range(0)));
     const std::string xml = plat::XmlSerializer::write(items, "items");
-    const auto check = LoadSaveHelper::serializerFor<SaveItems>("items");
+    const auto check = LoadSaveHelper::writtenCheckFor<SaveItems>("items");  // what a save runs
+    const auto fileCheck = LoadSaveHelper::serializerFor<SaveItems>("items");  // what a load runs
     const std::string line = *LoadSaveHelper::EncryptData(xml);
     for (auto _ : state) {
         switch (state.range(1)) {
@@ -91,14 +92,19 @@ void BM_SaveSteps(benchmark::State& state) {
             case 2:
                 benchmark::DoNotOptimize(LoadSaveHelper::EncryptData(xml));
                 break;
-            default:
+            case 3:
                 benchmark::DoNotOptimize(plat::sha256Hex(line));
+                break;
+            default: {
+                std::string why;
+                benchmark::DoNotOptimize(fileCheck(xml, why));
+            }
         }
     }
-    static const char* const kNames[] = {"serialize", "parse check", "encipher", "sha256"};
+    static const char* const kNames[] = {"serialize", "parse check", "encipher", "sha256", "file check (load)"};
     state.SetLabel(kNames[state.range(1)]);
 }
-BENCHMARK(BM_SaveSteps)->ArgsProduct({{200}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSteps)->ArgsProduct({{200}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
 
 // The same enciphered bytes, written the plain safe way.
 struct RawWrite {

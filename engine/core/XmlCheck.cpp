@@ -80,6 +80,12 @@ std::optional<XmlFault> checkXml(std::string_view text, int depthLimit) {
 
 std::optional<std::size_t> firstCharXmlCannotHold(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
+        // Printable ASCII is nearly all a save holds: it needs no decoding.
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte < 0x80) {
+            ++at;
+            continue;
+        }
         std::optional<Utf8Char> c = decodeUtf8(text.substr(at));
         const bool held = c && (c->code >= 0x20 || c->code == '\t' || c->code == '\n' || c->code == '\r') &&
                           c->code != 0xFFFE && c->code != 0xFFFF;

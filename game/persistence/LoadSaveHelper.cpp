@@ -360,8 +360,8 @@ void LoadSaveHelper::MoveTempSave(const Serializer& serializer, const fs::path& 
     SaveGeneration::enlist({pathData, pathOldData, tempSavePath, plat::sha256Hex(*bytes), serializer, encrypt});
 }
 
-void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& serializer,
-                                        std::string_view path, bool encrypt) {
+void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& checkText,
+                                        const Serializer& serializer, std::string_view path, bool encrypt) {
     try {
         SaveGeneration generation;
         fs::path current = currentFile(path);
@@ -372,7 +372,7 @@ void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& 
         // The text is checked in memory and the bytes on disk against the bytes written: reading the
         // copy back through the cipher and the parser again would prove nothing more.
         std::string why;
-        if (!serializer(xml, why)) {
+        if (!checkText(xml, why)) {
             logSaveFailure(current.string(), "the new copy does not read back (" + why + "); the previous copies stay");
             return;
         }

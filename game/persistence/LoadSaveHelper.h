@@ -39,6 +39,16 @@ public:
         };
     }
 
+    // As serializerFor, for a text XmlSerializer::write has just produced in memory: the writer
+    // refuses what XML cannot carry, so the strict pass over the text would find nothing.
+    template <class T>
+    static Serializer writtenCheckFor(std::string root) {
+        return [root = std::move(root)](std::string_view xml, std::string& error) {
+            T probe{};
+            return plat::XmlSerializer::read(xml, root, probe, error, {}, plat::XmlSource::OurWriter);
+        };
+    }
+
     // Writes the record to the Temp copy and checks it (the text parses, the bytes on disk are the
     // bytes written); the commit then rotates current to Old and Temp to current. Inside an open
     // SaveGeneration the commit waits for the generation to close. Never throws; a failure is logged
@@ -53,12 +63,14 @@ public:
             logSaveFailure(path, e.what());
             return;
         }
-        SaveTextWithBackup(xml, serializerFor<T>(std::string(xmlRoot)), path, encrypt);
+        SaveTextWithBackup(xml, writtenCheckFor<T>(std::string(xmlRoot)),
+                           serializerFor<T>(std::string(xmlRoot)), path, encrypt);
     }
 
-    // The untyped core of SaveWithBackup, for a document already written.
-    static void SaveTextWithBackup(std::string_view xml, const Serializer& serializer, std::string_view path,
-                                   bool encrypt);
+    // The untyped core of SaveWithBackup, for a document already written: `checkText` judges the
+    // text in memory, `serializer` any copy on disk.
+    static void SaveTextWithBackup(std::string_view xml, const Serializer& checkText,
+                                   const Serializer& serializer, std::string_view path, bool encrypt);
 
     // Writes the document (enciphered or plain) to `path` and flushes it to disk. False, with a log
     // line, on failure.

@@ -1,10 +1,12 @@
 #include "platform/xml/XmlSerializer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/XmlCheck.h"
 
 namespace plat {
@@ -22,6 +24,217 @@ LiveDocuments& liveDocuments() {
     return live;
 }
 
+// Collects the saved text. pugixml writes a carriage return in element text as it is, and every XML
+// reader turns it into a line feed, so "a\rb" would come back as "a\nb" (and two such dictionary keys
+// as one). Written as a reference, as pugixml already does in attribute values, it reads back the
+// same. Our writer emits no comment, CDATA or instruction, so a raw one can only be text.
+class TextWriter : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string& out) : out_(out) {}
+
+    void write(const void* data, std::size_t size) override {
+        std::string_view chunk(static_cast<const char*>(data), size);
+        for (std::size_t at = chunk.find('\r'); at != std::string_view::npos; at = chunk.find('\r')) {
+            out_.append(chunk.substr(0, at)).append("&#13;");
+            chunk.remove_prefix(at + 1);
+        }
+        out_.append(chunk);
+    }
+
+private:
+    std::string& out_;
+};
+
+// What saveDocument learns from the tree before writing it.
+struct WriteCheck {
+    std::optional<std::string> fault;  // why the record cannot be written
+    bool unusual = false;              // something the walk does not vouch for: check the text itself
+};
+
+bool isAsciiNameStart(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool isAsciiNameChar(unsigned char c) {
+    return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+enum class NameForm { Name, NotName, BeyondAscii };
+
+// Names come from record mappings and are plain ASCII; letters beyond ASCII are left to the full check.
+// The name's form, and its length in `length` when it is a plain name.
+NameForm nameForm(const char* name, std::size_t& length) {
+    if (*name == '\0') {
+        return NameForm::NotName;
+    }
+    std::size_t i = 0;
+    for (; name[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80) {
+            return NameForm::BeyondAscii;
+        }
+        if (!(i == 0 ? isAsciiNameStart(c) : isAsciiNameChar(c))) {
+            return NameForm::NotName;
+        }
+    }
+    length = i;
+    return NameForm::Name;
+}
+
+std::string quotedName(std::string_view name) {
+    return "\"" + eng::printableText(name) + "\"";
+}
+
+// "items/stack[3]/info": the element's path from the root, with its place among same-named siblings.
+std::string pathOf(pugi::xml_node node) {
+    std::vector<std::string> parts;
+    for (; node.type() == pugi::node_element; node = node.parent()) {
+        std::string part = node.name();
+        int index = 0;
+        int same = 0;
+        for (pugi::xml_node sibling : node.parent().children(node.name())) {
+            if (sibling == node) {
+                index = same;
+            }
+            ++same;
+        }
+        if (same > 1) {
+            part += "[" + std::to_string(index) + "]";
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string path;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        path += (path.empty() ? "" : "/") + *it;
+    }
+    return path.empty() ? "the document" : path;
+}
+
+std::optional<std::string> unholdable(const char* value) {
+    // Nearly every text is printable ASCII: scanned as it is, without measuring it first.
+    for (const char* p = value;; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '\0') {
+            return std::nullopt;
+        }
+        if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+            break;
+        }
+    }
+    const std::string_view text(value);
+    std::optional<std::size_t> at = eng::firstCharXmlCannotHold(text);
+    if (!at) {
+        return std::nullopt;
+    }
+    char what[48];
+    if (std::optional<eng::Utf8Char> c = eng::decodeUtf8(text.substr(*at))) {
+        std::snprintf(what, sizeof what, "U+%04X", static_cast<unsigned>(c->code));
+    } else {
+        std::snprintf(what, sizeof what, "byte 0x%02X (not UTF-8)", static_cast<unsigned char>(text[*at]));
+    }
+    return std::string(" holds ") + what + " at byte " + std::to_string(*at) + ", which XML cannot carry";
+}
+
+// pugixml keeps texts as C strings: a NUL would end the text there and lose the rest unnoticed.
+void refuseNul(std::string_view text, const pugi::xml_node& element, std::string_view attribute) {
+    const std::size_t at = text.find('\0');
+    if (at != std::string_view::npos) {
+        throw XmlWriteError("XML: cannot write the record: " + pathOf(element) +
+                            (attribute.empty() ? "" : "/@" + std::string(attribute)) +
+                            " holds U+0000 at byte " + std::to_string(at) + ", which XML cannot carry");
+    }
+}
+
+void checkElement(const pugi::xml_node& element, int depth, WriteCheck& check) {
+    if (depth > eng::kXmlDepthLimit) {
+        check.fault =
+            pathOf(element) + " nests deeper than " + std::to_string(eng::kXmlDepthLimit) + " levels";
+        return;
+    }
+    std::size_t length = 0;
+    const NameForm form = nameForm(element.name(), length);
+    if (form == NameForm::NotName) {
+        check.fault = pathOf(element.parent()) + " would hold an element named " +
+                      quotedName(element.name()) + ", which is not an XML name";
+        return;
+    }
+    check.unusual |= form == NameForm::BeyondAscii;
+    // The names seen so far, to find a repeated one without comparing every pair of texts.
+    constexpr std::size_t kKept = 32;
+    std::string_view seen[kKept];
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++count) {
+        const char* name = a.name();
+        const NameForm attributeForm = nameForm(name, length);
+        if (attributeForm == NameForm::NotName) {
+            check.fault = pathOf(element) + " would hold an attribute named " + quotedName(name) +
+                          ", which is not an XML name";
+            return;
+        }
+        check.unusual |= attributeForm == NameForm::BeyondAscii;
+        bool repeated = false;
+        if (attributeForm == NameForm::Name && count < kKept) {
+            seen[count] = std::string_view(name, length);
+            repeated = std::find(seen, seen + count, seen[count]) != seen + count;
+        } else {
+            for (pugi::xml_attribute b = element.first_attribute(); b != a && !repeated;
+                 b = b.next_attribute()) {
+                repeated = std::strcmp(name, b.name()) == 0;
+            }
+        }
+        if (repeated) {
+            check.fault = pathOf(element) + " would hold the attribute " + quotedName(name) + " twice";
+            return;
+        }
+        if (std::optional<std::string> why = unholdable(a.value())) {
+            check.fault = pathOf(element) + "/@" + std::string(name) + *why;
+            return;
+        }
+    }
+}
+
+// One pass over the tree for what pugixml writes without complaint but no reader takes back: texts
+// XML cannot carry, names that are not names, repeated attributes, and nesting past the limit.
+// Escaping and structure are pugixml's own, so a tree that passes is written well formed.
+WriteCheck checkWritable(const pugi::xml_document& doc) {
+    WriteCheck check;
+    int elementsAtTop = 0;
+    int depth = 1;
+    pugi::xml_node node = doc.first_child();
+    while (node && !check.fault) {
+        switch (node.type()) {
+            case pugi::node_element:
+                elementsAtTop += depth == 1;
+                checkElement(node, depth, check);
+                break;
+            case pugi::node_pcdata:
+                if (std::optional<std::string> why = unholdable(node.value())) {
+                    check.fault = pathOf(node.parent()) + *why;
+                }
+                check.unusual |= depth == 1;
+                break;
+            case pugi::node_declaration:
+                check.unusual |= node != doc.first_child();
+                break;
+            default:
+                check.unusual = true;
+                break;
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node.type() != pugi::node_document && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        node = node.type() == pugi::node_document ? pugi::xml_node() : node.next_sibling();
+    }
+    check.unusual |= elementsAtTop != 1;
+    return check;
+}
+
 }  // namespace
 
 XmlDocument::XmlDocument() {
@@ -37,7 +250,7 @@ XmlDocument::~XmlDocument() {
                          live.documents.end());
 }
 
-bool XmlDocument::load(std::string_view text, std::string source, std::string& error) {
+bool XmlDocument::load(std::string_view text, std::string source, std::string& error, XmlSource from) {
     text_ = std::string(text);
     source_ = std::move(source);
     pugi::xml_parse_result result =
@@ -53,10 +266,12 @@ bool XmlDocument::load(std::string_view text, std::string source, std::string& e
     }
     // pugixml's own message comes first where it finds the fault; the strict check then refuses what
     // it lets through, so that a damaged copy never reads as a different good record.
-    if (auto fault = eng::checkXml(text_)) {
-        doc_.reset();
-        error = at + std::to_string(fault->line) + ": " + fault->what;
-        return false;
+    if (from == XmlSource::Outside) {
+        if (auto fault = eng::checkXml(text_)) {
+            doc_.reset();
+            error = at + std::to_string(fault->line) + ": " + fault->what;
+            return false;
+        }
     }
     return true;
 }
@@ -122,11 +337,17 @@ void setNil(pugi::xml_node& element) {
     element.append_attribute("xsi:nil").set_value("true");
 }
 
-void setText(pugi::xml_node& element, const std::string& text) {
+void setText(pugi::xml_node& element, std::string_view text) {
     // An empty text leaves the element empty (<name />) rather than holding an empty text node.
     if (!text.empty()) {
-        element.text().set(text.c_str());
+        refuseNul(text, element, {});
+        element.text().set(text.data(), text.size());
     }
+}
+
+void appendAttribute(pugi::xml_node& element, const std::string& name, std::string_view text) {
+    refuseNul(text, element, name);
+    element.append_attribute(name.c_str()).set_value(text.data(), text.size());
 }
 
 pugi::xml_node beginDocument(pugi::xml_document& doc, std::string_view root) {
@@ -140,25 +361,20 @@ pugi::xml_node beginDocument(pugi::xml_document& doc, std::string_view root) {
 }
 
 std::string saveDocument(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    std::string text = out.str();
-    // pugixml writes a carriage return in element text as it is, and every XML reader turns it into a
-    // line feed, so "a\rb" would come back as "a\nb" (and two such dictionary keys as one). Written as
-    // a reference, as pugixml already does in attribute values, it reads back the same. Our writer
-    // emits no comment, CDATA or instruction, so a raw one can only be text.
-    std::size_t at = text.find('\r');
-    if (at == std::string::npos) {
-        return text;
+    WriteCheck check = checkWritable(doc);
+    if (check.fault) {
+        throw XmlWriteError("XML: cannot write the record: " + *check.fault);
     }
-    std::string escaped;
-    escaped.reserve(text.size() + 16);
-    std::size_t from = 0;
-    for (; at != std::string::npos; from = at + 1, at = text.find('\r', from)) {
-        escaped.append(text, from, at - from).append("&#13;");
+    std::string text;
+    TextWriter writer(text);
+    doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    if (check.unusual) {
+        if (auto fault = eng::checkXml(text)) {
+            throw XmlWriteError("XML: cannot write the record: line " + std::to_string(fault->line) + ": " +
+                                fault->what);
+        }
     }
-    escaped.append(text, from);
-    return escaped;
+    return text;
 }
 
 void warnUnnamedEnum(std::string_view type, long long value) {

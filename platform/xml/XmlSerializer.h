@@ -22,6 +22,10 @@
 // lists too). A std::shared_ptr<Base> whose derived types are registered with XmlPolymorphic is
 // written with xsi:type and read back as the named derived type.
 //
+// Writing gives well-formed XML 1.0 or nothing: a record holding a text XML cannot carry (a control
+// character, bytes that are not UTF-8) or nesting deeper than eng::kXmlDepthLimit throws XmlWriteError
+// naming the member, since no reader would take the document back.
+//
 // Reading is lenient: unknown attributes and elements are skipped, absent members keep the value
 // the record already holds, a list that is present replaces the list held. A value that does not
 // parse fails the read with the line and the element or attribute ("items.xml:12: attribute
@@ -35,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +62,17 @@ struct XmlTypeName;
 template <class R>
 class XmlMap;
 
+// Where a text to read comes from. Every file, even one of our own saves, is Outside and gets the
+// strict XML check; a text XmlSerializer::write has just produced in memory is well formed by
+// construction (its writer refuses what XML cannot carry), so it is parsed without that second pass.
+enum class XmlSource { Outside, OurWriter };
+
+// A record that cannot be written as XML that reads back: "items/stack[3]/@name holds U+0001 ...".
+class XmlWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A parsed document that keeps its text and source name, so that errors can name the line of a node.
 class XmlDocument {
 public:
@@ -66,7 +82,8 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     // False with "source:line: malformed XML: ..." when the text is not well-formed.
-    bool load(std::string_view text, std::string source, std::string& error);
+    bool load(std::string_view text, std::string source, std::string& error,
+              XmlSource from = XmlSource::Outside);
     pugi::xml_node root() const { return doc_.document_element(); }
 
     // "items.xml:12: " (or "line 12: " without a source name) for a node of a live loaded document;
@@ -119,8 +136,12 @@ std::string attributeError(const pugi::xml_node& owner, std::string_view attribu
 std::string capitalised(std::string name);
 bool isNil(const pugi::xml_node& element);
 void setNil(pugi::xml_node& element);
-void setText(pugi::xml_node& element, const std::string& text);
+// A scalar's text as the element's text or as a new attribute; a text with a NUL byte throws
+// XmlWriteError (pugixml would cut it there).
+void setText(pugi::xml_node& element, std::string_view text);
+void appendAttribute(pugi::xml_node& element, const std::string& name, std::string_view text);
 pugi::xml_node beginDocument(pugi::xml_document& doc, std::string_view root);
+// The document's text; throws XmlWriteError when it would not be well-formed XML.
 std::string saveDocument(const pugi::xml_document& doc);
 void warnUnnamedEnum(std::string_view type, long long value);
 void warnUnregistered(const char* typeName);
@@ -135,8 +156,7 @@ struct XmlText<bool> {
     static std::string format(bool v) { return formatBool(v); }
     static bool parse(std::string_view text, bool& out, std::string& why) {
         auto v = parseBool(text);
-        why = "is not true or false";
-        return v ? (out = *v, true) : false;
+        return v ? (out = *v, true) : (why = "is not true or false", false);
     }
 };
 
@@ -145,8 +165,7 @@ struct XmlWholeText {
     static std::string format(I v) { return std::to_string(v); }
     static bool parse(std::string_view text, I& out, std::string& why) {
         auto v = Parse(text);
-        why = "is not a whole number";
-        return v ? (out = *v, true) : false;
+        return v ? (out = *v, true) : (why = "is not a whole number", false);
     }
 };
 
@@ -173,8 +192,7 @@ struct XmlText<float> {
     static std::string format(float v) { return formatFloat(v); }
     static bool parse(std::string_view text, float& out, std::string& why) {
         auto v = parseFloat(text);
-        why = "is not a number";
-        return v ? (out = *v, true) : false;
+        return v ? (out = *v, true) : (why = "is not a number", false);
     }
 };
 
@@ -184,8 +202,7 @@ struct XmlText<double> {
     static std::string format(double v) { return formatDouble(v); }
     static bool parse(std::string_view text, double& out, std::string& why) {
         auto v = parseDouble(text);
-        why = "is not a number";
-        return v ? (out = *v, true) : false;
+        return v ? (out = *v, true) : (why = "is not a number", false);
     }
 };
 
@@ -205,8 +222,7 @@ struct XmlText<DateTime> {
     static std::string format(const DateTime& v) { return v.toXmlString(); }
     static bool parse(std::string_view text, DateTime& out, std::string& why) {
         auto v = DateTime::parseXml(text);
-        why = "is not a date-time";
-        return v ? (out = *v, true) : false;
+        return v ? (out = *v, true) : (why = "is not a date-time", false);
     }
 };
 
@@ -407,9 +423,7 @@ public:
                                       if (!detail::present(v)) {
                                           return;
                                       }
-                                      const S& s = unwrap(v);
-                                      node.append_attribute(name.c_str())
-                                          .set_value(std::string(detail::XmlText<S>::format(s)).c_str());
+                                      detail::appendAttribute(node, name, detail::XmlText<S>::format(unwrap(v)));
                                   },
                                   [name, member](const pugi::xml_node& node, pugi::xml_attribute a, R& r,
                                                  std::string& error) {
@@ -612,6 +626,7 @@ private:
 class XmlSerializer {
 public:
     // The whole document: declaration, then the root element with the xsi and xsd namespaces.
+    // Throws XmlWriteError when the record cannot be written as XML that reads back.
     template <class T>
     static std::string write(const T& record, std::string_view root) {
         pugi::xml_document doc;
@@ -623,9 +638,9 @@ public:
     // Reads a whole document into an existing record. `source` names the text in errors.
     template <class T>
     static bool read(std::string_view text, std::string_view root, T& record, std::string& error,
-                     std::string source = {}) {
+                     std::string source = {}, XmlSource from = XmlSource::Outside) {
         XmlDocument doc;
-        if (!doc.load(text, std::move(source), error)) {
+        if (!doc.load(text, std::move(source), error, from)) {
             return false;
         }
         pugi::xml_node node = doc.root();
@@ -739,7 +754,7 @@ void writeValue(const T& v, pugi::xml_node& element) {
     } else if constexpr (IsVector<T>::value) {
         writeEntries(v, element, typeName<typename T::value_type>());
     } else if constexpr (XmlScalar<T>) {
-        setText(element, std::string(XmlText<T>::format(v)));
+        setText(element, XmlText<T>::format(v));
     } else if constexpr (XmlSelfSerializing<T>) {
         v.writeXml(element);
     } else {

@@ -14,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "game/core/ParseObjects.h"
 #include "game/persistence/BalanceDataCollection.h"
+#include "game/persistence/SaveItems.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/world/CloudCover.h"
 #include "platform/crypto/Aes.h"
@@ -186,6 +187,34 @@ TEST_F(LoadSaveHelperTest, SaveThatDoesNotReadBackKeepsThePreviousCopies) {
     EXPECT_FALSE(fs::exists(LoadSaveHelper::oldFile("data/temp")));
     EXPECT_FALSE(fs::exists(LoadSaveHelper::tempFile("data/temp")));
     EXPECT_TRUE(log.contains("does not read back"));
+}
+
+// A text no XML can carry would make every later load refuse the copy: the save refuses it instead,
+// naming the member, and the copies on disk stay as they were.
+TEST_F(LoadSaveHelperTest, SaveOfATextXmlCannotCarryFailsAndKeepsTheCopies) {
+    Veldrin::Save::SaveItems items;
+    auto stack = std::make_shared<PlayerItemsTemplate>();
+    stack->itemInfo = std::make_shared<ItemTemplate>();
+    stack->itemInfo->itemName = "Spear";
+    items.Items.push_back(stack);
+    Veldrin::Save::SaveItems::SaveCurrentItems(items);
+    Veldrin::Save::SaveItems::SaveCurrentItems(items);
+    const fs::path file = LoadSaveHelper::currentFile("data/items");
+    const std::string before = readFile(file);
+    const std::string oldBefore = readFile(LoadSaveHelper::oldFile("data/items"));
+
+    stack->itemInfo->itemName = "Spe\x01r";
+    log.clear();
+    Veldrin::Save::SaveItems::SaveCurrentItems(items);
+
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(readFile(LoadSaveHelper::oldFile("data/items")), oldBefore);
+    EXPECT_FALSE(fs::exists(LoadSaveHelper::tempFile("data/items")));
+    EXPECT_TRUE(log.contains("save data/items failed: XML: cannot write the record: "
+                             "items/items/item_template/@name holds U+0001 at byte 3"));
+    auto back = LoadSaveHelper::Load<Veldrin::Save::SaveItems>(file);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Items.at(0)->itemInfo->itemName, "Spear");
 }
 
 TEST_F(LoadSaveHelperTest, SaveCreatesAMissingFolder) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/XmlCheck.h"
 #include "platform/xml/XmlSerializer.h"
 
 namespace plat::stricttest {
@@ -59,6 +60,17 @@ std::string chainText(int levels) {
         text += "</next>";
     }
     return text + "</chain>";
+}
+
+std::shared_ptr<Chain> chainOf(int levels) {
+    auto head = std::make_shared<Chain>();
+    Chain* at = head.get();
+    for (int i = 1; i < levels; ++i) {
+        at->next = std::make_shared<Chain>();
+        at = at->next.get();
+        at->n = i;
+    }
+    return head;
 }
 
 int chainLength(const Chain& c) {
@@ -155,6 +167,21 @@ TEST(XmlStrictRead, NestingIsLimitedToTheFixedDepth) {
     EXPECT_EQ(error, "design.xml:257: elements nest deeper than 256 levels");
 }
 
+TEST(XmlStrictRead, TheWriterRefusesNestingPastTheLimit) {
+    const std::string text = XmlSerializer::write(*chainOf(eng::kXmlDepthLimit), "chain");
+    Chain back;
+    std::string error;
+    ASSERT_TRUE(XmlSerializer::read(text, "chain", back, error, {}, XmlSource::OurWriter)) << error;
+    EXPECT_FALSE(eng::checkXml(text).has_value());
+
+    try {
+        XmlSerializer::write(*chainOf(eng::kXmlDepthLimit + 1), "chain");
+        ADD_FAILURE() << "written";
+    } catch (const XmlWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("nests deeper than 256 levels"), std::string::npos) << e.what();
+    }
+}
+
 TEST(XmlStrictRead, CarriageReturnsInTextsReadBackTheSame) {
     Item item;
     item.name = "a\rb\r\nc\nd\r";
@@ -206,6 +233,135 @@ TEST(XmlStrictRead, AttributesReadTheSameInAnyOrder) {
     Item twice;
     ASSERT_TRUE(XmlSerializer::readNode(node, twice, error)) << error;
     EXPECT_EQ(twice.gold, 4);
+}
+
+Item withName(std::string name) {
+    Item item;
+    item.name = std::move(name);
+    return item;
+}
+
+Item withNote(std::string note) {
+    Item item;
+    item.note = std::move(note);
+    return item;
+}
+
+Item withTags(std::vector<std::string> tags) {
+    Item item;
+    item.tags = std::move(tags);
+    return item;
+}
+
+// Whatever the writer gives must pass the check every file read gets, and read back the same whether
+// it is read as a file or as the writer's own text.
+void expectReadsBack(const Item& item) {
+    const std::string text = XmlSerializer::write(item, "item");
+    EXPECT_FALSE(eng::checkXml(text).has_value()) << text;
+    for (XmlSource from : {XmlSource::Outside, XmlSource::OurWriter}) {
+        Item back;
+        std::string error;
+        ASSERT_TRUE(XmlSerializer::read(text, "item", back, error, {}, from)) << error;
+        EXPECT_EQ(back.name, item.name);
+        EXPECT_EQ(back.note, item.note);
+        EXPECT_EQ(back.tags, item.tags);
+    }
+}
+
+TEST(XmlStrictWrite, TextsXmlCannotCarryAreRefusedNamingTheMember) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        Item item;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"control byte in element text",
+                     withName("Ax\x01"
+                              "e"),
+                     "item/name holds U+0001 at byte 2"});
+    cases.push_back(
+        {"escape byte in an attribute", withNote("a\x1b[0m"), "item/@note holds U+001B at byte 1"});
+    cases.push_back({"bytes that are not UTF-8 in a list entry", withTags({"ok", "b\xFFz"}),
+                     "item/tag[1] holds byte 0xFF (not UTF-8) at byte 1"});
+    cases.push_back({"a NUL in element text", withName("ab\0cd"s), "item/name holds U+0000 at byte 2"});
+    cases.push_back({"a NUL in an attribute", withNote("\0x"s), "item/@note holds U+0000 at byte 0"});
+    cases.push_back({"a noncharacter", withName("\xEF\xBF\xBF"), "item/name holds U+FFFF at byte 0"});
+    for (const Case& c : cases) {
+        try {
+            XmlSerializer::write(c.item, "item");
+            ADD_FAILURE() << c.what << ": written";
+        } catch (const XmlWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(XmlStrictWrite, TextsXmlCanCarryAreWrittenAsTheyAre) {
+    Item item = withName("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x9F \x7F ]]> &amp;");
+    item.gold = 3;
+    item.note = "tab\there\nline\rreturn \"quoted\" <&>";
+    item.tags = {"", " ", "\r\n", "\xEF\xBF\xBD"};
+    expectReadsBack(item);
+}
+
+// Self-serialising types write through pugixml directly; what they add is judged the same way.
+struct Raw {
+    std::string elementName = "entry";
+    std::string attributeName = "key";
+    bool twice = false;
+    bool comment = false;
+    void writeXml(pugi::xml_node& node) const {
+        pugi::xml_node child = node.append_child(elementName.c_str());
+        child.append_attribute(attributeName.c_str()).set_value("1");
+        if (twice) {
+            child.append_attribute(attributeName.c_str()).set_value("2");
+        }
+        if (comment) {
+            node.append_child(pugi::node_comment).set_value(" a \x01 b ");
+        }
+    }
+    bool readXml(const pugi::xml_node&, std::string&) { return true; }
+};
+
+Raw raw(std::string elementName, std::string attributeName, bool twice = false, bool comment = false) {
+    Raw r;
+    r.elementName = std::move(elementName);
+    r.attributeName = std::move(attributeName);
+    r.twice = twice;
+    r.comment = comment;
+    return r;
+}
+
+TEST(XmlStrictWrite, NamesAndStructureOfSelfWrittenNodesAreJudged) {
+    struct Case {
+        const char* what;
+        Raw raw;
+        const char* message;  // nothing when it is written
+    };
+    const Case cases[] = {
+        {"plain names", raw("entry", "key"), nullptr},
+        {"names beyond ASCII", raw("\xC3\xA9l\xC3\xA9ment", "cl\xC3\xA9"), nullptr},
+        {"an element name with a space", raw("two words", "key"),
+         "raw would hold an element named \"two words\""},
+        {"an element name starting with a digit", raw("1st", "key"),
+         "raw would hold an element named \"1st\""},
+        {"an empty attribute name", raw("entry", ""), "raw/entry would hold an attribute named \"\""},
+        {"a repeated attribute", raw("entry", "key", true),
+         "raw/entry would hold the attribute \"key\" twice"},
+        {"a name beyond ASCII that is no name", raw("\xC3\x97", "key"), "not well-formed"},
+        {"a comment XML refuses", raw("entry", "key", false, true), "not well-formed"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const std::string text = XmlSerializer::write(c.raw, "raw");
+            EXPECT_EQ(c.message, nullptr) << c.what << ": written";
+            EXPECT_FALSE(eng::checkXml(text).has_value()) << c.what;
+        } catch (const XmlWriteError& e) {
+            ASSERT_NE(c.message, nullptr) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
 }
 
 }  // namespace plat::stricttest
