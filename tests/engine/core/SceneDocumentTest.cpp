@@ -153,7 +153,7 @@ TEST_F(SceneDocTemplates, TemplatesPlacedDeepCountTheirOwnLevelsToo) {
               "scenes/Broken.xml:59: objects nest deeper than 256 levels with the templates they place");
 
     // A chain of templates, each placing the next, fails cleanly as well.
-    const int chain = 300;
+    const int chain = 5000;  // deep enough that reading the chain through would exhaust the stack
     for (int i = 0; i < chain; ++i) {
         const std::string next =
             i + 1 < chain ? "<instance template=\"prefabs/C" + std::to_string(i + 1) + "\"/>" : "";
