@@ -60,10 +60,12 @@ public:
     }
 
     int height() const { return height_; }
+    int objects() const { return objects_; }
 
     ObjectDesc parseObject(const pugi::xml_node& n, int scope) {
         Level level(*this);
         reach(n, 1);
+        add(n, 1);
         ObjectDesc desc;
         desc.file = file_;
         desc.line = lineOf(n);
@@ -286,6 +288,7 @@ public:
         }
         const DocumentDesc& td = t->document();
         reach(n, td.height);
+        add(n, td.objects);  // before the copy, which is what would run out of memory
         ObjectDesc desc = td.roots.front();
         const int offset = doc_.scopeCount;
         doc_.scopeCount += td.scopeCount;
@@ -416,11 +419,20 @@ private:
         height_ = std::max(height_, bottom);
     }
 
+    void add(const pugi::xml_node& n, int objects) {
+        if (objects > kDocumentObjectLimit - objects_) {
+            fail(n, "the document builds more than " + std::to_string(kDocumentObjectLimit) +
+                        " objects with the templates it places");
+        }
+        objects_ += objects;
+    }
+
     std::string file_;
     DocumentDesc& doc_;
     std::vector<std::ptrdiff_t> newlines_;
     int depth_ = 0;
     int height_ = 0;
+    int objects_ = 0;
 };
 
 }  // namespace
@@ -461,6 +473,7 @@ std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const
             doc->roots.front().scopeRoot = 0;
         }
         doc->height = parser.height();
+        doc->objects = parser.objects();
     } catch (const ParseError& e) {
         error = e.what();
         if (pushed) {

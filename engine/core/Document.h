@@ -39,12 +39,17 @@ struct ObjectDesc {
 
 // Reference paths resolve within a scope: scope 0 of a scene starts at its root objects; scope 0 of a
 // template, and the scope of each placed template, starts at that template's root object.
+// Templates that each place a template several times multiply: a few small files could otherwise ask
+// for millions of objects (and the memory for them) before anything is built.
+inline constexpr int kDocumentObjectLimit = 100000;
+
 struct DocumentDesc {
     std::string file;
     bool isTemplate = false;
     std::vector<ObjectDesc> roots;
     int scopeCount = 1;
     int height = 0;  // object levels, counting those of the templates placed; at most kXmlDepthLimit
+    int objects = 0;  // objects it builds, those of the templates placed included; at most kDocumentObjectLimit
 };
 
 // Reads a document; on failure returns null and sets `error` to "file:line: message".

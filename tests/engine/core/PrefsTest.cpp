@@ -249,7 +249,8 @@ TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
 TEST_F(PrefsTest, TextTheFileCannotHoldIsRefused) {
     // A NUL would cut the text short; a control character or broken UTF-8 would make the whole file
     // unreadable on the next start.
-    for (const std::string& bad : {"cut\0short"s, "bell\x07"s, "broken \xC3("s, "\xED\xA0\x80"s}) {
+    for (const std::string& bad :
+         {"cut\0short"s, "bell\x07"s, "broken \xC3("s, "\xED\xA0\x80"s, "\xEF\xBF\xBE"s, "\xEF\xBF\xBF"s}) {
         SCOPED_TRACE(bad);
         Prefs prefs(file_);
         Log::Capture capture;

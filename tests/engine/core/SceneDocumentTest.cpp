@@ -153,7 +153,7 @@ TEST_F(SceneDocTemplates, TemplatesPlacedDeepCountTheirOwnLevelsToo) {
               "scenes/Broken.xml:59: objects nest deeper than 256 levels with the templates they place");
 
     // A chain of templates, each placing the next, fails cleanly as well.
-    const int chain = 300;
+    const int chain = 5000;  // deep enough that reading the chain through would exhaust the stack
     for (int i = 0; i < chain; ++i) {
         const std::string next =
             i + 1 < chain ? "<instance template=\"prefabs/C" + std::to_string(i + 1) + "\"/>" : "";
@@ -164,6 +164,29 @@ TEST_F(SceneDocTemplates, TemplatesPlacedDeepCountTheirOwnLevelsToo) {
     EXPECT_NE(chained.find("template \"prefabs/C0\" does not load"), std::string::npos) << chained;
     EXPECT_TRUE(log.contains("nest deeper than 256 levels"));
     EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "Towering");
+}
+
+// Each template placing the next ten times: eight small files would ask for a hundred million objects.
+TEST_F(SceneDocTemplates, TemplatesThatMultiplyAreCappedBeforeTheyRunOutOfMemory) {
+    const int levels = 8;
+    for (int i = 0; i < levels; ++i) {
+        const std::string placed = i + 1 < levels ? "<instance template=\"prefabs/F" + std::to_string(i + 1) + "\"/>"
+                                                  : "<object name=\"Leaf\"/>";
+        std::string body;
+        for (int k = 0; k < 10; ++k) {
+            body += placed;
+        }
+        writeTemplate("F" + std::to_string(i), "<template><object name=\"F\">" + body + "</object></template>");
+    }
+    // F7 builds 11 objects, F6 111, ... F4 11,111 and F3 111,111.
+    ASSERT_TRUE(loadSceneText(R"(<scene><instance template="prefabs/F4"/></scene>)", "Wide"));
+    for (const char* top : {"F3", "F0"}) {
+        const std::string error =
+            loadError(std::string(R"(<scene><instance template="prefabs/)") + top + R"("/></scene>)");
+        EXPECT_NE(error.find("does not load"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(log.contains("builds more than 100000 objects with the templates it places"));
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "Wide");
 }
 
 TEST_F(SceneDocObjects, ForwardReferencesResolveAndAMissingSceneIsAnError) {

@@ -341,6 +341,34 @@ TEST_F(LoadSaveHelperTest, BothCopiesUnreadableAreSetAsideBeforeTheDefault) {
     EXPECT_EQ(goldsIn(current()), 50.0f);
 }
 
+// Set-aside names carry the time to the second; a second copy set aside within it must not replace
+// the first.
+TEST_F(LoadSaveHelperTest, CopiesSetAsideWithinOneSecondAreAllKept) {
+    for (const char* text : {"first\n", "second\n", "third\n"}) {
+        writeFile(current(), text);
+        ASSERT_TRUE(LoadSaveHelper::SetAside(current(), "test"));
+    }
+    std::vector<std::string> contents;
+    for (const std::string& name : corruptFiles()) {
+        contents.push_back(readFile(folder() / name));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first\n", "second\n", "third\n"}));
+}
+
+TEST_F(LoadSaveHelperTest, MoveTempSaveDeletesATempCopyThatDoesNotRead) {
+    save(1);
+    const fs::path temp = LoadSaveHelper::tempFile("data/balance");
+    writeFile(temp, "not a record\n");
+    log.clear();
+    LoadSaveHelper::MoveTempSave(LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"), temp, current(),
+                                 old(), true);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(goldsIn(current()), 1.0f);
+    EXPECT_FALSE(fs::exists(old()));
+    EXPECT_TRUE(log.contains("does not read back"));
+}
+
 TEST_F(LoadSaveHelperTest, CheckCurrentAndOldPicksTheReadableCopy) {
     auto serializer = LoadSaveHelper::serializerFor<BalanceDataCollection>("balance");
     fs::path picked;

@@ -17,12 +17,15 @@
 #include "game/core/SceneCollection.h"
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/PetsData.h"
+#include "game/persistence/SaveChest.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SaveStats.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelFood.h"
+#include "game/player/PanelInteraction.h"
+#include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 #include "game/world/RainController.h"
 #include "game/world/SceneIsland.h"
@@ -34,6 +37,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ItemLog;
+
+// The loot bags the world is told to show.
+struct BagsShown {
+    BagsShown() { Events::instance().AddListener(this, &BagsShown::OnDrop); }
+    ~BagsShown() { Events::instance().RemoveListener(this, &BagsShown::OnDrop); }
+    void OnDrop(EventDropItem& e) { ids.push_back(e.box->id); }
+    std::vector<int> ids;
+};
 
 class MyPlayerSaveTest : public test::PlayerTest {
 protected:
@@ -95,6 +106,24 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     weather->Weather = WeatherKind::Storm;
     weather->countWeather = 4;
     weather->rainController->intensity = 0.75f;
+    weather->rainController->Intensity = 0.5f;
+    weather->rainController->FogRange = 3.25f;
+    UserControlPerson::instance()->transform()->setEulerAngles({0, 90, 0});
+    const eng::Quaternion facing = UserControlPerson::instance()->rotation();
+    p.buildings.SetDespawed({{801, 5000}});
+    auto box = std::make_shared<DropBox>();
+    box->id = 3;
+    auto kept = std::make_shared<SavePlayerItems>();
+    kept->itemTemplateId = ParseObjects::instance().items()->GetIdByName("Wood");
+    kept->itemCount = 7;
+    box->items.push_back(kept);
+    p.playerChest.boxs->Add(3, box);
+    auto lootBag = std::make_shared<DropBox>();
+    lootBag->id = 5;
+    lootBag->items.push_back(kept);
+    p.dropBox.boxs.Add(5, lootBag);
+    const plat::DateTime giftEnd(2031, 4, 5, 6, 7, 8, 0, plat::DateTimeKind::Utc);
+    island->gameObject()->AddComponent<PanelInteraction>()->GiftEndTime = giftEnd;
 
     const std::vector<std::string> expectedBag = bag();
     const int axeDurability = axe->itemDurability;
@@ -117,6 +146,10 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     Events::ResetForTests();
     makeIsland({0, 0, 0});
     ItemLog events;
+    BagsShown bags;
+    PanelInteraction* panel = island->gameObject()->AddComponent<PanelInteraction>();
+    ThirdPersonCharacter* character = island->gameObject()->AddComponent<ThirdPersonCharacter>();
+    character->SetDeathAnim(true);  // loaded from the death window
     MyPlayer& loaded = player();
     loaded.Load();
 
@@ -141,11 +174,28 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     EXPECT_EQ(loaded.diePosition, (eng::Vector3{4, 5, 6}));
     EXPECT_EQ(loaded.shelterPosition, (eng::Vector3{7, 1, 7}));
     EXPECT_EQ(loaded.savePosition, (eng::Vector3{10, 2, 5}));
+    EXPECT_FLOAT_EQ(loaded.saveRotation.y, facing.y);
+    EXPECT_FLOAT_EQ(loaded.saveRotation.w, facing.w);
     EXPECT_EQ(food->GetCurrentFoodName(), "Blue_Lychee");
     EXPECT_EQ(weather->Weather, WeatherKind::Storm);
     EXPECT_EQ(weather->countWeather, 4);
     EXPECT_FLOAT_EQ(weather->rainController->intensity, 0.75f);
+    EXPECT_FLOAT_EQ(weather->rainController->Intensity, 0.5f);
+    EXPECT_FLOAT_EQ(weather->rainController->FogRange, 3.25f);
     EXPECT_EQ(loaded.buildings.GetBuildings().Count(), 1);
+    EXPECT_EQ(loaded.buildings.GetDespawed(), (std::vector<ResourceDespawed>{{801, 5000}}));
+    std::vector<int> chest;
+    for (const auto& [id, saved] : *loaded.playerChest.boxs) {
+        for (const auto& stack : saved->items) {
+            chest.push_back(id * 1000 + stack->itemCount);
+        }
+    }
+    EXPECT_EQ(chest, std::vector<int>{3007}) << "box 3 holding 7 wood";
+    ASSERT_EQ(bags.ids, std::vector<int>{5}) << "the loot bag is back on the ground";
+    EXPECT_EQ(loaded.dropBox.Get(5)->items.at(0)->itemCount, 7);
+    EXPECT_EQ(panel->GiftEndTime, giftEnd);
+    EXPECT_TRUE(panel->buildButton) << "Island_1 allows building";
+    EXPECT_FALSE(character->isDeath) << "the avatar leaves the death pose";
 
     // The next stack gets an id no loaded stack has.
     const int next = loaded.GetNewObjectId();

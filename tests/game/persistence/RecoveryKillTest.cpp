@@ -1,0 +1,122 @@
+// The repair that a start makes after a kill or damage can itself be cut short by a kill: a child
+// process loads a folder that needs putting right and is killed with SIGKILL at random moments; the
+// next start must still give one whole save.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "game/persistence/BalanceDataCollection.h"
+#include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveGeneration.h"
+#include "tests/game/persistence/FileText.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Veldrin::LoadSaveHelper;
+using Veldrin::SaveGeneration;
+using Veldrin::Save::BalanceDataCollection;
+
+constexpr int kKills = 60;
+const std::vector<std::string> kRecords = {"data/a", "data/b", "data/c", "data/d"};
+
+class RecoveryKillTest : public test::HeadlessTest {
+protected:
+    static void saveAll(float value) {
+        SaveGeneration generation;
+        for (const std::string& rel : kRecords) {
+            BalanceDataCollection b;
+            b.Golds = value;
+            LoadSaveHelper::SaveWithBackup("balance", b, rel, true);
+        }
+    }
+    std::vector<float> loadAll() {
+        restartEngine();
+        std::vector<float> values;
+        for (const std::string& rel : kRecords) {
+            auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, true);
+            values.push_back(b ? b->Golds : -1.0f);
+        }
+        return values;
+    }
+
+    // `prepare` leaves a folder that a start must put right to give `expected` for every record. A
+    // child starts on it and is killed at a random moment of that repair; a start after it must give
+    // `expected` all the same, and a start after that one finds nothing left to do.
+    void killDuringRepair(const std::function<void()>& prepare, float expected) {
+        auto fresh = [&] {
+            fs::remove_all(eng::DataFolder::persistentDataPath());
+            restartEngine();
+            prepare();
+        };
+        fresh();
+        auto begin = std::chrono::steady_clock::now();
+        ASSERT_EQ(loadAll(), std::vector<float>(kRecords.size(), expected));
+        const long repairTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+        std::mt19937 random(kSeed);
+        std::uniform_int_distribution<long> delay(0, std::max<long>(2 * repairTime, 200));
+        int cutShort = 0;  // kills that left the repair, or some of it, to the next start
+        for (int kill = 0; kill < kKills; ++kill) {
+            SCOPED_TRACE("kill " + std::to_string(kill));
+            fresh();
+            restartEngine();  // the child starts from nothing remembered, as a new process does
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                eng::Log::setQuiet(true);
+                loadAll();
+                ::pause();  // the repair is done: wait for the kill
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            log.clear();
+            ASSERT_EQ(loadAll(), std::vector<float>(kRecords.size(), expected));
+            cutShort += log.contains("put back") || log.contains("finished the interrupted");
+            log.clear();
+            ASSERT_EQ(loadAll(), std::vector<float>(kRecords.size(), expected));
+            EXPECT_FALSE(log.contains("put back")) << "a second start still put a save back";
+            EXPECT_FALSE(log.contains("finished the interrupted")) << "a second start still rolled forward";
+        }
+        EXPECT_GT(cutShort, 0) << "no kill landed before the repair was done";
+    }
+};
+
+TEST_F(RecoveryKillTest, AKillWhileADamagedSaveIsPutBackLeavesTheSaveBefore) {
+    killDuringRepair(
+        [] {
+            saveAll(1);
+            saveAll(2);
+            test::writeFile(LoadSaveHelper::currentFile("data/c"), "damaged\n");
+        },
+        1);
+}
+
+TEST_F(RecoveryKillTest, AKillWhileAnInterruptedSaveIsFinishedLeavesThatSave) {
+    killDuringRepair(
+        [] {
+            saveAll(1);
+            saveAll(2);
+            // Committed, then stopped after the first record's two renames: three rotations remain.
+            SaveGeneration::stopCommitsAfterForTests(3);
+            saveAll(3);
+            SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+        },
+        3);
+}
+
+}  // namespace
