@@ -537,7 +537,7 @@ std::vector<GoldenCase> allGoldenCases() {
                                        F::WrittenAsDefault),
         goldenCase<SaveStats>("stats.xml", &SaveStats::Path, &SaveStats::LoadFromPersistentData,
                               &SaveStats::SaveCurrentStats, checkStats),
-        goldenCase<SaveStats>("stats_special.xml", &SaveStats::Path, &SaveStats::LoadFromPersistentData,
+        goldenCase<SaveStats>("stats_nonfinite.xml", &SaveStats::Path, &SaveStats::LoadFromPersistentData,
                               &SaveStats::SaveCurrentStats, checkStatsSpecial),
         goldenCase<SaveStats>("stats_fresh.xml", &SaveStats::Path, &SaveStats::LoadFromPersistentData,
                               &SaveStats::SaveCurrentStats, checkStatsFresh, F::WrittenAsDefault),
