@@ -1,7 +1,9 @@
 #include "engine/core/Reflection.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+
+#include <cxxabi.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -35,8 +37,11 @@ bool parseBool(std::string_view text, bool& out) {
     return false;
 }
 
+namespace {
+
 // Comma-separated numbers in invariant form; `found` is how many were read.
-bool parseFloats(std::string_view text, float* out, int count, int& found) {
+template <class Fl>
+bool parseNumbers(std::string_view text, Fl* out, int count, int& found) {
     found = 0;
     text = trim(text);
     if (text.empty()) {
@@ -48,10 +53,13 @@ bool parseFloats(std::string_view text, float* out, int count, int& found) {
         if (found >= count || part.empty()) {
             return false;
         }
-        float v = 0;
+        Fl v = 0;
         const char* first = part.data();
         if (*first == '+') {
             ++first;
+            if (first != part.data() + part.size() && *first == '-') {
+                return false;  // "+-5" is not a number
+            }
         }
         auto [end, ec] = std::from_chars(first, part.data() + part.size(), v);
         if (ec != std::errc() || end != part.data() + part.size()) {
@@ -63,6 +71,16 @@ bool parseFloats(std::string_view text, float* out, int count, int& found) {
         }
         text.remove_prefix(comma + 1);
     }
+}
+
+}  // namespace
+
+bool parseFloats(std::string_view text, float* out, int count, int& found) {
+    return parseNumbers(text, out, count, found);
+}
+
+bool parseFloats(std::string_view text, double* out, int count, int& found) {
+    return parseNumbers(text, out, count, found);
 }
 
 std::string formatFloat(float value) {
@@ -104,6 +122,16 @@ std::string objectPath(const GameObject* object) {
 
 void assignGameObject(Ref<GameObject>& out, GameObject* object) {
     out = Ref<GameObject>(object);
+}
+
+std::string className(const std::type_info* type) {
+    if (!type) {
+        return "(unknown type)";
+    }
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(type->name());
 }
 
 }  // namespace detail
@@ -157,12 +185,18 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
     return out;
 }
 
+// Content names a component by this name alone, so a second type under it would be created in the
+// first one's place. The second keeps its own information for its own instances but is not findable.
 const TypeInfo& TypeRegistry::add(std::unique_ptr<TypeInfo> info) {
-    auto [it, inserted] = types_.try_emplace(info->name, std::move(info));
-    if (!inserted) {
-        std::fprintf(stderr, "component type %s registered twice\n", it->first.c_str());
+    auto it = types_.find(info->name);
+    if (it == types_.end()) {
+        return *types_.emplace(info->name, std::move(info)).first->second;
     }
-    return *it->second;
+    Log::error("component types " + detail::className(it->second->cppType) + " and " +
+               detail::className(info->cppType) + " are both registered as \"" + info->name + "\"; " +
+               detail::className(info->cppType) + " is refused");
+    refused_.push_back(std::move(info));
+    return *refused_.back();
 }
 
 }  // namespace eng

@@ -34,6 +34,7 @@ struct FieldTraits;
 namespace detail {
 bool parseBool(std::string_view text, bool& out);
 bool parseFloats(std::string_view text, float* out, int count, int& found);
+bool parseFloats(std::string_view text, double* out, int count, int& found);
 std::string formatFloat(float value);
 std::string formatDouble(double value);
 std::string_view trim(std::string_view text);
@@ -41,6 +42,8 @@ GameObject* resolveRef(const FieldInput& in, const RefResolver& resolver, std::s
 Component* findComponentOfType(GameObject* object, const TypeInfo& type);
 std::string objectPath(const GameObject* object);
 void assignGameObject(Ref<GameObject>& out, GameObject* object);
+// The C++ name of a type, for messages.
+std::string className(const std::type_info* type);
 template <class E>
 concept NamedEnum = requires {
     EnumNames<E>::entries;
@@ -80,17 +83,18 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
     static std::string format(I v) { return std::to_string(v); }
 };
 
+// Read at the field's own precision: a double read through a float would not write back as written.
 template <class Fl>
-struct FieldTraits<Fl, std::enable_if_t<std::is_floating_point_v<Fl>>> {
+struct FieldTraits<Fl, std::enable_if_t<std::is_same_v<Fl, float> || std::is_same_v<Fl, double>>> {
     static constexpr const char* typeName = "number";
     static bool parse(const FieldInput& in, Fl& out, const RefResolver&, std::string& error) {
-        float v = 0;
+        Fl v = 0;
         int found = 0;
         if (!detail::parseFloats(in.value, &v, 1, found) || found != 1) {
             error = "expected a number, got \"" + in.value + "\"";
             return false;
         }
-        out = static_cast<Fl>(v);
+        out = v;
         return true;
     }
     static std::string format(Fl v) {
@@ -340,6 +344,7 @@ public:
 private:
     const TypeInfo& add(std::unique_ptr<TypeInfo> info);
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::unique_ptr<TypeInfo>> refused_;  // kept alive: their types still point at them
 };
 
 }  // namespace eng
