@@ -78,6 +78,7 @@ class Probe : public eng::Component {
     }
     void OnDisable() override { record("OnDisable"); }
     void OnDestroy() override { record("OnDestroy"); }
+    void OnApplicationPause(bool) override { record("OnApplicationPause"); }
 
 private:
     void record(const std::string& hook);

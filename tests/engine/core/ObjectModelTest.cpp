@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "tests/engine/core/EngineProbe.h"
@@ -88,6 +90,9 @@ TEST_F(ObjectModelLifecycle, DeactivatingAParentDisablesItsChildrenAndStopsTheir
     EXPECT_TRUE(b->gameObject()->activeSelf());
     frames(3);
     EXPECT_EQ(b->updates, 1);
+    b->setEnabled(false);
+    b->setEnabled(true);
+    EXPECT_THAT(takeCalls(), IsEmpty()) << "an inactive object's component stays off when re-enabled";
 
     a->SetActive(true);
     EXPECT_THAT(takeCalls(), ElementsAre("A.OnEnable", "B.OnEnable"));
@@ -111,6 +116,7 @@ TEST_F(ObjectModelLifecycle, AddComponentAtRunTimeWakesAtOnceAndStartsOnTheNextF
     frames(1);
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->updates, 0);
+    EXPECT_EQ(late->lateUpdates, 0) << "no late hook before its Start";
     EXPECT_THAT(takeCalls(), ElementsAre("Made.Start", "Made.Awake", "Made.OnEnable"));
     frames(1);
     EXPECT_EQ(late->updates, 1);
@@ -225,6 +231,18 @@ TEST_F(ObjectModelLifecycle, FrameHooksReachEveryClassThatDeclaresThem) {
     EXPECT_EQ(unregistered->lateUpdates, 3);
 }
 
+TEST_F(ObjectModelLifecycle, PreferencesAreWrittenAtFrameEndAndAtShutdown) {
+    const std::filesystem::path file = engine().prefs().file();
+    engine().prefs().setInt("volume", 3);
+    frames(1);
+    EXPECT_FALSE(engine().prefs().dirty());
+    EXPECT_EQ(eng::Prefs(file).getInt("volume"), 3);
+
+    engine().prefs().setInt("volume", 7);
+    restartEngine();  // no frame between the change and the shutdown
+    EXPECT_EQ(engine().prefs().getInt("volume"), 7);
+}
+
 TEST_F(ObjectModelDestroy, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     ASSERT_TRUE(loadSceneText(R"(<scene>
   <object name="A"><component type="Probe"/></object>
@@ -278,6 +296,32 @@ TEST_F(ObjectModelDestroy, DelayedDestroyRunsOnGameTime) {
     EXPECT_FALSE(a);
 }
 
+TEST_F(ObjectModelDestroy, AComponentThatNeverWokeGetsNoOnDestroy) {
+    eng::GameObject* sleeper = eng::GameObject::Create("Sleeper");
+    sleeper->SetActive(false);
+    eng::Destroy(sleeper->AddComponent<Probe>());
+    frames(1);
+    sleeper->AddComponent<Probe>();
+    eng::Destroy(sleeper);
+    frames(1);
+    EXPECT_THAT(takeCalls(), IsEmpty());
+}
+
+TEST_F(ObjectModelDestroy, DestroysAfterTheBehaviourListIsCompactedLeaveNoneBehind) {
+    Probe* a = eng::GameObject::Create("A")->AddComponent<Probe>();
+    eng::GameObject* b = eng::GameObject::Create("B");
+    b->AddComponent<Probe>();
+    eng::GameObject::Create("C")->AddComponent<Probe>();
+    frames(1);
+    eng::Destroy(a->gameObject());
+    frames(1);  // the list closes up behind A
+    eng::Destroy(b);
+    frames(2);
+    takeCalls();
+    engine().notifyPause(true);  // must not reach the freed B
+    EXPECT_THAT(takeCalls(), ElementsAre("C.OnApplicationPause"));
+}
+
 TEST_F(ObjectModelDestroy, DestroyImmediateGoesAtOnce) {
     ASSERT_TRUE(loadSceneText(kTwoLevels));
     takeCalls();
@@ -327,6 +371,18 @@ TEST_F(ObjectModelFind, ByNameByPathAndByTagSkipInactiveObjects) {
     EXPECT_EQ(eng::GameObject::FindWithTag("Enemy"), nullptr);
     EXPECT_EQ(panel->findChild("Btn")->name(), "Btn");
     EXPECT_NE(eng::GameObject::Find("Canvas")->findChild("Off/Btn2"), nullptr) << "inactive children count";
+}
+
+TEST_F(ObjectModelFind, FindWithTagGivesTheFirstMatchInHierarchyOrder) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="Root">
+    <object name="First" tag="Enemy"/>
+    <object name="Second" tag="Enemy"/>
+  </object>
+  <object name="Third" tag="Enemy"/>
+</scene>)"));
+    EXPECT_EQ(eng::GameObject::FindWithTag("Enemy"), eng::GameObject::Find("Root/First"));
+    EXPECT_EQ(eng::GameObject::FindGameObjectsWithTag("Enemy").size(), 3u);
 }
 
 TEST_F(ObjectModelFind, ObjectsOfTypeCoverEveryLoadedSceneAndSkipDisabledOnes) {

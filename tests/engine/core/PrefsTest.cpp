@@ -130,6 +130,14 @@ TEST_F(PrefsTest, DeletionsAreKeptAcrossSave) {
     Prefs empty(file_);
     EXPECT_FALSE(empty.hasKey("b"));
     EXPECT_FALSE(empty.hasKey("c"));
+    empty.setInt("d", 4);
+    ASSERT_TRUE(empty.save());
+
+    Prefs once(file_);
+    once.deleteKey("d");
+    EXPECT_TRUE(once.dirty()) << "a deletion alone is a change";
+    ASSERT_TRUE(once.save());
+    EXPECT_FALSE(Prefs(file_).hasKey("d"));
 }
 
 TEST_F(PrefsTest, SaveWritesOnlyWhenSomethingChanged) {

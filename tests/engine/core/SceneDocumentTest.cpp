@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Probe.other: object \"Root/Child\" has no component Probe"},
         BrokenCase{"BadAttribute", R"(<object name="X" position="1,2"/>)", "position must be \"x,y,z\""},
         BrokenCase{"UnknownLayer", R"(<object name="X" layer="Lava"/>)", "unknown layer \"Lava\""},
+        BrokenCase{"LayerPastTheLast", R"(<object name="X" layer="32"/>)", "unknown layer \"32\""},
         BrokenCase{"MissingTemplate", R"(<instance template="prefabs/Nowhere" name="X"/>)",
                    "template \"prefabs/Nowhere\" does not load"},
         BrokenCase{"MalformedXml", R"(<object name="X"><component type="Probe"></object>)", "malformed XML"},
@@ -301,6 +302,9 @@ TEST_F(SceneDocTemplates, InstantiateCopiesATemplateAtRunTime) {
                                                      "Cell(Clone).OnEnable", "Icon.Awake", "Icon.OnEnable"}));
     EXPECT_EQ(eng::Instantiate("prefabs/None"), nullptr);
     EXPECT_TRUE(log.contains("prefabs/None"));
+    writeTemplate("Empty", "<template/>");
+    EXPECT_EQ(eng::Instantiate("prefabs/Empty"), nullptr);
+    EXPECT_TRUE(log.contains("a template holds exactly one object"));
 }
 
 }  // namespace

@@ -115,6 +115,25 @@ TEST_F(SceneManagerLoads, AdditiveLoadsKeepTheActiveSceneAndUnloadAsyncRemovesOn
     EXPECT_NE(again->error().find("Hud"), std::string::npos);
 }
 
+TEST_F(SceneManagerLoads, TheFirstAdditiveLoadBecomesActiveAndUnloadingTheActiveSceneAnnouncesTheNext) {
+    sm().activeSceneChanged.add([this](eng::Scene* from, eng::Scene* to) {
+        events.push_back("active " + (from ? from->name() : "-") + ">" + (to ? to->name() : "-"));
+    });
+    sm().LoadScene("Hud", eng::LoadSceneMode::Additive);
+    frames(1);
+    ASSERT_NE(sm().GetActiveScene(), nullptr);
+    EXPECT_EQ(sm().GetActiveScene()->name(), "Hud");
+    sm().LoadScene("World", eng::LoadSceneMode::Additive);
+    frames(1);
+    EXPECT_EQ(sm().GetActiveScene()->name(), "Hud");
+
+    events.clear();
+    sm().UnloadSceneAsync("Hud");
+    frames(2);
+    EXPECT_EQ(sm().GetActiveScene()->name(), "World");
+    EXPECT_THAT(events, ElementsAre("active Hud>World", "unloaded Hud"));
+}
+
 TEST_F(SceneManagerLoads, ASingleLoadKeepsObjectsMarkedDontDestroyOnLoad) {
     ASSERT_TRUE(loadScene("Menu"));
     eng::GameObject* keeper = eng::GameObject::Create("Keeper");

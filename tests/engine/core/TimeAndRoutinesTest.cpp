@@ -82,6 +82,21 @@ TEST_F(RoutineWaits, GameTimeWaitsStopAtTimeScaleZeroAndRealTimeWaitsGoOn) {
     EXPECT_TRUE(gameDone);
 }
 
+TEST_F(RoutineWaits, ARealTimeWaitStartedAfterTheClocksSplitCountsRealTime) {
+    eng::Time::setTimeScale(0);
+    step(1);  // real time runs ahead of game time
+    bool done = false;
+    auto real = [&]() -> eng::Routine {
+        co_await eng::WaitForSecondsRealtime{0.5f};
+        done = true;
+    };
+    owner->StartCoroutine(real());
+    step(0.4f);
+    EXPECT_FALSE(done);
+    step(0.2f);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(RoutineWaits, EachWaitResumesAtItsPointOfTheFrame) {
     eng::Time::setFixedDeltaTime(1.0f / 30.0f);  // one fixed step per frame keeps the trace short
     traceFrameHooks = true;
@@ -238,6 +253,33 @@ TEST_F(InvokeCalls, InvokeRunsOnGameTimeAndRepeatsUntilCancelled) {
     EXPECT_TRUE(log.contains("no method Missing on Probe of Owner"));
 }
 
+TEST_F(InvokeCalls, RepeatsKeepTheirRateThroughLateFramesAndDueCallsRunInDueOrder) {
+    owner->InvokeRepeating("Ping", 0, 0.25f);
+    for (int i = 0; i < 11; ++i) {
+        engine().Frame(0.1f);  // each call lands up to a frame late; the next stays on the beat
+    }
+    EXPECT_EQ(owner->pings, 5);
+    owner->CancelInvoke();
+
+    Probe* second = eng::GameObject::Create("Second")->AddComponent<Probe>();
+    frames(1);
+    takeCalls();
+    owner->Invoke("Ping", 0.2f);
+    second->Invoke("Ping", 0.1f);
+    engine().Frame(0.3f);
+    EXPECT_THAT(takeCalls(), ElementsAre("Second.Ping", "Owner.Ping"));
+}
+
+TEST_F(InvokeCalls, CancellingByNameLeavesTheOtherMethods) {
+    owner->Invoke("Ping", 0.1f);
+    owner->Invoke("Say", 0.1f);
+    owner->CancelInvoke("Say");
+    EXPECT_FALSE(owner->IsInvoking("Say"));
+    EXPECT_TRUE(owner->IsInvoking("Ping"));
+    step(0.2f);
+    EXPECT_EQ(owner->pings, 1);
+}
+
 TEST_F(InvokeCalls, AnInvokedMethodThatThrowsIsLoggedAndTheFrameGoesOn) {
     owner->on["Ping"] = [](Probe&) { throw std::runtime_error("bad ping"); };
     owner->Invoke("Ping", 0);
@@ -280,6 +322,14 @@ TEST_F(TimeClock, FixedStepsFollowGameTimeAtFiftyPerSecond) {
     eng::Time::setTimeScale(0);
     step(1);
     EXPECT_EQ(p->fixedUpdates, 50);
+}
+
+TEST_F(TimeClock, ShortFramesAddUpToAFixedStepDespiteRounding) {
+    Probe* p = eng::GameObject::Create("P")->AddComponent<Probe>();
+    for (int i = 0; i < 25; ++i) {
+        engine().Frame(0.0008f);
+    }
+    EXPECT_EQ(p->fixedUpdates, 1);
 }
 
 TEST_F(TimeClock, DeltaTimeIsScaledAndUnscaledTimeIsNot) {

@@ -63,6 +63,29 @@ TEST_F(TransformHierarchy, ReparentingKeepsTheWorldPoseUnlessAskedNot) {
     EXPECT_EQ(engine().scenes().GetActiveScene()->GetRootGameObjects().back(), b->gameObject());
 }
 
+TEST_F(TransformPose, WorldRotationAppliesTheChildsTurnFirst) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="P" rotation="0,90,0">
+    <object name="C" rotation="90,0,0"/>
+  </object>
+</scene>)"));
+    eng::Transform* c = eng::GameObject::Find("P/C")->transform();
+    // The child tips forward down, then the parent's turn about up leaves it there.
+    EXPECT_TRUE(near(c->forward(), {0, -1, 0}));
+    EXPECT_TRUE(near(c->right(), {0, 0, -1}));
+}
+
+TEST_F(TransformHierarchy, ReparentingKeepsTheWorldScaleUnderAScaledGrandparent) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="G" scale="2,2,2"><object name="P"/></object>
+  <object name="B" scale="4,4,4"/>
+</scene>)"));
+    eng::Transform* b = eng::GameObject::Find("B")->transform();
+    b->SetParent(eng::GameObject::Find("G/P")->transform());
+    EXPECT_TRUE(near(b->lossyScale(), {4, 4, 4}));
+    EXPECT_TRUE(near(b->localScale(), {2, 2, 2}));
+}
+
 TEST_F(TransformHierarchy, ChildrenKeepTheirOrderAndSiblingIndicesMove) {
     ASSERT_TRUE(loadSceneText(R"(<scene>
   <object name="P"><object name="C0"/><object name="C1"/><object name="C2"/></object>
