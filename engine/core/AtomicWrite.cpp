@@ -27,9 +27,7 @@ int countedFsync(int fd, SyncKind kind, const std::filesystem::path& what) {
     fsyncs.fetch_add(1, std::memory_order_relaxed);
     int result = ::fsync(fd);
     if (result == 0 && syncObserver()) {
-        int saved = errno;
         syncObserver()(kind, what);
-        errno = saved;
     }
     return result;
 }
