@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -17,9 +18,18 @@ constexpr std::size_t kTempSuffix = 6;  // the XXXXXX of mkostemp
 
 std::atomic<std::uint64_t> fsyncs{0};
 
-int countedFsync(int fd) {
+SyncObserver& syncObserver() {
+    static SyncObserver observer;
+    return observer;
+}
+
+int countedFsync(int fd, SyncKind kind, const std::filesystem::path& what) {
     fsyncs.fetch_add(1, std::memory_order_relaxed);
-    return ::fsync(fd);
+    int result = ::fsync(fd);
+    if (result == 0 && syncObserver()) {
+        syncObserver()(kind, what);
+    }
+    return result;
 }
 
 std::string errnoText() {
@@ -40,12 +50,12 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Write, fsync, close an open descriptor; it is closed in every case.
-bool finishFile(int fd, std::string_view bytes, std::string& why) {
+// Write, fsync, close an open descriptor of `file`; it is closed in every case.
+bool finishFile(int fd, const std::filesystem::path& file, std::string_view bytes, std::string& why) {
     const char* step = nullptr;
     if (!writeAll(fd, bytes)) {
         step = "write";
-    } else if (countedFsync(fd) != 0) {
+    } else if (countedFsync(fd, SyncKind::File, file) != 0) {
         step = "fsync";
     }
     if (step) {
@@ -70,13 +80,17 @@ std::uint64_t fsyncsIssued() {
     return fsyncs.load(std::memory_order_relaxed);
 }
 
+void setSyncObserverForTests(SyncObserver observer) {
+    syncObserver() = std::move(observer);
+}
+
 bool writeFileSynced(const std::filesystem::path& file, std::string_view bytes, std::string& why) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = "cannot open: " + errnoText();
         return false;
     }
-    return finishFile(fd, bytes, why);
+    return finishFile(fd, file, bytes, why);
 }
 
 bool syncFolder(const std::filesystem::path& folder, std::string& why) {
@@ -85,7 +99,7 @@ bool syncFolder(const std::filesystem::path& folder, std::string& why) {
         why = "cannot open folder " + folder.string() + ": " + errnoText();
         return false;
     }
-    bool synced = countedFsync(fd) == 0;
+    bool synced = countedFsync(fd, SyncKind::Folder, folder) == 0;
     if (!synced) {
         why = "cannot sync folder " + folder.string() + ": " + errnoText();
     }
@@ -101,7 +115,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         return false;
     }
     std::string why;
-    if (!finishFile(fd, bytes, why)) {
+    if (!finishFile(fd, tempName, bytes, why)) {
         ::unlink(tempName.c_str());
         Log::error("cannot write " + file.string() + ": " + why);
         return false;

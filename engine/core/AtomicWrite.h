@@ -21,6 +21,13 @@ bool syncFolder(const std::filesystem::path& folder, std::string& why);
 // (benchmarks report it per save).
 std::uint64_t fsyncsIssued();
 
+// Tests: sees each fsync of the functions here, once it has succeeded, with what was synced. The
+// order of file syncs, renames and folder syncs is what survives a power cut, and no in-process
+// check of the files sees it. Empty to stop; main thread only, like the saves.
+enum class SyncKind { File, Folder };
+using SyncObserver = std::function<void(SyncKind kind, const std::filesystem::path& what)>;
+void setSyncObserverForTests(SyncObserver observer);
+
 // Replaces `file` with `bytes` so that a crash at any moment leaves either the old or the new
 // contents: a temporary file beside it (`<name>.tmp-XXXXXX`), fsync, rename over the old one, fsync
 // of the folder. The folder must exist. Returns false, and logs why, on failure; the old file is then

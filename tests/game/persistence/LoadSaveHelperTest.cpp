@@ -105,11 +105,14 @@ TEST_F(LoadSaveHelperTest, CipherMatchesFixedVectors) {
     }
 }
 
+// The key is the identifier's first 16 characters once dashes are gone: exactly 16 is enough.
 TEST_F(LoadSaveHelperTest, KeyIgnoresDashesOfTheDeviceIdentifier) {
     save(7);
-    engine().device().setUniqueIdentifierForTests("0123-4567-89ab-cdef-0123-4567-89ab-cdef");
-    LoadSaveHelper::ResetKey();
-    EXPECT_EQ(goldsIn(current()), 7.0f);
+    for (const char* id : {"0123-4567-89ab-cdef-0123-4567-89ab-cdef", "0123-4567-89ab-cdef", "0123456789abcdef"}) {
+        engine().device().setUniqueIdentifierForTests(id);
+        LoadSaveHelper::ResetKey();
+        EXPECT_EQ(goldsIn(current()), 7.0f) << id;
+    }
 }
 
 TEST_F(LoadSaveHelperTest, ShortDeviceKeyFailsEncipheredWritesAndReadsWithALogLine) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/DataFolder.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/LoadSaveHelper.h"
@@ -116,6 +117,55 @@ TEST_F(SaveGenerationTest, AKillAtEachStepOfTheCommitLoadsOneWholeSave) {
         EXPECT_TRUE(files(".tmp-").empty());
         expectSettled();
     }
+}
+
+// What a power cut keeps depends on the order of syncs and renames, which no look at the files after
+// the save can tell: each Temp copy is synced before the manifest names it and before its rename, and
+// the folder is synced after the last rename.
+TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfterTheRenames) {
+    saveAll(1);
+    const std::string before = readFile(LoadSaveHelper::currentFile(kRecords[0]));
+    struct Sync {
+        eng::SyncKind kind;
+        fs::path what;
+        std::vector<bool> tempsPresent;
+        std::vector<std::string> currents;
+    };
+    std::vector<Sync> syncs;
+    eng::setSyncObserverForTests([&](eng::SyncKind kind, const fs::path& what) {
+        Sync sync{kind, what, {}, {}};
+        for (const char* rel : kRecords) {
+            sync.tempsPresent.push_back(fs::exists(LoadSaveHelper::tempFile(rel)));
+            sync.currents.push_back(readFile(LoadSaveHelper::currentFile(rel)));
+        }
+        syncs.push_back(std::move(sync));
+    });
+    saveAll(2);
+    eng::setSyncObserverForTests({});
+
+    ASSERT_EQ(syncs.size(), 3u + 2u + 1u) << "three Temp copies, the manifest and its folder, the folder";
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kRecords[i]);
+        EXPECT_EQ(syncs[i].kind, eng::SyncKind::File);
+        EXPECT_EQ(syncs[i].what, LoadSaveHelper::tempFile(kRecords[i]));
+        EXPECT_TRUE(syncs[i].tempsPresent[i]);
+        EXPECT_EQ(syncs[i].currents[i], before) << "renamed before it was synced";
+    }
+    EXPECT_EQ(syncs[3].kind, eng::SyncKind::File);
+    EXPECT_EQ(syncs[3].what.parent_path(), folder());
+    EXPECT_TRUE(syncs[3].what.filename().string().starts_with(SaveManifest::fileIn(folder()).filename().string()))
+        << syncs[3].what;
+    EXPECT_EQ(syncs[4].kind, eng::SyncKind::Folder);
+
+    const Sync& last = syncs.back();
+    EXPECT_EQ(last.kind, eng::SyncKind::Folder);
+    EXPECT_EQ(last.what, folder());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(last.tempsPresent[i]) << kRecords[i] << ": the folder was synced before its rename";
+        EXPECT_EQ(last.currents[i], readFile(LoadSaveHelper::currentFile(kRecords[i]))) << kRecords[i];
+    }
+    EXPECT_NE(last.currents[0], before);
+    EXPECT_EQ(loadAll(), (std::vector<float>{2, 2, 2}));
 }
 
 TEST_F(SaveGenerationTest, NestedGenerationsCommitOnceAtTheOutermostAndKeepTheLastText) {

@@ -1,6 +1,7 @@
 #include "platform/crypto/Aes.h"
 
 #include <gtest/gtest.h>
+#include <openssl/err.h>
 
 #include <string>
 
@@ -98,6 +99,8 @@ TEST_F(AesTest, RejectsCipherTextsThatAreRaggedTruncatedOrUnderTheWrongKey) {
     };
     for (const std::string& text : cases) {
         EXPECT_EQ(aes128EcbDecrypt(kKey, text), std::nullopt) << text.size();
+        // A stale error left queued would be blamed on whatever the thread does with OpenSSL next.
+        EXPECT_EQ(ERR_peek_error(), 0u) << text.size();
     }
     EXPECT_EQ(aes128EcbDecrypt("0123456789abcdef", cipher), std::nullopt);
     EXPECT_TRUE(capture.contains("not a positive multiple of 16"));

@@ -326,6 +326,47 @@ TEST_F(XmlSerializerTest, BadValuesFailWithLineAndPlace) {
     EXPECT_EQ(error, "line 2: element <time>: \"x\" is not a whole number");
 }
 
+// Only xsi:nil="true" empties a member; any other value leaves an element to read as usual.
+TEST_F(XmlSerializerTest, OnlyANilOfTrueEmptiesAnOptionalOrAPointer) {
+    struct Case {
+        const char* nil;
+        bool empty;
+    } cases[] = {{"true", true}, {"1", true}, {"maybe", false}, {"false", false}, {"", false}};
+    for (const Case& c : cases) {
+        const std::string text = std::string("<sample><missing xsi:nil=\"") + c.nil +
+                                 "\"><x>2</x></missing><timers xsi:nil=\"" + c.nil + "\"/></sample>";
+        Sample s;
+        s.missing = std::make_shared<Position>();
+        s.timers.emplace(1);
+        std::string error;
+        ASSERT_TRUE(XmlSerializer::read(text, "sample", s, error)) << c.nil << ": " << error;
+        EXPECT_EQ(!s.missing, c.empty) << c.nil;
+        EXPECT_EQ(!s.timers, c.empty) << c.nil;
+        if (s.missing && s.timers && !c.empty) {
+            EXPECT_EQ(s.missing->x, 2.0f) << c.nil;
+            EXPECT_TRUE(s.timers->empty()) << c.nil;
+        }
+    }
+}
+
+TEST_F(XmlSerializerTest, XsiTypeMayNameTheMembersOwnTypeAndANameRegisteredAgainIsTheNewType) {
+    Sample s;
+    std::string error;
+    ASSERT_TRUE(XmlSerializer::read("<sample><missing xsi:type=\"pos\"><x>4</x></missing></sample>", "sample", s,
+                                    error))
+        << error;
+    ASSERT_TRUE(s.missing);
+    EXPECT_EQ(s.missing->x, 4.0f);
+
+    XmlPolymorphic<Quest>::add<FetchQuest>("kill_quest");
+    ASSERT_TRUE(XmlSerializer::read(
+        "<sample><quest xsi:type=\"kill_quest\" title=\"a\"><thing>flint</thing></quest></sample>", "sample", s,
+        error))
+        << error;
+    ASSERT_TRUE(std::dynamic_pointer_cast<FetchQuest>(s.quest));
+    EXPECT_EQ(s.quest->goal(), 1);
+}
+
 TEST_F(XmlSerializerTest, ReadListSkipsBadEntriesAndReportsEach) {
     XmlDocument doc;
     std::string error;
