@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -18,7 +19,6 @@
 #include "game/core/Localization.h"
 #include "game/core/MApplication.h"
 #include "game/core/MusicController.h"
-#include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/core/SceneTemplate.h"
@@ -79,6 +79,17 @@ int stackLimit(const ItemTemplate& item) {
 
 void showInventoryFull() {
     WorldEvents::SystemMsg(Localization::GetText("#InventoryIsFull"));
+}
+
+// A caller that hands an operation nothing to work on has made a mistake; it is told once, in every
+// build, and the operation does nothing.
+template <class Argument>
+bool given(const Argument& argument, std::string_view operation, std::string_view what) {
+    if (argument) {
+        return true;
+    }
+    eng::Log::warning(std::string(operation) + ": no " + std::string(what) + " given; nothing done");
+    return false;
 }
 
 }  // namespace
@@ -464,13 +475,8 @@ void MyPlayer::AddItem(const std::vector<ShopTemplateActionsItems>& entries, con
                        bool /*ignoreProgress*/) {
     // Bought and awarded items always count in the statistics.
     for (const ShopTemplateActionsItems& entry : entries) {
-        std::vector<std::shared_ptr<SavePlayerItems>> records =
-            PlayerItemsColection::ItemFoSave(entry.name, entry.amount);
-        if (records.empty()) {
-            eng::Log::warning("AddItem: award line \"" + entry.name + "\" x" + std::to_string(entry.amount) +
-                              " skipped: no item definition or no count");
-        }
-        AddItem(records, place, false);
+        // A line without a definition or a count is reported by the conversion, once.
+        AddItem(PlayerItemsColection::ItemFoSave(entry.name, entry.amount), place, false);
     }
 }
 
@@ -528,7 +534,7 @@ void MyPlayer::DeleteItem(const std::string& itemName, int itemCount) {
         }
     }
     if (!done) {
-        MyDebug::LogError("Item not remove: " + itemName);
+        eng::Log::warning("Item not remove: " + itemName);
     }
 }
 
@@ -542,7 +548,7 @@ void MyPlayer::DeleteItem(int itemId, int itemCount) {
 }
 
 void MyPlayer::DeleteItem(const ItemStack& item) {
-    if (!item) {
+    if (!given(item, "DeleteItem", "stack")) {
         return;
     }
     if (item->isEquipped) {
@@ -563,7 +569,7 @@ void MyPlayer::DeleteNotEqip() {
 }
 
 void MyPlayer::UseItem(const ItemStack& item) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "UseItem", "stack") || !item->itemInfo) {
         return;
     }
     for (const ItemActions& action : item->itemInfo->actions) {
@@ -577,7 +583,7 @@ void MyPlayer::UseItem(const ItemStack& item) {
 }
 
 void MyPlayer::UseItemPet(const ItemStack& item) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "UseItemPet", "stack") || !item->itemInfo) {
         return;
     }
     PlayerSound::EatingDino();
@@ -598,7 +604,7 @@ void MyPlayer::consumeOne(const ItemStack& item) {
 }
 
 void MyPlayer::ActionItem(const ItemStack& item) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "ActionItem", "stack") || !item->itemInfo) {
         return;
     }
     if (item->itemInfo->is_for_equip()) {
@@ -611,7 +617,7 @@ void MyPlayer::ActionItem(const ItemStack& item) {
 }
 
 void MyPlayer::CraftItem(RecipeTemplate* recipe, int mul) {
-    if (!recipe) {
+    if (!given(recipe, "CraftItem", "recipe")) {
         return;
     }
     for (const Ingredients& ingredient : recipe->ingredient) {
@@ -639,7 +645,7 @@ void MyPlayer::DropNotEqip() {
 }
 
 void MyPlayer::DropItem(const ItemStack& item) {
-    if (!item) {
+    if (!given(item, "DropItem", "stack")) {
         return;
     }
     WorldEvents::PlayerDropItem({PlayerItemsColection::ItemFoSave(*item)});
@@ -647,7 +653,7 @@ void MyPlayer::DropItem(const ItemStack& item) {
 
 void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
                           const std::vector<std::shared_ptr<SavePlayerItems>>& records) {
-    if (!box) {
+    if (!given(box, "GetDropBox", "loot bag")) {
         return;
     }
     std::vector<std::shared_ptr<SavePlayerItems>> taken(records.begin(), records.end());
@@ -677,7 +683,7 @@ bool MyPlayer::BuyBag() {
 // Equipment and wear
 
 void MyPlayer::EquipItem(const ItemStack& item, bool idEqip) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "EquipItem", "stack") || !item->itemInfo) {
         return;
     }
     const EquipedSlot slot = item->itemInfo->slot;
