@@ -18,11 +18,11 @@ void BalanceDataCollection::NewTestCollections(const std::filesystem::path& path
 }
 
 std::shared_ptr<BalanceDataCollection> BalanceDataCollection::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<BalanceDataCollection>(kPath, true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<BalanceDataCollection>(kPath, Encipher::Yes, &NewTestCollections);
 }
 
 void BalanceDataCollection::SaveCurrentBalance(const BalanceDataCollection& balance) {
-    LoadSaveHelper::SaveWithBackup(xmlType, balance, kPath, true);
+    LoadSaveHelper::SaveWithBackup(kPath, balance, xmlType, Encipher::Yes);
 }
 
 void BalanceDataCollection::DeleteBalance() {

@@ -220,7 +220,7 @@ std::optional<fs::path> LoadSaveHelper::SetAside(const fs::path& path, std::stri
     return target;
 }
 
-std::optional<std::string> LoadSaveHelper::readDeciphered(const fs::path& path, bool encrypt,
+std::optional<std::string> LoadSaveHelper::readDeciphered(const fs::path& path, Encipher encrypt,
                                                           std::string* why) {
     // Without `why` the caller wants the reason logged.
     auto fail = [&](std::string reason) -> std::optional<std::string> {
@@ -243,7 +243,7 @@ std::optional<std::string> LoadSaveHelper::readDeciphered(const fs::path& path, 
     if (!text) {
         return fail("cannot read");
     }
-    if (!encrypt) {
+    if (encrypt == Encipher::No) {
         return text;
     }
     std::string reason;
@@ -262,7 +262,7 @@ void LoadSaveHelper::logUnreadable(const fs::path& path, std::string_view why) {
     eng::Log::warning("save: " + path.string() + " is unreadable: " + eng::printableText(why));
 }
 
-bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serializer, bool encrypt,
+bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serializer, Encipher encrypt,
                                std::string& why) {
     std::optional<std::string> xml = readDeciphered(path, encrypt, &why);
     if (!xml) {
@@ -271,13 +271,13 @@ bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serialize
     return serializer(*xml, why);
 }
 
-bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serializer, bool encrypt) {
+bool LoadSaveHelper::CheckData(const fs::path& path, const Serializer& serializer, Encipher encrypt) {
     std::string why;
     return CheckData(path, serializer, encrypt, why);
 }
 
-bool LoadSaveHelper::CheckCurrentAndOld(std::string_view path, fs::path& actualPath,
-                                        const Serializer& serializer, bool encrypt) {
+bool LoadSaveHelper::CheckCurrentAndOld(std::string_view path, const Serializer& serializer, Encipher encrypt,
+                                        fs::path& actualPath) {
     fs::path current = currentFile(path);
     fs::path old = oldFile(path);
     prepareFolderOf(current);
@@ -297,14 +297,14 @@ bool LoadSaveHelper::CheckCurrentAndOld(std::string_view path, fs::path& actualP
     return false;
 }
 
-bool LoadSaveHelper::pickForLoad(std::string_view path, const Serializer& serializer, bool encrypt,
+bool LoadSaveHelper::pickForLoad(std::string_view path, const Serializer& serializer, Encipher encrypt,
                                  fs::path& actual) {
     ensureFolderOf(currentFile(path));
-    if (CheckCurrentAndOld(path, actual, serializer, encrypt)) {
+    if (CheckCurrentAndOld(path, serializer, encrypt, actual)) {
         return true;
     }
     // Without a usable key no file can be judged; moving good saves aside would hide them.
-    if (!encrypt || cipherKey()) {
+    if (encrypt == Encipher::No || cipherKey()) {
         for (const fs::path& file : {currentFile(path), oldFile(path)}) {
             std::error_code ec;
             std::string why;
@@ -317,21 +317,27 @@ bool LoadSaveHelper::pickForLoad(std::string_view path, const Serializer& serial
     return false;
 }
 
-std::optional<std::string> LoadSaveHelper::writeCopy(const fs::path& path, std::string_view xml, bool encrypt) {
-    std::string bytes;
-    if (encrypt) {
-        std::optional<std::string> line = EncryptData(xml);
-        if (!line) {
-            logSaveFailure(path.string(), "cannot encipher");
-            return std::nullopt;
-        }
-        bytes = std::move(*line);
-        bytes += '\n';
-    } else {
-        bytes = std::string(xml);
+std::optional<std::string> LoadSaveHelper::fileBytes(const fs::path& path, std::string_view xml,
+                                                     Encipher encrypt) {
+    if (encrypt == Encipher::No) {
+        return std::string(xml);
+    }
+    std::optional<std::string> line = EncryptData(xml);
+    if (!line) {
+        logSaveFailure(path.string(), "cannot encipher");
+        return std::nullopt;
+    }
+    return std::move(*line) + "\n";
+}
+
+std::optional<std::string> LoadSaveHelper::writeCopy(const fs::path& path, std::string_view xml,
+                                                     Encipher encrypt) {
+    std::optional<std::string> bytes = fileBytes(path, xml, encrypt);
+    if (!bytes) {
+        return std::nullopt;
     }
     std::string why;
-    if (!eng::writeFileSynced(path, bytes, why)) {
+    if (!eng::writeFileSynced(path, *bytes, why)) {
         logSaveFailure(path.string(), why);
         std::error_code ec;
         fs::remove(path, ec);
@@ -340,13 +346,13 @@ std::optional<std::string> LoadSaveHelper::writeCopy(const fs::path& path, std::
     return bytes;
 }
 
-bool LoadSaveHelper::SaveData(const fs::path& path, std::string_view xml, bool encrypt) {
+bool LoadSaveHelper::SaveData(const fs::path& path, std::string_view xml, Encipher encrypt) {
     prepareFolderOf(path);
     return writeCopy(path, xml, encrypt).has_value();
 }
 
-void LoadSaveHelper::MoveTempSave(const Serializer& serializer, const fs::path& tempSavePath,
-                                  const fs::path& pathData, const fs::path& pathOldData, bool encrypt) {
+void LoadSaveHelper::MoveTempSave(const fs::path& tempSavePath, const fs::path& pathData,
+                                  const fs::path& pathOldData, const Serializer& serializer, Encipher encrypt) {
     SaveGeneration generation;
     std::string why;
     std::optional<std::string> bytes = readWhole(tempSavePath);
@@ -360,8 +366,8 @@ void LoadSaveHelper::MoveTempSave(const Serializer& serializer, const fs::path& 
     SaveGeneration::enlist({pathData, pathOldData, tempSavePath, plat::sha256Hex(*bytes), serializer, encrypt});
 }
 
-void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& checkText,
-                                        const Serializer& serializer, std::string_view path, bool encrypt) {
+void LoadSaveHelper::SaveTextWithBackup(std::string_view path, std::string_view xml, const Serializer& checkText,
+                                        const Serializer& serializer, Encipher encrypt) {
     try {
         SaveGeneration generation;
         fs::path current = currentFile(path);
@@ -393,7 +399,7 @@ void LoadSaveHelper::SaveTextWithBackup(std::string_view xml, const Serializer& 
     }
 }
 
-void LoadSaveHelper::writeDirect(const fs::path& path, std::string_view xml, bool encrypt) {
+void LoadSaveHelper::writeDirect(const fs::path& path, std::string_view xml, Encipher encrypt) {
     try {
         if (!ensureFolderOf(path)) {
             return;
@@ -404,18 +410,9 @@ void LoadSaveHelper::writeDirect(const fs::path& path, std::string_view xml, boo
             logSaveFailure(path.string(), "its folder's manifest cannot be updated");
             return;
         }
-        std::string bytes;
-        if (encrypt) {
-            std::optional<std::string> line = EncryptData(xml);
-            if (!line) {
-                logSaveFailure(path.string(), "cannot encipher");
-                return;
-            }
-            bytes = std::move(*line) + "\n";
-        } else {
-            bytes = std::string(xml);
+        if (std::optional<std::string> bytes = fileBytes(path, xml, encrypt)) {
+            eng::writeFileAtomically(path, *bytes);
         }
-        eng::writeFileAtomically(path, bytes);
     } catch (const std::exception& e) {
         logSaveFailure(path.string(), e.what());
     }

@@ -12,6 +12,9 @@
 
 namespace Veldrin {
 
+// Whether a record file holds the enciphered line or the plain document.
+enum class Encipher { No, Yes };
+
 // The save store: one XML document per record file under the persistent data folder, each with a
 // Temp copy while it is written and an Old copy as the fallback. Enciphered files hold one Base64
 // line of the AES-128-ECB cipher text, keyed from this device's identifier, so a save only opens on
@@ -24,6 +27,9 @@ namespace Veldrin {
 // Saves commit through SaveGeneration: the records of one save (SaveAll's, or a single record saved
 // on its own) become current together, and the folder's manifest names the bytes of each. Before the
 // first load or save in a folder, SaveRecovery puts right what a kill left there.
+//
+// Arguments run in one order across the family: the file or record path first, then what is written
+// or how it is judged, then the cipher choice, then any out-parameter.
 class LoadSaveHelper {
 public:
     LoadSaveHelper() = delete;
@@ -54,8 +60,8 @@ public:
     // SaveGeneration the commit waits for the generation to close. Never throws; a failure is logged
     // and leaves current and Old as they were.
     template <class T>
-    static void SaveWithBackup(std::string_view xmlRoot, const T& dataObj, std::string_view path,
-                               bool encrypt) {
+    static void SaveWithBackup(std::string_view path, const T& dataObj, std::string_view xmlRoot,
+                               Encipher encrypt) {
         std::string xml;
         try {
             xml = plat::XmlSerializer::write(dataObj, xmlRoot);
@@ -63,35 +69,35 @@ public:
             logSaveFailure(path, e.what());
             return;
         }
-        SaveTextWithBackup(xml, writtenCheckFor<T>(std::string(xmlRoot)),
-                           serializerFor<T>(std::string(xmlRoot)), path, encrypt);
+        SaveTextWithBackup(path, xml, writtenCheckFor<T>(std::string(xmlRoot)),
+                           serializerFor<T>(std::string(xmlRoot)), encrypt);
     }
 
     // The untyped core of SaveWithBackup, for a document already written: `checkText` judges the
     // text in memory, `serializer` any copy on disk.
-    static void SaveTextWithBackup(std::string_view xml, const Serializer& checkText,
-                                   const Serializer& serializer, std::string_view path, bool encrypt);
+    static void SaveTextWithBackup(std::string_view path, std::string_view xml, const Serializer& checkText,
+                                   const Serializer& serializer, Encipher encrypt);
 
     // Writes the document (enciphered or plain) to `path` and flushes it to disk. False, with a log
     // line, on failure.
-    static bool SaveData(const std::filesystem::path& path, std::string_view xml, bool encrypt);
+    static bool SaveData(const std::filesystem::path& path, std::string_view xml, Encipher encrypt);
 
     // The verify-and-rotate step: checks the Temp copy as it is on disk, then commits it as a
     // generation of its own (or enlists it in the open one); a Temp copy that does not read is deleted.
-    static void MoveTempSave(const Serializer& serializer, const std::filesystem::path& tempSavePath,
-                             const std::filesystem::path& pathData, const std::filesystem::path& pathOldData,
-                             bool encrypt);
+    static void MoveTempSave(const std::filesystem::path& tempSavePath, const std::filesystem::path& pathData,
+                             const std::filesystem::path& pathOldData, const Serializer& serializer,
+                             Encipher encrypt);
 
     // True when the file exists, deciphers (when `encrypt`) and reads as the serializer's record.
-    static bool CheckData(const std::filesystem::path& path, const Serializer& serializer, bool encrypt);
+    static bool CheckData(const std::filesystem::path& path, const Serializer& serializer, Encipher encrypt);
     // As above, with the reason when it does not.
-    static bool CheckData(const std::filesystem::path& path, const Serializer& serializer, bool encrypt,
+    static bool CheckData(const std::filesystem::path& path, const Serializer& serializer, Encipher encrypt,
                           std::string& why);
 
     // Picks the readable copy of the record {rel} = path: current, else Old. `actualPath` is the
     // one picked, or the current file when neither reads (then false).
-    static bool CheckCurrentAndOld(std::string_view path, std::filesystem::path& actualPath,
-                                   const Serializer& serializer, bool encrypt);
+    static bool CheckCurrentAndOld(std::string_view path, const Serializer& serializer, Encipher encrypt,
+                                   std::filesystem::path& actualPath);
 
     // Writes the record straight to the full file name `path`, enciphered (used for defaults).
     template <class T>
@@ -103,7 +109,7 @@ public:
             logSaveFailure(path.string(), e.what());
             return;
         }
-        writeDirect(path, xml, true);
+        writeDirect(path, xml, Encipher::Yes);
     }
 
     // Reads and deciphers the full file name `path` as a T under its root T::xmlType; null when the
@@ -111,7 +117,7 @@ public:
     template <class T>
     static std::shared_ptr<T> Load(const std::filesystem::path& path) {
         prepareFolderOf(path);
-        std::optional<std::string> xml = readDeciphered(path, true);
+        std::optional<std::string> xml = readDeciphered(path, Encipher::Yes);
         if (!xml) {
             return nullptr;
         }
@@ -128,7 +134,7 @@ public:
     // Unreadable copies are set aside before the default is written. Creates the record's folder.
     template <class T>
     static std::shared_ptr<T> LoadOrDefault(
-        std::string_view path, bool encrypt,
+        std::string_view path, Encipher encrypt,
         const std::function<void(const std::filesystem::path&)>& writeDefault) {
         std::filesystem::path actual;
         if (!pickForLoad(path, serializerFor<T>(T::xmlType), encrypt, actual)) {
@@ -140,7 +146,7 @@ public:
     // The loader of a record without a default: current, else Old, else null (unreadable copies are
     // set aside as above).
     template <class T>
-    static std::shared_ptr<T> LoadExisting(std::string_view path, bool encrypt) {
+    static std::shared_ptr<T> LoadExisting(std::string_view path, Encipher encrypt) {
         std::filesystem::path actual;
         pickForLoad(path, serializerFor<T>(T::xmlType), encrypt, actual);
         return Load<T>(actual);
@@ -171,13 +177,17 @@ public:
 
 private:
     static void prepareFolderOf(const std::filesystem::path& file);
+    // The file's bytes for the document: the enciphered line with its line end, or the document itself.
+    // Nothing (logged) when it cannot be enciphered.
+    static std::optional<std::string> fileBytes(const std::filesystem::path& path, std::string_view xml,
+                                                Encipher encrypt);
     // Writes and syncs the copy; the bytes written, or nothing (logged).
     static std::optional<std::string> writeCopy(const std::filesystem::path& path, std::string_view xml,
-                                                bool encrypt);
-    static bool pickForLoad(std::string_view path, const Serializer& serializer, bool encrypt,
+                                                Encipher encrypt);
+    static bool pickForLoad(std::string_view path, const Serializer& serializer, Encipher encrypt,
                             std::filesystem::path& actual);
-    static void writeDirect(const std::filesystem::path& path, std::string_view xml, bool encrypt);
-    static std::optional<std::string> readDeciphered(const std::filesystem::path& path, bool encrypt,
+    static void writeDirect(const std::filesystem::path& path, std::string_view xml, Encipher encrypt);
+    static std::optional<std::string> readDeciphered(const std::filesystem::path& path, Encipher encrypt,
                                                      std::string* why = nullptr);
     static void logSaveFailure(std::string_view what, std::string_view why);
     static void logUnreadable(const std::filesystem::path& path, std::string_view why);

@@ -14,11 +14,11 @@ void PetResurrectionTimersCollection::NewTestCollections(const std::filesystem::
 }
 
 std::shared_ptr<PetResurrectionTimersCollection> PetResurrectionTimersCollection::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<PetResurrectionTimersCollection>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<PetResurrectionTimersCollection>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void PetResurrectionTimersCollection::SaveTimers(const PetResurrectionTimersCollection& timers) {
-    LoadSaveHelper::SaveWithBackup(xmlType, timers, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), timers, xmlType, Encipher::Yes);
 }
 
 void PetResurrectionTimersCollection::DeleteCurrentTimers() {

@@ -16,11 +16,11 @@ void PetsData::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<PetsData> PetsData::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<PetsData>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<PetsData>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void PetsData::SaveCurrentPets(const PetsData& pets) {
-    LoadSaveHelper::SaveWithBackup(xmlType, pets, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), pets, xmlType, Encipher::Yes);
 }
 
 void PetsData::DeletePetsData() {

@@ -15,11 +15,11 @@ void SaveBuildings::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveBuildings> SaveBuildings::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveBuildings>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveBuildings>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveBuildings::SaveCurrentBuildings(const SaveBuildings& buildings) {
-    LoadSaveHelper::SaveWithBackup(xmlType, buildings, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), buildings, xmlType, Encipher::Yes);
 }
 
 }  // namespace Veldrin::Save

@@ -14,11 +14,11 @@ void SaveChest::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveChest> SaveChest::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveChest>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveChest>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveChest::SaveCurrentChest(const SaveChest& chest) {
-    LoadSaveHelper::SaveWithBackup(xmlType, chest, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), chest, xmlType, Encipher::Yes);
 }
 
 void SaveChest::DeletePetsData() {

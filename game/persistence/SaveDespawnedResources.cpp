@@ -17,11 +17,11 @@ void SaveDespawnedResources::NewTestCollections(const std::filesystem::path& pat
 }
 
 std::shared_ptr<SaveDespawnedResources> SaveDespawnedResources::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveDespawnedResources>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveDespawnedResources>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveDespawnedResources::SaveCurrentDespawnedResources(const SaveDespawnedResources& record) {
-    LoadSaveHelper::SaveWithBackup(xmlType, record, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), record, xmlType, Encipher::Yes);
 }
 
 }  // namespace Veldrin::Save

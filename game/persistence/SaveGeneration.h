@@ -35,7 +35,7 @@ public:
         std::filesystem::path temp;
         std::string hash;                  // of the Temp copy's bytes
         LoadSaveHelper::Serializer check;  // judges a current copy no manifest vouches for
-        bool encrypt = true;
+        Encipher encrypt = Encipher::Yes;
     };
     // Becomes part of the open generation (there must be one).
     static void enlist(Record record);

@@ -14,11 +14,11 @@ void SaveItems::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveItems> SaveItems::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveItems>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveItems>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveItems::SaveCurrentItems(const SaveItems& items) {
-    LoadSaveHelper::SaveWithBackup(xmlType, items, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), items, xmlType, Encipher::Yes);
 }
 
 void SaveItems::DeletePetsData() {

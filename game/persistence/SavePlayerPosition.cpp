@@ -14,11 +14,11 @@ void SavePlayerPosition::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SavePlayerPosition> SavePlayerPosition::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SavePlayerPosition>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SavePlayerPosition>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SavePlayerPosition::SaveCurrentPosition(const SavePlayerPosition& position) {
-    LoadSaveHelper::SaveWithBackup(xmlType, position, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), position, xmlType, Encipher::Yes);
 }
 
 }  // namespace Veldrin::Save

@@ -67,11 +67,11 @@ std::string SavePlayerStatistic::Path() {
 }
 
 std::shared_ptr<SavePlayerStatistic> SavePlayerStatistic::LoadFromPersistentData() {
-    return Veldrin::LoadSaveHelper::LoadExisting<SavePlayerStatistic>(Path(), true);
+    return Veldrin::LoadSaveHelper::LoadExisting<SavePlayerStatistic>(Path(), Veldrin::Encipher::Yes);
 }
 
 void SavePlayerStatistic::SaveCurrentStatistic(const SavePlayerStatistic& statistic) {
-    Veldrin::LoadSaveHelper::SaveWithBackup(xmlType, statistic, Path(), true);
+    Veldrin::LoadSaveHelper::SaveWithBackup(Path(), statistic, xmlType, Veldrin::Encipher::Yes);
 }
 
 void SavePlayerStatistic::DeleteStatistic() {

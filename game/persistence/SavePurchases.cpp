@@ -16,7 +16,7 @@ void SavePurchases::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SavePurchases> SavePurchases::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SavePurchases>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SavePurchases>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SavePurchases::DeletePetsData() {
@@ -32,7 +32,7 @@ void SavePurchases::AddPurchase(const std::string& name, const plat::DateTime& n
     } else {
         Items.push_back(PurchaseTemplate{name, now});
     }
-    LoadSaveHelper::SaveWithBackup(xmlType, *this, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), *this, xmlType, Encipher::Yes);
 }
 
 bool SavePurchases::CheckActive(const std::string& name, double coolDownMinutes,

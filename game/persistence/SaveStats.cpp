@@ -14,11 +14,11 @@ void SaveStats::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveStats> SaveStats::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveStats>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveStats>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveStats::SaveCurrentStats(const SaveStats& stats) {
-    LoadSaveHelper::SaveWithBackup(xmlType, stats, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), stats, xmlType, Encipher::Yes);
 }
 
 }  // namespace Veldrin::Save

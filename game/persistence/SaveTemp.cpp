@@ -37,11 +37,11 @@ void SaveTemp::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveTemp> SaveTemp::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveTemp>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveTemp>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveTemp::SaveCurrentTemp(const SaveTemp& temp) {
-    LoadSaveHelper::SaveWithBackup(xmlType, temp, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), temp, xmlType, Encipher::Yes);
 }
 
 void SaveTemp::DeletePetsData() {

@@ -14,11 +14,11 @@ void SaveTutorial::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveTutorial> SaveTutorial::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveTutorial>(Path(), true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveTutorial>(Path(), Encipher::Yes, &NewTestCollections);
 }
 
 void SaveTutorial::SaveCurrentTutorial(const SaveTutorial& tutorial) {
-    LoadSaveHelper::SaveWithBackup(xmlType, tutorial, Path(), true);
+    LoadSaveHelper::SaveWithBackup(Path(), tutorial, xmlType, Encipher::Yes);
 }
 
 }  // namespace Veldrin::Save

@@ -24,11 +24,11 @@ void SaveUserData::NewTestCollections(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<SaveUserData> SaveUserData::LoadFromPersistentData() {
-    return LoadSaveHelper::LoadOrDefault<SaveUserData>(kPath, true, &NewTestCollections);
+    return LoadSaveHelper::LoadOrDefault<SaveUserData>(kPath, Encipher::Yes, &NewTestCollections);
 }
 
 void SaveUserData::SaveCurrentUserData(const SaveUserData& data) {
-    LoadSaveHelper::SaveWithBackup(xmlType, data, kPath, true);
+    LoadSaveHelper::SaveWithBackup(kPath, data, xmlType, Encipher::Yes);
 }
 
 void SaveUserData::DeleteUserData() {

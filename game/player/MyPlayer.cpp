@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -15,7 +19,6 @@
 #include "game/core/Localization.h"
 #include "game/core/MApplication.h"
 #include "game/core/MusicController.h"
-#include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/core/SceneTemplate.h"
@@ -76,6 +79,17 @@ int stackLimit(const ItemTemplate& item) {
 
 void showInventoryFull() {
     WorldEvents::SystemMsg(Localization::GetText("#InventoryIsFull"));
+}
+
+// A caller that hands an operation nothing to work on has made a mistake; it is told once, in every
+// build, and the operation does nothing.
+template <class Argument>
+bool given(const Argument& argument, std::string_view operation, std::string_view what) {
+    if (argument) {
+        return true;
+    }
+    eng::Log::warning(std::string(operation) + ": no " + std::string(what) + " given; nothing done");
+    return false;
 }
 
 }  // namespace
@@ -461,13 +475,8 @@ void MyPlayer::AddItem(const std::vector<ShopTemplateActionsItems>& entries, con
                        bool /*ignoreProgress*/) {
     // Bought and awarded items always count in the statistics.
     for (const ShopTemplateActionsItems& entry : entries) {
-        std::vector<std::shared_ptr<SavePlayerItems>> records =
-            PlayerItemsColection::ItemFoSave(entry.name, entry.amount);
-        if (records.empty()) {
-            eng::Log::warning("AddItem: award line \"" + entry.name + "\" x" + std::to_string(entry.amount) +
-                              " skipped: no item definition or no count");
-        }
-        AddItem(records, place, false);
+        // A line without a definition or a count is reported by the conversion, once.
+        AddItem(PlayerItemsColection::ItemFoSave(entry.name, entry.amount), place, false);
     }
 }
 
@@ -525,7 +534,7 @@ void MyPlayer::DeleteItem(const std::string& itemName, int itemCount) {
         }
     }
     if (!done) {
-        MyDebug::LogError("Item not remove: " + itemName);
+        eng::Log::warning("Item not remove: " + itemName);
     }
 }
 
@@ -539,7 +548,7 @@ void MyPlayer::DeleteItem(int itemId, int itemCount) {
 }
 
 void MyPlayer::DeleteItem(const ItemStack& item) {
-    if (!item) {
+    if (!given(item, "DeleteItem", "stack")) {
         return;
     }
     if (item->isEquipped) {
@@ -560,7 +569,7 @@ void MyPlayer::DeleteNotEqip() {
 }
 
 void MyPlayer::UseItem(const ItemStack& item) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "UseItem", "stack") || !item->itemInfo) {
         return;
     }
     for (const ItemActions& action : item->itemInfo->actions) {
@@ -574,7 +583,7 @@ void MyPlayer::UseItem(const ItemStack& item) {
 }
 
 void MyPlayer::UseItemPet(const ItemStack& item) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "UseItemPet", "stack") || !item->itemInfo) {
         return;
     }
     PlayerSound::EatingDino();
@@ -595,7 +604,7 @@ void MyPlayer::consumeOne(const ItemStack& item) {
 }
 
 void MyPlayer::ActionItem(const ItemStack& item) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "ActionItem", "stack") || !item->itemInfo) {
         return;
     }
     if (item->itemInfo->is_for_equip()) {
@@ -608,7 +617,7 @@ void MyPlayer::ActionItem(const ItemStack& item) {
 }
 
 void MyPlayer::CraftItem(RecipeTemplate* recipe, int mul) {
-    if (!recipe) {
+    if (!given(recipe, "CraftItem", "recipe")) {
         return;
     }
     for (const Ingredients& ingredient : recipe->ingredient) {
@@ -636,7 +645,7 @@ void MyPlayer::DropNotEqip() {
 }
 
 void MyPlayer::DropItem(const ItemStack& item) {
-    if (!item) {
+    if (!given(item, "DropItem", "stack")) {
         return;
     }
     WorldEvents::PlayerDropItem({PlayerItemsColection::ItemFoSave(*item)});
@@ -644,7 +653,7 @@ void MyPlayer::DropItem(const ItemStack& item) {
 
 void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
                           const std::vector<std::shared_ptr<SavePlayerItems>>& records) {
-    if (!box) {
+    if (!given(box, "GetDropBox", "loot bag")) {
         return;
     }
     std::vector<std::shared_ptr<SavePlayerItems>> taken(records.begin(), records.end());
@@ -674,7 +683,7 @@ bool MyPlayer::BuyBag() {
 // Equipment and wear
 
 void MyPlayer::EquipItem(const ItemStack& item, bool idEqip) {
-    if (!item || !item->itemInfo) {
+    if (!given(item, "EquipItem", "stack") || !item->itemInfo) {
         return;
     }
     const EquipedSlot slot = item->itemInfo->slot;
@@ -872,6 +881,10 @@ void MyPlayer::UpdateDurabilityShoot() {
 
 // ---------------------------------------------------------------------------------------------------
 // Saving and loading
+//
+// Each record has its save step and its load step side by side, in SaveAll's order. Load reads every
+// record once, restores the model record by record in that same order, and only then tells the scene
+// and the windows.
 
 namespace {
 
@@ -893,10 +906,23 @@ void copyWeather(const From& from, To& to) {
     to.countWeather = from.countWeather;
 }
 
-void copyRain(const Veldrin::Save::SaveTemp& from, Veldrin::Save::SaveTemp& to) {
-    to.rainRangeIntensity = from.rainRangeIntensity;
-    to.rainintensity = from.rainintensity;
-    to.rainFogRange = from.rainFogRange;
+// The rain values under the rain controller's names and under the temp record's, so that one copy
+// serves both directions.
+template <class Rain>
+    requires std::same_as<std::remove_const_t<Rain>, RainController>
+auto rainValues(Rain& rain) {
+    return std::tie(rain.Intensity, rain.intensity, rain.FogRange);
+}
+
+template <class Temp>
+    requires std::same_as<std::remove_const_t<Temp>, Veldrin::Save::SaveTemp>
+auto rainValues(Temp& temp) {
+    return std::tie(temp.rainRangeIntensity, temp.rainintensity, temp.rainFogRange);
+}
+
+template <class From, class To>
+void copyRain(const From& from, To& to) {
+    rainValues(to) = rainValues(from);
 }
 
 }  // namespace
@@ -913,20 +939,76 @@ void MyPlayer::SaveAll() {
     SaveStatistics();
 }
 
+void MyPlayer::Load() {
+    Clear();
+
+    // Every record once, in the order the registry has always read them (a missing file gets its
+    // default written as it is read).
+    ParseObjects& registry = ParseObjects::instance();
+    const std::shared_ptr<Veldrin::Save::SaveTemp> temp = registry.Temp();
+    const std::shared_ptr<SavePlayerStatistic> statisticRecord = registry.PlayerStatistic();
+    const std::shared_ptr<Veldrin::Save::SavePlayerPosition> position = registry.PlayerPosition();
+    const std::shared_ptr<Veldrin::Save::SaveItems> inventory = registry.ItemsSave();
+    const std::shared_ptr<Veldrin::Save::SaveStats> statsRecord = registry.Stats();
+    const std::shared_ptr<Veldrin::Save::SaveDespawnedResources> despawned = registry.DespawnedResources();
+    const std::shared_ptr<Veldrin::Save::SaveChest> chests = registry.Chests();
+    const std::shared_ptr<Veldrin::Save::SaveBuildings> placed = registry.Buildings();
+    const std::shared_ptr<Veldrin::Save::PetsData> pets = registry.Pets();
+
+    // The model, in SaveAll's order.
+    loadStats(statsRecord.get());
+    loadChests(chests.get());
+    loadDespawnedResources(despawned.get());
+    loadTemp(temp.get());
+    loadPlayerPosition(position.get());
+    loadInventory(inventory.get());
+    loadBuildings(placed.get());
+    loadStatistics(statisticRecord.get());
+    loadPets(pets.get());
+
+    // Then what shows it.
+    finishStats(statsRecord.get());
+    showLoaded(temp.get());
+}
+
+// Stats and chests (SaveMainData).
+
 void MyPlayer::SaveMainData() {
     if (!SceneIsland::instance) {
         return;
     }
+    saveStats();
+    saveChests();
+}
+
+void MyPlayer::saveStats() {
     auto record = std::make_shared<Veldrin::Save::SaveStats>();
     record->playerStats = stats.playerStats;
     ParseObjects::instance().Stats(record);
-
-    auto chests = std::make_shared<Veldrin::Save::SaveChest>();
-    chests->boxes = playerChest.boxs;
-    ParseObjects::instance().Chests(chests);
 }
 
+void MyPlayer::loadStats(const Veldrin::Save::SaveStats* record) {
+    // The values are put back against the gear's maxima once the inventory is in (finishStats).
+    stats = record ? PlayerStats(record->playerStats) : PlayerStats();
+}
+
+void MyPlayer::saveChests() {
+    // The chest record shares the live dictionary instead of copying it.
+    auto record = std::make_shared<Veldrin::Save::SaveChest>();
+    record->boxes = playerChest.boxs;
+    ParseObjects::instance().Chests(record);
+}
+
+void MyPlayer::loadChests(const Veldrin::Save::SaveChest* record) {
+    if (record && record->boxes) {
+        playerChest.boxs = record->boxes;
+    }
+}
+
+// Despawn lists.
+
 void MyPlayer::SaveDespawnedResources() {
+    // This reading order: reading the resource list merges it with the saved one.
     auto record = std::make_shared<Veldrin::Save::SaveDespawnedResources>();
     record->despawnAnimals = animals.GetDespawed();
     record->despawnResource = resources.GetDespawed();
@@ -934,10 +1016,27 @@ void MyPlayer::SaveDespawnedResources() {
     ParseObjects::instance().DespawnedResources(record);
 }
 
+void MyPlayer::loadDespawnedResources(const Veldrin::Save::SaveDespawnedResources* record) {
+    if (!record) {
+        return;
+    }
+    resources.SetDespawed(record->despawnResource);
+    animals.SetDespawed(record->despawnAnimals);
+    buildings.SetDespawed(record->despawnBuilding);
+}
+
+// Points, weather and pet; position; sales (SaveTrashData).
+
 void MyPlayer::SaveTrashData() {
     if (!SceneIsland::instance) {
         return;
     }
+    saveTemp();
+    savePlayerPosition();
+    saveSales();
+}
+
+void MyPlayer::saveTemp() {
     const std::shared_ptr<Veldrin::Save::SaveTemp> last = currentTemp();
     auto temp = std::make_shared<Veldrin::Save::SaveTemp>();
     temp->diePosition = diePosition;
@@ -950,35 +1049,41 @@ void MyPlayer::SaveTrashData() {
     temp->NasatoceratopsEggCollectionCount = CollectingController::NasatoceratopsEgg
                                                  ? CollectingController::NasatoceratopsEgg->currentCount
                                                  : last->NasatoceratopsEggCollectionCount;
-    if (PanelFood* food = PanelFood::instance()) {
-        temp->fast_food = food->GetCurrentFoodName();
-    } else {
-        temp->fast_food = last->fast_food;
-    }
+    const PanelFood* food = PanelFood::instance();
+    temp->fast_food = food ? food->GetCurrentFoodName() : last->fast_food;
     temp->PlayerPet = std::make_shared<SavePlayerPet>(pet);
 
-    if (WeatherController* weather = WeatherController::Find()) {
+    copyWeather(*last, *temp);
+    copyRain(*last, *temp);
+    if (const WeatherController* weather = WeatherController::Find()) {
         copyWeather(*weather, *temp);
-        if (RainController* rain = weather->rainController.get()) {
-            temp->rainRangeIntensity = rain->Intensity;
-            temp->rainintensity = rain->intensity;
-            temp->rainFogRange = rain->FogRange;
-        } else {
-            copyRain(*last, *temp);
+        if (const RainController* rain = weather->rainController.get()) {
+            copyRain(*rain, *temp);
         }
-    } else {
-        copyWeather(*last, *temp);
-        copyRain(*last, *temp);
     }
     // No time-of-day renderer exists to give the sky's date.
     temp->Cycle = last->Cycle;
-    if (PanelInteraction* panel = PanelInteraction::instance()) {
-        temp->giftEndTime = panel->GiftEndTime;
-    } else {
-        temp->giftEndTime = last->giftEndTime;
-    }
+    const PanelInteraction* panel = PanelInteraction::instance();
+    temp->giftEndTime = panel ? panel->GiftEndTime : last->giftEndTime;
     ParseObjects::instance().Temp(temp);
+}
 
+void MyPlayer::loadTemp(const Veldrin::Save::SaveTemp* temp) {
+    if (temp) {
+        diePosition = temp->diePosition;
+        dieRegion = temp->dieRegion.empty() ? std::string(kFirstRegion) : temp->dieRegion;
+        bedPosition = temp->bedPosition;
+        bedRegion = temp->bedRegion.value_or(kFirstRegion);
+        shelterPosition = temp->shelterPosition;
+    }
+    // The region and egg count are read by the scene flow and the egg collection themselves; the
+    // weather, gift timer and quick food go to the scene and windows once the model is in
+    // (showLoaded). A record without a pet snapshot means no active pet.
+    std::shared_ptr<PlayerPet> saved = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
+    pet = saved ? *saved : PlayerPet();
+}
+
+void MyPlayer::savePlayerPosition() {
     auto position = std::make_shared<Veldrin::Save::SavePlayerPosition>();
     if (const UserControlPerson* avatar = UserControlPerson::instance()) {
         position->playerPosition = avatar->position();
@@ -988,9 +1093,21 @@ void MyPlayer::SaveTrashData() {
         *position = *saved;
     }
     ParseObjects::instance().PlayerPosition(position);
+}
 
+void MyPlayer::loadPlayerPosition(const Veldrin::Save::SavePlayerPosition* position) {
+    if (position) {
+        savePosition = position->playerPosition;
+        saveRotation = position->playerRotation;
+    }
+}
+
+void MyPlayer::saveSales() {
+    // The sale state has no load step here: the sales read their own record.
     SalesChecker::Instance().SaveAllSales();
 }
+
+// Inventory.
 
 void MyPlayer::SaveInventory() {
     auto record = std::make_shared<Veldrin::Save::SaveItems>();
@@ -1006,6 +1123,27 @@ void MyPlayer::SaveItems(Veldrin::Save::SaveItems& record) const {
     }
 }
 
+void MyPlayer::loadInventory(const Veldrin::Save::SaveItems* record) {
+    std::vector<ItemStack> stacks;
+    if (record) {
+        // A record written as a fresh default carries no bag size; the bag then keeps its starting size.
+        bag.size = record->bagSize > 0 ? record->bagSize : Bag().size;
+        for (const ItemStack& stack : record->Items) {
+            if (!stack || !stack->itemInfo) {
+                eng::Log::warning("Load: an inventory stack without an item definition is skipped");
+                continue;
+            }
+            stacks.push_back(stack);
+        }
+    } else {
+        bag.size = Bag().size;
+    }
+    items.LoadItem(stacks);
+    UpdatePullItemId();
+}
+
+// Placed buildings and loot bags.
+
 void MyPlayer::SaveBuildings() {
     auto record = std::make_shared<Veldrin::Save::SaveBuildings>();
     record->buildings = buildings.GetBuildings();
@@ -1013,119 +1151,75 @@ void MyPlayer::SaveBuildings() {
     ParseObjects::instance().Buildings(record);
 }
 
+void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
+    if (!record) {
+        return;
+    }
+    dropBox.boxs = record->boxes;
+    dropBox.Load();
+    buildings.SetBuildings(record->buildings);
+    buildings.Load();
+}
+
+// Play statistics and difficulty.
+
 void MyPlayer::SaveStatistics() {
     ParseObjects::instance().PlayerStatistic(std::make_shared<SavePlayerStatistic>(*statistic, difficult));
 }
 
-void MyPlayer::Load() {
-    Clear();
-
-    ParseObjects& registry = ParseObjects::instance();
-    const std::shared_ptr<Veldrin::Save::SaveTemp> temp = registry.Temp();
-    const std::shared_ptr<SavePlayerStatistic> statisticRecord = registry.PlayerStatistic();
-    const std::shared_ptr<Veldrin::Save::SavePlayerPosition> position = registry.PlayerPosition();
-    const std::shared_ptr<Veldrin::Save::SaveItems> inventory = registry.ItemsSave();
-    const std::shared_ptr<Veldrin::Save::SaveStats> statsRecord = registry.Stats();
-    const std::shared_ptr<Veldrin::Save::SaveDespawnedResources> despawned = registry.DespawnedResources();
-    const std::shared_ptr<Veldrin::Save::SaveChest> chests = registry.Chests();
-    const std::shared_ptr<Veldrin::Save::SaveBuildings> placed = registry.Buildings();
-    const std::shared_ptr<Veldrin::Save::PetsData> pets = registry.Pets();
-
-    if (WeatherController* weather = WeatherController::Find(); weather && temp) {
-        copyWeather(*temp, *weather);
-        if (RainController* rain = weather->rainController.get()) {
-            rain->Intensity = temp->rainRangeIntensity;
-            rain->intensity = temp->rainintensity;
-            rain->FogRange = temp->rainFogRange;
-        }
-    }
-
-    statistic = statisticRecord ? statisticRecord->GetStatistic() : std::make_shared<PlayerStatistic>();
+void MyPlayer::loadStatistics(const SavePlayerStatistic* record) {
+    // No record: fresh statistics, and the difficulty stays as it is.
+    statistic = record ? record->GetStatistic() : nullptr;
     if (!statistic) {
         statistic = std::make_shared<PlayerStatistic>();
     }
+    if (record && record->Difficult) {
+        difficult = record->Difficult;
+    }
+}
 
-    if (temp) {
-        diePosition = temp->diePosition;
-        shelterPosition = temp->shelterPosition;
-        dieRegion = temp->dieRegion.empty() ? std::string(kFirstRegion) : temp->dieRegion;
-        bedPosition = temp->bedPosition;
-        bedRegion = temp->bedRegion.value_or(kFirstRegion);
-    }
-    if (position) {
-        savePosition = position->playerPosition;
-        saveRotation = position->playerRotation;
-    }
-    if (PanelInteraction* panel = PanelInteraction::instance(); panel && temp) {
-        panel->StartGiftTimer(temp->giftEndTime);
-    }
-    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
-        character->SetDeathAnim(false);
-    }
+// Tamed pets: written when pets change, only read here.
 
-    if (inventory) {
-        // A record written as a fresh default carries no bag size; the bag then keeps its starting size.
-        bag.size = inventory->bagSize > 0 ? inventory->bagSize : Bag().size;
-        std::vector<ItemStack> stacks;
-        for (const ItemStack& stack : inventory->Items) {
-            if (!stack || !stack->itemInfo) {
-                eng::Log::warning("Load: an inventory stack without an item definition is skipped");
-                continue;
-            }
-            stacks.push_back(stack);
-        }
-        items.LoadItem(stacks);
-    } else {
-        bag.size = Bag().size;
-        items.LoadItem({});
-    }
-    if (PanelFood* food = PanelFood::instance(); food && temp && temp->fast_food) {
-        food->SetCurrentFoodByName(*temp->fast_food);
-    }
-    UpdatePullItemId();
-
-    stats = statsRecord ? PlayerStats(statsRecord->playerStats) : PlayerStats();
-    const XmlSerializableDictionary<StatEnum, float> savedValues = stats.playerStats;
-
-    if (despawned) {
-        resources.SetDespawed(despawned->despawnResource);
-        animals.SetDespawed(despawned->despawnAnimals);
-        buildings.SetDespawed(despawned->despawnBuilding);
-    }
-    if (chests && chests->boxes) {
-        playerChest.boxs = chests->boxes;
-    }
-    if (placed) {
-        dropBox.boxs = placed->boxes;
-        dropBox.Load();
-        buildings.SetBuildings(placed->buildings);
-        buildings.Load();
-    }
-
-    // A record without a pet snapshot means no active pet.
-    std::shared_ptr<PlayerPet> loadedPet = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
-    pet = loadedPet ? *loadedPet : PlayerPet();
+void MyPlayer::loadPets(const Veldrin::Save::PetsData* record) {
     pet.Load();
-
-    if (pets && pets->PetCollection) {
-        if (std::shared_ptr<PlayerPetCollection> collection = pets->PetCollection->GetCollection()) {
+    if (record && record->PetCollection) {
+        if (std::shared_ptr<PlayerPetCollection> collection = record->PetCollection->GetCollection()) {
             petCollection = *collection;
         }
     } else if (pet.IsInit()) {
         petCollection = PlayerPetCollection();
         petCollection.BuyPet(pet.template_, NPCColorEnum::NORMAL);
     }
+}
 
-    if (statisticRecord && statisticRecord->Difficult) {
-        difficult = statisticRecord->Difficult;
-    }
+// After the model is restored.
 
+void MyPlayer::finishStats(const Veldrin::Save::SaveStats* record) {
     // HP, food and oxygen were measured against the maxima of the gear they were saved with, which the
     // recompute rebuilds; rescaling them from the tuning maxima would heal the player or overfill them.
     recomputeStats();
-    restoreSavedValues(savedValues);
+    restoreSavedValues(record ? record->playerStats : XmlSerializableDictionary<StatEnum, float>());
     raiseStatEvents();
+}
 
+void MyPlayer::showLoaded(const Veldrin::Save::SaveTemp* temp) {
+    if (temp) {
+        if (WeatherController* weather = WeatherController::Find()) {
+            copyWeather(*temp, *weather);
+            if (RainController* rain = weather->rainController.get()) {
+                copyRain(*temp, *rain);
+            }
+        }
+        if (PanelInteraction* panel = PanelInteraction::instance()) {
+            panel->StartGiftTimer(temp->giftEndTime);
+        }
+        if (PanelFood* food = PanelFood::instance(); food && temp->fast_food) {
+            food->SetCurrentFoodByName(*temp->fast_food);
+        }
+    }
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->SetDeathAnim(false);
+    }
     if (PanelInteraction* panel = PanelInteraction::instance()) {
         const SceneIsland* island = SceneIsland::instance;
         if (island && island->CurrentScene && island->CurrentScene->canBuild) {

@@ -30,8 +30,16 @@ class RouletteAwards;
 class SavePlayerItems;
 class UniqueObject;
 struct ShopTemplateActionsItems;
+class SavePlayerStatistic;
 namespace Veldrin::Save {
+class PetsData;
+class SaveBuildings;
+class SaveChest;
+class SaveDespawnedResources;
 class SaveItems;
+class SavePlayerPosition;
+class SaveStats;
+class SaveTemp;
 }
 
 // The player model: everything the player owns and has done in the running game, and the rules that
@@ -184,6 +192,25 @@ private:
     void restoreSavedValues(const XmlSerializableDictionary<StatEnum, float>& saved);
     // Tops up the stacks of the item in inventory order, then appends new ones; the food rule.
     std::vector<ItemStack> putIntoBag(const ItemTemplate& item, int itemCount, bool silently);
+    // Each saved record's save step and load step; SaveAll and Load take them in the same order. A load
+    // step takes the record as read (null when there was none) and restores only the model.
+    void saveStats();
+    void loadStats(const Veldrin::Save::SaveStats* record);
+    void saveChests();
+    void loadChests(const Veldrin::Save::SaveChest* record);
+    void loadDespawnedResources(const Veldrin::Save::SaveDespawnedResources* record);
+    void saveTemp();
+    void loadTemp(const Veldrin::Save::SaveTemp* temp);
+    void savePlayerPosition();
+    void loadPlayerPosition(const Veldrin::Save::SavePlayerPosition* position);
+    void saveSales();
+    void loadInventory(const Veldrin::Save::SaveItems* record);
+    void loadBuildings(const Veldrin::Save::SaveBuildings* record);
+    void loadStatistics(const SavePlayerStatistic* record);
+    void loadPets(const Veldrin::Save::PetsData* record);
+    // After the model is restored: the stats against the gear's maxima, then the scene and windows.
+    void finishStats(const Veldrin::Save::SaveStats* record);
+    void showLoaded(const Veldrin::Save::SaveTemp* temp);
     // One item of a used stack is gone; an emptied stack leaves the bag.
     void consumeOne(const ItemStack& item);
     // The wear of one stack and, when it is worn out, its break and the spare taking its place.

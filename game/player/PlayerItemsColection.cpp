@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
@@ -94,7 +95,7 @@ void PlayerItemsColection::DeleteItem(const ItemStack& item) {
     const ItemStack stack = item;
     auto found = std::find(Items.begin(), Items.end(), stack);
     if (!stack || found == Items.end()) {
-        MyDebug::LogError(
+        eng::Log::warning(
             "DeleteItem: the stack is not in the inventory" +
             (stack ? " (object id " + std::to_string(stack->itemObjectId) + ")" : std::string()));
         return;
@@ -436,15 +437,15 @@ std::vector<std::shared_ptr<SavePlayerItems>> PlayerItemsColection::ItemFoSave(
     const std::vector<ResourceAddItem>& drops) {
     std::vector<std::shared_ptr<SavePlayerItems>> records;
     for (const ResourceAddItem& drop : drops) {
-        MyDebug::Log(drop.name);
+        eng::Log::debug("ItemFoSave: drop " + drop.name);
         if (drop.count < 1) {
-            MyDebug::LogError("ItemFoSave: drop of " + drop.name + " with count " +
-                              std::to_string(drop.count) + " skipped");
+            eng::Log::warning("ItemFoSave: drop of " + drop.name + " with count " + std::to_string(drop.count) +
+                              " skipped");
             continue;
         }
         std::shared_ptr<ItemTemplate> definition = definitionByName(drop.name);
         if (!definition) {
-            MyDebug::LogError("ItemTemplate is null " + drop.name);
+            eng::Log::warning("ItemTemplate is null " + drop.name);
             continue;
         }
         records.push_back(freshRecord(*definition, drop.count));
@@ -456,13 +457,12 @@ std::vector<std::shared_ptr<SavePlayerItems>> PlayerItemsColection::ItemFoSave(c
                                                                                int itemCount) {
     // A negative award must never reach the bag as a record.
     if (itemCount < 1) {
-        MyDebug::LogError("ItemFoSave: " + itemName + " with count " + std::to_string(itemCount) +
-                          " skipped");
+        eng::Log::warning("ItemFoSave: " + itemName + " with count " + std::to_string(itemCount) + " skipped");
         return {};
     }
     std::shared_ptr<ItemTemplate> definition = definitionByName(itemName);
     if (!definition) {
-        MyDebug::LogError("ItemTemplate is null " + itemName);
+        eng::Log::warning("ItemTemplate is null " + itemName);
         return {};
     }
     return {freshRecord(*definition, itemCount)};
@@ -471,7 +471,7 @@ std::vector<std::shared_ptr<SavePlayerItems>> PlayerItemsColection::ItemFoSave(c
 std::vector<std::shared_ptr<SavePlayerItems>> PlayerItemsColection::ItemFoSave(int itemId, int itemCount) {
     std::shared_ptr<ItemTemplate> definition = definitionById(itemId);
     if (!definition) {
-        MyDebug::LogError("ItemFoSave: no item definition with id " + std::to_string(itemId));
+        eng::Log::warning("ItemFoSave: no item definition with id " + std::to_string(itemId));
         return {};
     }
     return ItemFoSave(definition->itemName, itemCount);

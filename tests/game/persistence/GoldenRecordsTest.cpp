@@ -40,6 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Veldrin::Save;
+using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 using plat::DateTime;
 using plat::DateTimeKind;
@@ -518,7 +519,7 @@ std::string userDataPath() {
 }
 
 void savePurchases(const SavePurchases& r) {
-    LoadSaveHelper::SaveWithBackup(SavePurchases::xmlType, r, SavePurchases::Path(), true);
+    LoadSaveHelper::SaveWithBackup(SavePurchases::Path(), r, SavePurchases::xmlType, Encipher::Yes);
 }
 
 std::vector<GoldenCase> allGoldenCases() {

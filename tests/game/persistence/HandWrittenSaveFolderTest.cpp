@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 using Veldrin::Save::BalanceDataCollection;
 using test::readFile;
@@ -94,7 +95,7 @@ protected:
         restartEngine();
         std::vector<int> out;
         for (const char* rel : {"data/a", "data/b"}) {
-            auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, true);
+            auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, Encipher::Yes);
             out.push_back(b ? static_cast<int>(b->Golds) / 10 : 0);
         }
         return out;

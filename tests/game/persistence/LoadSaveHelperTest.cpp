@@ -25,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 using Veldrin::Save::BalanceDataCollection;
 
@@ -168,11 +169,11 @@ TEST_F(LoadSaveHelperTest, RotationAfterOneTwoAndThreeSaves) {
 TEST_F(LoadSaveHelperTest, PlainSavesStoreTheDocumentItself) {
     BalanceDataCollection b;
     b.Golds = 4;
-    LoadSaveHelper::SaveWithBackup("balance", b, "data/plain", false);
+    LoadSaveHelper::SaveWithBackup("data/plain", b, "balance", Encipher::No);
     EXPECT_EQ(readFile(LoadSaveHelper::currentFile("data/plain")), balanceXml(4));
     EXPECT_TRUE(LoadSaveHelper::CheckData(LoadSaveHelper::currentFile("data/plain"),
                                           LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"),
-                                          false));
+                                          Encipher::No));
 }
 
 TEST_F(LoadSaveHelperTest, SaveThatDoesNotReadBackKeepsThePreviousCopies) {
@@ -254,11 +255,11 @@ TEST_F(LoadSaveHelperTest, UnreadableFormsAreRejected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(current(), c.content);
-        EXPECT_FALSE(LoadSaveHelper::CheckData(current(), serializer, true));
+        EXPECT_FALSE(LoadSaveHelper::CheckData(current(), serializer, Encipher::Yes));
         EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(current()), nullptr);
     }
     writeFile(current(), good);
-    EXPECT_TRUE(LoadSaveHelper::CheckData(current(), serializer, true));
+    EXPECT_TRUE(LoadSaveHelper::CheckData(current(), serializer, Encipher::Yes));
 }
 
 // The fallback to the Old copy names the real fault, and bytes of the damaged file reach the log
@@ -364,8 +365,8 @@ TEST_F(LoadSaveHelperTest, MoveTempSaveDeletesATempCopyThatDoesNotRead) {
     const fs::path temp = LoadSaveHelper::tempFile("data/balance");
     writeFile(temp, "not a record\n");
     log.clear();
-    LoadSaveHelper::MoveTempSave(LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"), temp, current(),
-                                 old(), true);
+    LoadSaveHelper::MoveTempSave(temp, current(), old(),
+                                 LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"), Encipher::Yes);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(goldsIn(current()), 1.0f);
     EXPECT_FALSE(fs::exists(old()));
@@ -375,16 +376,16 @@ TEST_F(LoadSaveHelperTest, MoveTempSaveDeletesATempCopyThatDoesNotRead) {
 TEST_F(LoadSaveHelperTest, CheckCurrentAndOldPicksTheReadableCopy) {
     auto serializer = LoadSaveHelper::serializerFor<BalanceDataCollection>("balance");
     fs::path picked;
-    EXPECT_FALSE(LoadSaveHelper::CheckCurrentAndOld("data/balance", picked, serializer, true));
+    EXPECT_FALSE(LoadSaveHelper::CheckCurrentAndOld("data/balance", serializer, Encipher::Yes, picked));
     EXPECT_EQ(picked, current()) << "no file at all";
 
     save(1);
     save(2);
-    EXPECT_TRUE(LoadSaveHelper::CheckCurrentAndOld("data/balance", picked, serializer, true));
+    EXPECT_TRUE(LoadSaveHelper::CheckCurrentAndOld("data/balance", serializer, Encipher::Yes, picked));
     EXPECT_EQ(picked, current());
 
     fs::remove(current());
-    EXPECT_TRUE(LoadSaveHelper::CheckCurrentAndOld("data/balance", picked, serializer, true));
+    EXPECT_TRUE(LoadSaveHelper::CheckCurrentAndOld("data/balance", serializer, Encipher::Yes, picked));
     EXPECT_EQ(picked, old());
 }
 

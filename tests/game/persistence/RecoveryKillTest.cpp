@@ -25,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 using Veldrin::SaveGeneration;
 using Veldrin::Save::BalanceDataCollection;
@@ -39,14 +40,14 @@ protected:
         for (const std::string& rel : kRecords) {
             BalanceDataCollection b;
             b.Golds = value;
-            LoadSaveHelper::SaveWithBackup("balance", b, rel, true);
+            LoadSaveHelper::SaveWithBackup(rel, b, "balance", Encipher::Yes);
         }
     }
     std::vector<float> loadAll() {
         restartEngine();
         std::vector<float> values;
         for (const std::string& rel : kRecords) {
-            auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, true);
+            auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, Encipher::Yes);
             values.push_back(b ? b->Golds : -1.0f);
         }
         return values;

@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 using Veldrin::SaveGeneration;
 using Veldrin::SaveManifest;
@@ -41,7 +42,7 @@ protected:
     static void saveOne(const std::string& rel, float value) {
         BalanceDataCollection b;
         b.Golds = value;
-        LoadSaveHelper::SaveWithBackup("balance", b, rel, true);
+        LoadSaveHelper::SaveWithBackup(rel, b, "balance", Encipher::Yes);
     }
     static void saveAll(float value) {
         SaveGeneration generation;
@@ -51,7 +52,7 @@ protected:
     }
     // The value a fresh process loads for the record; -1 when it has none.
     static float loaded(const std::string& rel) {
-        auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, true);
+        auto b = LoadSaveHelper::LoadExisting<BalanceDataCollection>(rel, Encipher::Yes);
         return b ? b->Golds : -1.0f;
     }
     std::vector<float> loadAll() {

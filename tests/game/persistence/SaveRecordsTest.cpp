@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Veldrin::Save;
+using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 
 std::string readFile(const fs::path& path) {
@@ -296,7 +297,7 @@ std::vector<RecordCase> allRecords() {
         recordCase<SavePurchases>(
             "SavePurchases", &SavePurchases::Path, samplePurchases,
             [](const SavePurchases& r) {
-                LoadSaveHelper::SaveWithBackup("purchases", r, SavePurchases::Path(), true);
+                LoadSaveHelper::SaveWithBackup(SavePurchases::Path(), r, "purchases", Encipher::Yes);
             },
             SavePurchases::LoadFromPersistentData),
         recordCase<SaveTutorial>("SaveTutorial", &SaveTutorial::Path, sampleTutorial,

@@ -22,6 +22,7 @@
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SaveStats.h"
 #include "game/persistence/SaveTemp.h"
+#include "game/player/CollectingController.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelFood.h"
 #include "game/player/PanelInteraction.h"
@@ -37,6 +38,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ItemLog;
+
+// A dictionary's entries in its order, for comparing two of them.
+template <class K, class V>
+std::vector<std::pair<K, V>> entriesOf(const XmlSerializableDictionary<K, V>& d) {
+    std::vector<std::pair<K, V>> out;
+    for (const auto& [key, value] : d) {
+        out.emplace_back(key, value);
+    }
+    return out;
+}
 
 // The loot bags the world is told to show.
 struct BagsShown {
@@ -79,9 +90,20 @@ protected:
     WeatherController* weather = nullptr;
 };
 
+// Every record SaveAll writes, and the tamed pets, filled with values that differ from the defaults,
+// saved to disk and loaded into a fresh model; every field compared.
 TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     makeIsland();
     MyPlayer& p = player();
+    island->gameObject()->AddComponent<CollectingController>()->currentCount = 3;
+    std::shared_ptr<NPCTemplate> lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion");
+    ASSERT_TRUE(lion);
+    p.petCollection.BuyPet(lion, NPCColorEnum::BLUE);  // writes the tamed-pets record
+    // The sky's date is carried over from the last record while no time-of-day renderer gives it.
+    const plat::DateTime cycle(2030, 1, 2, 3, 4, 5, 0, plat::DateTimeKind::Unspecified);
+    auto lastTemp = std::make_shared<Veldrin::Save::SaveTemp>();
+    lastTemp->Cycle = cycle;
+    ParseObjects::instance().Temp(lastTemp);
     p.AddStartItemsTutorial();
     p.inMenu(false);
     p.AddItem("Wood", 130, "World");
@@ -96,14 +118,23 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     p.Resurrect();
     p.PlayerAttacked(raptor, 40);
     p.AddFood(-20);
+    p.AddOxygen(-30);
     p.difficult->difficult = Difficult::HARD;
     p.statistic->AddKills(1007);
     p.statistic->AddTime(321);
+    p.statistic->AddDay();
+    p.statistic->AddShoot();
+    p.statistic->AddResources(2001);
+    p.statistic->AddCraftItem("Wood", 2);
     p.SetBedPosition({1, 2, 3}, {1, 1, 3});
     p.diePosition = {4, 5, 6};
     p.BuildingSpawn(801, 0, {7, 0, 7}, 90);  // no wood foundation owned: the piece is still recorded
     food->SetCurrentFoodByName("Blue_Lychee");
     weather->Weather = WeatherKind::Storm;
+    weather->Clouds = CloudCover::Broken;
+    weather->timer = 12.5f;
+    weather->isRainNow = true;
+    weather->changeWeather = true;
     weather->countWeather = 4;
     weather->rainController->intensity = 0.75f;
     weather->rainController->Intensity = 0.5f;
@@ -111,6 +142,8 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     UserControlPerson::instance()->transform()->setEulerAngles({0, 90, 0});
     const eng::Quaternion facing = UserControlPerson::instance()->rotation();
     p.buildings.SetDespawed({{801, 5000}});
+    p.resources.SetDespawed({{2005, 700}});
+    p.animals.SetDespawed({{3002, 900}});
     auto box = std::make_shared<DropBox>();
     box->id = 3;
     auto kept = std::make_shared<SavePlayerItems>();
@@ -125,11 +158,25 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     const plat::DateTime giftEnd(2031, 4, 5, 6, 7, 8, 0, plat::DateTimeKind::Utc);
     island->gameObject()->AddComponent<PanelInteraction>()->GiftEndTime = giftEnd;
 
+    // The pet rides along from here on: before, it would have taken the player's hits.
+    p.pet.id = lion->npc_id;
+    p.pet.HP = 30;
+    p.pet.type = PlayerPetType::AGGRESSIVE;
+    p.pet.color = NPCColorEnum::BLUE;
+    p.pet.position = {2, 0, 3};
+    p.pet.isRiding = true;
+    p.pet.Load();
+    ASSERT_TRUE(p.pet.IsInit());
     const std::vector<std::string> expectedBag = bag();
     const int axeDurability = axe->itemDurability;
     const int axeId = axe->itemObjectId;
     const float hp = stat(StatEnum::HP);
+    const float oxygen = stat(StatEnum::OXYGEN);
     ASSERT_LT(hp, 100);
+    const PlayerStatistic counted = *p.statistic;
+    const auto kills = entriesOf(*counted.KillsDict);
+    const auto created = entriesOf(*counted.CreateDict);
+    const auto used = entriesOf(*counted.ResourcesDict);
     p.SaveAll();
     p.SaveAll();  // the second save rotates the first into the Old copy
 
@@ -163,11 +210,23 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     EXPECT_EQ(events.lines, (std::vector<std::string>{"equip Primal_Axe"}));  // no count events on a load
     EXPECT_FLOAT_EQ(stat(StatEnum::HP), hp);
     EXPECT_FLOAT_EQ(stat(StatEnum::FOOD), 80);
+    EXPECT_FLOAT_EQ(stat(StatEnum::OXYGEN), oxygen);
     EXPECT_EQ(loaded.difficult->difficult, Difficult::HARD);
-    EXPECT_EQ(loaded.statistic->Deads, 1);
-    EXPECT_EQ(loaded.statistic->Builds, 1);
-    EXPECT_EQ(loaded.statistic->time, 321);
-    EXPECT_EQ((*loaded.statistic->KillsDict)[1007], 1);
+    const PlayerStatistic& statistic = *loaded.statistic;
+    EXPECT_EQ(statistic.time, 321);
+    EXPECT_EQ(statistic.daysCount, 1);
+    EXPECT_EQ(statistic.Deads, 1);
+    EXPECT_EQ(statistic.Kills, counted.Kills);
+    EXPECT_EQ(statistic.Builds, 1);
+    EXPECT_EQ(statistic.CraftItem, 2);
+    EXPECT_FLOAT_EQ(statistic.GetDamage, counted.GetDamage);
+    EXPECT_EQ(statistic.ShootCount, 1);
+    EXPECT_EQ(entriesOf(*statistic.KillsDict), kills);
+    EXPECT_EQ(entriesOf(*statistic.CreateDict), created);
+    EXPECT_EQ(entriesOf(*statistic.ResourcesDict), used);
+    ASSERT_FALSE(kills.empty());
+    ASSERT_FALSE(created.empty());
+    ASSERT_FALSE(used.empty());
     EXPECT_EQ(loaded.bedPosition, (eng::Vector3{1, 2, 3}));
     EXPECT_EQ(loaded.bedRegion, "Island_1");
     EXPECT_EQ(loaded.bedRegisterPosition, (eng::Vector3{}));  // never saved
@@ -178,12 +237,18 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     EXPECT_FLOAT_EQ(loaded.saveRotation.w, facing.w);
     EXPECT_EQ(food->GetCurrentFoodName(), "Blue_Lychee");
     EXPECT_EQ(weather->Weather, WeatherKind::Storm);
+    EXPECT_EQ(weather->Clouds, CloudCover::Broken);
+    EXPECT_FLOAT_EQ(weather->timer, 12.5f);
+    EXPECT_TRUE(weather->isRainNow);
+    EXPECT_TRUE(weather->changeWeather);
     EXPECT_EQ(weather->countWeather, 4);
     EXPECT_FLOAT_EQ(weather->rainController->intensity, 0.75f);
     EXPECT_FLOAT_EQ(weather->rainController->Intensity, 0.5f);
     EXPECT_FLOAT_EQ(weather->rainController->FogRange, 3.25f);
     EXPECT_EQ(loaded.buildings.GetBuildings().Count(), 1);
     EXPECT_EQ(loaded.buildings.GetDespawed(), (std::vector<ResourceDespawed>{{801, 5000}}));
+    EXPECT_EQ(loaded.resources.GetDespawed(), (std::vector<ResourceDespawed>{{2005, 700}}));
+    EXPECT_EQ(loaded.animals.GetDespawed(), (std::vector<ResourceDespawed>{{3002, 900}}));
     std::vector<int> chest;
     for (const auto& [id, saved] : *loaded.playerChest.boxs) {
         for (const auto& stack : saved->items) {
@@ -196,6 +261,23 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     EXPECT_EQ(panel->GiftEndTime, giftEnd);
     EXPECT_TRUE(panel->buildButton) << "Island_1 allows building";
     EXPECT_FALSE(character->isDeath) << "the avatar leaves the death pose";
+
+    // The active pet's snapshot and the tamed pets.
+    EXPECT_TRUE(loaded.pet.IsInit());
+    EXPECT_EQ(loaded.pet.id, lion->npc_id);
+    EXPECT_FLOAT_EQ(loaded.pet.HP, 30);
+    EXPECT_EQ(loaded.pet.type, PlayerPetType::AGGRESSIVE);
+    EXPECT_EQ(loaded.pet.color, NPCColorEnum::BLUE);
+    EXPECT_EQ(loaded.pet.position, (eng::Vector3{2, 0, 3}));
+    EXPECT_TRUE(loaded.pet.isRiding);
+    EXPECT_TRUE(loaded.petCollection.isTame("Lion"));
+    EXPECT_TRUE(loaded.petCollection.isBuyColor("Lion", NPCColorEnum::BLUE));
+
+    // What the load leaves to the scene flow and the egg collection stays in the temp record.
+    const std::shared_ptr<Veldrin::Save::SaveTemp> temp = ParseObjects::instance().Temp();
+    EXPECT_EQ(temp->playerRegion, "Island_1");
+    EXPECT_EQ(temp->NasatoceratopsEggCollectionCount, 3);
+    EXPECT_EQ(temp->Cycle, cycle);
 
     // The next stack gets an id no loaded stack has.
     const int next = loaded.GetNewObjectId();

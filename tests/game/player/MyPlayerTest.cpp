@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
+#include "game/core/BuildSettings.h"
+#include "game/core/DoOnMainThread.h"
 #include "game/core/Localization.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/economy/RouletteAwards.h"
@@ -169,8 +172,62 @@ TEST_F(MyPlayerTest, BadAwardLinesChangeNothing) {
     EXPECT_TRUE(player().items.Items.empty());
     EXPECT_TRUE(events.lines.empty());  // nothing dropped on the ground either
     EXPECT_TRUE(log.contains("AddItem: record"));
-    EXPECT_TRUE(log.contains("award line \"No_Such_Item\" x2 skipped"));
+    EXPECT_TRUE(log.contains("ItemTemplate is null No_Such_Item"));
     EXPECT_TRUE(log.contains("count -1 of \"Wood\" ignored"));
+}
+
+// A content fault or a caller's mistake is one warning naming it, the same with the developers' log
+// on or off; the drop entries' names are only a trace.
+TEST_F(MyPlayerTest, EachFaultIsOneWarningInEveryBuild) {
+    engine().scenes().CreateScene("Main");
+    eng::GameObject::Create("MainThread")->AddComponent<DoOnMainThread>();  // drains the developers' log
+    struct Case {
+        const char* name;
+        std::function<void(MyPlayer&)> run;
+        const char* warning;  // the one line expected
+    };
+    const Case cases[] = {
+        {"award without definition",
+         [](MyPlayer& p) { p.AddItem(std::vector<ShopTemplateActionsItems>{{"No_Such_Item", 2}}, "Buy"); },
+         "No_Such_Item"},
+        {"award without count",
+         [](MyPlayer& p) { p.AddItem(std::vector<ShopTemplateActionsItems>{{"Wood", 0}}, "Buy"); },
+         "Wood with count 0"},
+        {"removal by name of a missing item", [](MyPlayer& p) { p.DeleteItem("Stone", 2); },
+         "Item not remove: Stone"},
+        {"removal by an unknown id", [](MyPlayer& p) { p.DeleteItem(424242, 1); }, "Item not remove: no item"},
+        {"DeleteItem", [](MyPlayer& p) { p.DeleteItem(ItemStack{}); }, "DeleteItem: no stack"},
+        {"UseItem", [](MyPlayer& p) { p.UseItem(nullptr); }, "UseItem: no stack"},
+        {"UseItemPet", [](MyPlayer& p) { p.UseItemPet(nullptr); }, "UseItemPet: no stack"},
+        {"ActionItem", [](MyPlayer& p) { p.ActionItem(nullptr); }, "ActionItem: no stack"},
+        {"CraftItem", [](MyPlayer& p) { p.CraftItem(nullptr, 1); }, "CraftItem: no recipe"},
+        {"DropItem", [](MyPlayer& p) { p.DropItem(nullptr); }, "DropItem: no stack"},
+        {"GetDropBox", [](MyPlayer& p) { p.GetDropBox(nullptr, {}); }, "GetDropBox: no loot bag"},
+        {"EquipItem", [](MyPlayer& p) { p.EquipItem(nullptr, true); }, "EquipItem: no stack"},
+    };
+    for (bool developers : {false, true}) {
+        BuildSettings::SetDebugForTests(developers);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (developers ? ", developers' log on" : ""));
+            log.clear();
+            c.run(player());
+            frames(1);
+            std::vector<eng::Log::Line> named;
+            for (const eng::Log::Line& line : log.lines()) {
+                if (line.text.find(c.warning) != std::string::npos) {
+                    named.push_back(line);
+                }
+            }
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_EQ(named[0].level, eng::Log::Level::Warning) << named[0].text;
+        }
+        log.clear();
+        PlayerItemsColection::ItemFoSave(std::vector<ResourceAddItem>{{"Wood", 2}, {"Stone", 1}});
+        frames(1);
+        for (const eng::Log::Line& line : log.lines()) {
+            EXPECT_EQ(line.level, eng::Log::Level::Debug) << "a drop's name is a trace: " << line.text;
+        }
+    }
 }
 
 TEST_F(MyPlayerTest, NewObjectIdsFillTheFirstGapFromItsLowEnd) {
