@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& sourceRoot() {
-    static const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    static const fs::path root = fs::path(ISLAND_SOURCE_DIR);
     return root;
 }
 

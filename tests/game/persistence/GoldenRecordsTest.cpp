@@ -51,7 +51,7 @@ std::string readFile(const fs::path& path) {
 }
 
 std::string golden(const std::string& name) {
-    fs::path file = fs::path(__FILE__).parent_path() / "fixtures" / "golden" / name;
+    fs::path file = fs::path(ISLAND_SOURCE_DIR) / "tests/game/persistence/fixtures/golden" / name;
     std::string text = readFile(file);
     EXPECT_FALSE(text.empty()) << "missing fixture " << file;
     return text;

@@ -44,7 +44,7 @@ std::string readFile(const fs::path& path) {
 }
 
 std::string fixture(const std::string& name) {
-    fs::path file = fs::path(__FILE__).parent_path() / "fixtures" / name;
+    fs::path file = fs::path(ISLAND_SOURCE_DIR) / "tests/game/persistence/fixtures" / name;
     std::string text = readFile(file);
     EXPECT_FALSE(text.empty()) << "missing fixture " << file;
     return text;
