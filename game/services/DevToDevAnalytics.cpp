@@ -49,10 +49,6 @@ void DevToDevAnalytics::SetOutlet(std::shared_ptr<plat::AnalyticsOutlet> outlet)
     current() = std::move(outlet);
 }
 
-std::shared_ptr<plat::AnalyticsOutlet> DevToDevAnalytics::outlet() {
-    return current();
-}
-
 void DevToDevAnalytics::SetOutletForTests(Outlet outlet) {
     current() = outlet ? std::make_shared<CallbackOutlet>(std::move(outlet)) : nullptr;
 }

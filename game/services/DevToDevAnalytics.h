@@ -23,7 +23,6 @@ public:
 
     // Replaces the outlet; null stops sending.
     static void SetOutlet(std::shared_ptr<plat::AnalyticsOutlet> outlet);
-    static std::shared_ptr<plat::AnalyticsOutlet> outlet();
 
     // For tests that look at names and values only: the callback sees each event's parameters by key.
     using Outlet = std::function<void(const std::string&, const std::map<std::string, std::string>&)>;

@@ -76,15 +76,18 @@ void JsonLinesAnalyticsOutlet::Send(const std::string& event, const AnalyticsPar
 }
 
 bool JsonLinesAnalyticsOutlet::append(const std::string& line, std::string& why) {
-    std::error_code ec;
-    if (file_.has_parent_path()) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    int fd = ::open(file_.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == ENOENT && file_.has_parent_path()) {
+        // Only the first event of a new folder pays for making it.
+        std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) {
             why = ec.message();
             return false;
         }
+        fd = ::open(file_.c_str(), kFlags, 0644);
     }
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
