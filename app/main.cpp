@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/services/DevToDevAnalytics.h"
+#include "platform/services/JsonLinesAnalyticsOutlet.h"
 
 namespace {
 
@@ -63,6 +66,9 @@ int main(int argc, char** argv) {
     }
     eng::Engine engine(options);
     eng::Log::setFile(eng::DataFolder::statePath() / "island.log");
+    // Before the first scene: the session events come before anything else.
+    DevToDevAnalytics::SetOutlet(
+        std::make_shared<plat::JsonLinesAnalyticsOutlet>(eng::DataFolder::statePath() / "analytics.jsonl"));
 
     std::string error;
     if (!engine.scenes().LoadSceneNow(scene, eng::LoadSceneMode::Single, &error)) {

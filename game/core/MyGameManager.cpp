@@ -12,3 +12,33 @@ void MyGameManager::language(const std::string& value) {
     prefs.setString(kLanguageKey, value);
     prefs.save();
 }
+
+namespace {
+
+bool readInverted(const char* key) {
+    return eng::Engine::instance().prefs().getInt(key, 0) == 0;
+}
+
+void storeInverted(const char* key, bool value) {
+    eng::Prefs& prefs = eng::Engine::instance().prefs();
+    prefs.setInt(key, value ? 0 : 1);
+    prefs.save();
+}
+
+}  // namespace
+
+bool MyGameManager::firstLaunchBegin() {
+    return readInverted("firstLaunchBegin");
+}
+
+void MyGameManager::firstLaunchBegin(bool value) {
+    storeInverted("firstLaunchBegin", value);
+}
+
+bool MyGameManager::firstLaunchComplete() {
+    return readInverted("firstLaunchComplete");
+}
+
+void MyGameManager::firstLaunchComplete(bool value) {
+    storeInverted("firstLaunchComplete", value);
+}

@@ -10,4 +10,11 @@ public:
     // The chosen language's name or system code; empty means the system language is used.
     static std::string language();
     static void language(const std::string& value);
+
+    // True until the first-launch milestone was reported on this install; stored inverted as an
+    // integer, so an absent entry reads true.
+    static bool firstLaunchBegin();
+    static void firstLaunchBegin(bool value);
+    static bool firstLaunchComplete();
+    static void firstLaunchComplete(bool value);
 };
