@@ -120,28 +120,44 @@ protected:
 TEST_F(SaveAllKillTest, AKilledSaveLoadsOneWholeSave) {
     makeSave(1);
     player().SaveAll();
-    // The kills land over about three saves' time after the child starts.
+    // The kills land anywhere in a save, after zero to two whole saves of the child.
     auto begin = std::chrono::steady_clock::now();
     player().SaveAll();
     const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<long> delay(0, std::max<long>(3 * saveTime.count(), 1000));
+    std::uniform_int_distribution<long> delay(0, std::max<long>(saveTime.count(), 1000));
+    // How many whole saves the child reports before the kill's random delay starts: a busy machine
+    // slows the child, so the kill waits for its progress instead of a clock.
+    std::uniform_int_distribution<int> savesFirst(0, 2);
 
     int last = 1;
     int advanced = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + " after save " + std::to_string(last));
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(progress[0]);
             eng::Log::setQuiet(true);
             for (int n = last + 1;; ++n) {
                 makeSave(n);
                 player().SaveAll();
+                const char done = 1;
+                (void)!::write(progress[1], &done, 1);
             }
         }
+        ::close(progress[1]);
+        bool saving = true;
+        for (int wait = savesFirst(random); wait > 0 && saving; --wait) {
+            char done = 0;
+            saving = ::read(progress[0], &done, 1) == 1;
+        }
+        EXPECT_TRUE(saving) << "the child ended before saving";
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
+        ::close(progress[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
