@@ -66,6 +66,12 @@ bool isSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x205F || c == 0x3000;
 }
 
+// Control characters draw nothing; a tab is as wide as this many spaces.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+constexpr float kSpacesPerTab = 4;
+
 bool isWide(char32_t c) {
     const FontScript script = fontScriptOf(c);
     return script == FontScript::Hangul || script == FontScript::Han || script == FontScript::Kana;
@@ -129,8 +135,7 @@ public:
         std::size_t runStart = 0;
         for (std::size_t i = 0; i < chars_.size(); ++i) {
             const RichSpan& span = markup_.spanAt(chars_[i].offset);
-            const int face =
-                fixed_ ? -1 : fonts_.faceFor(font_, chars_[i].code, fontStyleOf(span.style), previous);
+            const int face = fixed_ ? -1 : faceFor(chars_[i].code, fontStyleOf(span.style), previous);
             if (i > 0 &&
                 (face != previous || span.style.size != markup_.spanAt(chars_[runStart].offset).style.size)) {
                 shapeRun(previous, runStart, i, glyphs);
@@ -146,6 +151,36 @@ public:
     }
 
 private:
+    // A control character stays in the face around it (it is drawn as nothing there).
+    int faceFor(char32_t code, FontStyle style, int previous) {
+        if (isControl(code)) {
+            return previous >= 0 ? previous : fonts_.faceFor(font_, U' ', style, -1);
+        }
+        return fonts_.faceFor(font_, code, style, previous);
+    }
+
+    // The index of the character at byte `offset` of the plain text.
+    std::size_t indexAt(std::size_t offset) const {
+        const auto at = std::lower_bound(chars_.begin(), chars_.end(), offset,
+                                         [](const CharAt& c, std::size_t value) { return c.offset < value; });
+        return static_cast<std::size_t>(at - chars_.begin());
+    }
+
+    char32_t codeAt(std::size_t offset) const {
+        const std::size_t index = indexAt(offset);
+        return index < chars_.size() ? chars_[index].code : U' ';
+    }
+
+    // Fonts have no glyph for a tab or other control; a space glyph draws nothing in their place.
+    void quietControl(Shaped& glyph, hb_codepoint_t space, float spaceAdvance) const {
+        const char32_t code = codeAt(glyph.cluster);
+        if (isControl(code)) {
+            glyph.glyph = space;
+            glyph.advance = code == U'\t' ? spaceAdvance * kSpacesPerTab : 0.0f;
+            glyph.offset = Vector2();
+        }
+    }
+
     void shapeRun(int face, std::size_t first, std::size_t last, std::vector<Shaped>& out) {
         const std::size_t runBegin = chars_[first].offset;
         const std::size_t runEnd = last < chars_.size() ? chars_[last].offset : end_;
@@ -156,6 +191,7 @@ private:
                 glyph.advance = size * (isWide(chars_[i].code) ? kFixedWideAdvance : kFixedAdvance);
                 glyph.cluster = chars_[i].offset;
                 glyph.size = size;
+                quietControl(glyph, 0, size * kFixedAdvance);
                 out.push_back(glyph);
             }
             return;
@@ -172,6 +208,9 @@ private:
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
         const float scale = size / f.unitsPerEm;
+        hb_codepoint_t space = 0;
+        hb_font_get_nominal_glyph(f.hb, U' ', &space);
+        const float spaceAdvance = static_cast<float>(hb_font_get_glyph_h_advance(f.hb, space)) * scale;
         for (unsigned i = 0; i < count; ++i) {
             Shaped glyph;
             glyph.glyph = infos[i].codepoint;
@@ -181,6 +220,7 @@ private:
                                    -static_cast<float>(positions[i].y_offset) * scale);
             glyph.cluster = begin_ + infos[i].cluster;
             glyph.size = size;
+            quietControl(glyph, space, spaceAdvance);
             out.push_back(glyph);
         }
     }
@@ -191,16 +231,15 @@ private:
         for (std::size_t g = 0; g < glyphs.size(); ++g) {
             Shaped& glyph = glyphs[g];
             glyph.span = &markup_.spanAt(glyph.cluster);
-            const auto at =
-                std::lower_bound(chars_.begin(), chars_.end(), glyph.cluster,
-                                 [](const CharAt& c, std::size_t offset) { return c.offset < offset; });
-            const char32_t code = at != chars_.end() ? at->code : U' ';
+            const std::size_t index = indexAt(glyph.cluster);
+            const char32_t code = index < chars_.size() ? chars_[index].code : U' ';
             glyph.space = isSpace(code);
             // Clusters run backwards inside right-to-left runs; those are kept whole.
-            if (g == 0 || glyph.cluster <= glyphs[g - 1].cluster || glyph.space || at == chars_.begin()) {
+            if (g == 0 || glyph.cluster <= glyphs[g - 1].cluster || glyph.space || index == 0 ||
+                index >= chars_.size()) {
                 continue;
             }
-            const char32_t before = (at - 1)->code;
+            const char32_t before = chars_[index - 1].code;
             if (isSpace(before)) {
                 glyph.breakBefore = Break::Space;
             } else if (!noBreakBefore(code) && !noBreakAfter(before)) {

@@ -132,6 +132,17 @@ TEST(TextLayoutLanguages, EveryTextOfTheLocalisationTableHasItsGlyphs) {
     }
 }
 
+TEST(TextLayoutLanguages, ATabIsFourSpacesAndOtherControlsDrawNothing) {
+    const float space = lay("a b", sized(20)).preferredWidth - lay("ab", sized(20)).preferredWidth;
+    EXPECT_NEAR(lay("a\tb", sized(20)).preferredWidth - lay("ab", sized(20)).preferredWidth, 4 * space, 1e-3);
+    const eng::TextLayoutResult quiet = lay("a\x01\x7F\u0085b", sized(20));
+    EXPECT_NEAR(quiet.preferredWidth, lay("ab", sized(20)).preferredWidth, 1e-3);
+    for (const eng::LaidOutGlyph& glyph : quiet.glyphs) {
+        EXPECT_NE(glyph.glyphIndex, 0u);
+        EXPECT_NE(faceFile(glyph).find("DejaVuSans.ttf"), std::string::npos);
+    }
+}
+
 TEST(TextLayoutWrapping, WrapsAtSpacesWithinTheWidth) {
     const eng::TextLayoutResult one = lay("the quick brown fox", sized(20));
     ASSERT_EQ(one.lineRects.size(), 1u);
