@@ -354,7 +354,7 @@ TextSettings checked(const TextSettings& settings) {
     if (!std::isfinite(s.fontSize) || s.fontSize < 0) {
         fix(s.fontSize, 0, "fontSize");
     }
-    if (!std::isfinite(s.lineSpacing)) {
+    if (!std::isfinite(s.lineSpacing) || s.lineSpacing < 0) {
         fix(s.lineSpacing, 1, "lineSpacing");
     }
     if (std::isnan(s.extents.x)) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -304,6 +306,37 @@ TEST(TextLayoutRichText, BrokenTagsAreShownAsText) {
     eng::TextSettings off = sized(20);
     off.richText = eng::RichText::Off;
     EXPECT_EQ(lay("<b>x</b>", off).plainText, "<b>x</b>");
+}
+
+TEST(TextLayoutRichText, WrongSettingsAreNamedAndStillLaidOut) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        void (*spoil)(eng::TextSettings&, float);
+        float value;
+    };
+    const Case cases[] = {
+        {"fontSize", [](eng::TextSettings& s, float v) { s.fontSize = v; }, nan},
+        {"fontSize", [](eng::TextSettings& s, float v) { s.fontSize = v; }, -5},
+        {"lineSpacing", [](eng::TextSettings& s, float v) { s.lineSpacing = v; }, inf},
+        {"lineSpacing", [](eng::TextSettings& s, float v) { s.lineSpacing = v; }, -1},
+        {"extents.x", [](eng::TextSettings& s, float v) { s.extents.x = v; }, nan},
+        {"extents.y", [](eng::TextSettings& s, float v) { s.extents.y = v; }, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        eng::Log::Capture log;
+        eng::TextSettings settings = sized(20, {100, 50});
+        c.spoil(settings, c.value);
+        const eng::TextLayoutResult result = lay("some words here", settings);
+        EXPECT_TRUE(log.contains(std::string("layoutText: ") + c.name));
+        EXPECT_TRUE(std::isfinite(result.preferredWidth) && result.preferredWidth >= 0);
+        EXPECT_TRUE(std::isfinite(result.preferredHeight) && result.preferredHeight >= 0);
+        for (const eng::LaidOutGlyph& glyph : result.glyphs) {
+            EXPECT_TRUE(std::isfinite(glyph.position.x) && std::isfinite(glyph.position.y));
+        }
+    }
 }
 
 TEST(TextLayoutAlignment, LinesSitInsideTheExtentsAsAligned) {
