@@ -90,7 +90,7 @@ bool isBold(FontStyle style) {
     return style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
 }
 
-bool serves(const FontEntry::Member& member, FontScript script) {
+bool serves(const FontEntry::FaceChoice& member, FontScript script) {
     return member.scripts.empty() ||
            std::find(member.scripts.begin(), member.scripts.end(), script) != member.scripts.end();
 }
@@ -201,7 +201,7 @@ bool FontRegistry::load(std::string_view text, std::string_view file) {
                              "' (Normal, Bold, Italic, BoldAndItalic); read as Normal");
                 }
             }
-            FontEntry::Member member;
+            FontEntry::FaceChoice member;
             member.face = addFace(faceFile, style);
             std::string_view scripts = faceNode.attribute("scripts").value();
             while (!scripts.empty()) {
@@ -217,9 +217,9 @@ bool FontRegistry::load(std::string_view text, std::string_view file) {
                     warn(faceNode.offset_debug(), "unknown script '" + std::string(word) + "' skipped");
                 }
             }
-            entry.members.push_back(std::move(member));
+            entry.faces.push_back(std::move(member));
         }
-        if (entry.members.empty()) {
+        if (entry.faces.empty()) {
             warn(node.offset_debug(), "font '" + entry.name + "' lists no faces");
         }
         fonts_.push_back(std::move(entry));
@@ -352,13 +352,13 @@ int FontRegistry::faceFor(const FontEntry& font, char32_t code, FontStyle style,
     const std::array<FontStyle, 3> styles{style, isBold(style) ? FontStyle::Bold : FontStyle::Normal,
                                           FontStyle::Normal};
     for (FontStyle wanted : styles) {
-        for (const FontEntry::Member& member : font.members) {
+        for (const FontEntry::FaceChoice& member : font.faces) {
             if (serves(member, script) && styleOf(member.face) == wanted && hasGlyph(member.face, code)) {
                 return member.face;
             }
         }
     }
-    for (const FontEntry::Member& member : font.members) {
+    for (const FontEntry::FaceChoice& member : font.faces) {
         if (hasGlyph(member.face, code)) {
             return member.face;
         }
@@ -376,7 +376,7 @@ int FontRegistry::faceFor(const FontEntry& font, char32_t code, FontStyle style,
 }
 
 int FontRegistry::primaryFace(const FontEntry& font) {
-    for (const FontEntry::Member& member : font.members) {
+    for (const FontEntry::FaceChoice& member : font.faces) {
         if (open(*faces_[static_cast<std::size_t>(member.face)])) {
             return member.face;
         }

@@ -38,11 +38,11 @@ struct FontFace {
 // The faces a named font tries, in order, with the scripts each serves (empty: every script).
 struct FontEntry {
     std::string name;
-    struct Member {
+    struct FaceChoice {
         int face = 0;
         std::vector<FontScript> scripts;
     };
-    std::vector<Member> members;
+    std::vector<FaceChoice> faces;
 };
 
 // The fonts of the game, read from a font document:

@@ -51,7 +51,7 @@ struct Metrics {
     float height = 0;
 };
 
-struct Line {
+struct TextLine {
     const std::vector<Shaped>* glyphs = nullptr;
     std::size_t begin = 0, end = 0;  // glyph indices, trailing spaces left out
     float width = 0;
@@ -288,9 +288,9 @@ std::size_t lineEnd(const std::vector<Shaped>& glyphs, std::size_t start, std::o
     return glyphs.size();
 }
 
-Line makeLine(const FontRegistry& fonts, const std::vector<Shaped>& glyphs, std::size_t begin,
-              std::size_t end, Metrics empty) {
-    Line line;
+TextLine makeLine(const FontRegistry& fonts, const std::vector<Shaped>& glyphs, std::size_t begin,
+                  std::size_t end, Metrics empty) {
+    TextLine line;
     line.glyphs = &glyphs;
     line.begin = begin;
     line.end = end;
@@ -429,7 +429,7 @@ private:
             }
             begin = end + (plain.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
-        for (const Line& line : lines_) {
+        for (const TextLine& line : lines_) {
             result.preferredHeight += line.metrics.height * settings_.lineSpacing;
         }
     }
@@ -455,7 +455,7 @@ private:
         float top = vertical > 0 ? (settings_.extents.y - height) * vertical : 0.0f;
         const float share = horizontalShare(settings_.alignment);
         for (std::size_t i = 0; i < kept; ++i) {
-            const Line& line = lines_[i];
+            const TextLine& line = lines_[i];
             const float advance = line.metrics.height * settings_.lineSpacing;
             const float left = share > 0 ? (settings_.extents.x - line.width) * share : 0.0f;
             result.lineRects.emplace_back(left, top, line.width, advance);
@@ -464,7 +464,7 @@ private:
         }
     }
 
-    void placeGlyphs(const Line& line, Vector2 pen, float lineAdvance, TextLayoutResult& result) {
+    void placeGlyphs(const TextLine& line, Vector2 pen, float lineAdvance, TextLayoutResult& result) {
         std::vector<std::optional<std::pair<float, float>>> linkSpans(markup_.links.size());
         const float top = pen.y - line.metrics.ascent;
         for (std::size_t i = line.begin; i < line.end; ++i) {
@@ -500,7 +500,7 @@ private:
     const TextSettings& settings_;
     RichTextMarkup markup_;
     std::deque<std::vector<Shaped>> paragraphs_;  // the lines point into these; a deque keeps them in place
-    std::vector<Line> lines_;
+    std::vector<TextLine> lines_;
     std::vector<std::vector<Rect>> linkRects_;
 };
 
