@@ -44,6 +44,11 @@ struct LaidOutGlyph {
     float size = 0;                // after <size> tags
     Color color;                   // after <color> tags
     std::uint32_t cluster = 0;     // byte offset of its character in the plain text
+    float advance = 0;             // how far the pen moves after it
+    // The style asked for (settings, <b>, <i>); when the face itself is not of that style (no bold or
+    // italic face for the script) the renderer emboldens or slants it.
+    bool bold = false;
+    bool italic = false;
 };
 
 struct TextLink {
@@ -57,10 +62,18 @@ struct TextLayoutResult {
     std::vector<TextLink> links;
     std::string plainText;  // the text without rich-text tags
     float preferredWidth = 0;   // unwrapped width of the widest line
-    float preferredHeight = 0;  // height of all lines when wrapped to extents.x
+    float preferredHeight = 0;  // height of all lines when wrapped to extents.x (unwrapped under Overflow)
 };
 
+class FontRegistry;
+
 // Shapes and lays out `text` in the faces of the font registry, falling back per script.
+// Lines wrap at spaces; a word wider than the line breaks between its characters (Thai and Korean
+// included). A width of zero or less does not wrap. Tags that are unknown, malformed or not closed
+// are shown as text. Under VerticalWrapMode::Truncate with a height above zero, lines past the
+// bottom are dropped (the first is always kept).
 TextLayoutResult layoutText(std::string_view text, const TextSettings& settings);
+// The same with a registry of the caller's (tests, tools); the one above uses FontRegistry::shared().
+TextLayoutResult layoutText(std::string_view text, const TextSettings& settings, FontRegistry& fonts);
 
 }  // namespace eng
