@@ -41,6 +41,11 @@ FxDriver& FxDriver::get() {
     return driver;
 }
 
+namespace {
+// Made at start-up, so that its reset hook is in place before any reset runs.
+[[maybe_unused]] const bool driverMade = (FxDriver::get(), true);
+}  // namespace
+
 void FxDriver::attach() {
     if (!Engine::exists()) {
         return;

@@ -158,14 +158,6 @@ public:
         }
     }
 
-    void complete() {
-        auto observers = std::move(observers_);
-        observers_.clear();
-        for (const auto& o : observers) {
-            o->complete();
-        }
-    }
-
 private:
     void prune() {
         std::erase_if(observers_, [](const std::shared_ptr<Observer<T>>& o) { return o->state->disposed(); });

@@ -31,7 +31,8 @@ struct CollectionReplaceEvent {
 // A list that tells its subscribers what changed: additions, removals, replacements, clears and the
 // count. Events go out after the change, so a subscriber reads the list as it now is. An index out
 // of range is a caller's mistake: a warning, and the list stays as it was. A copy takes the items and
-// none of the subscribers; a move takes both.
+// none of the subscribers; a move takes both. Assigning clears the list and adds the other's items,
+// telling the subscribers, who stay.
 template <class T>
 class ReactiveCollection {
 public:
@@ -52,9 +53,8 @@ public:
     }
     ReactiveCollection(ReactiveCollection&& other) noexcept
         : core_(std::exchange(other.core_, std::make_shared<Core>())) {}
-    ReactiveCollection& operator=(ReactiveCollection&& other) noexcept {
-        std::swap(core_, other.core_);
-        return *this;
+    ReactiveCollection& operator=(ReactiveCollection&& other) {
+        return *this = static_cast<const ReactiveCollection&>(other);
     }
 
     int count() const { return static_cast<int>(core_->items.size()); }

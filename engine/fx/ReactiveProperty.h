@@ -11,7 +11,8 @@ namespace eng {
 
 // A value that tells its subscribers when it changes. A subscriber gets the current value at once,
 // then every change; setting an equal value tells nobody unless forced. A copy takes the value and
-// none of the subscribers; a move takes both.
+// none of the subscribers; a move takes both. Assigning sets the value: the subscribers stay and
+// hear of it.
 template <std::equality_comparable T>
 class ReactiveProperty {
 public:
@@ -24,8 +25,8 @@ public:
     }
     ReactiveProperty(ReactiveProperty&& other) noexcept
         : core_(std::exchange(other.core_, std::make_shared<Core>())) {}
-    ReactiveProperty& operator=(ReactiveProperty&& other) noexcept {
-        std::swap(core_, other.core_);
+    ReactiveProperty& operator=(ReactiveProperty&& other) {
+        setValue(std::move(other.core_->value));
         return *this;
     }
 

@@ -63,10 +63,6 @@ Self& TweenHandle<Self>::SetLoops(int loops, LoopType type) {
         return self();
     }
     if (core) {
-        if (loops < 0 && core->loopDuration() <= 0) {
-            Log::warning("tween SetLoops: endless loops of nothing would never end a frame; it plays once");
-            loops = 1;
-        }
         core->loops = loops < 0 ? -1 : std::max(loops, 1);
         core->loopType = type;
     }

@@ -58,6 +58,10 @@ void TweenCore::goTo(double to) {
         }
     }
     const double d = loopDuration();
+    if (infinite() && d <= 0) {
+        Log::warning("a tween loops for ever over no time at all; it plays once");
+        loops = 1;
+    }
     const double play = to - delay;
     std::int64_t loop = 0;
     double loopTime = 0;

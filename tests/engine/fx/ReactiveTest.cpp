@@ -111,9 +111,11 @@ TEST_F(ReactiveValues, APropertyTellsChangesAndForcedSetsButNotEqualSets) {
     name.SetValueAndForceNotify("Bob");
     eng::ReactiveProperty<std::string> copy = name;
     copy.setValue("Cy");
+    name = eng::ReactiveProperty<std::string>("Eve");
     sub.Dispose();
     name.setValue("Dee");
-    EXPECT_THAT(seen, ElementsAre("Ann", "Bob", "Bob")) << "a copy takes no subscribers";
+    EXPECT_THAT(seen, ElementsAre("Ann", "Bob", "Bob", "Eve"))
+        << "a copy takes no subscribers; assigning sets";
     EXPECT_EQ(name.value(), "Dee");
 }
 

@@ -152,6 +152,32 @@ TEST_F(TweenSequence, CallbacksComeInTimeOrderHoweverTheFramesFall) {
     }
 }
 
+TEST_F(TweenSequence, ALoopingSequenceReplaysItsTweensAndItsCallbacksGoingForward) {
+    const struct {
+        LoopType type;
+        float midSecondLoop;
+        float end;
+        std::size_t callbacks;
+    } cases[] = {{LoopType::Restart, 5, 10, 2}, {LoopType::Yoyo, 5, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type == LoopType::Restart ? "restart" : "yoyo");
+        trail.clear();
+        float v = 0;
+        Tweens::NewSequence()
+            .Append(tweenOf(v, 10, 1))
+            .AppendCallback(note("end of the move"))
+            .SetLoops(2, c.type)
+            .SetUpdate(TimeKind::Real);
+        realFrame(0.5f);
+        EXPECT_NEAR(v, 5, 1e-4);
+        realFrame(1);
+        EXPECT_NEAR(v, c.midSecondLoop, 1e-4);
+        realFrame(1);
+        EXPECT_NEAR(v, c.end, 1e-4);
+        EXPECT_EQ(trail.size(), c.callbacks);
+    }
+}
+
 TEST_F(TweenSequence, RefusesWhatItCannotHoldWithAWarning) {
     float v = 0;
     eng::Tween shared = tweenOf(v, 1, 1);
