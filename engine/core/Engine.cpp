@@ -563,6 +563,9 @@ void Engine::Frame(float dt) {
     }
     frameLists_->run(FrameHook::LateUpdate,
                      [](Component& c) { guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::LateUpdate)]) {
+        hook();
+    }
     for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Render)]) {
         hook();
     }

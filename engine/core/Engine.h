@@ -26,8 +26,8 @@ class Transform;
 struct FrameHookLists;
 
 // Points in the frame where subsystems built on the core (physics, input, animation, tweens, render)
-// hook in.
-enum class FramePhase { FixedStep, Input, Animation, Tweens, Render, Count };
+// hook in. LateUpdate runs right after the components' LateUpdate hooks.
+enum class FramePhase { FixedStep, Input, Animation, Tweens, LateUpdate, Render, Count };
 
 // The engine: owns the scenes, the clock, the scheduler and the services; runs one frame at a time.
 class Engine {
