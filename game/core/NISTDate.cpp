@@ -46,7 +46,8 @@ std::optional<std::vector<std::string>>& cachedServers() {
     return hosts;
 }
 
-[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { cachedServers().reset(); }), true);
+[[maybe_unused]] const bool resetRegistered =
+    (eng::Engine::addResetHook([] { cachedServers().reset(); }), true);
 
 std::uint32_t wordAt(const plat::SntpPacket& packet, std::size_t offset) {
     std::uint32_t word = 0;

@@ -143,7 +143,8 @@ std::string SntpClient::checkReply(const std::uint8_t* data, std::size_t size,
     if (leap == kLeapUnsynchronised) {
         return "reply from an unsynchronised server (leap indicator 3)";
     }
-    if (std::all_of(data + kTransmitOffset, data + kTransmitOffset + 8, [](std::uint8_t b) { return b == 0; })) {
+    if (std::all_of(data + kTransmitOffset, data + kTransmitOffset + 8,
+                    [](std::uint8_t b) { return b == 0; })) {
         return "reply with a zero transmit timestamp";
     }
     return {};

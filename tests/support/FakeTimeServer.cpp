@@ -46,7 +46,7 @@ std::uint16_t freeUdpPort() {
 }
 
 FakeTimeServer::FakeTimeServer(Reply reply, std::uint32_t seconds, std::uint32_t fraction)
-        : reply_(reply), seconds_(seconds), fraction_(fraction) {
+    : reply_(reply), seconds_(seconds), fraction_(fraction) {
     fd_ = boundSocket(port_);
     thread_ = std::thread([this] { serve(); });
 }

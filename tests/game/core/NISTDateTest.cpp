@@ -1,7 +1,7 @@
 #include "game/core/NISTDate.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -81,7 +81,7 @@ TEST(NISTDateArithmetic, TimestampToMillisecondsWithTheEraRule) {
     };
     const Case cases[] = {
         {3'758'096'384u, 2'147'483'648u, 3'758'096'384'500ull},  // half a second
-        {0x80000000u, 0xFFFFFFFFu, 2'147'483'648'999ull},         // the fraction rounds down
+        {0x80000000u, 0xFFFFFFFFu, 2'147'483'648'999ull},        // the fraction rounds down
         // Top bit clear: the era after 2036-02-07, not 1900.
         {0u, 0u, 4'294'967'296'000ull},
         {100u, 0x40000000u, (4'294'967'296ull + 100) * 1000 + 250},

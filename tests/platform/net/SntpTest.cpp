@@ -58,9 +58,12 @@ TEST(SntpClientTest, RefusesHostileRepliesWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {Reply::WrongOrigin, "origin"},      {Reply::ClientMode, "mode 3"},
-        {Reply::StratumZero, "stratum 0"},   {Reply::Unsynchronised, "leap indicator 3"},
-        {Reply::ZeroTransmit, "zero transmit"}, {Reply::Short, "20 bytes"},
+        {Reply::WrongOrigin, "origin"},
+        {Reply::ClientMode, "mode 3"},
+        {Reply::StratumZero, "stratum 0"},
+        {Reply::Unsynchronised, "leap indicator 3"},
+        {Reply::ZeroTransmit, "zero transmit"},
+        {Reply::Short, "20 bytes"},
         {Reply::Silent, "no reply within 200 ms"},
     };
     for (const Case& c : cases) {
@@ -80,8 +83,8 @@ TEST(SntpClientTest, FailsWithoutWaitingWhenTheNameDoesNotResolveOrNothingListen
     EXPECT_NE(unresolved.error.find("name not resolved"), std::string::npos) << unresolved.error;
 
     const auto started = std::chrono::steady_clock::now();
-    SntpOutcome refused = SntpClient::query(
-        *SntpServer::parse("127.0.0.1:" + std::to_string(test::freeUdpPort()), error));
+    SntpOutcome refused =
+        SntpClient::query(*SntpServer::parse("127.0.0.1:" + std::to_string(test::freeUdpPort()), error));
     EXPECT_FALSE(refused.reply);
     EXPECT_FALSE(refused.error.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900)) << refused.error;
