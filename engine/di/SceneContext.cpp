@@ -37,7 +37,15 @@ void collect(GameObject& object, std::vector<Component*>& out) {
 }  // namespace
 
 void SceneContext::reflect(Reflector& r) {
-    r.field("installers", &SceneContext::installers).method("Run", &SceneContext::Run);
+    r.field("installers", &SceneContext::installers)
+        .field("autoRun", &SceneContext::autoRun)
+        .method("Run", &SceneContext::Run);
+}
+
+void SceneContext::Awake() {
+    if (autoRun) {
+        Run();
+    }
 }
 
 void SceneContext::addInstaller(std::shared_ptr<Installer> installer) {

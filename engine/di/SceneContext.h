@@ -20,6 +20,10 @@ class SceneContext : public Component {
 
 public:
     std::vector<Ref<MonoInstaller>> installers;
+    // Runs as soon as the context wakes, rather than when told.
+    bool autoRun = false;
+
+    void Awake() override;
 
     // Runs once; a second call is a warning.
     void Run();

@@ -135,5 +135,14 @@ TEST_F(SceneContextTest, AMissingInstallerIsAWarningAndCodeInstallersRunAfterThe
     EXPECT_EQ(&context->container()->Resolve<std::vector<int>>(), &extra->numbers);
 }
 
+TEST_F(SceneContextTest, AnAutoRunContextRunsAsItWakes) {
+    std::string scene = kQuestScene;
+    scene.replace(scene.find("<component type=\"SceneContext\">"), 31,
+                  "<component type=\"SceneContext\"><field name=\"autoRun\" value=\"true\"/>");
+    ASSERT_TRUE(loadSceneText(scene, "QuestAuto"));
+    EXPECT_TRUE(GameObject::Find("Context")->GetComponent<SceneContext>()->hasRun());
+    EXPECT_EQ(panel("Sub")->injections, 1);
+}
+
 }  // namespace
 }  // namespace eng
