@@ -21,7 +21,7 @@ std::shared_ptr<VirtualAxis> registerUnlessTaken(const std::string& name) {
 
 }  // namespace
 
-VirtualJoystick::VirtualJoystick(Settings settings) : settings_(std::move(settings)) {
+VirtualJoystick::VirtualJoystick(StickSettings settings) : settings_(std::move(settings)) {
     if (!(settings_.radius > 0) || !std::isfinite(settings_.radius)) {
         Log::warning("joystick: radius " + std::to_string(settings_.radius) +
                      " is not positive; 100 is used");

@@ -15,7 +15,7 @@ class VirtualAxis;
 // its pointer events here and draws knobOffset().
 class VirtualJoystick {
 public:
-    struct Settings {
+    struct StickSettings {
         float radius = 100;     // pixels from the centre to a full deflection
         float deadZone = 0.1f;  // fraction of the radius that reads 0
         std::string horizontalAxis = "Horizontal";
@@ -24,8 +24,8 @@ public:
 
     // Registers the two axes unless axes of those names exist already (then it sets those). A radius
     // that is not positive, or a dead zone outside 0 to 1, is a warning and is corrected.
-    explicit VirtualJoystick(Settings settings);
-    VirtualJoystick() : VirtualJoystick(Settings{}) {}
+    explicit VirtualJoystick(StickSettings settings);
+    VirtualJoystick() : VirtualJoystick(StickSettings{}) {}
     // Unregisters the axes it registered.
     ~VirtualJoystick();
     VirtualJoystick(const VirtualJoystick&) = delete;
@@ -44,13 +44,13 @@ public:
     Vector2 knobOffset() const { return knob_; }
     // Each component -1 to 1, length at most 1; zero inside the dead zone, then rising to 1 at the radius.
     Vector2 value() const { return value_; }
-    const Settings& settings() const { return settings_; }
+    const StickSettings& settings() const { return settings_; }
 
 private:
     void moveTo(Vector2 position);
     void feedAxes();
 
-    Settings settings_;
+    StickSettings settings_;
     std::optional<int> pointer_;
     Vector2 centre_;
     Vector2 knob_;

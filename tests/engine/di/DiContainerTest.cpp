@@ -9,24 +9,24 @@
 namespace eng {
 namespace {
 
-struct Clock {
-    virtual ~Clock() = default;
+struct ProbeClock {
+    virtual ~ProbeClock() = default;
     virtual int now() const = 0;
 };
-struct FixedClock : Clock {
+struct FixedProbeClock : ProbeClock {
     static inline int made = 0;
-    FixedClock() { ++made; }
+    FixedProbeClock() { ++made; }
     int now() const override { return 42; }
 };
 // Made from the container, resolving what it needs there.
-struct Scheduler {
-    explicit Scheduler(DiContainer& container) : clock(container.Resolve<Clock>()) {}
-    Clock& clock;
+struct ProbeScheduler {
+    explicit ProbeScheduler(DiContainer& container) : clock(container.Resolve<ProbeClock>()) {}
+    ProbeClock& clock;
 };
 struct NeedsItself {
     explicit NeedsItself(DiContainer& container) { container.Resolve<NeedsItself>(); }
 };
-struct Settings {
+struct ProbeSettings {
     int volume = 3;
 };
 
@@ -39,7 +39,7 @@ class DiContainerTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
-        FixedClock::made = 0;
+        FixedProbeClock::made = 0;
     }
     // The message of the DiError that `fn` throws.
     template <class Fn>
@@ -56,44 +56,46 @@ protected:
 
 TEST_F(DiContainerTest, SinglesAreMadeOnceOnFirstResolveAndMayResolveTheirNeeds) {
     DiContainer container("test");
-    container.BindSingle<Clock, FixedClock>();
-    container.BindSingle<Scheduler>();
-    EXPECT_EQ(FixedClock::made, 0);
-    Scheduler& scheduler = container.Resolve<Scheduler>();
+    container.BindSingle<ProbeClock, FixedProbeClock>();
+    container.BindSingle<ProbeScheduler>();
+    EXPECT_EQ(FixedProbeClock::made, 0);
+    ProbeScheduler& scheduler = container.Resolve<ProbeScheduler>();
     EXPECT_EQ(scheduler.clock.now(), 42);
-    EXPECT_EQ(&container.Resolve<Clock>(), &scheduler.clock);
-    EXPECT_EQ(&container.Resolve<Scheduler>(), &scheduler);
-    EXPECT_EQ(FixedClock::made, 1);
+    EXPECT_EQ(&container.Resolve<ProbeClock>(), &scheduler.clock);
+    EXPECT_EQ(&container.Resolve<ProbeScheduler>(), &scheduler);
+    EXPECT_EQ(FixedProbeClock::made, 1);
 }
 
 TEST_F(DiContainerTest, InstancesAndTheParentFallback) {
-    Settings projectSettings{1}, sceneSettings{2};
+    ProbeSettings projectSettings{1}, sceneSettings{2};
     DiContainer project("project");
     project.BindInstance(projectSettings);
-    project.BindSingle<Clock, FixedClock>();
+    project.BindSingle<ProbeClock, FixedProbeClock>();
     DiContainer scene("scene", &project);
-    EXPECT_EQ(&scene.Resolve<Settings>(), &projectSettings);
+    EXPECT_EQ(&scene.Resolve<ProbeSettings>(), &projectSettings);
     scene.BindInstance(sceneSettings);  // the nearer binding wins
-    EXPECT_EQ(&scene.Resolve<Settings>(), &sceneSettings);
-    EXPECT_EQ(scene.Resolve<Clock>().now(), 42);
-    EXPECT_TRUE(scene.HasBinding<Clock>());
-    EXPECT_FALSE(project.HasBinding<Scheduler>());
+    EXPECT_EQ(&scene.Resolve<ProbeSettings>(), &sceneSettings);
+    EXPECT_EQ(scene.Resolve<ProbeClock>().now(), 42);
+    EXPECT_TRUE(scene.HasBinding<ProbeClock>());
+    EXPECT_FALSE(project.HasBinding<ProbeScheduler>());
 
-    auto shared = std::make_shared<Settings>(Settings{9});
+    auto shared = std::make_shared<ProbeSettings>(ProbeSettings{9});
     DiContainer other("other");
     other.BindInstance(shared);
     other.BindInstance(sceneSettings);
     EXPECT_TRUE(log.contains("is bound twice in other; the first binding stays"));
-    EXPECT_EQ(other.Resolve<Settings>().volume, 9);
+    EXPECT_EQ(other.Resolve<ProbeSettings>().volume, 9);
 }
 
 TEST_F(DiContainerTest, FailuresNameTheTypeAndTheContainer) {
     DiContainer project("project");
     DiContainer scene("scene UI_Quest", &project);
-    EXPECT_NE(failure([&] { scene.Resolve<Settings>(); }).find("no binding for "), std::string::npos);
-    EXPECT_NE(failure([&] { scene.Resolve<Settings>(); }).find("Settings in scene UI_Quest or its parents"),
+    EXPECT_NE(failure([&] { scene.Resolve<ProbeSettings>(); }).find("no binding for "), std::string::npos);
+    EXPECT_NE(failure([&] {
+                  scene.Resolve<ProbeSettings>();
+              }).find("ProbeSettings in scene UI_Quest or its parents"),
               std::string::npos);
-    EXPECT_EQ(scene.TryResolve<Settings>(), nullptr);
+    EXPECT_EQ(scene.TryResolve<ProbeSettings>(), nullptr);
 
     scene.BindSingle<NeedsItself>();
     EXPECT_NE(failure([&] { scene.Resolve<NeedsItself>(); }).find("needs itself"), std::string::npos);
@@ -111,20 +113,20 @@ TEST_F(DiContainerTest, FailuresNameTheTypeAndTheContainer) {
 }
 
 TEST_F(DiContainerTest, CallResolvesEachArgument) {
-    struct Panel {
-        Settings* settings = nullptr;
-        Clock* clock = nullptr;
-        void Init(Settings* s, Clock& c) {
+    struct ProbePanel {
+        ProbeSettings* settings = nullptr;
+        ProbeClock* clock = nullptr;
+        void Init(ProbeSettings* s, ProbeClock& c) {
             settings = s;
             clock = &c;
         }
     };
-    Settings settings;
+    ProbeSettings settings;
     DiContainer container("test");
     container.BindInstance(settings);
-    container.BindSingle<Clock, FixedClock>();
-    Panel panel;
-    container.Call(panel, &Panel::Init);
+    container.BindSingle<ProbeClock, FixedProbeClock>();
+    ProbePanel panel;
+    container.Call(panel, &ProbePanel::Init);
     EXPECT_EQ(panel.settings, &settings);
     EXPECT_EQ(panel.clock->now(), 42);
 }

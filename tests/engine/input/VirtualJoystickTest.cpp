@@ -49,7 +49,7 @@ TEST_F(VirtualJoystickTest, ValuesFromTheCentreThroughTheDeadZoneToTheRadius) {
 }
 
 TEST_F(VirtualJoystickTest, FollowsOnlyThePointerThatPressedAndFloatsToEachPress) {
-    VirtualJoystick stick(VirtualJoystick::Settings{50, 0, "Horizontal", "Vertical"});
+    VirtualJoystick stick(VirtualJoystick::StickSettings{50, 0, "Horizontal", "Vertical"});
     stick.pointerDown(1, {100, 100});
     stick.pointerDown(2, {500, 500});  // a second finger does not move the centre
     stick.drag(2, {600, 500});
@@ -81,7 +81,7 @@ TEST_F(VirtualJoystickTest, OwnsOnlyTheAxesItRegistered) {
 }
 
 TEST_F(VirtualJoystickTest, BadSettingsAreCorrectedWithAWarning) {
-    VirtualJoystick stick(VirtualJoystick::Settings{0, 1.5f, "StickX", "StickY"});
+    VirtualJoystick stick(VirtualJoystick::StickSettings{0, 1.5f, "StickX", "StickY"});
     EXPECT_EQ(stick.settings().radius, 100);
     EXPECT_EQ(stick.settings().deadZone, 0);
     EXPECT_TRUE(log.contains("radius"));
