@@ -29,7 +29,13 @@ struct TimeServerList {
         return DesignDocument::Read<TimeServerList>(
             text, source, errors, [&](TimeServerList& list, const pugi::xml_node& root) {
                 DesignDocument::ReadEntries<std::string>(
-                    root, "server", errors, [&](std::string&& host, const pugi::xml_node& node) {
+                    root, "server", errors, [&](std::string&& text, const pugi::xml_node& node) {
+                        // A document laid out over several lines may wrap a host in white space.
+                        const std::size_t first = text.find_first_not_of(" \t\r\n");
+                        std::string host =
+                            first == std::string::npos
+                                ? std::string()
+                                : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
                         std::string error;
                         if (!plat::SntpServer::parse(host, error)) {
                             errors.push_back(DesignDocument::Where(node) + error + " (left out)");

@@ -170,9 +170,10 @@ TEST_F(NetworkClockTest, WithoutAnswerTheClockStaysOnTheSentinelForTheRun) {
 
 TEST_F(NetworkClockTest, ABadServerSettingIsReportedAndLeftOut) {
     test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime));
-    useServers({"host:99999", good.host()});
+    useServers({"host:99999", "\n    " + good.host() + "\n  ", " "});
     ASSERT_EQ(NISTDate::servers(), std::vector<std::string>{good.host()});
     EXPECT_TRUE(log.contains("data/time_servers:3: time server \"host:99999\""));
+    EXPECT_TRUE(log.contains("data/time_servers:7: time server with an empty host name"));
     EXPECT_EQ(NISTDate::GetNetworkTime(), kServerTime);
 }
 
