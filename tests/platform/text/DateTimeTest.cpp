@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TimeZone.h"
+
 namespace plat {
 namespace {
 
@@ -18,28 +20,13 @@ constexpr std::int64_t kindUtc = std::int64_t(1) << 62;
 // Runs a test in a fixed local zone and restores the machine's zone afterwards.
 class DateTimeZoneTest : public ::testing::Test {
 protected:
-    void useZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    void useZone(const char* zone) { zone_.use(zone); }
     void SetUp() override {
-        const char* old = std::getenv("TZ");
-        if (old) {
-            saved_ = old;
-        }
         useZone("<+03>-3");  // three hours east of UTC, no daylight saving
-    }
-    void TearDown() override {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
     }
 
 private:
-    std::optional<std::string> saved_;
+    test::TimeZone zone_;
 };
 
 TEST(DateTimeTest, SplitsTicksIntoCalendarParts) {

@@ -1,0 +1,94 @@
+#include "platform/net/Sntp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/FakeTimeServer.h"
+
+namespace plat {
+namespace {
+
+using Reply = test::FakeTimeServer::Reply;
+
+TEST(SntpServerTest, ReadsHostAndOptionalPort) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"pool.example", true, "pool.example", 123},
+        {"127.0.0.1:4123", true, "127.0.0.1", 4123},
+        {"::1", true, "::1", 123},  // an IPv6 literal has no port
+        {"", false, "", 0},
+        {":123", false, "", 0},
+        {"host:", false, "", 0},
+        {"host:0", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:12x", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<SntpServer> server = SntpServer::parse(c.text, error);
+        ASSERT_EQ(server.has_value(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(server->host, c.host);
+            EXPECT_EQ(server->port, c.port);
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
+    }
+}
+
+TEST(SntpClientTest, TakesAGoodReplyWithItsTimestampAsSent) {
+    test::FakeTimeServer server(Reply::Good, 0xE0000000u, 0x80000000u);
+    std::string error;
+    SntpOutcome outcome = SntpClient::query(*SntpServer::parse(server.host(), error));
+    ASSERT_TRUE(outcome.reply) << outcome.error;
+    EXPECT_EQ((*outcome.reply)[40], 0xE0);
+    EXPECT_EQ((*outcome.reply)[44], 0x80);
+    EXPECT_EQ(server.requests(), 1);
+}
+
+TEST(SntpClientTest, RefusesHostileRepliesWithTheReason) {
+    struct Case {
+        Reply reply;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Reply::WrongOrigin, "origin"},
+        {Reply::ClientMode, "mode 3"},
+        {Reply::StratumZero, "stratum 0"},
+        {Reply::Unsynchronised, "leap indicator 3"},
+        {Reply::ZeroTransmit, "zero transmit"},
+        {Reply::Short, "20 bytes"},
+        {Reply::Silent, "no reply within 200 ms"},
+    };
+    for (const Case& c : cases) {
+        test::FakeTimeServer server(c.reply, 0xE0000000u, 1);
+        std::string error;
+        SntpOutcome outcome =
+            SntpClient::query(*SntpServer::parse(server.host(), error), std::chrono::milliseconds(200));
+        EXPECT_FALSE(outcome.reply) << c.reason;
+        EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
+    }
+}
+
+TEST(SntpClientTest, FailsWithoutWaitingWhenTheNameDoesNotResolveOrNothingListens) {
+    std::string error;
+    SntpOutcome unresolved = SntpClient::query(*SntpServer::parse("no-such-host.invalid", error));
+    EXPECT_FALSE(unresolved.reply);
+    EXPECT_NE(unresolved.error.find("name not resolved"), std::string::npos) << unresolved.error;
+
+    const auto started = std::chrono::steady_clock::now();
+    SntpOutcome refused =
+        SntpClient::query(*SntpServer::parse("127.0.0.1:" + std::to_string(test::freeUdpPort()), error));
+    EXPECT_FALSE(refused.reply);
+    EXPECT_FALSE(refused.error.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900)) << refused.error;
+}
+
+}  // namespace
+}  // namespace plat
