@@ -7,10 +7,12 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "tests/engine/audio/ToneFiles.h"
 #include "tests/engine/core/ScopedEnv.h"
 #include "tests/support/HeadlessFixture.h"
@@ -60,7 +62,8 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-constexpr const char* kWaveHeard = "wave output: silence before Play, the tone after";
+constexpr const char* kWaveHeard =
+    "wave output: silence before Play, the tone after, on the side it plays from";
 constexpr const char* kSilentPlay = "no device: one line, silent play";
 
 struct Problems {
@@ -97,24 +100,43 @@ std::shared_ptr<AudioClip> readWave(const std::filesystem::path& file, Problems&
     return clip;
 }
 
-// One engine's life on the wave output, with a 0.3 s tone of 440 Hz played after 0.3 s of silence
-// or not at all; the file is complete once the engine (and so the device) is gone.
-std::shared_ptr<AudioClip> record(const std::filesystem::path& dir, bool play, Problems& problems) {
+enum class Take { Silence, Tone, ToneOnTheRight };
+
+// One engine's life on the wave output: 0.3 s of silence, then a 0.3 s tone of 440 Hz or nothing.
+// The file is complete once the engine (and so the device) is gone.
+std::shared_ptr<AudioClip> record(const std::filesystem::path& dir, Take take, Problems& problems) {
     {
         eng::Engine::Options options;
         options.dataDir = dir / "data";
         eng::Engine engine(options);
         auto* source = eng::GameObject::Create("Speaker")->AddComponent<eng::AudioSource>();
         source->setClip(AudioClip::Create(eng::test::sineTone(440, 0.3f, 44100, 1), 1, 44100));
+        if (take == Take::ToneOnTheRight) {
+            // The listener faces +X, so -Z is on its right.
+            eng::GameObject* camera = eng::GameObject::Create("Camera");
+            camera->AddComponent<eng::AudioListener>();
+            camera->transform()->setEulerAngles(eng::Vector3(0, 90, 0));
+            source->transform()->setPosition(eng::Vector3(0, 0, -2));
+            source->setSpatialBlend(1);
+        }
         problems.check(eng::AudioSystem::current()->hasDevice(), "the wave output did not open");
         runFor(engine, 0.3f);
-        if (play) {
+        if (take != Take::Silence) {
             source->Play();
             runFor(engine, 0.6f);
             problems.check(!source->isPlaying(), "the tone did not end");
         }
     }
     return readWave(dir / "out.wav", problems);
+}
+
+int channelPeak(const AudioClip& clip, int channel) {
+    int best = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < clip.data().size();
+         i += static_cast<std::size_t>(clip.channels())) {
+        best = std::max(best, std::abs(static_cast<int>(clip.data()[i])));
+    }
+    return best;
 }
 
 // Where the tone is loud in the first channel, and how often that channel crosses zero there.
@@ -145,11 +167,11 @@ Problems waveOutputProblems() {
     test::TempDir dir;
     ::setenv("ISLAND_AUDIO", ("wave:" + (dir.path() / "out.wav").string()).c_str(), 1);
     Problems problems;
-    if (auto silent = record(dir.path(), false, problems)) {
+    if (auto silent = record(dir.path(), Take::Silence, problems)) {
         problems.check(silent->samples() > silent->frequency() / 10, "hardly any output was written");
         problems.check(eng::test::peak(silent->data()) == 0, "sound came out before anything played");
     }
-    if (auto output = record(dir.path(), true, problems)) {
+    if (auto output = record(dir.path(), Take::Tone, problems)) {
         const std::size_t before = static_cast<std::size_t>(output->frequency() / 5 * output->channels());
         problems.check(eng::test::peak(output->data(), 0, before) == 0, "sound came out before Play");
         const int loudest = eng::test::peak(output->data(), before);
@@ -159,6 +181,18 @@ Problems waveOutputProblems() {
                        "the tone lasted " + std::to_string(heard.seconds) + " s");
         problems.check(heard.hertz > 400 && heard.hertz < 480,
                        "the tone came out at " + std::to_string(heard.hertz) + " Hz");
+        const int left = channelPeak(*output, 0);
+        const int right = channelPeak(*output, 1);
+        problems.check(std::abs(left - right) < left / 10,
+                       "a plain (2-D) sound is not centred: " + std::to_string(left) + " left, " +
+                           std::to_string(right) + " right");
+    }
+    if (auto output = record(dir.path(), Take::ToneOnTheRight, problems)) {
+        const int left = channelPeak(*output, 0);
+        const int right = channelPeak(*output, 1);
+        problems.check(right > 1000 && right > 2 * left, "a sound on the listener's right is heard at " +
+                                                             std::to_string(left) + " left, " +
+                                                             std::to_string(right) + " right");
     }
     return problems;
 }

@@ -14,8 +14,6 @@ using eng::AudioClip;
 using eng::AudioSource;
 using eng::test::sineTone;
 
-constexpr float kFrame = 1.0f / 30.0f;
-
 // Sources on the null output (the default in tests): states run on the engine's clock, and what
 // reaches OpenAL is read back from it.
 class AudioSourceStates : public EngineTest {
@@ -54,6 +52,14 @@ TEST_F(AudioSourceStates, PlayRunsForTheClipLengthOnTheEngineClockThenFreesItsVo
     frames(1 + 45);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 0.5f, 1e-3);
+
+    // A stopped source starts where it was set; pitch speeds its clock.
+    source->Stop();
+    source->setTime(0.5f);
+    source->setPitch(2);
+    source->Play();
+    frames(1 + 3);
+    EXPECT_NEAR(source->time(), 0.7f, 1e-4);
 }
 
 TEST_F(AudioSourceStates, PauseHoldsThePlaceAndUnPauseOrPlayGoesOnFromIt) {
