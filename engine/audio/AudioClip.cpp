@@ -36,10 +36,35 @@ bool plausibleFormat(int channels, long frequency, std::string& error) {
     return true;
 }
 
+std::uint32_t little32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// SDL allocates what a chunk header claims before it finds the bytes missing, so a few hundred
+// hostile bytes could ask for gigabytes; every chunk must fit in the file before SDL sees it.
+bool wavChunksFit(std::span<const std::uint8_t> bytes, std::string& error) {
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::uint64_t length = little32(bytes, at + 4);
+        const std::uint64_t room = bytes.size() - at - 8;
+        if (length > room) {
+            error = "is cut short (a chunk claims " + std::to_string(length) + " bytes, " +
+                    std::to_string(room) + " are there)";
+            return false;
+        }
+        at += 8 + static_cast<std::size_t>(length) + static_cast<std::size_t>(length & 1);
+    }
+    return true;
+}
+
 // SDL reads PCM, float, ADPCM and law-coded WAV files; we convert whatever it gives to 16-bit
 // samples with at most two channels, which every OpenAL device plays.
 bool decodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out, int& channels,
                int& frequency, std::string& error) {
+    if (!wavChunksFit(bytes, error)) {
+        return false;
+    }
     // A WAV cut short would otherwise load as a shorter sound without a word.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -77,8 +102,13 @@ bool decodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
         error = std::string("could not be converted (") + SDL_GetError() + ")";
         return false;
     }
-    const std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    const std::size_t converted =
+        std::min(work.size(), cvt.needed ? static_cast<std::size_t>(std::max(cvt.len_cvt, 0)) : length);
     out.resize(converted / sizeof(std::int16_t));
+    if (out.empty()) {
+        error = "holds no samples";  // less than one frame
+        return false;
+    }
     std::memcpy(out.data(), work.data(), out.size() * sizeof(std::int16_t));
     channels = outChannels;
     frequency = spec.freq;
@@ -86,7 +116,8 @@ bool decodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
 }
 
 // vorbisfile reads what is there of a cut-off stream without complaint, so the pages are checked
-// first: a whole stream ends with a complete page marked as its last.
+// first: a whole stream ends with a complete page marked as its last. Bytes after that page (a tag
+// some tool appended) are left alone.
 bool oggStreamIsWhole(std::span<const std::uint8_t> bytes) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
@@ -101,9 +132,8 @@ bool oggStreamIsWhole(std::span<const std::uint8_t> bytes) {
             ended = ogg_page_eos(&page) != 0;
         }
     }
-    const bool leftover = sync.fill > sync.returned;
     ogg_sync_clear(&sync);
-    return ended && !leftover;
+    return ended;
 }
 
 struct MemoryStream {

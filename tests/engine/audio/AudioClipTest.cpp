@@ -39,6 +39,12 @@ TEST_F(AudioClipLoad, ReadsWavAndOggFromTheSoundsFolder) {
     EXPECT_EQ(theme->frequency(), 44100);
     EXPECT_EQ(theme->samples(), 44100);
     EXPECT_NEAR(peak(theme->data()), 16384, 1500);  // lossy, but the tone's loudness survives
+
+    // Bytes after the last page (a tag some tool appended) do not spoil a whole stream.
+    content_.write("sounds/tagged.ogg", oggBytes(tone, 1, 22050) + "TAG and more");
+    auto tagged = Resources::Load<AudioClip>("sounds/tagged");
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(tagged->samples(), 11025);
 }
 
 TEST_F(AudioClipLoad, ConvertsOtherSampleFormatsToSixteenBits) {
@@ -69,11 +75,17 @@ TEST_F(AudioClipLoad, BrokenOrMissingFilesGiveNoClipAndOneLineNamingTheFile) {
     const auto tone = sineTone(440, 0.3f, 22050, 1);
     const std::string wav = wavBytes(tone, 1, 22050);
     const std::string ogg = oggBytes(tone, 1, 22050);
+    std::string hugeClaim = wav.substr(0, 200);  // its data chunk says 3.2 GB follow
+    hugeClaim.replace(40, 4, "\x00\x98\xbe\xbe"s);
+    std::string unknownCodec = wav;
+    unknownCodec.replace(20, 2, "\x34\x12");
     const BadSound cases[] = {
         {"text.wav", "hello, I am not a sound", "neither a WAV nor an Ogg Vorbis file"},
         {"empty.ogg", "", "neither a WAV nor an Ogg Vorbis file"},
         {"riff.wav", "RIFF\x10\0\0\0AVI LIST"s, "neither a WAV nor an Ogg Vorbis file"},
-        {"cutwav.wav", wav.substr(0, wav.size() / 2), "not a readable WAV file"},
+        {"cutwav.wav", wav.substr(0, wav.size() / 2), "is cut short"},
+        {"huge.wav", hugeClaim, "a chunk claims 3200161792 bytes"},
+        {"codec.wav", unknownCodec, "not a readable WAV file"},
         {"silent.wav", wavBytes({}, 1, 22050), "holds no samples"},
         {"cutogg.ogg", ogg.substr(0, ogg.size() / 2), "cut short"},
         {"lastpage.ogg", cutAtLastPage(ogg), "cut short"},
