@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -35,6 +37,15 @@ bool plausibleFormat(int channels, long frequency, std::string& error) {
     }
     return true;
 }
+
+// SDL's description of a sound's sample format, named through its WAV loader's signature.
+template <class Fn>
+struct LoaderFormat;
+template <class R, class... Args>
+struct LoaderFormat<R (*)(Args...)> {
+    using type = std::remove_pointer_t<std::tuple_element_t<2, std::tuple<Args...>>>;
+};
+using WaveFormat = LoaderFormat<decltype(&SDL_LoadWAV_RW)>::type;
 
 std::uint32_t little32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -68,28 +79,28 @@ bool decodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
     // A WAV cut short would otherwise load as a shorter sound without a word.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    WaveFormat wave{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) {
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wave, &buffer, &length) == nullptr) {
         error = std::string("is not a readable WAV file (") + SDL_GetError() + ")";
         return false;
     }
-    struct Free {
+    struct WavBufferGuard {
         Uint8*& buffer;
-        ~Free() { SDL_FreeWAV(buffer); }
-    } freeBuffer{buffer};
-    if (!plausibleFormat(spec.channels, spec.freq, error)) {
+        ~WavBufferGuard() { SDL_FreeWAV(buffer); }
+    } guard{buffer};
+    if (!plausibleFormat(wave.channels, wave.freq, error)) {
         return false;
     }
     if (length == 0) {
         error = "holds no samples";
         return false;
     }
-    const int outChannels = std::min<int>(spec.channels, 2);
+    const int outChannels = std::min<int>(wave.channels, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(outChannels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(outChannels), wave.freq) < 0) {
         error = std::string("has a sample format that cannot be converted (") + SDL_GetError() + ")";
         return false;
     }
@@ -111,7 +122,7 @@ bool decodeWav(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
     }
     std::memcpy(out.data(), work.data(), out.size() * sizeof(std::int16_t));
     channels = outChannels;
-    frequency = spec.freq;
+    frequency = wave.freq;
     return true;
 }
 
@@ -176,10 +187,10 @@ bool decodeOgg(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& o
         error = "is an Ogg file without a readable Vorbis stream";
         return false;
     }
-    struct Clear {
+    struct VorbisFileGuard {
         OggVorbis_File& file;
-        ~Clear() { ov_clear(&file); }
-    } clear{file};
+        ~VorbisFileGuard() { ov_clear(&file); }
+    } guard{file};
     const vorbis_info* info = ov_info(&file, -1);
     if (info == nullptr || !plausibleFormat(info->channels, info->rate, error)) {
         if (info == nullptr) {

@@ -96,12 +96,12 @@ bool prepareBackend(const AudioOutput& output, std::filesystem::path& config, st
     return false;
 }
 
-struct Slot {
+struct HookedSystem {
     const Engine* engine;
     std::weak_ptr<AudioSystem> system;
 };
-std::vector<Slot>& slots() {
-    static std::vector<Slot> list;
+std::vector<HookedSystem>& slots() {
+    static std::vector<HookedSystem> list;
     return list;
 }
 
@@ -171,8 +171,8 @@ std::shared_ptr<AudioSystem> AudioSystem::current() {
     }
     Engine& engine = Engine::instance();
     auto& list = slots();
-    std::erase_if(list, [](const Slot& s) { return s.system.expired(); });
-    for (const Slot& s : list) {
+    std::erase_if(list, [](const HookedSystem& s) { return s.system.expired(); });
+    for (const HookedSystem& s : list) {
         if (s.engine == &engine) {
             return s.system.lock();
         }
