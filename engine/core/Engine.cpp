@@ -530,11 +530,18 @@ void Engine::runFixedSteps() {
         time_.inFixedStep = true;
         frameLists_->run(FrameHook::FixedUpdate,
                          [](Component& c) { guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::FixedStep)]) {
-            hook();
-        }
+        runPhase(FramePhase::FixedStep);
         scheduler_.resume(WaitKind::FixedUpdate, time_.time, time_.unscaledTime);
         time_.inFixedStep = false;
+    }
+}
+
+void Engine::runPhase(FramePhase phase) {
+    // A hook added during the pass (a layer's first object made inside another hook) runs from the
+    // next pass; the deque keeps the running hook where it is while the list grows.
+    auto& hooks = phaseHooks_[static_cast<int>(phase)];
+    for (std::size_t i = 0, n = hooks.size(); i < n; ++i) {
+        hooks[i]();
     }
 }
 
@@ -549,26 +556,16 @@ void Engine::Frame(float dt) {
     scenes_->processPending();
     runStarts();
     runFixedSteps();
-    for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Input)]) {
-        hook();
-    }
+    runPhase(FramePhase::Input);
     frameLists_->run(FrameHook::Update, [](Component& c) { guarded(c, "Update", [&] { c.Update(); }); });
     scheduler_.runInvokes(time_.time);
     scheduler_.resume(WaitKind::NextFrame, time_.time, time_.unscaledTime);
-    for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Animation)]) {
-        hook();
-    }
-    for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Tweens)]) {
-        hook();
-    }
+    runPhase(FramePhase::Animation);
+    runPhase(FramePhase::Tweens);
     frameLists_->run(FrameHook::LateUpdate,
                      [](Component& c) { guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-    for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::LateUpdate)]) {
-        hook();
-    }
-    for (auto& hook : phaseHooks_[static_cast<int>(FramePhase::Render)]) {
-        hook();
-    }
+    runPhase(FramePhase::LateUpdate);
+    runPhase(FramePhase::Render);
     frameLists_->run(FrameHook::OnGUI, [](Component& c) { guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
     scheduler_.resume(WaitKind::EndOfFrame, time_.time, time_.unscaledTime);
     processDestroys(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,6 +100,7 @@ private:
     void leaveFrameLists(Component& c);
     void runStarts();
     void runFixedSteps();
+    void runPhase(FramePhase phase);
     void destroyObjectNow(GameObject& o);
     void callHooks(GameObject& o, bool includeInactive, const std::function<void(Component&)>& fn);
 
@@ -118,7 +120,7 @@ private:
         double due;
     };
     std::vector<PendingDestroy> pendingDestroy_;
-    std::vector<std::function<void()>> phaseHooks_[static_cast<int>(FramePhase::Count)];
+    std::deque<std::function<void()>> phaseHooks_[static_cast<int>(FramePhase::Count)];
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     Engine* previous_ = nullptr;

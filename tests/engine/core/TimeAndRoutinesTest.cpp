@@ -332,6 +332,21 @@ TEST_F(TimeClock, ShortFramesAddUpToAFixedStepDespiteRounding) {
     EXPECT_EQ(p->fixedUpdates, 1);
 }
 
+TEST_F(TimeClock, AFrameHookAddedDuringItsPhaseRunsFromTheNextFrame) {
+    // Enough hooks added from inside a pass to make a growing list move its elements.
+    int added = 0;
+    int ran = 0;
+    engine().addPhaseHook(eng::FramePhase::Render, [&] {
+        for (int i = 0; i < 64 && added < 64; ++i, ++added) {
+            engine().addPhaseHook(eng::FramePhase::Render, [&] { ++ran; });
+        }
+    });
+    frames(1);
+    EXPECT_EQ(ran, 0) << "a hook added during the pass ran in it";
+    frames(1);
+    EXPECT_EQ(ran, 64);
+}
+
 TEST_F(TimeClock, DeltaTimeIsScaledAndUnscaledTimeIsNot) {
     Probe* p = eng::GameObject::Create("P")->AddComponent<Probe>();
     float seenDelta = -1;
