@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Canvas;
+class RectTransform;
+
+// The UI's per-engine state: the enabled canvases and whether layout must run again. The layout pass
+// runs in the engine's render phase when something changed (or the screen size did), and on demand.
+class UISystem {
+public:
+    static UISystem& instance();
+
+    void markLayoutDirty() { dirty_ = true; }
+    // Rects or canvases came or went: lookups cached on rects are made again.
+    void structureChanged() {
+        ++structureGeneration_;
+        dirty_ = true;
+    }
+    std::uint64_t structureGeneration() const { return structureGeneration_; }
+    bool layoutDirty() const { return dirty_; }
+    // Runs the layout pass now when anything changed since the last one.
+    void layoutIfDirty();
+    // Runs the layout pass of every canvas now.
+    void layoutAll();
+
+    void addCanvas(Canvas* canvas);
+    void removeCanvas(Canvas* canvas);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // Canvases in drawing order: sort order, then the order they were enabled in.
+    std::vector<Canvas*> canvasesInDrawingOrder() const;
+
+    // Attaches the layout pass to the running engine once.
+    void attachToEngine();
+
+private:
+    UISystem() = default;
+    void reset();
+    std::vector<Canvas*> canvases_;
+    bool dirty_ = true;
+    std::uint64_t structureGeneration_ = 1;
+    int lastScreenWidth_ = -1;
+    int lastScreenHeight_ = -1;
+    std::weak_ptr<int> attached_;  // alive while the engine that runs our hook lives
+};
+
+}  // namespace eng
