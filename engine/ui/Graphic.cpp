@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/MathFields.h"
@@ -90,7 +91,12 @@ void Image::reflect(Reflector& r) {
 }
 
 void Image::setFillAmount(float amount) {
-    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::Awake() {
+    // Content sets the field directly.
+    setFillAmount(fillAmount_);
 }
 
 void Image::setSprite(std::shared_ptr<Sprite> s) {

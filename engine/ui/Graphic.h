@@ -95,6 +95,7 @@ public:
 
     float preferredWidth() const override;
     float preferredHeight() const override;
+    void Awake() override;
 
 private:
     float fillAmount_ = 1;

@@ -155,6 +155,13 @@ void InputField::SetTextWithoutNotify(std::string value) {
     assign(std::move(out), false);
 }
 
+InputField* InputField::focusedField() {
+    const EventSystem* es = EventSystem::current();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->isFocused() ? field : nullptr;
+}
+
 void InputField::ActivateInputField() {
     if (!IsActive() || !IsInteractable() || focused_) {
         return;

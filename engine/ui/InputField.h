@@ -56,6 +56,10 @@ public:
     bool isFocused() const { return focused_; }
     int caretPosition() const { return caret_; }
 
+    // The field that takes typed text now (the selected one, while focused), or null: where the
+    // input layer sends the keyboard.
+    static InputField* focusedField();
+
     void ActivateInputField();
     void DeactivateInputField();
     // Typed text (UTF-8) from the input layer; ignored unless focused.

@@ -145,7 +145,7 @@ Rect RectTransform::rect() const {
     return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
-RectTransform::Frame RectTransform::worldFrame() const {
+RectTransform::PivotFrame RectTransform::worldFrame() const {
     const Vector3 s = transform()->localScale();
     const Vector2 ownScale{s.x, s.y};
     const RectTransform* parent = parentRect();
@@ -157,7 +157,7 @@ RectTransform::Frame RectTransform::worldFrame() const {
         }
         return {anchoredPosition_, ownScale};
     }
-    const Frame pf = parent->worldFrame();
+    const PivotFrame pf = parent->worldFrame();
     const Rect pr = parent->rect();
     const Vector2 anchorRef{pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
                             pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
@@ -171,7 +171,7 @@ Vector2 RectTransform::worldScale() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    const Frame f = worldFrame();
+    const PivotFrame f = worldFrame();
     const Rect r = rect();
     auto at = [&](float x, float y) { return Vector3{f.origin.x + x * f.scale.x, f.origin.y + y * f.scale.y, 0}; };
     return {at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()), at(r.xMax(), r.yMin())};
@@ -196,7 +196,7 @@ void RectTransform::setPosition(Vector2 screen) {
 }
 
 Vector2 RectTransform::screenToLocal(Vector2 screen) const {
-    const Frame f = worldFrame();
+    const PivotFrame f = worldFrame();
     auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
     return {safe(screen.x - f.origin.x, f.scale.x), safe(screen.y - f.origin.y, f.scale.y)};
 }

@@ -79,11 +79,11 @@ public:
     void OnDisable() override;
 
 private:
-    struct Frame {
+    struct PivotFrame {
         Vector2 origin;  // the pivot in screen pixels
         Vector2 scale{1, 1};
     };
-    Frame worldFrame() const;
+    PivotFrame worldFrame() const;
     void changed();
     // The root canvas on this object, when it covers the screen.
     const Canvas* screenCanvas() const;

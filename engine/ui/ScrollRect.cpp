@@ -192,6 +192,13 @@ void ScrollRect::updateScrollbars() {
     const Rect v = viewBounds();
     const Rect c = contentBounds();
     const Vector2 n = normalizedPosition();
+    // Listening here too, so that a scrollbar set after the view woke is followed; a pair is added once.
+    if (Scrollbar* h = horizontalScrollbar.get()) {
+        h->onValueChanged.AddListener(this, &ScrollRect::onHorizontalScrollbar);
+    }
+    if (Scrollbar* s = verticalScrollbar.get()) {
+        s->onValueChanged.AddListener(this, &ScrollRect::onVerticalScrollbar);
+    }
     if (Scrollbar* h = horizontalScrollbar.get()) {
         h->setSize(c.width > 0 ? std::clamp(v.width / c.width, 0.0f, 1.0f) : 1.0f);
         h->SetValueWithoutNotify(n.x);

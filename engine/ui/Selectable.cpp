@@ -89,7 +89,17 @@ const T& forState(SelectionState state, const T& normal, const T& highlighted, c
 }
 }  // namespace
 
+void Selectable::LateUpdate() {
+    if (IsInteractable() != shownInteractable_) {
+        if (!IsInteractable()) {
+            pressed_ = false;
+        }
+        applyState();
+    }
+}
+
 void Selectable::applyState() {
+    shownInteractable_ = IsInteractable();
     Graphic* g = targetGraphic.get();
     if (!g) {
         return;

@@ -53,6 +53,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Catches a canvas group above turning interactable on or off, which tells nobody.
+    void LateUpdate() override;
     void OnPointerEnter(PointerEventData& event) override;
     void OnPointerExit(PointerEventData& event) override;
     void OnPointerDown(PointerEventData& event) override;
@@ -66,6 +68,7 @@ protected:
 
 private:
     bool interactable_ = true;
+    bool shownInteractable_ = true;
     bool hovered_ = false;
     bool pressed_ = false;
     bool selected_ = false;

@@ -11,6 +11,8 @@ class RectTransform;
 
 // The UI's per-engine state: the enabled canvases and whether layout must run again. The layout pass
 // runs in the engine's render phase when something changed (or the screen size did), and on demand.
+// A drawing back end calls layoutIfDirty before it draws the UI (it costs nothing when clean), so
+// that the order of render-phase hooks does not matter.
 class UISystem {
 public:
     static UISystem& instance();

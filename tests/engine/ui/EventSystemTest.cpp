@@ -146,6 +146,8 @@ TEST_F(UiClicks, DoNotReachANonInteractableButtonNorFallThroughIt) {
     above->setInteractable(true);
     auto* group = above->gameObject()->AddComponent<eng::CanvasGroup>();
     group->interactable = false;
+    frames(1);
+    EXPECT_EQ(above->targetGraphic->tint(), above->disabledColor) << "shown disabled once the group says so";
     test::tapAt(overlap);
     EXPECT_EQ(aboveClicks, 0);
     group->interactable = true;

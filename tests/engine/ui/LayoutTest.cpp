@@ -95,12 +95,12 @@ TEST_F(UiLayout, AnchorsFollowTheCanvasThroughAScreenResize) {
     eng::GameObject* button =
         uitest::rect(panel, "Corner", Placement{{1, 0}, {1, 0}, {1, 0}, {100, 40}, {-5, 5}});
 
-    struct Screen {
+    struct ScreenCase {
         int w, h;
         float scale;
     };
-    for (const Screen s : {Screen{800, 600, 1}, Screen{1600, 1200, 2}, Screen{1600, 600, 1.41421356f},
-                           Screen{400, 300, 0.5f}}) {
+    for (const ScreenCase s : {ScreenCase{800, 600, 1}, ScreenCase{1600, 1200, 2}, ScreenCase{1600, 600, 1.41421356f},
+                           ScreenCase{400, 300, 0.5f}}) {
         engine().device().setScreenSize(s.w, s.h);
         frames(1);
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
@@ -169,11 +169,11 @@ TEST_F(UiLayout, VerticalGroupSharesHeightAndFitterSizesToContent) {
     eng::LayoutRebuilder::ForceRebuildLayoutImmediate(eng::rectOf(column));
     eng::Canvas::ForceUpdateCanvases();
 
-    struct Expect {
+    struct RowExpect {
         eng::GameObject* o;
         float top, height;
     };
-    for (const Expect e : {Expect{a, 195, 30}, Expect{b, 155, 50}, Expect{c, 95, 90}}) {
+    for (const RowExpect e : {RowExpect{a, 195, 30}, RowExpect{b, 155, 50}, RowExpect{c, 95, 90}}) {
         const eng::Rect r = uitest::worldRect(e.o);
         EXPECT_NEAR(r.yMax(), e.top, 1e-3) << e.o->name();
         EXPECT_NEAR(r.height, e.height, 1e-3) << e.o->name();

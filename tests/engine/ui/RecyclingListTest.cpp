@@ -19,7 +19,7 @@ using uitest::Placement;
 class NumberList : public eng::RecyclingListAdapter {
     ENGINE_COMPONENT(NumberList)
 public:
-    struct Holder : eng::ListViewHolder {
+    struct NumberHolder : eng::ListViewHolder {
         eng::Text* label = nullptr;
         void CollectViews() override { label = root->GetComponentInChildren<eng::Text>(); }
     };
@@ -33,13 +33,13 @@ protected:
         eng::GameObject* item = uitest::rect(nullptr, "Holder" + std::to_string(made++));
         item->transform()->SetParent(scrollRect->content->transform(), false);
         uitest::rect(item, "Label", uitest::kStretch)->AddComponent<eng::Text>();
-        auto holder = std::make_unique<Holder>();
+        auto holder = std::make_unique<NumberHolder>();
         holder->root = item;
         return holder;
     }
     void UpdateViewsHolder(eng::ListViewHolder& holder) override {
         ++binds;
-        static_cast<Holder&>(holder).label->setText(std::to_string(holder.itemIndex));
+        static_cast<NumberHolder&>(holder).label->setText(std::to_string(holder.itemIndex));
     }
     void OnItemCountChanged(int, int count) override { counted = count; }
 };

@@ -6,6 +6,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiBuild.h"
@@ -47,6 +48,35 @@ TEST_F(UiWidgets, SliderFollowsThePointerInWholeStepsWithinItsRange) {
     EXPECT_NEAR(slider->normalizedValue(), 0.3f, 1e-6);
 }
 
+// A scroll view three times as tall as its view, with a vertical scrollbar: each follows the other.
+TEST_F(UiWidgets, ScrollViewAndScrollbarFollowEachOther) {
+    eng::GameObject* canvas = uitest::canvas(engine());
+    eng::GameObject* view = uitest::imageRect(canvas, "View", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 300}, {100, 100}});
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->content = eng::rectOf(uitest::rect(view, "Content", Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, 900}, {}}));
+    eng::GameObject* bar = uitest::imageRect(canvas, "Bar", Placement{{0, 0}, {0, 0}, {0, 0}, {20, 300}, {300, 100}});
+    auto* scrollbar = bar->AddComponent<eng::Scrollbar>();
+    scrollbar->direction = eng::SliderDirection::BottomToTop;
+    scrollbar->handleRect = eng::rectOf(uitest::imageRect(bar, "Handle", uitest::kStretch));
+    scroll->verticalScrollbar = scrollbar;
+    frames(1);
+
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-5) << "starts at the top";
+    EXPECT_NEAR(scrollbar->size(), 1.0f / 3, 1e-5);
+    EXPECT_NEAR(scrollbar->value(), 1, 1e-5);
+    EXPECT_NEAR(uitest::worldRect(scrollbar->handleRect->gameObject()).yMax(), 400, 1e-3);
+
+    scrollbar->setValue(0.5f);
+    EXPECT_NEAR(scroll->content->anchoredPosition().y, 300, 1e-3);
+    scroll->setVerticalNormalizedPosition(0);
+    EXPECT_NEAR(scroll->content->anchoredPosition().y, 600, 1e-3);
+    EXPECT_NEAR(scrollbar->value(), 0, 1e-5);
+    // Clamped: nothing scrolls past the end.
+    scroll->moveContent({0, 500});
+    EXPECT_NEAR(scroll->content->anchoredPosition().y, 600, 1e-3);
+}
+
 class UiInput : public UiWidgets {
 protected:
     void SetUp() override {
@@ -75,6 +105,7 @@ TEST_F(UiInput, TypedTextIsFilteredByContentTypeAndLimitedInCharacters) {
 
     EXPECT_TRUE(test::clickButton("Canvas/Name"));
     ASSERT_TRUE(field->isFocused());
+    EXPECT_EQ(eng::InputField::focusedField(), field);
     field->typeText("-1a2-3x45");
     EXPECT_EQ(field->text(), "-123");
     EXPECT_EQ(label->text(), "-123");
@@ -103,6 +134,7 @@ TEST_F(UiInput, AClickElsewhereEndsTheEdit) {
     field->typeText("Rex");
     test::tapAt({700, 500});
     EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(eng::InputField::focusedField(), nullptr);
     EXPECT_EQ(ended, (std::vector<std::string>{"Rex"}));
 }
 
