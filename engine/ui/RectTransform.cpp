@@ -94,8 +94,9 @@ void RectTransform::setSizeDelta(Vector2 v) {
     changed();
 }
 void RectTransform::setAnchoredPosition(Vector2 v) {
+    // No layout input depends on where a rect is, only on its size: moving (a scrolled content, a
+    // dragged icon) needs no layout pass, and positions are read live.
     anchoredPosition_ = v;
-    changed();
 }
 
 // The identities: offsetMin = anchoredPosition - sizeDelta * pivot, offsetMax = offsetMin + sizeDelta.
