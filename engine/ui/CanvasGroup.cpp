@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 
@@ -13,6 +14,14 @@ void CanvasGroup::reflect(Reflector& r) {
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void CanvasGroup::OnEnable() {
+    UISystem::instance().addGroup(this);
+}
+
+void CanvasGroup::OnDisable() {
+    UISystem::instance().removeGroup(this);
 }
 
 void Mask::reflect(Reflector& r) {

@@ -21,6 +21,9 @@ public:
     static bool interactableAt(const GameObject* object);
     static bool blocksRaycastsAt(const GameObject* object);
     static float alphaAt(const GameObject* object);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Clips pointer hits (and later drawing) of everything below it to its rect. Mask does the same

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 
@@ -90,6 +91,11 @@ const T& forState(SelectionState state, const T& normal, const T& highlighted, c
 }  // namespace
 
 void Selectable::LateUpdate() {
+    const std::uint64_t groups = UISystem::instance().groupsGeneration();
+    if (groups == seenGroups_) {
+        return;
+    }
+    seenGroups_ = groups;
     if (IsInteractable() != shownInteractable_) {
         if (!IsInteractable()) {
             pressed_ = false;

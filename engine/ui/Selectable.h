@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -69,6 +70,7 @@ protected:
 private:
     bool interactable_ = true;
     bool shownInteractable_ = true;
+    std::uint64_t seenGroups_ = 0;
     bool hovered_ = false;
     bool pressed_ = false;
     bool selected_ = false;

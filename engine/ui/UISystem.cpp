@@ -4,7 +4,9 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace eng {
@@ -24,6 +26,40 @@ void UISystem::reset() {
     ++structureGeneration_;
     lastScreenWidth_ = lastScreenHeight_ = -1;
     attached_.reset();
+    groups_.clear();
+    groupsInteractable_.clear();
+    ++groupsGeneration_;
+    groupsCheckedFrame_ = -1;
+}
+
+void UISystem::addGroup(CanvasGroup* group) {
+    if (std::find(groups_.begin(), groups_.end(), group) == groups_.end()) {
+        groups_.push_back(group);
+        groupsInteractable_.push_back(group->interactable);
+    }
+    ++groupsGeneration_;
+}
+
+void UISystem::removeGroup(CanvasGroup* group) {
+    if (auto it = std::find(groups_.begin(), groups_.end(), group); it != groups_.end()) {
+        groupsInteractable_.erase(groupsInteractable_.begin() + (it - groups_.begin()));
+        groups_.erase(it);
+    }
+    ++groupsGeneration_;
+}
+
+std::uint64_t UISystem::groupsGeneration() {
+    const std::int64_t frame = Time::frameCount();
+    if (frame != groupsCheckedFrame_) {
+        groupsCheckedFrame_ = frame;
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            if (groups_[i]->interactable != groupsInteractable_[i]) {
+                groupsInteractable_[i] = groups_[i]->interactable;
+                ++groupsGeneration_;
+            }
+        }
+    }
+    return groupsGeneration_;
 }
 
 void UISystem::attachToEngine() {

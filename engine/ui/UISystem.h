@@ -7,6 +7,7 @@
 namespace eng {
 
 class Canvas;
+class CanvasGroup;
 class RectTransform;
 
 // The UI's per-engine state: the enabled canvases and whether layout must run again. The layout pass
@@ -36,6 +37,12 @@ public:
     // Canvases in drawing order: sort order, then the order they were enabled in.
     std::vector<Canvas*> canvasesInDrawingOrder() const;
 
+    void addGroup(CanvasGroup* group);
+    void removeGroup(CanvasGroup* group);
+    // Changes when a canvas group comes, goes or turns interactable on or off (checked once a frame),
+    // so that selectables look again only then.
+    std::uint64_t groupsGeneration();
+
     // Attaches the layout pass to the running engine once.
     void attachToEngine();
 
@@ -47,7 +54,11 @@ private:
     std::uint64_t structureGeneration_ = 1;
     int lastScreenWidth_ = -1;
     int lastScreenHeight_ = -1;
-    std::weak_ptr<int> attached_;  // alive while the engine that runs our hook lives
+    std::weak_ptr<int> attached_;
+    std::vector<CanvasGroup*> groups_;
+    std::vector<bool> groupsInteractable_;
+    std::uint64_t groupsGeneration_ = 1;
+    std::int64_t groupsCheckedFrame_ = -1;  // alive while the engine that runs our hook lives
 };
 
 }  // namespace eng
