@@ -27,6 +27,12 @@ constexpr unsigned frameHookBit(FrameHook hook) {
 }
 constexpr unsigned kAllFrameHooks = frameHookBit(FrameHook::Count) - 1;
 
+// The pointer hooks, so that the UI's event system hands an event to the nearest object that takes it.
+enum class PointerHook : unsigned { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag, Drop, Count };
+constexpr unsigned pointerHookBit(PointerHook hook) {
+    return 1u << static_cast<unsigned>(hook);
+}
+
 // Base of every behaviour attached to a game object. The hooks are called by the engine in its frame
 // order; an exception that escapes one is logged with the object's path and the next hook goes on.
 class Component : public Object {
@@ -145,6 +151,26 @@ unsigned declaredFrameHooks() {
     return bits;
 }
 
+#define ENGINE_DECLARES_POINTER_HOOK(T, Hook) \
+    (!requires { requires std::is_same_v<decltype(&T::Hook), void (Component::*)(PointerEventData&)>; })
+
+template <class T>
+unsigned declaredPointerHooks() {
+    unsigned bits = 0;
+    auto mark = [&bits](bool declared, PointerHook hook) { bits |= declared ? pointerHookBit(hook) : 0u; };
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnPointerEnter), PointerHook::Enter);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnPointerExit), PointerHook::Exit);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnPointerDown), PointerHook::Down);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnPointerUp), PointerHook::Up);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnPointerClick), PointerHook::Click);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnBeginDrag), PointerHook::BeginDrag);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnDrag), PointerHook::Drag);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnEndDrag), PointerHook::EndDrag);
+    mark(ENGINE_DECLARES_POINTER_HOOK(T, OnDrop), PointerHook::Drop);
+    return bits;
+}
+
+#undef ENGINE_DECLARES_POINTER_HOOK
 #undef ENGINE_DECLARES_HOOK
 }  // namespace detail
 

@@ -51,6 +51,9 @@ concept NamedEnum = requires {
 // The frame hooks a component class declares itself (Component.h).
 template <class T>
 unsigned declaredFrameHooks();
+// The pointer hooks a component class declares itself (Component.h).
+template <class T>
+unsigned declaredPointerHooks();
 }  // namespace detail
 
 template <>
@@ -241,6 +244,7 @@ struct TypeInfo {
     // The frame hooks the class declares (FrameHook bits; all of them when unknown) and the class
     // itself, so that an unregistered subclass is recognised and keeps every hook.
     unsigned frameHooks = ~0u;
+    unsigned pointerHooks = ~0u;  // PointerHook bits, read the same way
     const std::type_info* cppType = nullptr;
 
     const FieldInfo* findField(std::string_view fieldName) const;
@@ -331,6 +335,7 @@ public:
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         }
         info->frameHooks = detail::declaredFrameHooks<T>();
+        info->pointerHooks = detail::declaredPointerHooks<T>();
         info->cppType = &typeid(T);
         Reflector reflector(*info);
         if constexpr (std::is_void_v<Base>) {

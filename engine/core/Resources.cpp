@@ -1,11 +1,17 @@
 #include "engine/core/Resources.h"
 
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace eng {
 
@@ -137,8 +143,48 @@ std::shared_ptr<Template> Template::loadFile(const std::filesystem::path& file, 
     return asset;
 }
 
-std::shared_ptr<Sprite> Sprite::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
-    return std::make_shared<Sprite>();
+std::shared_ptr<Sprite> Sprite::create(int width, int height, const float (&border)[4]) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width_ = std::max(0, width);
+    sprite->height_ = std::max(0, height);
+    std::copy(std::begin(border), std::end(border), sprite->border_);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::loadFile(const std::filesystem::path& file, std::string_view,
+                                         std::string& error) {
+    std::string bytes;
+    if (!readFile(file, bytes, error)) {
+        return nullptr;
+    }
+    // Only the header: the size is all layout needs. A picture that does not read is still found (what
+    // refers to it keeps working) but has no size, and the log names it.
+    int width = 0, height = 0, channels = 0;
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+        !stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                               &width, &height, &channels) ||
+        width <= 0 || height <= 0) {
+        Log::warning(file.string() + ": not a readable PNG picture; the sprite has no size");
+        width = height = 0;
+    }
+    float border[4] = {0, 0, 0, 0};
+    std::filesystem::path borderFile = file;
+    borderFile.replace_extension(".border");
+    std::string borderText;
+    std::error_code ec;
+    if (std::filesystem::exists(borderFile, ec) && readFile(borderFile, borderText, error)) {
+        int found = 0;
+        const bool parsed = detail::parseFloats(borderText, border, 4, found) && found == 4;
+        const bool sane = std::all_of(std::begin(border), std::end(border),
+                                      [](float b) { return std::isfinite(b) && b >= 0; });
+        if (!parsed || !sane) {
+            Log::warning(borderFile.string() + ": expected four borders \"left,bottom,right,top\"; the sprite has none");
+            std::fill(std::begin(border), std::end(border), 0.0f);
+        }
+    }
+    auto sprite = create(width, height, border);
+    sprite->file_ = file;
+    return sprite;
 }
 
 std::shared_ptr<Material> Material::loadFile(const std::filesystem::path&, std::string_view, std::string&) {

@@ -49,13 +49,32 @@ private:
     std::shared_ptr<const DocumentDesc> document_;
 };
 
-// Picture, material and mesh assets: found by path now; their contents come with rendering.
+// A picture for the UI: its size in pixels (read from the PNG header) and an optional nine-slice
+// border (left, bottom, right, top pixels) from a "<name>.border" file beside it holding "l,b,r,t".
+// The pixels themselves are read by the drawing back end.
 class Sprite : public Asset {
 public:
     static std::vector<std::string> extensions() { return {".png"}; }
     static std::shared_ptr<Sprite> loadFile(const std::filesystem::path& file, std::string_view path,
                                             std::string& error);
+    // A sprite of a given size, for code that builds its pictures.
+    static std::shared_ptr<Sprite> create(int width, int height, const float (&border)[4] = {0, 0, 0, 0});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Left, bottom, right, top.
+    const float* border() const { return border_; }
+    bool hasBorder() const { return border_[0] > 0 || border_[1] > 0 || border_[2] > 0 || border_[3] > 0; }
+
+private:
+    std::filesystem::path file_;
+    int width_ = 0;
+    int height_ = 0;
+    float border_[4] = {0, 0, 0, 0};
 };
+
+// Material and mesh assets: found by path now; their contents come with rendering.
 
 class Material : public Asset {
 public:

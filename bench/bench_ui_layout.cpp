@@ -1,0 +1,91 @@
+// Cost of one layout pass of a canvas holding a 200-cell grid (an inventory page), each cell with an
+// icon and a count label under a layout group of its own.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+eng::GameObject* child(eng::GameObject* parent, const std::string& name) {
+    eng::GameObject* o = eng::GameObject::Create(name);
+    o->transform()->SetParent(parent->transform(), false);
+    o->AddComponent<eng::RectTransform>();
+    return o;
+}
+
+class GridPage {
+public:
+    explicit GridPage(int cells) {
+        eng::Log::setQuiet(true);
+        eng::Engine::Options options;
+        options.dataDir = data_.path();
+        engine_.emplace(options);
+        engine_->device().setScreenSize(1280, 720);
+        eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+        canvas->AddComponent<eng::RectTransform>();
+        auto* c = canvas->AddComponent<eng::Canvas>();
+        c->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
+        c->referenceResolution = {1280, 720};
+        eng::GameObject* grid = child(canvas, "Grid");
+        grid_ = eng::rectOf(grid);
+        grid_->setAnchorMin({0, 0});
+        grid_->setAnchorMax({1, 1});
+        grid_->setSizeDelta({-40, -40});
+        auto* g = grid->AddComponent<eng::GridLayoutGroup>();
+        g->cellSize = {96, 96};
+        g->spacing = {8, 8};
+        g->padding = {10, 10, 10, 10};
+        for (int i = 0; i < cells; ++i) {
+            eng::GameObject* cell = child(grid, "Cell" + std::to_string(i));
+            cell->AddComponent<eng::Image>();
+            auto* column = cell->AddComponent<eng::VerticalLayoutGroup>();
+            column->childForceExpandHeight = false;
+            child(cell, "Icon")->AddComponent<eng::Image>();
+            child(cell, "Count")->AddComponent<eng::Text>()->setText(std::to_string(i * 7 % 99));
+        }
+        engine_->Frame(1.0f / 30.0f);
+    }
+    ~GridPage() {
+        engine_.reset();
+        eng::DataFolder::setRoot(std::nullopt);
+    }
+    GridPage(const GridPage&) = delete;
+    GridPage& operator=(const GridPage&) = delete;
+
+    eng::RectTransform& grid() { return *grid_; }
+
+private:
+    test::TempDir data_;
+    std::optional<eng::Engine> engine_;
+    eng::RectTransform* grid_ = nullptr;
+};
+
+void LayoutPassOfGrid(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    GridPage page(cells);
+    for (auto _ : state) {
+        eng::LayoutRebuilder::ForceRebuildLayoutImmediate(&page.grid());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * cells);
+}
+BENCHMARK(LayoutPassOfGrid)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

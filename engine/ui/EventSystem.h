@@ -1,0 +1,93 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+
+namespace eng {
+
+class Graphic;
+
+enum class PointerPhase { Down, Moved, Up, Canceled };
+enum class InputButton { Left, Right, Middle };
+
+struct RaycastResult {
+    Ref<GameObject> gameObject;
+    Vector2 screenPosition;
+    int sortingOrder = 0;
+    int depth = 0;  // drawing order within the canvas: later is on top
+};
+
+// One pointer's state as the event system hands it to the pointer hooks. Positions in screen pixels,
+// origin at the bottom-left, y up.
+struct PointerEventData {
+    int pointerId = 0;
+    InputButton button = InputButton::Left;
+    Vector2 position;
+    Vector2 delta;
+    Vector2 pressPosition;
+    RaycastResult pointerPressRaycast;
+    RaycastResult pointerCurrentRaycast;
+    Ref<GameObject> pointerEnter;
+    Ref<GameObject> pointerPress;
+    Ref<GameObject> rawPointerPress;
+    Ref<GameObject> pointerDrag;
+    bool eligibleForClick = false;
+    bool dragging = false;
+    bool pressed = false;
+    int clickCount = 0;
+    float clickTime = 0;
+    bool used = false;
+    void Use() { used = true; }
+};
+
+// Routes pointers to the UI: hit-tests against the raycast targets in drawing order (canvas sort order,
+// then hierarchy order; the top-most first) and delivers enter, exit, down, up, click, begin-drag (past
+// the drag threshold), drag, end-drag and drop to the nearest object up from the hit that takes the
+// event. Mouse pointers (negative ids) keep hovering after their button goes up; touches exit.
+class EventSystem : public Component {
+    ENGINE_COMPONENT(EventSystem)
+public:
+    static void reflect(Reflector& r);
+
+    int pixelDragThreshold = 10;
+
+    // The enabled event system (the one enabled last), or null.
+    static EventSystem* current();
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* selected);
+    bool alreadySelecting() const { return selecting_; }
+
+    // What the input layer (and tests) call for each pointer sample.
+    void processPointer(int pointerId, Vector2 screenPosition, PointerPhase phase,
+                        InputButton button = InputButton::Left);
+    // Hits at a point, top-most first.
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
+    bool IsPointerOverGameObject(int pointerId) const;
+    const PointerEventData* pointerData(int pointerId) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void press(PointerEventData& data, GameObject* hit);
+    void move(PointerEventData& data);
+    void release(PointerEventData& data, GameObject* hit);
+    void enterAndExit(PointerEventData& data, GameObject* target);
+
+    Ref<GameObject> selected_;
+    bool selecting_ = false;
+    std::map<int, PointerEventData> pointers_;
+};
+
+// The nearest object from `object` up that has an enabled component declaring the hook; null if none.
+GameObject* eventHandlerFor(GameObject* object, PointerHook hook);
+// Calls the hook on every enabled component of that nearest object; returns the object (or null).
+GameObject* executeHierarchy(GameObject* object, PointerHook hook, PointerEventData& data);
+// Calls the hook on the object's own components; false when none takes it.
+bool execute(GameObject* object, PointerHook hook, PointerEventData& data);
+
+}  // namespace eng

@@ -1,0 +1,236 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MathFields.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+
+ENGINE_REGISTER_COMPONENT(RectTransform, Component)
+
+void RectTransform::reflect(Reflector& r) {
+    r.field("anchorMin", &RectTransform::anchorMin_)
+        .field("anchorMax", &RectTransform::anchorMax_)
+        .field("pivot", &RectTransform::pivot_)
+        .field("sizeDelta", &RectTransform::sizeDelta_)
+        .field("anchoredPosition", &RectTransform::anchoredPosition_);
+}
+
+RectTransform* rectOf(const GameObject* object) {
+    return object ? object->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::changed() {
+    UISystem::instance().markLayoutDirty();
+}
+
+void RectTransform::OnEnable() {
+    UISystem::instance().structureChanged();
+}
+void RectTransform::OnDisable() {
+    UISystem::instance().structureChanged();
+}
+
+void RectTransform::refreshCache() const {
+    const GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
+    const std::uint64_t generation = UISystem::instance().structureGeneration();
+    if (parent == cachedParentObject_ && generation == cachedGeneration_ && generation != 0) {
+        return;
+    }
+    cachedParentObject_ = parent;
+    cachedGeneration_ = generation;
+    cachedParentRect_ = rectOf(parent);
+    cachedCanvas_ = nullptr;
+    cachedParts_ = {};
+    if (!gameObject()) {
+        return;
+    }
+    for (const auto& c : gameObject()->components()) {
+        Component* part = c.get();
+        if (auto* canvas = dynamic_cast<Canvas*>(part); canvas && !cachedCanvas_) {
+            cachedCanvas_ = canvas;
+        } else if (auto* group = dynamic_cast<LayoutGroup*>(part)) {
+            cachedParts_.groups.emplace_back(group);
+        } else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(part)) {
+            cachedParts_.fitters.emplace_back(fitter);
+        } else if (auto* graphic = dynamic_cast<Graphic*>(part)) {
+            cachedParts_.graphics.emplace_back(graphic);
+        } else if (auto* element = dynamic_cast<LayoutElement*>(part)) {
+            cachedParts_.elements.emplace_back(element);
+        }
+    }
+}
+
+const LayoutParts& RectTransform::layoutParts() const {
+    refreshCache();
+    return cachedParts_;
+}
+
+const Canvas* RectTransform::screenCanvas() const {
+    refreshCache();
+    const Canvas* c = cachedCanvas_.get();
+    return c && !cachedParentRect_ && c->renderMode != RenderMode::WorldSpace ? c : nullptr;
+}
+
+void RectTransform::setAnchorMin(Vector2 v) {
+    anchorMin_ = v;
+    changed();
+}
+void RectTransform::setAnchorMax(Vector2 v) {
+    anchorMax_ = v;
+    changed();
+}
+void RectTransform::setPivot(Vector2 v) {
+    pivot_ = v;
+    changed();
+}
+void RectTransform::setSizeDelta(Vector2 v) {
+    sizeDelta_ = v;
+    changed();
+}
+void RectTransform::setAnchoredPosition(Vector2 v) {
+    // No layout input depends on where a rect is, only on its size: moving (a scrolled content, a
+    // dragged icon) needs no layout pass, and positions are read live.
+    anchoredPosition_ = v;
+}
+
+// The identities: offsetMin = anchoredPosition - sizeDelta * pivot, offsetMax = offsetMin + sizeDelta.
+Vector2 RectTransform::offsetMin() const {
+    return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return offsetMin() + sizeDelta_;
+}
+
+void RectTransform::setOffsetMin(Vector2 v) {
+    const Vector2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
+    changed();
+}
+
+void RectTransform::setOffsetMax(Vector2 v) {
+    const Vector2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
+    changed();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    refreshCache();
+    return cachedParentRect_.get();
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 parentSize;
+    if (const RectTransform* parent = parentRect()) {
+        parentSize = parent->rect().size();
+    } else if (const Canvas* c = screenCanvas()) {
+        // A root canvas is the screen in canvas units, whatever its fields say.
+        const float scale = c->scaleFactor();
+        const Vector2 screen = c->screenSize();
+        return {-pivot_.x * screen.x / scale, -pivot_.y * screen.y / scale, screen.x / scale, screen.y / scale};
+    }
+    const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+RectTransform::PivotFrame RectTransform::worldFrame() const {
+    const Vector3 s = transform()->localScale();
+    const Vector2 ownScale{s.x, s.y};
+    const RectTransform* parent = parentRect();
+    if (!parent) {
+        // A root canvas covers the screen; its scale factor maps its units to pixels.
+        if (const Canvas* c = screenCanvas()) {
+            const Vector2 screen = c->screenSize();
+            return {{screen.x * pivot_.x, screen.y * pivot_.y}, Vector2{c->scaleFactor(), c->scaleFactor()}};
+        }
+        return {anchoredPosition_, ownScale};
+    }
+    const PivotFrame pf = parent->worldFrame();
+    const Rect pr = parent->rect();
+    const Vector2 anchorRef{pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+                            pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+    const Vector2 local = anchorRef + anchoredPosition_;
+    return {{pf.origin.x + local.x * pf.scale.x, pf.origin.y + local.y * pf.scale.y},
+            {pf.scale.x * ownScale.x, pf.scale.y * ownScale.y}};
+}
+
+Vector2 RectTransform::worldScale() const {
+    return worldFrame().scale;
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const PivotFrame f = worldFrame();
+    const Rect r = rect();
+    auto at = [&](float x, float y) { return Vector3{f.origin.x + x * f.scale.x, f.origin.y + y * f.scale.y, 0}; };
+    return {at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()), at(r.xMax(), r.yMin())};
+}
+
+Rect RectTransform::worldRect() const {
+    const auto c = GetWorldCorners();
+    return Rect::minMaxRect(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                            std::max(c[0].y, c[2].y));
+}
+
+Vector2 RectTransform::position() const {
+    return worldFrame().origin;
+}
+
+void RectTransform::setPosition(Vector2 screen) {
+    const Vector2 now = position();
+    const RectTransform* parent = parentRect();
+    const Vector2 scale = parent ? parent->worldScale() : Vector2{1, 1};
+    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    setAnchoredPosition(anchoredPosition_ + Vector2{safe(screen.x - now.x, scale.x), safe(screen.y - now.y, scale.y)});
+}
+
+Vector2 RectTransform::screenToLocal(Vector2 screen) const {
+    const PivotFrame f = worldFrame();
+    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    return {safe(screen.x - f.origin.x, f.scale.x), safe(screen.y - f.origin.y, f.scale.y)};
+}
+
+bool RectTransform::containsScreenPoint(Vector2 screen) const {
+    return rect().contains(screenToLocal(screen));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Vector2 parentSize;
+    if (const RectTransform* parent = parentRect()) {
+        parentSize = parent->rect().size();
+    }
+    if (axis == Axis::Horizontal) {
+        sizeDelta_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+    } else {
+        sizeDelta_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    }
+    changed();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Axis axis, float inset, float size) {
+    // Insets from the left or top edge, as layout groups place their children.
+    if (axis == Axis::Horizontal) {
+        anchorMin_.x = anchorMax_.x = 0;
+        sizeDelta_.x = size;
+        anchoredPosition_.x = inset + size * pivot_.x;
+    } else {
+        anchorMin_.y = anchorMax_.y = 1;
+        sizeDelta_.y = size;
+        anchoredPosition_.y = -inset - size * (1 - pivot_.y);
+    }
+    changed();
+}
+
+}  // namespace eng
