@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,33 +40,78 @@ bool parseBool(std::string_view text, bool& out) {
 
 namespace {
 
-// Comma-separated numbers in invariant form; `found` is how many were read.
-template <class Fl>
-bool parseNumbers(std::string_view text, Fl* out, int count, int& found) {
-    found = 0;
-    text = trim(text);
-    if (text.empty()) {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Steps past a run of digits; false when there is none.
+bool skipDigits(std::string_view text, std::size_t& i) {
+    const std::size_t first = i;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    return i > first;
+}
+
+// The conversions read a minus but not a plus.
+std::string_view dropPlus(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// digits [. [digits]] | . digits, then an optional exponent, after an optional sign.
+bool isDecimalNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    bool digits = skipDigits(text, i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits = skipDigits(text, i) || digits;
+    }
+    if (!digits) {
         return false;
     }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (!skipDigits(text, i)) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+template <class Fl>
+bool parseDecimal(std::string_view text, Fl& out) {
+    text = trim(text);
+    if (!isDecimalNumber(text)) {
+        return false;
+    }
+    text = dropPlus(text);
+    Fl v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return false;  // beyond the type's range either way
+    }
+    out = v;
+    return true;
+}
+
+template <class Fl>
+bool parseNumberList(std::string_view text, Fl* out, int count, int& found) {
+    found = 0;
     while (true) {
-        std::size_t comma = text.find(',');
-        std::string_view part = trim(text.substr(0, comma));
-        if (found >= count || part.empty()) {
+        const std::size_t comma = text.find(',');
+        if (found >= count || !parseDecimal(text.substr(0, comma), out[found])) {
             return false;
         }
-        Fl v = 0;
-        const char* first = part.data();
-        if (*first == '+') {
-            ++first;
-            if (first != part.data() + part.size() && *first == '-') {
-                return false;  // "+-5" is not a number
-            }
-        }
-        auto [end, ec] = std::from_chars(first, part.data() + part.size(), v);
-        if (ec != std::errc() || end != part.data() + part.size()) {
-            return false;
-        }
-        out[found++] = v;
+        ++found;
         if (comma == std::string_view::npos) {
             return true;
         }
@@ -75,12 +121,36 @@ bool parseNumbers(std::string_view text, Fl* out, int count, int& found) {
 
 }  // namespace
 
+bool parseWholeNumber(std::string_view text, bool& negative, std::uint64_t& magnitude) {
+    text = trim(text);
+    negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    } else {
+        text = dropPlus(text);
+    }
+    std::size_t i = 0;
+    if (!skipDigits(text, i) || i != text.size()) {
+        return false;
+    }
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseNumber(std::string_view text, float& out) {
+    return parseDecimal(text, out);
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    return parseDecimal(text, out);
+}
+
 bool parseFloats(std::string_view text, float* out, int count, int& found) {
-    return parseNumbers(text, out, count, found);
+    return parseNumberList(text, out, count, found);
 }
 
 bool parseFloats(std::string_view text, double* out, int count, int& found) {
-    return parseNumbers(text, out, count, found);
+    return parseNumberList(text, out, count, found);
 }
 
 std::string formatFloat(float value) {
