@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,46 +62,76 @@ std::string_view dropPlus(std::string_view text) {
     return text;
 }
 
-// digits [. [digits]] | . digits, then an optional exponent, after an optional sign.
-bool isDecimalNumber(std::string_view text) {
+// [sign] (digits [. [digits]] | . digits) [(e|E) [sign] digits]. `large` tells whether the magnitude
+// is at least one, which says which way a text beyond the type's range lies.
+bool isDecimalNumber(std::string_view text, bool& large) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
     }
+    const std::size_t whole = i;
     bool digits = skipDigits(text, i);
+    const std::string_view wholeDigits = text.substr(whole, i - whole);
+    std::string_view fraction;
     if (i < text.size() && text[i] == '.') {
-        ++i;
+        const std::size_t first = ++i;
         digits = skipDigits(text, i) || digits;
+        fraction = text.substr(first, i - first);
     }
     if (!digits) {
         return false;
     }
+    long exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
+        const bool negative = i < text.size() && text[i] == '-';
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             ++i;
         }
+        const std::size_t first = i;
         if (!skipDigits(text, i)) {
             return false;
         }
+        for (char c : text.substr(first, i - first)) {
+            exponent = std::min(exponent * 10 + (c - '0'), 100000L);  // far past any range already
+        }
+        exponent = negative ? -exponent : exponent;
     }
-    return i == text.size();
+    if (i != text.size()) {
+        return false;
+    }
+    // Digits before the point after its leading zeros, or minus the zeros after the point.
+    const std::size_t significant = wholeDigits.find_first_not_of('0');
+    const long scale = significant != std::string_view::npos
+                           ? static_cast<long>(wholeDigits.size() - significant)
+                           : -static_cast<long>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+    large = scale + exponent > 0;
+    return true;
 }
 
 template <class Fl>
-bool parseDecimal(std::string_view text, Fl& out) {
+DecimalRead readDecimal(std::string_view text, Fl& out) {
     text = trim(text);
-    if (!isDecimalNumber(text)) {
-        return false;
+    bool large = false;
+    if (!isDecimalNumber(text, large)) {
+        return DecimalRead::Malformed;
     }
     text = dropPlus(text);
     Fl v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        return large ? DecimalRead::TooLarge : DecimalRead::TooSmall;
+    }
     if (ec != std::errc() || end != text.data() + text.size()) {
-        return false;  // beyond the type's range either way
+        return DecimalRead::Malformed;
     }
     out = v;
-    return true;
+    return DecimalRead::Read;
+}
+
+template <class Fl>
+bool parseDecimal(std::string_view text, Fl& out) {
+    return readDecimal(text, out) == DecimalRead::Read;
 }
 
 template <class Fl>
@@ -135,6 +166,14 @@ bool parseWholeNumber(std::string_view text, bool& negative, std::uint64_t& magn
     }
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+DecimalRead readNumber(std::string_view text, float& out) {
+    return readDecimal(text, out);
+}
+
+DecimalRead readNumber(std::string_view text, double& out) {
+    return readDecimal(text, out);
 }
 
 bool parseNumber(std::string_view text, float& out) {

@@ -33,17 +33,22 @@ template <class F, class Enable = void>
 struct FieldTraits;
 
 namespace detail {
-// Number and boolean texts, read the same way by fields, document attributes and stored-call
-// arguments. White space (space, tab, CR, LF) may surround them (text fields keep theirs).
-// Whole numbers: an optional sign and decimal digits ("+7", "-3"). Numbers add an optional point and
-// exponent ("-2.5", ".5", "1e3"); "inf", "nan" and hex are refused, as is any value the type cannot
-// hold. Booleans: "true", "True", "1", "false", "False", "0".
+// Number and boolean texts, read the same way by fields, document attributes, stored-call arguments
+// and saved records. White space (space, tab, CR, LF) may surround them (text fields keep theirs).
+// Whole numbers: an optional sign and decimal digits ("+7", "-3"; "-0" is zero for any type).
+// Numbers add an optional point and exponent ("-2.5", ".5", "1e3"); "inf", "nan" and hex are
+// refused, as is any value the type cannot hold. Booleans: "true", "True", "1", "false", "False", "0".
 bool parseBool(std::string_view text, bool& out);
 bool parseWholeNumber(std::string_view text, bool& negative, std::uint64_t& magnitude);
 template <class I>
 bool parseInteger(std::string_view text, I& out);
 bool parseNumber(std::string_view text, float& out);
 bool parseNumber(std::string_view text, double& out);
+// The same, telling which way a text beyond the type's range lies, for readers that take it as
+// infinity or zero instead of refusing it.
+enum class DecimalRead { Read, Malformed, TooLarge, TooSmall };
+DecimalRead readNumber(std::string_view text, float& out);
+DecimalRead readNumber(std::string_view text, double& out);
 // Comma-separated numbers ("1, 2.5, -3"); `found` is how many were read, at most `count`.
 bool parseFloats(std::string_view text, float* out, int count, int& found);
 bool parseFloats(std::string_view text, double* out, int count, int& found);
@@ -80,7 +85,11 @@ bool parseInteger(std::string_view text, I& out) {
         return true;
     }
     if constexpr (std::is_unsigned_v<I>) {
-        return false;
+        if (magnitude != 0) {
+            return false;
+        }
+        out = 0;  // "-0"
+        return true;
     } else {
         if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1) {
             return false;

@@ -25,10 +25,11 @@ struct CallResult {
 };
 CallResult readCall(const std::string& callAttributes) {
     CallResult r;
-    auto doc = parseScene(R"(<object name="A"><component type="Probe"><field name="count"><call component="Probe" )"
-                          R"(method="Add" )" +
-                              callAttributes + "/></field></component></object>",
-                          r.error);
+    auto doc =
+        parseScene(R"(<object name="A"><component type="Probe"><field name="count"><call component="Probe" )"
+                   R"(method="Add" )" +
+                       callAttributes + "/></field></component></object>",
+                   r.error);
     if (doc) {
         r.argument = doc->roots.at(0).components.at(0).fields.at(0).second.calls.at(0).argument;
     }
@@ -163,11 +164,12 @@ TEST(NumberTexts, NumbersReadAlikeInFieldsVectorsCallArgumentsAndPositions) {
         if (want) {
             EXPECT_EQ(std::get<float>(*call.argument), *want);
         } else {
-            EXPECT_NE(call.error.find("float argument of Add must be a number"), std::string::npos) << call.error;
+            EXPECT_NE(call.error.find("float argument of Add must be a number"), std::string::npos)
+                << call.error;
         }
 
-        auto doc = parseScene("<object name=\"A\" position=" + quoted((std::string(c.text) + ",0,0").c_str()) + "/>",
-                              error);
+        auto doc = parseScene(
+            "<object name=\"A\" position=" + quoted((std::string(c.text) + ",0,0").c_str()) + "/>", error);
         ASSERT_EQ(doc != nullptr, want.has_value()) << error;
         if (want) {
             EXPECT_EQ(doc->roots.at(0).position.x, *want);
@@ -218,10 +220,11 @@ TEST(StoredCalls, EachArgumentKindIsReadByItsFieldReader) {
         const char* attributes;
         const char* message;
     };
-    for (const Bad& bad : {Bad{R"(int="2.5")", R"(int argument of Add must be a whole number, got "2.5")"},
-                           Bad{R"(int="" float="1")", R"(int argument of Add must be a whole number, got "")"},
-                           Bad{R"(float="1,2")", R"(float argument of Add must be a number, got "1,2")"},
-                           Bad{R"(bool="yes")", R"(bool argument of Add must be true or false, got "yes")"}}) {
+    for (const Bad& bad :
+         {Bad{R"(int="2.5")", R"(int argument of Add must be a whole number, got "2.5")"},
+          Bad{R"(int="" float="1")", R"(int argument of Add must be a whole number, got "")"},
+          Bad{R"(float="1,2")", R"(float argument of Add must be a number, got "1,2")"},
+          Bad{R"(bool="yes")", R"(bool argument of Add must be true or false, got "yes")"}}) {
         const CallResult call = readCall(bad.attributes);
         EXPECT_FALSE(call.argument) << bad.attributes;
         EXPECT_NE(call.error.find(std::string("scenes/Numbers.xml:1: ") + bad.message), std::string::npos)
