@@ -130,16 +130,11 @@ DecimalRead readDecimal(std::string_view text, Fl& out) {
 }
 
 template <class Fl>
-bool parseDecimal(std::string_view text, Fl& out) {
-    return readDecimal(text, out) == DecimalRead::Read;
-}
-
-template <class Fl>
 bool parseNumberList(std::string_view text, Fl* out, int count, int& found) {
     found = 0;
     while (true) {
         const std::size_t comma = text.find(',');
-        if (found >= count || !parseDecimal(text.substr(0, comma), out[found])) {
+        if (found >= count || !parseNumber(text.substr(0, comma), out[found])) {
             return false;
         }
         ++found;
@@ -177,11 +172,11 @@ DecimalRead readNumber(std::string_view text, double& out) {
 }
 
 bool parseNumber(std::string_view text, float& out) {
-    return parseDecimal(text, out);
+    return readDecimal(text, out) == DecimalRead::Read;
 }
 
 bool parseNumber(std::string_view text, double& out) {
-    return parseDecimal(text, out);
+    return readDecimal(text, out) == DecimalRead::Read;
 }
 
 bool parseFloats(std::string_view text, float* out, int count, int& found) {
