@@ -3,9 +3,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Reflection.h"
@@ -18,6 +18,32 @@ namespace {
 
 struct ParseError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+template <class T>
+bool readArgumentAs(const char* text, Value& out) {
+    FieldInput in;
+    in.value = text;
+    T value{};
+    std::string unused;  // the call names its own expectation
+    if (!FieldTraits<T>::parse(in, value, {}, unused)) {
+        return false;
+    }
+    out = std::move(value);
+    return true;
+}
+
+// The kinds of argument a stored call can carry, by the attribute that holds it.
+struct ArgumentKind {
+    const char* attribute;
+    const char* expected;
+    bool (*read)(const char* text, Value& out);
+};
+constexpr ArgumentKind kArgumentKinds[] = {
+    {"int", "a whole number", readArgumentAs<int>},
+    {"float", "a number", readArgumentAs<float>},
+    {"bool", "true or false", readArgumentAs<bool>},
+    {"string", "text", readArgumentAs<std::string>},
 };
 
 // Templates being read right now, to refuse a template that places itself.
@@ -105,13 +131,14 @@ public:
         }
     }
 
+    // A layer is a name or a number, with white space around it allowed as for any number.
     int parseLayer(const pugi::xml_node& n, const std::string& value) {
-        if (auto named = Layers::nameToLayer(value)) {
+        const std::string_view text = detail::trim(value);
+        if (auto named = Layers::nameToLayer(text)) {
             return *named;
         }
         int layer = -1;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), layer);
-        if (ec != std::errc() || end != value.data() + value.size() || layer < 0 || layer > 31) {
+        if (!detail::parseInteger(text, layer) || layer < 0 || layer > 31) {
             fail(n, "unknown layer \"" + value + "\"");
         }
         return layer;
@@ -236,35 +263,22 @@ public:
         if (!method) {
             fail(c, "unknown method \"" + call.method + "\" of component " + call.component);
         }
-        // A typo in an argument is an error, not a silent 0.
-        if (auto a = c.attribute("int")) {
-            const std::string_view t = detail::trim(a.value());
-            int v = 0;
-            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-            if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-                fail(c, "int argument of " + call.method + " must be a whole number, got \"" +
-                            std::string(a.value()) + "\"");
-            }
-            call.argument = v;
-        } else if (auto f = c.attribute("float")) {
-            float v = 0;
-            int found = 0;
-            if (!detail::parseFloats(f.value(), &v, 1, found) || found != 1) {
-                fail(c, "float argument of " + call.method + " must be a number, got \"" +
-                            std::string(f.value()) + "\"");
-            }
-            call.argument = v;
-        } else if (auto b = c.attribute("bool")) {
-            bool v = false;
-            if (!detail::parseBool(b.value(), v)) {
-                fail(c, "bool argument of " + call.method + " must be true or false, got \"" +
-                            std::string(b.value()) + "\"");
-            }
-            call.argument = v;
-        } else if (auto s = c.attribute("string")) {
-            call.argument = std::string(s.value());
-        }
+        readArgument(c, call);
         return call;
+    }
+
+    // The argument is read by the reader of a field of its kind, so that a call's "2.5" is the same
+    // number as a field's; a typo is an error, not a silent 0. The first kind present wins.
+    void readArgument(const pugi::xml_node& c, CallDesc& call) {
+        for (const ArgumentKind& kind : kArgumentKinds) {
+            if (pugi::xml_attribute a = c.attribute(kind.attribute)) {
+                if (!kind.read(a.value(), call.argument)) {
+                    fail(c, std::string(kind.attribute) + " argument of " + call.method + " must be " +
+                                kind.expected + ", got \"" + a.value() + "\"");
+                }
+                return;
+            }
+        }
     }
 
     ObjectDesc parseInstance(const pugi::xml_node& n, int scope) {

@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,33 +41,103 @@ bool parseBool(std::string_view text, bool& out) {
 
 namespace {
 
-// Comma-separated numbers in invariant form; `found` is how many were read.
-template <class Fl>
-bool parseNumbers(std::string_view text, Fl* out, int count, int& found) {
-    found = 0;
-    text = trim(text);
-    if (text.empty()) {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Steps past a run of digits; false when there is none.
+bool skipDigits(std::string_view text, std::size_t& i) {
+    const std::size_t first = i;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    return i > first;
+}
+
+// The conversions read a minus but not a plus.
+std::string_view dropPlus(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// [sign] (digits [. [digits]] | . digits) [(e|E) [sign] digits]. `large` tells whether the magnitude
+// is at least one, which says which way a text beyond the type's range lies.
+bool isDecimalNumber(std::string_view text, bool& large) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    const std::size_t whole = i;
+    bool digits = skipDigits(text, i);
+    const std::string_view wholeDigits = text.substr(whole, i - whole);
+    std::string_view fraction;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t first = ++i;
+        digits = skipDigits(text, i) || digits;
+        fraction = text.substr(first, i - first);
+    }
+    if (!digits) {
         return false;
     }
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t first = i;
+        if (!skipDigits(text, i)) {
+            return false;
+        }
+        for (char c : text.substr(first, i - first)) {
+            exponent = std::min(exponent * 10 + (c - '0'), 100000L);  // far past any range already
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    if (i != text.size()) {
+        return false;
+    }
+    // Digits before the point after its leading zeros, or minus the zeros after the point.
+    const std::size_t significant = wholeDigits.find_first_not_of('0');
+    const long scale = significant != std::string_view::npos
+                           ? static_cast<long>(wholeDigits.size() - significant)
+                           : -static_cast<long>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+    large = scale + exponent > 0;
+    return true;
+}
+
+template <class Fl>
+DecimalRead readDecimal(std::string_view text, Fl& out) {
+    text = trim(text);
+    bool large = false;
+    if (!isDecimalNumber(text, large)) {
+        return DecimalRead::Malformed;
+    }
+    text = dropPlus(text);
+    Fl v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        return large ? DecimalRead::TooLarge : DecimalRead::TooSmall;
+    }
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return DecimalRead::Malformed;
+    }
+    out = v;
+    return DecimalRead::Read;
+}
+
+template <class Fl>
+bool parseNumberList(std::string_view text, Fl* out, int count, int& found) {
+    found = 0;
     while (true) {
-        std::size_t comma = text.find(',');
-        std::string_view part = trim(text.substr(0, comma));
-        if (found >= count || part.empty()) {
+        const std::size_t comma = text.find(',');
+        if (found >= count || !parseNumber(text.substr(0, comma), out[found])) {
             return false;
         }
-        Fl v = 0;
-        const char* first = part.data();
-        if (*first == '+') {
-            ++first;
-            if (first != part.data() + part.size() && *first == '-') {
-                return false;  // "+-5" is not a number
-            }
-        }
-        auto [end, ec] = std::from_chars(first, part.data() + part.size(), v);
-        if (ec != std::errc() || end != part.data() + part.size()) {
-            return false;
-        }
-        out[found++] = v;
+        ++found;
         if (comma == std::string_view::npos) {
             return true;
         }
@@ -75,12 +147,44 @@ bool parseNumbers(std::string_view text, Fl* out, int count, int& found) {
 
 }  // namespace
 
+bool parseWholeNumber(std::string_view text, bool& negative, std::uint64_t& magnitude) {
+    text = trim(text);
+    negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    } else {
+        text = dropPlus(text);
+    }
+    std::size_t i = 0;
+    if (!skipDigits(text, i) || i != text.size()) {
+        return false;
+    }
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+DecimalRead readNumber(std::string_view text, float& out) {
+    return readDecimal(text, out);
+}
+
+DecimalRead readNumber(std::string_view text, double& out) {
+    return readDecimal(text, out);
+}
+
+bool parseNumber(std::string_view text, float& out) {
+    return readDecimal(text, out) == DecimalRead::Read;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    return readDecimal(text, out) == DecimalRead::Read;
+}
+
 bool parseFloats(std::string_view text, float* out, int count, int& found) {
-    return parseNumbers(text, out, count, found);
+    return parseNumberList(text, out, count, found);
 }
 
 bool parseFloats(std::string_view text, double* out, int count, int& found) {
-    return parseNumbers(text, out, count, found);
+    return parseNumberList(text, out, count, found);
 }
 
 std::string formatFloat(float value) {

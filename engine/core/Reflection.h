@@ -1,7 +1,8 @@
 #pragma once
 
-#include <charconv>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,23 @@ template <class F, class Enable = void>
 struct FieldTraits;
 
 namespace detail {
+// Number and boolean texts, read the same way by fields, document attributes, stored-call arguments
+// and saved records. White space (space, tab, CR, LF) may surround them (text fields keep theirs).
+// Whole numbers: an optional sign and decimal digits ("+7", "-3"; "-0" is zero for any type).
+// Numbers add an optional point and exponent ("-2.5", ".5", "1e3"); "inf", "nan" and hex are
+// refused, as is any value the type cannot hold. Booleans: "true", "True", "1", "false", "False", "0".
 bool parseBool(std::string_view text, bool& out);
+bool parseWholeNumber(std::string_view text, bool& negative, std::uint64_t& magnitude);
+template <class I>
+bool parseInteger(std::string_view text, I& out);
+bool parseNumber(std::string_view text, float& out);
+bool parseNumber(std::string_view text, double& out);
+// The same, telling which way a text beyond the type's range lies, for readers that take it as
+// infinity or zero instead of refusing it.
+enum class DecimalRead { Read, Malformed, TooLarge, TooSmall };
+DecimalRead readNumber(std::string_view text, float& out);
+DecimalRead readNumber(std::string_view text, double& out);
+// Comma-separated numbers ("1, 2.5, -3"); `found` is how many were read, at most `count`.
 bool parseFloats(std::string_view text, float* out, int count, int& found);
 bool parseFloats(std::string_view text, double* out, int count, int& found);
 std::string formatFloat(float value);
@@ -54,6 +71,37 @@ unsigned declaredFrameHooks();
 // The pointer hooks a component class declares itself (Component.h).
 template <class T>
 unsigned declaredPointerHooks();
+
+template <class I>
+bool parseInteger(std::string_view text, I& out) {
+    static_assert(std::is_integral_v<I> && !std::is_same_v<I, bool>);
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    if (!parseWholeNumber(text, negative, magnitude)) {
+        return false;
+    }
+    if (!negative) {
+        if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
+            return false;
+        }
+        out = static_cast<I>(magnitude);
+        return true;
+    }
+    if constexpr (std::is_unsigned_v<I>) {
+        if (magnitude != 0) {
+            return false;
+        }
+        out = 0;  // "-0"
+        return true;
+    } else {
+        if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1) {
+            return false;
+        }
+        // In unsigned arithmetic, so that the most negative value does not overflow on the way.
+        out = static_cast<I>(static_cast<std::int64_t>(0 - magnitude));
+        return true;
+    }
+}
 }  // namespace detail
 
 template <>
@@ -73,15 +121,11 @@ template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static constexpr const char* typeName = "integer";
     static bool parse(const FieldInput& in, I& out, const RefResolver&, std::string& error) {
-        std::string_view t = detail::trim(in.value);
-        I v{};
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-            error = "expected a whole number, got \"" + in.value + "\"";
-            return false;
+        if (detail::parseInteger(in.value, out)) {
+            return true;
         }
-        out = v;
-        return true;
+        error = "expected a whole number, got \"" + in.value + "\"";
+        return false;
     }
     static std::string format(I v) { return std::to_string(v); }
 };
@@ -91,14 +135,11 @@ template <class Fl>
 struct FieldTraits<Fl, std::enable_if_t<std::is_same_v<Fl, float> || std::is_same_v<Fl, double>>> {
     static constexpr const char* typeName = "number";
     static bool parse(const FieldInput& in, Fl& out, const RefResolver&, std::string& error) {
-        Fl v = 0;
-        int found = 0;
-        if (!detail::parseFloats(in.value, &v, 1, found) || found != 1) {
-            error = "expected a number, got \"" + in.value + "\"";
-            return false;
+        if (detail::parseNumber(in.value, out)) {
+            return true;
         }
-        out = v;
-        return true;
+        error = "expected a number, got \"" + in.value + "\"";
+        return false;
     }
     static std::string format(Fl v) {
         if constexpr (std::is_same_v<Fl, float>) {

@@ -8,7 +8,8 @@
 namespace plat {
 
 // Numbers and booleans as saved records and design documents write them, whatever the locale.
-// Readers trim surrounding XML white space. Whole numbers are decimal with an optional sign ("+7",
+// The number grammar is the one content fields use (eng::detail::parseInteger, readNumber); readers
+// trim surrounding XML white space. Whole numbers are decimal with an optional sign ("+7",
 // "-3"); no hex, no separators, no fraction. Floating-point texts take an optional sign, a point, an
 // exponent ("1E+15", ".5", "-0") and the special texts "INF", "-INF" and "NaN"; a value beyond the
 // type's range reads as infinity, one too small as zero. Booleans are "true"/"1" and "false"/"0".

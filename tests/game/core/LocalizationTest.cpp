@@ -166,4 +166,31 @@ TEST(LocalizationLanguageHelper, TwoLetterCodes) {
     }
 }
 
+// Every language finds its own row or EN, and every code leads back to one language.
+TEST(LocalizationLanguageHelper, TheCodeTableReadsBothWays) {
+    using S = eng::SystemLanguage;
+    for (int n = static_cast<int>(S::Unknown); n <= static_cast<int>(S::Vietnamese); ++n) {
+        const S language = static_cast<S>(n);
+        int rows = 0;
+        std::string_view code = "EN";
+        for (const auto& [known, knownCode] : LanguageHelper::codes) {
+            if (known == language) {
+                ++rows;
+                code = knownCode;
+            }
+        }
+        EXPECT_LE(rows, 1) << n;
+        EXPECT_EQ(LanguageHelper::Get2LetterISOCode(language), code) << n;
+    }
+    for (const auto& [language, code] : LanguageHelper::codes) {
+        EXPECT_EQ(code.size(), 2u);
+        int languages = 0;
+        for (const auto& [other, otherCode] : LanguageHelper::codes) {
+            languages += otherCode == code ? 1 : 0;
+        }
+        EXPECT_EQ(languages, 1) << code;
+    }
+    EXPECT_EQ(std::size(LanguageHelper::codes), 34u) << "all but Unknown and Hindi";
+}
+
 }  // namespace

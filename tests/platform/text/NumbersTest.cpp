@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "engine/core/Reflection.h"
 
 namespace plat {
 namespace {
@@ -94,6 +97,32 @@ TEST(NumbersTest, ParsesWholeNumbersStrictlyDecimal) {
          {"", "+", "-", "1.0", "1e3", "0x1F", "12a", "1 2", "abc", "99999999999999999999"}) {
         EXPECT_FALSE(parseInt(bad)) << bad;
         EXPECT_FALSE(parseInt64(bad)) << bad;
+    }
+}
+
+// Saved records and content read numbers by one grammar; records add only the special texts and
+// take a value beyond the range as infinity or zero.
+TEST(NumbersTest, RecordsReadNumbersAsContentDoes) {
+    for (const char* text :
+         {"7",  " -7 ", "+7",  "-0",   "007", "2147483648", "-2147483649", "+-7",   "--7",
+          "",   " ",    "7 7", "0x1F", "1.5", ".5",         "5.",          "-.5",   "1E+3",
+          "1e", "e3",   ".",   "inf",  "nan", "\t2.5\n",    "1e39",        "1e-50", "1e400"}) {
+        int content = 0;
+        const bool contentRead = eng::detail::parseInteger(text, content);
+        EXPECT_EQ(parseInt(text).has_value(), contentRead) << text;
+        EXPECT_EQ(parseInt(text).value_or(0), content) << text;
+
+        float number = 0;
+        const eng::detail::DecimalRead read = eng::detail::readNumber(text, number);
+        const std::optional<float> record = parseFloat(text);
+        EXPECT_EQ(record.has_value(), read != eng::detail::DecimalRead::Malformed) << text;
+        if (read == eng::detail::DecimalRead::Read) {
+            EXPECT_EQ(*record, number) << text;
+        } else if (read == eng::detail::DecimalRead::TooLarge) {
+            EXPECT_EQ(*record, std::numeric_limits<float>::infinity()) << text;
+        } else if (read == eng::detail::DecimalRead::TooSmall) {
+            EXPECT_EQ(*record, 0.0f) << text;
+        }
     }
 }
 
