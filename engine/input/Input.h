@@ -71,8 +71,8 @@ public:
     static void feedMouseButton(int button, bool down);
     static void feedMousePosition(Vector2 position);
     // Text the player typed (UTF-8, as the window's text events give it). With each press of an edit
-    // key (backspace, delete, return, escape, the arrows, home, end; repeats included) it goes, in
-    // the order fed, to the input field that has the keyboard.
+    // key (backspace, delete, return, escape, left and right arrows, home, end; repeats included) it
+    // goes, in the order fed, to the input field that has the keyboard.
     static void feedText(std::string_view utf8);
     // Whether the left mouse button also makes a touch (on by default).
     static void setMouseAsTouch(bool on);
