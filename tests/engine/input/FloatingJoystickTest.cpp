@@ -18,13 +18,15 @@ using Manager = eng::CrossPlatformInputManager;
 class FloatingJoystickTest : public test::HeadlessTest {
 protected:
     void build(float scale) {
-        eng::GameObject* canvas = uitest::canvas(engine(), "Canvas", static_cast<int>(800 * scale),
-                                                 static_cast<int>(600 * scale));
+        eng::GameObject* canvas =
+            uitest::canvas(engine(), "Canvas", static_cast<int>(800 * scale), static_cast<int>(600 * scale));
         canvas->GetComponent<eng::Canvas>()->constantScaleFactor = scale;
         area = uitest::imageRect(canvas, "Stick", Placement{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {}});
         area->GetComponent<eng::Image>()->color.a = 0;
-        eng::GameObject* base = uitest::imageRect(area, "Base", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {}});
-        eng::GameObject* knob = uitest::imageRect(base, "Knob", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}, {}});
+        eng::GameObject* base = uitest::imageRect(
+            area, "Base", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {}});
+        eng::GameObject* knob = uitest::imageRect(
+            base, "Knob", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}, {}});
         stick = area->AddComponent<eng::FloatingJoystick>();
         stick->stickBase = eng::rectOf(base);
         stick->knob = eng::rectOf(knob);
@@ -32,7 +34,9 @@ protected:
     }
     eng::GameObject* base() const { return stick->stickBase->gameObject(); }
     Vector2 knobAt() const { return stick->knob->position(); }
-    void pointer(int id, Vector2 at, PointerPhase phase) { test::eventSystem().processPointer(id, at, phase); }
+    void pointer(int id, Vector2 at, PointerPhase phase) {
+        test::eventSystem().processPointer(id, at, phase);
+    }
 
     eng::GameObject* area = nullptr;
     eng::FloatingJoystick* stick = nullptr;

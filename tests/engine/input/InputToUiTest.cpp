@@ -42,7 +42,8 @@ protected:
         HeadlessTest::SetUp();
         canvas = uitest::canvas(engine());
         test::eventSystem();
-        eng::GameObject* b = uitest::imageRect(canvas, "Button", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 60}, {100, 100}});
+        eng::GameObject* b =
+            uitest::imageRect(canvas, "Button", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 60}, {100, 100}});
         button = b->AddComponent<eng::Button>();
         probe = b->AddComponent<HoverCounter>();
         button->onClick.AddListener([this] { ++clicks; });
@@ -105,7 +106,8 @@ TEST_F(InputToUiTest, TheMouseHoversAndClicksOnceAsItsOwnPointer) {
 }
 
 TEST_F(InputToUiTest, TypedTextAndEditKeysReachTheFocusedFieldInOrder) {
-    eng::GameObject* box = uitest::imageRect(canvas, "Name", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 40}, {100, 300}});
+    eng::GameObject* box =
+        uitest::imageRect(canvas, "Name", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 40}, {100, 300}});
     auto* field = box->AddComponent<eng::InputField>();
     std::vector<std::string> ended;
     field->onEndEdit.AddListener([&ended](const std::string& t) { ended.push_back(t); });
@@ -135,7 +137,8 @@ TEST_F(InputToUiTest, TypedTextAndEditKeysReachTheFocusedFieldInOrder) {
 }
 
 TEST_F(InputToUiTest, AFingerDraggedOnTheStickThroughTheInputLayerMovesTheAxes) {
-    eng::GameObject* area = uitest::imageRect(canvas, "Stick", Placement{{0, 0.5f}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {}});
+    eng::GameObject* area =
+        uitest::imageRect(canvas, "Stick", Placement{{0, 0.5f}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {}});
     auto* stick = area->AddComponent<eng::FloatingJoystick>();
     frames(1);
     Input::feedTouch(2, TouchAction::Down, {200, 400});

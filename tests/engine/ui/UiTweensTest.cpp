@@ -50,25 +50,43 @@ TEST_F(UiTweensTest, EachShortcutReachesItsEndValue) {
         std::vector<float> end;
     };
     const Case cases[] = {
-        {"anchored move", [&] { return UiTweens::AnchorMove(*rect, {120, -40}, 1); },
-         [&] { return std::vector<float>{rect->anchoredPosition().x, rect->anchoredPosition().y}; },
+        {"anchored move",
+         [&] {
+             return UiTweens::AnchorMove(*rect, {120, -40}, 1);
+         },
+         [&] {
+             return std::vector<float>{rect->anchoredPosition().x, rect->anchoredPosition().y};
+         },
          {120, -40}},
-        {"image fade", [&] { return UiTweens::Fade(*image, 0.25f, 1); },
-         [&] { return std::vector<float>{image->color.a}; }, {0.25f}},
-        {"text fade", [&] { return UiTweens::Fade(*label, 0, 1); },
-         [&] { return std::vector<float>{label->color.a}; }, {0}},
-        {"group fade", [&] { return UiTweens::Fade(*group, 0.5f, 1); },
-         [&] { return std::vector<float>{group->alpha}; }, {0.5f}},
-        {"colour", [&] { return UiTweens::ColorTo(*label, {1, 0.5f, 0, 0.75f}, 1); },
+        {"image fade",
+         [&] { return UiTweens::Fade(*image, 0.25f, 1); },
+         [&] { return std::vector<float>{image->color.a}; },
+         {0.25f}},
+        {"text fade",
+         [&] { return UiTweens::Fade(*label, 0, 1); },
+         [&] { return std::vector<float>{label->color.a}; },
+         {0}},
+        {"group fade",
+         [&] { return UiTweens::Fade(*group, 0.5f, 1); },
+         [&] { return std::vector<float>{group->alpha}; },
+         {0.5f}},
+        {"colour",
+         [&] {
+             return UiTweens::ColorTo(*label, {1, 0.5f, 0, 0.75f}, 1);
+         },
          [&] {
              const eng::Color c = label->color;
              return std::vector<float>{c.r, c.g, c.b, c.a};
          },
          {1, 0.5f, 0, 0.75f}},
-        {"fill amount", [&] { return UiTweens::FillAmount(*image, 0.3f, 1); },
-         [&] { return std::vector<float>{image->fillAmount()}; }, {0.3f}},
-        {"slider value", [&] { return UiTweens::Value(*slider, 7.5f, 1); },
-         [&] { return std::vector<float>{slider->value()}; }, {7.5f}},
+        {"fill amount",
+         [&] { return UiTweens::FillAmount(*image, 0.3f, 1); },
+         [&] { return std::vector<float>{image->fillAmount()}; },
+         {0.3f}},
+        {"slider value",
+         [&] { return UiTweens::Value(*slider, 7.5f, 1); },
+         [&] { return std::vector<float>{slider->value()}; },
+         {7.5f}},
     };
     for (const Case& c : cases) {
         const std::vector<float> start = c.read();
@@ -89,10 +107,12 @@ TEST_F(UiTweensTest, EachShortcutReachesItsEndValue) {
 }
 
 TEST_F(UiTweensTest, ADestroyedWidgetKillsItsTweensWithoutBeingTouched) {
-    const std::vector<Tween> tweens = {
-        UiTweens::AnchorMove(*rect, {50, 50}, 1), UiTweens::Fade(*image, 0, 1),
-        UiTweens::Fade(*group, 0, 1),           UiTweens::ColorTo(*label, eng::Color::red(), 1),
-        UiTweens::FillAmount(*image, 0, 1),     UiTweens::Value(*slider, 10, 1)};
+    const std::vector<Tween> tweens = {UiTweens::AnchorMove(*rect, {50, 50}, 1),
+                                       UiTweens::Fade(*image, 0, 1),
+                                       UiTweens::Fade(*group, 0, 1),
+                                       UiTweens::ColorTo(*label, eng::Color::red(), 1),
+                                       UiTweens::FillAmount(*image, 0, 1),
+                                       UiTweens::Value(*slider, 10, 1)};
     step(0.2f);
     for (const Tween& t : tweens) {
         EXPECT_TRUE(t.IsActive());
