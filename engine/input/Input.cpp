@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputToUi.h"
 
 namespace eng {
 
@@ -23,6 +24,7 @@ struct Event {
     TouchAction action = TouchAction::Down;
     bool down = false;
     Vector2 position;
+    bool fromMouse = false;
 
     // Events of one lane (one finger, key or button) keep their order when some wait a frame.
     std::pair<int, int> lane() const { return {static_cast<int>(kind), code}; }
@@ -35,6 +37,7 @@ struct ButtonStates {
 struct InputState {
     std::vector<Touch> touches;
     std::vector<Event> pending;
+    std::vector<detail::Typed> typed;
     ButtonStates keys;
     ButtonStates mouse;
     Vector2 mousePosition;
@@ -69,6 +72,10 @@ void attachToEngine() {
 void feed(Event event) {
     attachToEngine();
     state().pending.push_back(event);
+}
+
+void feedMouseTouch(TouchAction action) {
+    feed(Event{Event::Kind::Touch, Input::kMouseFingerId, action, false, state().fedMousePosition, true});
 }
 
 bool validKey(KeyCode key) {
@@ -106,7 +113,7 @@ bool applyTouch(const Event& e) {
     switch (e.action) {
         case TouchAction::Down:
             if (!t) {
-                touches.push_back(Touch{e.code, TouchPhase::Began, e.position, Vector2::zero()});
+                touches.push_back(Touch{e.code, TouchPhase::Began, e.position, Vector2::zero(), e.fromMouse});
                 return true;
             }
             if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) {
@@ -262,6 +269,17 @@ void Input::feedKey(KeyCode key, bool down) {
         return;
     }
     feed(Event{Event::Kind::Key, static_cast<int>(key), TouchAction::Down, down, {}});
+    if (down && detail::isEditKey(key)) {
+        state().typed.push_back(detail::Typed{{}, key});
+    }
+}
+
+void Input::feedText(std::string_view utf8) {
+    if (utf8.empty()) {
+        return;
+    }
+    attachToEngine();
+    state().typed.push_back(detail::Typed{std::string(utf8), KeyCode::None});
 }
 
 void Input::feedMouseButton(int button, bool down) {
@@ -271,7 +289,7 @@ void Input::feedMouseButton(int button, bool down) {
     }
     feed(Event{Event::Kind::MouseButton, button, TouchAction::Down, down, {}});
     if (button == 0 && state().mouseAsTouch) {
-        feedTouch(kMouseFingerId, down ? TouchAction::Down : TouchAction::Up, state().fedMousePosition);
+        feedMouseTouch(down ? TouchAction::Down : TouchAction::Up);
     }
 }
 
@@ -279,7 +297,7 @@ void Input::feedMousePosition(Vector2 position) {
     feed(Event{Event::Kind::MousePosition, 0, TouchAction::Move, false, position});
     state().fedMousePosition = position;
     if (state().mouseAsTouch) {
-        feedTouch(kMouseFingerId, TouchAction::Move, position);
+        feedMouseTouch(TouchAction::Move);
     }
 }
 
@@ -311,12 +329,16 @@ void Input::advanceFrame(float unscaledDeltaTime) {
     }
     smooth(s.horizontal, GetAxisRaw("Horizontal"), unscaledDeltaTime);
     smooth(s.vertical, GetAxisRaw("Vertical"), unscaledDeltaTime);
+    std::vector<detail::Typed> typed;
+    typed.swap(s.typed);
+    detail::forwardToUi(typed);
 }
 
 void Input::reset() {
     InputState& s = state();
     s.touches.clear();
     s.pending.clear();
+    s.typed.clear();
     s.keys = {};
     s.mouse = {};
     s.mousePosition = Vector2::zero();

@@ -15,6 +15,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;
     Vector2 deltaPosition;  // since the last frame
+    bool fromMouse = false;  // the left mouse button's touch, not a finger
 };
 
 // What the window (or a test) reports about a finger between frames.
@@ -29,6 +30,7 @@ enum class KeyCode {
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     UpArrow, DownArrow, LeftArrow, RightArrow,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, End,
     Count
 };
 // clang-format on
@@ -68,11 +70,16 @@ public:
     static void feedKey(KeyCode key, bool down);
     static void feedMouseButton(int button, bool down);
     static void feedMousePosition(Vector2 position);
+    // Text the player typed (UTF-8, as the window's text events give it). With each press of an edit
+    // key (backspace, delete, return, escape, left and right arrows, home, end; repeats included) it
+    // goes, in the order fed, to the input field that has the keyboard.
+    static void feedText(std::string_view utf8);
     // Whether the left mouse button also makes a touch (on by default).
     static void setMouseAsTouch(bool on);
 
-    // Folds the fed events into this frame's state. The engine calls it at its input point once an
-    // event has been fed; tests without an engine call it themselves.
+    // Folds the fed events into this frame's state, then hands touches, the mouse and typed text to
+    // the UI (see engine/input/InputToUi.h). The engine calls it at its input point once an event has
+    // been fed; tests without an engine call it themselves.
     static void advanceFrame(float unscaledDeltaTime);
     // Drops every touch, key and event.
     static void reset();
