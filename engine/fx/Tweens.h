@@ -28,10 +28,11 @@ concept TweenValue =
 // the next frame.
 // Transform tweens target their transform: destroying it kills them without touching it.
 //
-// A tween of a widget's or a source's value is a thin wrapper over To, with the widget as target:
-//   Tween Fade(Image& image, float alpha, float seconds) {
-//       return Tweens::To<float>(&image, [&image] { return image.color().a; },
-//                                [&image](const float& a) { image.setAlpha(a); }, alpha, seconds);
+// A tween of a widget's or a source's value is a thin wrapper over To, with the widget as target (the
+// UI's are in engine/ui/UiTweens):
+//   Tween Fill(Image& image, float to, float seconds) {
+//       return Tweens::To<float>(&image, [&image] { return image.fillAmount(); },
+//                                [&image](const float& v) { image.setFillAmount(v); }, to, seconds);
 //   }
 class Tweens {
 public:
