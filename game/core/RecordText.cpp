@@ -5,7 +5,7 @@
 
 namespace RecordText {
 
-bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<Member> members,
+bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<RecordMember> members,
           std::string& error) {
     std::istringstream words(in.value);
     std::string text;
@@ -15,12 +15,12 @@ bool read(const eng::FieldInput& in, std::string_view record, std::initializer_l
             error = "expected name=value, got \"" + text + "\"";
             return false;
         }
-        const Word word{text.substr(0, eq), text.substr(eq + 1)};
+        const RecordWord word{text.substr(0, eq), text.substr(eq + 1)};
         auto it = std::find_if(members.begin(), members.end(),
-                               [&](const Member& m) { return m.name == word.name; });
+                               [&](const RecordMember& m) { return m.name == word.name; });
         if (it == members.end()) {
             std::string names;
-            for (const Member& m : members) {
+            for (const RecordMember& m : members) {
                 names += (names.empty() ? "" : ", ") + std::string(m.name);
             }
             error = "unknown member \"" + word.name + "\" of a " + std::string(record) + " (" + names + ")";

@@ -11,21 +11,22 @@
 // "name=value" words: <item ref="Tracks/Day" value="start=6 end=18 daley=30"/>.
 namespace RecordText {
 
-struct Word {
+struct RecordWord {
     std::string name;
     std::string value;
 };
 
 // One member of a record: its name and how a word's value is read into it.
-struct Member {
+struct RecordMember {
     std::string_view name;
-    std::function<bool(const Word&, std::string&)> read;
+    std::function<bool(const RecordWord&, std::string&)> read;
 };
 
 // A member read the way a field of its type is read, references resolved in the item's document.
 template <class F>
-Member member(std::string_view name, const eng::FieldInput& in, const eng::RefResolver& resolver, F& field) {
-    return {name, [&in, &resolver, &field](const Word& word, std::string& error) {
+RecordMember member(std::string_view name, const eng::FieldInput& in, const eng::RefResolver& resolver,
+                    F& field) {
+    return {name, [&in, &resolver, &field](const RecordWord& word, std::string& error) {
                 eng::FieldInput value;
                 value.value = word.value;
                 value.file = in.file;
@@ -41,7 +42,7 @@ Member member(std::string_view name, const eng::FieldInput& in, const eng::RefRe
 
 // Reads every word of the item's value into its member; false, with the word named in `error`,
 // for a word without "=", an unknown member of `record` or a value its member refuses.
-bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<Member> members,
+bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<RecordMember> members,
           std::string& error);
 
 // "name=value" for the formatted form.

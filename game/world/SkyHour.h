@@ -24,7 +24,8 @@ public:
     // False holds the clock (a menu is open).
     bool progressTime = true;
 
-    // Whole days passed since the scene started; subscribers hear each new day as it begins.
+    // Whole days passed since the scene started. A subscriber hears the count at once, then each new
+    // day as it begins.
     eng::ReactiveProperty<int> days{0};
 
     bool IsDay() const;
