@@ -1,5 +1,8 @@
 #include "game/core/MyGameManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 
@@ -41,4 +44,15 @@ bool MyGameManager::firstLaunchComplete() {
 
 void MyGameManager::firstLaunchComplete(bool value) {
     storeInverted("firstLaunchComplete", value);
+}
+
+float MyGameManager::musicVolume() {
+    const float value = eng::Engine::instance().prefs().getFloat("musicVolume", 1.0f);
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+}
+
+void MyGameManager::musicVolume(float value) {
+    eng::Prefs& prefs = eng::Engine::instance().prefs();
+    prefs.setFloat("musicVolume", std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f);
+    prefs.save();
 }

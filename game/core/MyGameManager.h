@@ -17,4 +17,8 @@ public:
     static void firstLaunchBegin(bool value);
     static bool firstLaunchComplete();
     static void firstLaunchComplete(bool value);
+
+    // The music volume, 0 to 1 (1 when never set); a stored value out of range reads clamped.
+    static float musicVolume();
+    static void musicVolume(float value);
 };

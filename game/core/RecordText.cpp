@@ -1,0 +1,36 @@
+#include "game/core/RecordText.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace RecordText {
+
+bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<RecordMember> members,
+          std::string& error) {
+    std::istringstream words(in.value);
+    std::string text;
+    while (words >> text) {
+        const std::size_t eq = text.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            error = "expected name=value, got \"" + text + "\"";
+            return false;
+        }
+        const RecordWord word{text.substr(0, eq), text.substr(eq + 1)};
+        auto it = std::find_if(members.begin(), members.end(),
+                               [&](const RecordMember& m) { return m.name == word.name; });
+        if (it == members.end()) {
+            std::string names;
+            for (const RecordMember& m : members) {
+                names += (names.empty() ? "" : ", ") + std::string(m.name);
+            }
+            error = "unknown member \"" + word.name + "\" of a " + std::string(record) + " (" + names + ")";
+            return false;
+        }
+        if (!it->read(word, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace RecordText
