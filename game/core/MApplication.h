@@ -33,7 +33,7 @@ public:
 
 private:
     // The camera's far clip goes through the island root's view-distance component, which comes with
-    // the region scenes; until it exists the switches leave the camera alone. `restore` means the
+    // the region scenes; until it exists the switches leave the camera alone. Restore means the
     // stored view distance.
     enum class FarClip { Pause, FullMenu, Restore };
     static void setFarClipThroughIsland(FarClip clip);

@@ -57,9 +57,11 @@ TEST_F(SystemMessagesTest, AToastShowsForThreeSecondsOfRealTimeFromItsLatestMess
     EXPECT_FALSE(toast->activeSelf());
     MApplication::pause(false);
 
+    // Destroyed while its wait runs: the wait ends with it; later messages find no panel.
+    WorldEvents::SystemMsg("last");
     eng::Destroy(toast);
     frames(1);
-    WorldEvents::SystemMsg("nobody");  // no panel: not shown, and nothing breaks
+    WorldEvents::SystemMsg("nobody");
     step(3.5f);
 }
 
