@@ -2,22 +2,15 @@
 // icon and a count label under a layout group of its own.
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 
-#include "engine/core/DataFolder.h"
-#include "engine/core/Device.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "bench/BenchWorld.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/support/HeadlessFixture.h"
 
 namespace {
 
@@ -31,16 +24,7 @@ eng::GameObject* child(eng::GameObject* parent, const std::string& name) {
 class GridPage {
 public:
     explicit GridPage(int cells) {
-        eng::Log::setQuiet(true);
-        eng::Engine::Options options;
-        options.dataDir = data_.path();
-        engine_.emplace(options);
-        engine_->device().setScreenSize(1280, 720);
-        eng::GameObject* canvas = eng::GameObject::Create("Canvas");
-        canvas->AddComponent<eng::RectTransform>();
-        auto* c = canvas->AddComponent<eng::Canvas>();
-        c->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
-        c->referenceResolution = {1280, 720};
+        eng::GameObject* canvas = bench::BenchWorld::canvas();
         eng::GameObject* grid = child(canvas, "Grid");
         grid_ = eng::rectOf(grid);
         grid_->setAnchorMin({0, 0});
@@ -58,20 +42,13 @@ public:
             child(cell, "Icon")->AddComponent<eng::Image>();
             child(cell, "Count")->AddComponent<eng::Text>()->setText(std::to_string(i * 7 % 99));
         }
-        engine_->Frame(1.0f / 30.0f);
+        world_.frame();
     }
-    ~GridPage() {
-        engine_.reset();
-        eng::DataFolder::setRoot(std::nullopt);
-    }
-    GridPage(const GridPage&) = delete;
-    GridPage& operator=(const GridPage&) = delete;
 
     eng::RectTransform& grid() { return *grid_; }
 
 private:
-    test::TempDir data_;
-    std::optional<eng::Engine> engine_;
+    bench::BenchWorld world_;
     eng::RectTransform* grid_ = nullptr;
 };
 

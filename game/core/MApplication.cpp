@@ -1,6 +1,8 @@
 #include "game/core/MApplication.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/core/MySound.h"
 #include "game/services/MyAnalytics.h"
 
 namespace {
@@ -10,7 +12,16 @@ std::unique_ptr<MApplication>& slot() {
     return application;
 }
 
-[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { slot().reset(); }), true);
+bool& fullMenuFlag() {
+    static bool open = false;
+    return open;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   slot().reset();
+                                                   fullMenuFlag() = false;
+                                               }),
+                                               true);
 
 }  // namespace
 
@@ -25,3 +36,29 @@ void MApplication::setInstance(std::unique_ptr<MApplication> application) {
 void MApplication::OnApplicationQuit() {
     MyAnalytics::EndSession();
 }
+
+bool MApplication::pause() {
+    return eng::Time::timeScale() == 0;
+}
+
+void MApplication::pause(bool value) {
+    eng::Time::setTimeScale(value ? 0.0f : 1.0f);
+    if (value) {
+        setFarClipThroughIsland(FarClip::Pause);
+        MySound::pauseAll();
+    } else {
+        setFarClipThroughIsland(FarClip::Restore);
+        MySound::resumeAll();
+    }
+}
+
+bool MApplication::fullMenu() {
+    return fullMenuFlag();
+}
+
+void MApplication::fullMenu(bool value) {
+    fullMenuFlag() = value;
+    setFarClipThroughIsland(value ? FarClip::FullMenu : FarClip::Restore);
+}
+
+void MApplication::setFarClipThroughIsland(FarClip) {}

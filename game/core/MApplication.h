@@ -18,4 +18,23 @@ public:
 
     // Called by the main-thread queue's component when the application quits.
     virtual void OnApplicationQuit();
+
+    // True while the time scale is 0. Pausing stops game time and pauses the sound effects that are
+    // not interface sounds; resuming plays those again. Music is not paused.
+    static bool pause();
+    static void pause(bool value);
+    // Whether a full-screen panel is open.
+    static bool fullMenu();
+    static void fullMenu(bool value);
+
+    // The far clip distances of the main camera while paused and while a full-screen panel is open.
+    static constexpr float kPauseFarClip = 20;
+    static constexpr float kFullMenuFarClip = 5;
+
+private:
+    // The camera's far clip goes through the island root's view-distance component, which comes with
+    // the region scenes; until it exists the switches leave the camera alone. Restore means the
+    // stored view distance.
+    enum class FarClip { Pause, FullMenu, Restore };
+    static void setFarClipThroughIsland(FarClip clip);
 };

@@ -16,6 +16,17 @@ void MyGameManager::language(const std::string& value) {
     prefs.save();
 }
 
+float MyGameManager::soundVolume() {
+    return eng::Engine::instance().prefs().getFloat("soundVolume", 1.0f);
+}
+
+void MyGameManager::soundVolume(float value) {
+    eng::Prefs& prefs = eng::Engine::instance().prefs();
+    prefs.setFloat("soundVolumeLast", soundVolume());
+    prefs.setFloat("soundVolume", value);
+    prefs.save();
+}
+
 namespace {
 
 bool readInverted(const char* key) {

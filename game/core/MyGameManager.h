@@ -11,6 +11,11 @@ public:
     static std::string language();
     static void language(const std::string& value);
 
+    // The sound-effects volume, 0 to 1; 1 while nothing is stored. A write keeps the previous value
+    // under "soundVolumeLast".
+    static float soundVolume();
+    static void soundVolume(float value);
+
     // True until the first-launch milestone was reported on this install; stored inverted as an
     // integer, so an absent entry reads true.
     static bool firstLaunchBegin();

@@ -27,6 +27,9 @@ void WorldEvents::UIIsLoaded() {
 void WorldEvents::EventStartLoading() {
     RaiseNew<::EventStartLoading>();
 }
+void WorldEvents::EventEndLoading() {
+    RaiseNew<::EventEndLoading>();
+}
 void WorldEvents::SystemMsg(std::string msg) {
     RaiseNew<EventSystemMsg>(std::move(msg));
 }

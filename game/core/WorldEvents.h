@@ -27,6 +27,8 @@ class WorldEvents : public GameEvent {
 public:
     static void UIIsLoaded();
     static void EventStartLoading();
+    // The share or purchase flow that EventStartLoading announced has ended, however it ended.
+    static void EventEndLoading();
     static void SystemMsg(std::string msg);
     static void BigSystemMsg(std::string msg);
     static void BuyItem(std::string name);
@@ -99,6 +101,8 @@ public:
 class EventUILoaded : public WorldEvents {};
 
 class EventStartLoading : public WorldEvents {};
+
+class EventEndLoading : public WorldEvents {};
 
 // A short toast with the text as is.
 class EventSystemMsg : public WorldEvents {
