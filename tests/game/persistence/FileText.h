@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,14 @@ inline std::string readFile(const std::filesystem::path& path) {
 inline void writeFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A checked-in file under tests/game/persistence/fixtures; the test fails when it is missing or empty.
+inline std::string fixtureText(const std::string& relative) {
+    const auto file = std::filesystem::path(ISLAND_SOURCE_DIR) / "tests/game/persistence/fixtures" / relative;
+    std::string text = readFile(file);
+    EXPECT_FALSE(text.empty()) << "missing fixture " << file;
+    return text;
 }
 
 }  // namespace test

@@ -34,6 +34,7 @@
 #include "game/persistence/SaveTutorial.h"
 #include "game/persistence/SaveUserData.h"
 #include "game/world/SceneIsland.h"
+#include "tests/game/persistence/FileText.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -45,16 +46,10 @@ using Veldrin::LoadSaveHelper;
 using plat::DateTime;
 using plat::DateTimeKind;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 std::string golden(const std::string& name) {
-    fs::path file = fs::path(ISLAND_SOURCE_DIR) / "tests/game/persistence/fixtures/golden" / name;
-    std::string text = readFile(file);
-    EXPECT_FALSE(text.empty()) << "missing fixture " << file;
-    return text;
+    return test::fixtureText("golden/" + name);
 }
 
 std::string storedXml(const fs::path& file) {

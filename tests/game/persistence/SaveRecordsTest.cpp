@@ -29,6 +29,7 @@
 #include "game/persistence/SaveTutorial.h"
 #include "game/persistence/SaveUserData.h"
 #include "game/world/SceneIsland.h"
+#include "tests/game/persistence/FileText.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -38,16 +39,10 @@ using namespace Veldrin::Save;
 using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 std::string fixture(const std::string& name) {
-    fs::path file = fs::path(ISLAND_SOURCE_DIR) / "tests/game/persistence/fixtures" / name;
-    std::string text = readFile(file);
-    EXPECT_FALSE(text.empty()) << "missing fixture " << file;
-    return text;
+    return test::fixtureText(name);
 }
 
 // The deciphered document of a stored copy; empty when it does not decipher.
