@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/DataFolder.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/LoadSaveHelper.h"
@@ -74,15 +75,39 @@ protected:
             SCOPED_TRACE("kill " + std::to_string(kill));
             fresh();
             restartEngine();  // the child starts from nothing remembered, as a new process does
+            // Odd kills land right after the child's n-th file or folder sync, so every step of the
+            // repair is cut at least once whatever the machine's speed; even kills at a random moment.
+            const int syncPoint = kill % 2 == 1 ? kill / 2 + 1 : 0;
+            int reached[2];
+            ASSERT_EQ(::pipe(reached), 0);
             pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                ::close(reached[0]);
                 eng::Log::setQuiet(true);
+                int syncs = 0;
+                const char mark = 1;
+                if (syncPoint > 0) {
+                    eng::setSyncObserverForTests([&](eng::SyncKind, const fs::path&) {
+                        if (++syncs == syncPoint) {
+                            (void)!::write(reached[1], &mark, 1);
+                            ::pause();
+                        }
+                    });
+                }
                 loadAll();
+                (void)!::write(reached[1], &mark, 1);
                 ::pause();  // the repair is done: wait for the kill
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+            ::close(reached[1]);
+            if (syncPoint > 0) {
+                char mark = 0;
+                EXPECT_EQ(::read(reached[0], &mark, 1), 1) << "the child ended before its sync point";
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(kill == 0 ? 0 : delay(random)));
+            }
             ::kill(child, SIGKILL);
+            ::close(reached[0]);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             log.clear();
