@@ -87,6 +87,10 @@ void PanelSettings::OnEnable() {
     UpdateAll();
 }
 
+void PanelSettings::OnDisable() {
+    eng::Resources::UnloadUnusedAssets();
+}
+
 void PanelSettings::UpdateAll() {
     updateQuality();
 
@@ -242,6 +246,9 @@ void PanelSettings::MoveToBed() {
 
 void PanelSettings::SaveAndExit() {
     SettingsFlowSeams& seams = SettingsFlowSeams::instance();
+    if (leaving_) {
+        return;
+    }
     if (!seams.saveData) {
         // Leaving without the save manager would drop the player's progress: stay in the game.
         missing("saving");
@@ -251,6 +258,7 @@ void PanelSettings::SaveAndExit() {
         seams.showInterstitial("Save_And_Exit");
     }
     MyAnalytics::SaveAndExit();
+    leaving_ = true;
     eng::Ref<PanelSettings> self(this);
     seams.saveData([self] {
         if (self) {
@@ -260,6 +268,7 @@ void PanelSettings::SaveAndExit() {
 }
 
 void PanelSettings::afterSaveAndExit() {
+    leaving_ = false;
     if (eng::GameObject* owner = gameObject(); owner) {
         for (eng::Transform* t = owner->transform(); t; t = t->parent()) {
             if (PanelOption* menu = t->gameObject()->GetComponent<PanelOption>()) {

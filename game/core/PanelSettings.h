@@ -78,9 +78,14 @@ public:
     void SaveAndExit();
 
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void updateQuality();
     void updateLanguageImage();
     void afterSaveAndExit();
+
+    // Set from the press of save and exit until the save has called back; a second press meanwhile
+    // would save and leave twice.
+    bool leaving_ = false;
 };

@@ -278,7 +278,8 @@ TEST_F(PanelSettingsTest, SaveAndExitLeavesOnlyAfterTheSave) {
     };
     seams.loadThroughLoader = [&](const std::string& next) { steps.push_back("load " + next); };
     ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
-    EXPECT_EQ(steps, (std::vector<std::string>{"ad Save_And_Exit", "save"}));
+    ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
+    EXPECT_EQ(steps, (std::vector<std::string>{"ad Save_And_Exit", "save"})) << "a second press while saving";
     EXPECT_TRUE(menu->gameObject()->activeSelf()) << "nothing leaves before the save is done";
     ASSERT_TRUE(afterSave);
     afterSave();
