@@ -1,0 +1,79 @@
+#include "game/core/AverageFPS.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/FindObjects.h"
+#include "game/core/MyGameManager.h"
+#include "game/core/RenderSeam.h"
+#include "game/core/WorldEvents.h"
+#include "game/world/WeatherController.h"
+
+ENGINE_REGISTER_COMPONENT(AverageFPS, eng::Component)
+
+void AverageFPS::reflect(eng::Reflector& r) {
+    r.field("weater", &AverageFPS::weater)
+        .field("RangeFog", &AverageFPS::RangeFog)
+        .field("cameraDistance", &AverageFPS::cameraDistance)
+        .method("UpdateFog", &AverageFPS::UpdateFog);
+}
+
+AverageFPS* AverageFPS::find() {
+    return eng::FindObjectOfType<AverageFPS>();
+}
+
+void AverageFPS::Start() {
+    cameraDistance = MyGameManager::cameraDistance();
+    SetMainCameraFarClipPlane(static_cast<float>(cameraDistance));
+}
+
+void AverageFPS::SetCameraDistance(int distance) {
+    cameraDistance = std::clamp(distance, MyGameManager::MinCameraDistance, MyGameManager::MaxCameraDistance);
+    MyGameManager::cameraDistance(cameraDistance);
+    SetMainCameraFarClipPlane(static_cast<float>(cameraDistance));
+    RenderSeam::instance().shadowDistance =
+        std::min(cameraDistance * 0.25f, MyGameManager::MinCameraDistance * 1.5f);
+    WorldEvents::UpdateCameraDistance(cameraDistance);
+}
+
+void AverageFPS::SetMainCameraFarClipPlane(float distance) {
+    RenderSeam& seam = RenderSeam::instance();
+    if (seam.hasMainCamera) {
+        seam.farClipPlane = std::min(distance, static_cast<float>(MyGameManager::MaxCameraSKY));
+    }
+}
+
+namespace {
+
+// Start and end the fog heads for in a weather; Custom and Storm close in completely.
+std::pair<float, float> fogTargets(WeatherKind kind, float viewRange) {
+    switch (kind) {
+        case WeatherKind::Clear:
+            return {viewRange * 0.6f, viewRange * 1.2f};
+        case WeatherKind::Dust:
+            return {150, 400};
+        case WeatherKind::Fog:
+            return {50, 300};
+        case WeatherKind::Custom:
+        case WeatherKind::Storm:
+            break;
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+void AverageFPS::UpdateFog() {
+    RenderSeam& seam = RenderSeam::instance();
+    if (!MyGameManager::fog()) {
+        seam.fog = false;
+        return;
+    }
+    if (!weater) {
+        return;
+    }
+    const auto [start, end] = fogTargets(weater->Weather, RangeFog * static_cast<float>(cameraDistance));
+    const float t = std::clamp(weater->FadeTime, 0.0f, 1.0f);
+    seam.fogStart += (start - seam.fogStart) * t;
+    seam.fogEnd += (end - seam.fogEnd) * t;
+}

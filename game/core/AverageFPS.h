@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class WeatherController;
+
+// The island's view distance and fog: applies the distance to the camera and the shadows, and eases
+// the fog toward the current weather. Its results go to RenderSeam until the renderer exists.
+class AverageFPS : public eng::Component {
+    ENGINE_COMPONENT(AverageFPS)
+public:
+    static void reflect(eng::Reflector& r);
+
+    eng::Ref<WeatherController> weater;
+    // The fog range factor the rain sets.
+    float RangeFog = 1;
+    // The view distance in force.
+    int cameraDistance = 0;
+
+    // The one in the loaded scenes; null when none.
+    static AverageFPS* find();
+
+    // Clamped to 100 to 300, stored, applied to the far clip and the shadows, and announced.
+    void SetCameraDistance(int distance);
+    // At most 20000; nothing happens without a main camera.
+    void SetMainCameraFarClipPlane(float distance);
+    // One step of the fog toward the weather's targets, or fog off when the player has turned it off.
+    void UpdateFog();
+
+    void Start() override;
+};

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/AverageFPS.h"
+#include "game/core/Events.h"
+#include "game/core/Localization.h"
+#include "game/core/MyGameManager.h"
+#include "game/core/MyMusic.h"
+#include "game/core/MySound.h"
+#include "game/core/PanelOption.h"
+#include "game/core/PanelSettings.h"
+#include "game/core/RenderSeam.h"
+#include "game/core/WorldEvents.h"
+#include "game/player/MyPlayer.h"
+#include "game/world/WeatherController.h"
+#include "tests/engine/ui/UiBuild.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace {
+
+template <class T>
+struct Catcher {
+    void On(T& record) { got.push_back(record); }
+    std::vector<T> got;
+};
+
+class MyGameManagerTest : public test::HeadlessTest {};
+
+TEST_F(MyGameManagerTest, QualityStartsFromTheScreenSizeAndStaysOnceStored) {
+    struct Row {
+        int w, h, level;
+    };
+    const Row rows[] = {{1280, 720, 1}, {1334, 750, 2}, {1920, 1080, 1}, {1024, 600, 0},
+                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(MyGameManager::defaultQualityLevel(r.w, r.h), r.level) << r.w << " x " << r.h;
+    }
+    engine().device().setScreenSize(1024, 600);
+    EXPECT_EQ(MyGameManager::qualityLevel(), 0);
+    EXPECT_EQ(engine().prefs().getInt("qualityLevel", -1), 0) << "the first read stores its default";
+    engine().device().setScreenSize(1920, 1080);
+    EXPECT_EQ(MyGameManager::qualityLevel(), 0);
+}
+
+TEST_F(MyGameManagerTest, ViewDistanceStaysWithinTheSliderRange) {
+    EXPECT_EQ(MyGameManager::cameraDistance(), MyGameManager::MaxCameraDistance)
+        << "the default 400 lies above the maximum";
+    MyGameManager::cameraDistance(50);
+    EXPECT_EQ(engine().prefs().getInt("cameraDistance"), 100);
+    engine().prefs().setInt("cameraDistance", 250);
+    EXPECT_EQ(MyGameManager::cameraDistance(), 100) << "served from memory after the first read";
+
+    engine().prefs().setInt("cameraDistance", 500);
+    engine().prefs().save();
+    restartEngine();
+    EXPECT_EQ(MyGameManager::cameraDistance(), 300);
+}
+
+TEST_F(MyGameManagerTest, VolumeWritesKeepThePreviousValue) {
+    MyGameManager::soundVolume(0.8f);
+    MyGameManager::soundVolume(0.3f);
+    EXPECT_FLOAT_EQ(engine().prefs().getFloat("soundVolumeLast"), 0.8f);
+    EXPECT_FLOAT_EQ(MyGameManager::soundVolume(), 0.3f);
+    MyGameManager::musicVolume(0.6f);
+    MyGameManager::musicVolume(0.2f);
+    EXPECT_FLOAT_EQ(engine().prefs().getFloat("musicVolumeLast"), 0.6f);
+    EXPECT_FALSE(engine().prefs().dirty()) << "every write is flushed";
+}
+
+TEST_F(MyGameManagerTest, FlagsAreStoredInvertedAndHeldInMemory) {
+    EXPECT_TRUE(MyGameManager::autoTarget());
+    EXPECT_TRUE(MyGameManager::fog());
+    MyGameManager::autoTarget(false);
+    EXPECT_EQ(engine().prefs().getInt("autoTarget", -1), 1);
+    engine().prefs().setInt("fog", 1);
+    EXPECT_TRUE(MyGameManager::fog()) << "read once";
+    engine().prefs().save();
+    restartEngine();
+    EXPECT_FALSE(MyGameManager::autoTarget());
+    EXPECT_FALSE(MyGameManager::fog());
+    EXPECT_EQ(MyGameManager::rateUs(), -1);
+}
+
+// A hand-edited or older preference file: each setting of the wrong type reads its default with a
+// line that names it, and the game keeps going.
+TEST_F(MyGameManagerTest, APreferenceOfTheWrongTypeReadsItsDefault) {
+    eng::Prefs& p = engine().prefs();
+    p.setString("cameraSesitivity", "fast");
+    p.setString("soundVolume", "loud");
+    p.setInt(MyGameManager::kLanguageKey, 3);
+    p.setString("autoTarget", "no");
+    p.setFloat("rateUs", 4.5f);
+    p.setString("qualityLevel", "high");
+    engine().device().setScreenSize(1334, 750);
+
+    struct Row {
+        const char* key;
+        std::function<bool()> readsDefault;
+    };
+    const Row rows[] = {
+        {"cameraSesitivity", [] { return MyGameManager::cameraSesitivity() == 50; }},
+        {"soundVolume", [] { return MyGameManager::soundVolume() == 1.0f; }},
+        {"language", [] { return MyGameManager::language().empty(); }},
+        {"autoTarget", [] { return MyGameManager::autoTarget(); }},
+        {"rateUs", [] { return MyGameManager::rateUs() == -1; }},
+        {"qualityLevel", [] { return MyGameManager::qualityLevel() == 2; }},
+    };
+    for (const Row& r : rows) {
+        log.clear();
+        EXPECT_TRUE(r.readsDefault()) << r.key;
+        EXPECT_TRUE(log.contains(std::string("\"") + r.key + "\" is not")) << r.key;
+    }
+    EXPECT_EQ(p.getInt("qualityLevel", -1), 2) << "an unreadable level is replaced by the screen's";
+
+    p.setInt("musicVolume", 0);
+    EXPECT_FLOAT_EQ(MyGameManager::musicVolume(), 0.0f) << "a whole-number volume still counts";
+}
+
+// The menu's template on a 1280 x 720 canvas with the Settings page open.
+class PanelSettingsTest : public test::HeadlessTest {
+protected:
+    void SetUp() override {
+        test::HeadlessTest::SetUp();
+        canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
+        SettingsFlowSeams::instance().reloadExtraScenes = [this] { ++extraSceneReloads; };
+        Localization::instance().SetLanguage("KO", false);
+    }
+
+    void open() {
+        eng::GameObject* made = eng::Instantiate("prefabs/ui/PanelOption", canvas->transform());
+        ASSERT_NE(made, nullptr);
+        menu = made->GetComponent<PanelOption>();
+        menu->Init();
+        menu->ShowGroup(OptionTabs::Settings);
+        page = menu->panelGroup[6]->GetComponent<PanelSettings>();
+        ASSERT_NE(page, nullptr);
+    }
+    std::string at(const std::string& child) const {
+        return menu->gameObject()->path() + "/Pages/PageSettings/" + child;
+    }
+    std::string flag() const { return page->imglang->sprite ? page->imglang->sprite->name() : ""; }
+
+    eng::GameObject* canvas = nullptr;
+    PanelOption* menu = nullptr;
+    PanelSettings* page = nullptr;
+    int extraSceneReloads = 0;
+};
+
+TEST_F(PanelSettingsTest, OpeningThePageShowsTheStoredSettingsWithoutRewritingThem) {
+    MyGameManager::musicVolume(0.4f);
+    MyGameManager::cameraSesitivity(105);
+    MyGameManager::autoTarget(false);
+    MyPlayer::instance().difficult->difficult = Difficult::HARD;
+    engine().prefs().deleteKey("musicVolumeLast");
+    engine().prefs().save();
+    Catcher<EventCameraSesitivity> sensitivity;
+    Events::instance().AddListener(&sensitivity, &Catcher<EventCameraSesitivity>::On);
+    open();
+    Events::instance().RemoveListener(&sensitivity, &Catcher<EventCameraSesitivity>::On);
+
+    EXPECT_FLOAT_EQ(page->sliderMusic->value(), 0.4f);
+    EXPECT_FLOAT_EQ(MyMusic::volume(), 0.4f);
+    EXPECT_FLOAT_EQ(page->sliderSound->value(), 1.0f);
+    EXPECT_FLOAT_EQ(page->sliderSensitivity->value(), 0.5f);
+    EXPECT_FLOAT_EQ(page->sliderAutoDistance->value(), 1.0f) << "the default distance shows clamped";
+    EXPECT_FALSE(page->toggleAutoTarget->isOn());
+    EXPECT_TRUE(page->toggleHardcore->isOn());
+    EXPECT_EQ(flag(), "KO");
+    ASSERT_FALSE(sensitivity.got.empty());
+    EXPECT_EQ(sensitivity.got.back().sesitivity, 105);
+    EXPECT_FALSE(engine().prefs().hasKey("musicVolumeLast")) << "showing a value is not choosing it";
+}
+
+TEST_F(PanelSettingsTest, QualityButtonsStepBetweenTheLevels) {
+    MyGameManager::qualityLevel(2);
+    open();
+    const int reloadsAtOpen = extraSceneReloads;
+    struct Row {
+        const char* button;
+        int level;
+        bool energyMark, shadowMark;
+    };
+    const Row rows[] = {{"BtnEnergySaving", 0, true, false}, {"BtnEnergySaving", 1, false, false},
+                        {"BtnShadows", 2, false, true},      {"BtnShadows", 1, false, false},
+                        {"BtnEnergySaving", 0, true, false}, {"BtnShadows", 2, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        ASSERT_TRUE(test::clickButton(at(r.button)));
+        EXPECT_EQ(MyGameManager::qualityLevel(), r.level);
+        EXPECT_EQ(RenderSeam::instance().qualityLevel, r.level);
+        EXPECT_EQ(page->checkmarkEnergySaving->activeSelf(), r.energyMark);
+        EXPECT_EQ(page->checkmarkShadows->activeSelf(), r.shadowMark);
+    }
+    EXPECT_EQ(extraSceneReloads - reloadsAtOpen, 6) << "each change of level reloads the extra scenes";
+}
+
+TEST_F(PanelSettingsTest, SlidersStoreAndApplyTheirValues) {
+    eng::GameObject* view = eng::GameObject::Create("AverageFPS");
+    view->AddComponent<AverageFPS>();
+    frames(1);
+    open();
+    Catcher<EventCameraSesitivity> sensitivity;
+    Catcher<EventChangeCameraDistance> distance;
+    Events::instance().AddListener(&sensitivity, &Catcher<EventCameraSesitivity>::On);
+    Events::instance().AddListener(&distance, &Catcher<EventChangeCameraDistance>::On);
+
+    page->sliderSensitivity->setValue(0.5f);
+    page->sliderAutoDistance->setValue(0.5f);
+    page->sliderMusic->setValue(0.25f);
+    ASSERT_TRUE(test::clickButton(at("SliderSound")));  // a press at its middle
+
+    EXPECT_EQ(MyGameManager::cameraSesitivity(), 105);
+    ASSERT_EQ(sensitivity.got.size(), 1u);
+    EXPECT_EQ(sensitivity.got[0].sesitivity, 105);
+    EXPECT_EQ(MyGameManager::cameraDistance(), 200);
+    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 200);
+    EXPECT_FLOAT_EQ(RenderSeam::instance().shadowDistance, 50);
+    ASSERT_EQ(distance.got.size(), 1u);
+    EXPECT_EQ(distance.got[0].Distance, 200);
+    EXPECT_FLOAT_EQ(MyMusic::volume(), 0.25f);
+    EXPECT_FLOAT_EQ(MyGameManager::musicVolume(), 0.25f);
+    EXPECT_NEAR(MySound::volume(), 0.5f, 0.01f);
+    EXPECT_NEAR(MyGameManager::soundVolume(), 0.5f, 0.01f);
+    Events::instance().RemoveListener(&sensitivity, &Catcher<EventCameraSesitivity>::On);
+    Events::instance().RemoveListener(&distance, &Catcher<EventChangeCameraDistance>::On);
+}
+
+TEST_F(PanelSettingsTest, TogglesFlipAutoTargetAndDifficulty) {
+    open();
+    ASSERT_TRUE(test::clickToggle(at("ToggleAutoTarget")));
+    EXPECT_FALSE(MyGameManager::autoTarget());
+    ASSERT_TRUE(test::clickToggle(at("ToggleHardcore")));
+    EXPECT_EQ(MyPlayer::instance().difficult->difficult, Difficult::HARD);
+    ASSERT_TRUE(test::clickToggle(at("ToggleHardcore")));
+    EXPECT_EQ(MyPlayer::instance().difficult->difficult, Difficult::EASY);
+}
+
+TEST_F(PanelSettingsTest, LanguageButtonCyclesTheOfferedLanguages) {
+    open();
+    ASSERT_EQ(flag(), "KO");
+    ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
+    EXPECT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU) << "the last wraps to the first";
+    EXPECT_EQ(MyGameManager::language(), "RU");
+    EXPECT_EQ(flag(), "RU");
+    ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
+    EXPECT_EQ(MyGameManager::language(), "EN");
+
+    page->imglang->setSprite(nullptr);
+    ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
+    EXPECT_EQ(MyGameManager::language(), "RU") << "an unknown picture starts from the first language";
+}
+
+TEST_F(PanelSettingsTest, SaveAndExitLeavesOnlyAfterTheSave) {
+    open();
+    ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
+    EXPECT_TRUE(menu->gameObject()->activeSelf()) << "without a save manager the game stays";
+    EXPECT_TRUE(log.contains("saving is not available"));
+
+    std::vector<std::string> steps;
+    std::function<void()> afterSave;
+    SettingsFlowSeams& seams = SettingsFlowSeams::instance();
+    seams.showInterstitial = [&](const std::string& placement) { steps.push_back("ad " + placement); };
+    seams.saveData = [&](std::function<void()> done) {
+        steps.push_back("save");
+        afterSave = std::move(done);
+    };
+    seams.loadThroughLoader = [&](const std::string& next) { steps.push_back("load " + next); };
+    ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
+    ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
+    EXPECT_EQ(steps, (std::vector<std::string>{"ad Save_And_Exit", "save"})) << "a second press while saving";
+    EXPECT_TRUE(menu->gameObject()->activeSelf()) << "nothing leaves before the save is done";
+    ASSERT_TRUE(afterSave);
+    afterSave();
+    EXPECT_EQ(steps.back(), "load Menu");
+    EXPECT_FALSE(menu->gameObject()->activeSelf());
+}
+
+class AverageFPSTest : public test::HeadlessTest {
+protected:
+    void SetUp() override {
+        test::HeadlessTest::SetUp();
+        eng::GameObject* object = eng::GameObject::Create("Island");
+        weather = object->AddComponent<WeatherController>();
+        view = object->AddComponent<AverageFPS>();
+        view->weater = weather;
+        frames(1);
+    }
+    WeatherController* weather = nullptr;
+    AverageFPS* view = nullptr;
+};
+
+TEST_F(AverageFPSTest, FogEasesTowardTheWeather) {
+    RenderSeam& seam = RenderSeam::instance();
+    weather->Weather = WeatherKind::Dust;
+    weather->FadeTime = 0.25f;
+    seam.fogEnd = 1000;
+    view->UpdateFog();
+    EXPECT_FLOAT_EQ(seam.fogEnd, 850);
+    view->UpdateFog();
+    EXPECT_FLOAT_EQ(seam.fogEnd, 737.5f);
+
+    weather->Weather = WeatherKind::Clear;
+    weather->FadeTime = 3;  // more than a whole step counts as one
+    view->SetCameraDistance(200);
+    view->UpdateFog();
+    EXPECT_FLOAT_EQ(seam.fogStart, 120);
+    EXPECT_FLOAT_EQ(seam.fogEnd, 240);
+
+    for (WeatherKind kind : {WeatherKind::Storm, WeatherKind::Custom}) {
+        weather->Weather = kind;
+        view->UpdateFog();
+        EXPECT_EQ(seam.fogStart, 0);
+        EXPECT_EQ(seam.fogEnd, 0);
+        for (float d : {0.0f, 1.0f, 250.0f}) {
+            const float amount = RenderSeam::fogAmount(seam.fogStart, seam.fogEnd, d);
+            EXPECT_TRUE(std::isfinite(amount));
+            EXPECT_EQ(amount, 1.0f) << "start equal to end is full fog";
+        }
+    }
+    EXPECT_FLOAT_EQ(RenderSeam::fogAmount(100, 300, 200), 0.5f);
+
+    MyGameManager::fog(false);
+    view->UpdateFog();
+    EXPECT_FALSE(seam.fog);
+}
+
+TEST_F(AverageFPSTest, ViewDistanceIsClampedAndNeedsACamera) {
+    EXPECT_EQ(view->cameraDistance, 300) << "the island starts at the stored distance, clamped";
+    view->SetCameraDistance(500);
+    EXPECT_EQ(MyGameManager::cameraDistance(), 300);
+    EXPECT_EQ(engine().prefs().getInt("cameraDistance"), 300);
+    view->SetCameraDistance(50);
+    EXPECT_EQ(MyGameManager::cameraDistance(), 100);
+    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 100);
+    view->SetMainCameraFarClipPlane(50000);
+    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 20000);
+
+    RenderSeam::instance().hasMainCamera = false;
+    view->SetMainCameraFarClipPlane(20);
+    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 20000) << "no camera, nothing changed";
+}
+
+}  // namespace
