@@ -140,6 +140,9 @@ void GDPRCanvas::OnDestroy() {
     ScreenState& s = screen();
     if (s._instance.get() == this) {
         s._instance = {};
+        // Destroyed while open (its scene went away): a later Show must be able to open a new one.
+        s.isShow = false;
+        s.actionAfterClose = nullptr;
     }
 }
 

@@ -18,7 +18,12 @@ LocalAdService::~LocalAdService() {
         tasks_.clear();
     }
     wake_.notify_all();
-    worker_.join();
+    // A presenter that ends its ad on the worker may hold the last reference.
+    if (worker_.get_id() == std::this_thread::get_id()) {
+        worker_.detach();
+    } else {
+        worker_.join();
+    }
 }
 
 void LocalAdService::setInterstitialCallbacks(InterstitialListener* listener) {

@@ -135,6 +135,18 @@ TEST_F(GDPRCanvasTest, OpeningFromTheMenuWhileOpenKeepsTheFirstActionAndShowsCon
     EXPECT_EQ(menuClosed, 1);
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(Settings::Consent());
+
+    // A screen destroyed while open, as by a scene change, does not block the next one.
+    GDPRCanvas::Show(true, [&menuClosed] { ++menuClosed; });
+    ASSERT_TRUE(screenShows());
+    eng::Destroy(GDPRCanvas::instance()->gameObject());
+    frames(1);
+    EXPECT_FALSE(GDPRCanvas::isShow());
+    GDPRCanvas::Show(true, [this] { ++closed; });
+    ASSERT_TRUE(screenShows());
+    GDPRCanvas::instance()->ClickBtnOk();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(menuClosed, 1);
 }
 
 TEST_F(GDPRCanvasTest, TheLinksOpenTheScreensAddresses) {
