@@ -41,7 +41,7 @@ protected:
         return o && o->activeInHierarchy();
     }
     int stored(const char* key) { return engine().prefs().getInt(key, -1); }
-    // The logo scene's part: prepare at start-up, show three seconds later.
+    // As the logo scene does: prepare at start-up, show three seconds later.
     void startUp() {
         ASSERT_NE(GDPRCanvas::instance(), nullptr);
         GDPRCanvas::Init();
