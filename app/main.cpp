@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/services/DevToDevAnalytics.h"
+#include "game/services/MyAppodeal.h"
 #include "platform/services/JsonLinesAnalyticsOutlet.h"
+#include "platform/services/LocalAdService.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
             },
             "NONNEGATIVE FINITE"));
     app.add_option("--scene", scene, "start from this scene instead of the first one");
+    std::string ads = "finished";
+    app.add_option("--ads", ads, "how every ad ends: finished, skipped, failed, or none (no ad ever loads)")
+        ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
     CLI11_PARSE(app, argc, argv);
 
     if (!headless) {
@@ -69,6 +74,16 @@ int main(int argc, char** argv) {
     // Before the first scene: the session events come before anything else.
     DevToDevAnalytics::SetOutlet(
         std::make_shared<plat::JsonLinesAnalyticsOutlet>(eng::DataFolder::statePath() / "analytics.jsonl"));
+
+    // Until the window's full-screen placeholder exists, every ad ends as --ads says, at once.
+    auto adService = std::make_shared<plat::LocalAdService>();
+    for (plat::AdType type : {plat::AdType::Interstitial, plat::AdType::RewardedVideo}) {
+        adService->setFill(type, ads != "none");
+        adService->setOutcome(type, ads == "skipped"  ? plat::AdOutcome::Skipped
+                                    : ads == "failed" ? plat::AdOutcome::Failed
+                                                      : plat::AdOutcome::Finished);
+    }
+    MyAppodeal::SetService(adService);
 
     std::string error;
     if (!engine.scenes().LoadSceneNow(scene, eng::LoadSceneMode::Single, &error)) {
