@@ -116,18 +116,7 @@ public:
     // file is missing or unreadable (with a log line).
     template <class T>
     static std::shared_ptr<T> Load(const std::filesystem::path& path) {
-        prepareFolderOf(path);
-        std::optional<std::string> xml = readDeciphered(path, Encipher::Yes);
-        if (!xml) {
-            return nullptr;
-        }
-        auto record = std::make_shared<T>();
-        std::string error;
-        if (!plat::XmlSerializer::read(*xml, T::xmlType, *record, error, path.filename().string())) {
-            logUnreadable(path, error);
-            return nullptr;
-        }
-        return record;
+        return loadAs<T>(path, Encipher::Yes);
     }
 
     // The record pattern's loader: current, else Old, else `writeDefault(currentFile)` and that.
@@ -140,7 +129,7 @@ public:
         if (!pickForLoad(path, serializerFor<T>(T::xmlType), encrypt, actual)) {
             writeDefault(actual);
         }
-        return Load<T>(actual);
+        return loadAs<T>(actual, encrypt);
     }
 
     // The loader of a record without a default: current, else Old, else null (unreadable copies are
@@ -149,7 +138,7 @@ public:
     static std::shared_ptr<T> LoadExisting(std::string_view path, Encipher encrypt) {
         std::filesystem::path actual;
         pickForLoad(path, serializerFor<T>(T::xmlType), encrypt, actual);
-        return Load<T>(actual);
+        return loadAs<T>(actual, encrypt);
     }
 
     // The cipher of the enciphered files: UTF-8 text to one Base64 line (without the line end) and back.
@@ -176,6 +165,23 @@ public:
     static void ResetKey();
 
 private:
+    // Load, for a file stored as `encrypt` says: a plain copy picked by the loaders must not be
+    // deciphered.
+    template <class T>
+    static std::shared_ptr<T> loadAs(const std::filesystem::path& path, Encipher encrypt) {
+        prepareFolderOf(path);
+        std::optional<std::string> xml = readDeciphered(path, encrypt);
+        if (!xml) {
+            return nullptr;
+        }
+        auto record = std::make_shared<T>();
+        std::string error;
+        if (!plat::XmlSerializer::read(*xml, T::xmlType, *record, error, path.filename().string())) {
+            logUnreadable(path, error);
+            return nullptr;
+        }
+        return record;
+    }
     static void prepareFolderOf(const std::filesystem::path& file);
     // The file's bytes for the document: the enciphered line with its line end, or the document itself.
     // Nothing (logged) when it cannot be enciphered.

@@ -174,6 +174,15 @@ TEST_F(LoadSaveHelperTest, PlainSavesStoreTheDocumentItself) {
     EXPECT_TRUE(LoadSaveHelper::CheckData(LoadSaveHelper::currentFile("data/plain"),
                                           LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"),
                                           Encipher::No));
+    // The loaders read it the way they were told it is stored.
+    std::shared_ptr<BalanceDataCollection> back =
+        LoadSaveHelper::LoadExisting<BalanceDataCollection>("data/plain", Encipher::No);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Golds, 4);
+    back = LoadSaveHelper::LoadOrDefault<BalanceDataCollection>("data/plain", Encipher::No,
+                                                                &BalanceDataCollection::NewTestCollections);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Golds, 4);
 }
 
 TEST_F(LoadSaveHelperTest, SaveThatDoesNotReadBackKeepsThePreviousCopies) {

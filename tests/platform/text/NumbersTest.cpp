@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/core/Reflection.h"
 
@@ -27,6 +28,8 @@ TEST(NumbersTest, FormatsFloatsInShortestRoundTripForm) {
         {1234567.0f, "1234567"},
         {12345678.0f, "12345678"},
         {1e7f, "1E+07"},
+        {1e9f, "1E+09"},
+        {1e10f, "1E+10"},
         {1e15f, "1E+15"},
         {123456789.0f, "1.2345679E+08"},
         {0.0001f, "0.0001"},
@@ -63,15 +66,24 @@ TEST(NumbersTest, ParsesTheInvariantFloatingForms) {
         const char* text;
         double value;
     } good[] = {
-        {"1E+15", 1e15}, {"1e15", 1e15},    {"+2.5", 2.5},       {" 7 \n", 7},        {".5", 0.5},
-        {"5.", 5},       {"-0.25", -0.25},  {"1E-05", 1e-5},     {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
-        {"1e-400", 0},   {"INF", HUGE_VAL}, {"-INF", -HUGE_VAL},
+        {"1E+15", 1e15}, {"1e15", 1e15},    {"+2.5", 2.5},       {" 7 \n", 7},         {".5", 0.5},
+        {"5.", 5},       {"-0.25", -0.25},  {"1E-05", 1e-5},     {"1e400", HUGE_VAL},  {"-1e400", -HUGE_VAL},
+        {"1e-400", 0},   {"INF", HUGE_VAL}, {"-INF", -HUGE_VAL}, {" INF\n", HUGE_VAL}, {"\t-INF ", -HUGE_VAL},
     };
     for (const auto& c : good) {
         EXPECT_EQ(parseDouble(c.text), c.value) << c.text;
     }
     EXPECT_TRUE(std::isnan(*parseFloat("NaN")));
+    EXPECT_TRUE(std::isnan(*parseDouble(" NaN\r\n")));
     EXPECT_EQ(parseFloat("1e39"), std::numeric_limits<float>::infinity());
+    // Which way a value beyond the range lies follows the digits and the exponent together, even
+    // with exponents beyond any integer type and zeros that put a large exponent below one.
+    EXPECT_EQ(parseDouble("1e9223372036854775808"), HUGE_VAL);
+    EXPECT_EQ(parseDouble("1e-9223372036854775808"), 0);
+    EXPECT_EQ(parseDouble("-1e99999999999999999999"), -HUGE_VAL);
+    EXPECT_EQ(parseFloat("0." + std::string(60, '0') + "1e10"), 0.0f);
+    EXPECT_EQ(parseFloat("0." + std::string(20, '0') + "1e60"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::signbit(*parseDouble("-1e-400"))) << "an underflow keeps its sign";
 
     for (const char* bad : {"", " ", "abc", "1,5", "1.2.3", "e5", "1e", "1e+", "0x10", "inf", "nan",
                             "Infinity", "--1", "+-1", "1 2", "1f", "."}) {
