@@ -54,24 +54,24 @@ bool splitWords(std::string_view line, std::vector<std::string>& words, std::str
 
 struct Form {
     const char* words;  // the leading words that name the step
-    StepKind kind;
+    ScriptedStepKind kind;
     const char* usage;  // the arguments that follow
     std::size_t argCount;
 };
 
 // Longer names first, so that "expect text" is not taken for an unknown "expect".
 const Form kForms[] = {
-    {"wait frames", StepKind::WaitFrames, "N", 1},
-    {"wait seconds", StepKind::WaitSeconds, "S", 1},
-    {"tap", StepKind::Tap, "PATH", 1},
-    {"hold", StepKind::Hold, "PATH", 1},
-    {"release", StepKind::Release, "", 0},
-    {"axis", StepKind::SetAxis, "NAME VALUE", 2},
-    {"expect text", StepKind::ExpectText, "PATH TEXT", 2},
-    {"expect active", StepKind::ExpectActive, "PATH true|false", 2},
-    {"expect field", StepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
-    {"expect axis", StepKind::ExpectAxis, "NAME VALUE", 2},
-    {"screenshot", StepKind::Screenshot, "FILE", 1},
+    {"wait frames", ScriptedStepKind::WaitFrames, "N", 1},
+    {"wait seconds", ScriptedStepKind::WaitSeconds, "S", 1},
+    {"tap", ScriptedStepKind::Tap, "PATH", 1},
+    {"hold", ScriptedStepKind::Hold, "PATH", 1},
+    {"release", ScriptedStepKind::Release, "", 0},
+    {"axis", ScriptedStepKind::SetAxis, "NAME VALUE", 2},
+    {"expect text", ScriptedStepKind::ExpectText, "PATH TEXT", 2},
+    {"expect active", ScriptedStepKind::ExpectActive, "PATH true|false", 2},
+    {"expect field", ScriptedStepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
+    {"expect axis", ScriptedStepKind::ExpectAxis, "NAME VALUE", 2},
+    {"screenshot", ScriptedStepKind::Screenshot, "FILE", 1},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -101,7 +101,8 @@ std::string unknownStep(const std::vector<std::string>& words) {
     for (const Form& form : kForms) {
         const std::string_view name = form.words;
         if (name.substr(0, name.find(' ')) == words[0]) {
-            known += (known.empty() ? "" : ", ") + std::string(name) + (form.argCount ? " " : "") + form.usage;
+            known +=
+                (known.empty() ? "" : ", ") + std::string(name) + (form.argCount ? " " : "") + form.usage;
         }
     }
     const std::string written = words.size() > 1 ? words[0] + " " + words[1] : words[0];
@@ -113,51 +114,51 @@ bool readFinite(const std::string& text, double& out) {
 }
 
 // The checks that need no running game: numbers, flags, component and field names.
-bool checkArguments(Step& step, std::string& error) {
+bool checkArguments(ScriptedStep& step, std::string& error) {
     const auto& a = step.args;
     switch (step.kind) {
-    case StepKind::WaitFrames: {
-        long frames = 0;
-        if (!eng::detail::parseInteger(a[0], frames) || frames < 1) {
-            error = "wait frames needs a whole number of frames, 1 or more, not \"" + a[0] + "\"";
-            return false;
+        case ScriptedStepKind::WaitFrames: {
+            long frames = 0;
+            if (!eng::detail::parseInteger(a[0], frames) || frames < 1) {
+                error = "wait frames needs a whole number of frames, 1 or more, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(frames);
+            return true;
         }
-        step.number = static_cast<double>(frames);
-        return true;
-    }
-    case StepKind::WaitSeconds:
-        if (!readFinite(a[0], step.number) || step.number <= 0) {
-            error = "wait seconds needs a finite number of seconds above 0, not \"" + a[0] + "\"";
-            return false;
+        case ScriptedStepKind::WaitSeconds:
+            if (!readFinite(a[0], step.number) || step.number <= 0) {
+                error = "wait seconds needs a finite number of seconds above 0, not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::SetAxis:
+        case ScriptedStepKind::ExpectAxis:
+            if (!readFinite(a[1], step.number)) {
+                error = "an axis value is a finite number, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectActive:
+            if (!eng::detail::parseBool(a[1], step.flag)) {
+                error = "expect active needs true or false, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectField: {
+            const eng::TypeInfo* type = eng::TypeRegistry::instance().find(a[1]);
+            if (!type) {
+                error = "there is no component type named \"" + a[1] + "\"";
+                return false;
+            }
+            if (!type->findField(a[2])) {
+                error = "component " + a[1] + " has no field named \"" + a[2] + "\"";
+                return false;
+            }
+            return true;
         }
-        return true;
-    case StepKind::SetAxis:
-    case StepKind::ExpectAxis:
-        if (!readFinite(a[1], step.number)) {
-            error = "an axis value is a finite number, not \"" + a[1] + "\"";
-            return false;
-        }
-        return true;
-    case StepKind::ExpectActive:
-        if (!eng::detail::parseBool(a[1], step.flag)) {
-            error = "expect active needs true or false, not \"" + a[1] + "\"";
-            return false;
-        }
-        return true;
-    case StepKind::ExpectField: {
-        const eng::TypeInfo* type = eng::TypeRegistry::instance().find(a[1]);
-        if (!type) {
-            error = "there is no component type named \"" + a[1] + "\"";
-            return false;
-        }
-        if (!type->findField(a[2])) {
-            error = "component " + a[1] + " has no field named \"" + a[2] + "\"";
-            return false;
-        }
-        return true;
-    }
-    default:
-        return true;
+        default:
+            return true;
     }
 }
 
@@ -178,7 +179,8 @@ std::optional<StepFile> StepFile::read(const std::filesystem::path& file, std::s
     return parse(text.str(), file.string(), error);
 }
 
-std::optional<StepFile> StepFile::parse(std::string_view text, const std::string& source, std::string& error) {
+std::optional<StepFile> StepFile::parse(std::string_view text, const std::string& source,
+                                        std::string& error) {
     StepFile result;
     result.source_ = source;
     int lineNumber = 0;
@@ -212,7 +214,7 @@ std::optional<StepFile> StepFile::parse(std::string_view text, const std::string
             return fail(std::string("expected \"") + form->words + (form->argCount ? " " : "") + form->usage +
                         "\"");
         }
-        Step step;
+        ScriptedStep step;
         step.kind = form->kind;
         step.line = lineNumber;
         step.args.assign(std::make_move_iterator(words.begin() + static_cast<std::ptrdiff_t>(skip)),

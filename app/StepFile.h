@@ -8,7 +8,7 @@
 
 // A scripted playthrough: one step a line, read whole before the game starts so that a typo on the
 // last line is reported before minutes of play, not after. The format is in README.md.
-enum class StepKind {
+enum class ScriptedStepKind {
     WaitFrames,
     WaitSeconds,
     Tap,
@@ -22,8 +22,8 @@ enum class StepKind {
     Screenshot,
 };
 
-struct Step {
-    StepKind kind = StepKind::WaitFrames;
+struct ScriptedStep {
+    ScriptedStepKind kind = ScriptedStepKind::WaitFrames;
     int line = 0;
     std::vector<std::string> args;  // as written, quotes removed
     double number = 0;              // frames, seconds or an axis value, where the step has one
@@ -34,12 +34,13 @@ class StepFile {
 public:
     // Nothing when a line is bad; `error` then names the source and the line ("play.txt:4: ...").
     static std::optional<StepFile> read(const std::filesystem::path& file, std::string& error);
-    static std::optional<StepFile> parse(std::string_view text, const std::string& source, std::string& error);
+    static std::optional<StepFile> parse(std::string_view text, const std::string& source,
+                                         std::string& error);
 
     const std::string& source() const { return source_; }
-    const std::vector<Step>& steps() const { return steps_; }
+    const std::vector<ScriptedStep>& steps() const { return steps_; }
 
 private:
     std::string source_;
-    std::vector<Step> steps_;
+    std::vector<ScriptedStep> steps_;
 };

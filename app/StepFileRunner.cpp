@@ -26,7 +26,8 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-StepFileRunner::StepFileRunner(StepFile file, float frameLength) : file_(std::move(file)), frameLength_(frameLength) {}
+StepFileRunner::StepFileRunner(StepFile file, float frameLength)
+    : file_(std::move(file)), frameLength_(frameLength) {}
 
 int StepFileRunner::currentLine() const {
     const auto& steps = file_.steps();
@@ -44,10 +45,10 @@ StepFileRunner::Status StepFileRunner::beforeFrame() {
     }
     const auto& steps = file_.steps();
     while (framesLeft_ == 0 && next_ < steps.size()) {
-        const Step& step = steps[next_++];
-        if (step.kind == StepKind::WaitFrames) {
+        const ScriptedStep& step = steps[next_++];
+        if (step.kind == ScriptedStepKind::WaitFrames) {
             framesLeft_ = static_cast<long>(step.number);
-        } else if (step.kind == StepKind::WaitSeconds) {
+        } else if (step.kind == ScriptedStepKind::WaitSeconds) {
             // Whole frames of the app's clock; a tiny slack so that 1 s at 1/30 s is 30 frames, not 31.
             framesLeft_ = std::max(1L, static_cast<long>(std::ceil(step.number / frameLength_ - 1e-6)));
         } else if (!run(step)) {
@@ -61,36 +62,36 @@ StepFileRunner::Status StepFileRunner::beforeFrame() {
     return Status::Finished;
 }
 
-bool StepFileRunner::run(const Step& step) {
+bool StepFileRunner::run(const ScriptedStep& step) {
     switch (step.kind) {
-    case StepKind::Tap:
-        return tap(step);
-    case StepKind::Hold:
-        return hold(step);
-    case StepKind::Release:
-        return release(step);
-    case StepKind::SetAxis:
-        return setAxis(step);
-    case StepKind::ExpectText:
-        return expectText(step);
-    case StepKind::ExpectActive:
-        return expectActive(step);
-    case StepKind::ExpectField:
-        return expectField(step);
-    case StepKind::ExpectAxis:
-        return expectAxis(step);
-    case StepKind::Screenshot:
-        eng::Log::info("script line " + std::to_string(step.line) + ": screenshot " + step.args[0] +
-                       " skipped: no window yet");
-        return true;
-    case StepKind::WaitFrames:
-    case StepKind::WaitSeconds:
-        break;
+        case ScriptedStepKind::Tap:
+            return tap(step);
+        case ScriptedStepKind::Hold:
+            return hold(step);
+        case ScriptedStepKind::Release:
+            return release(step);
+        case ScriptedStepKind::SetAxis:
+            return setAxis(step);
+        case ScriptedStepKind::ExpectText:
+            return expectText(step);
+        case ScriptedStepKind::ExpectActive:
+            return expectActive(step);
+        case ScriptedStepKind::ExpectField:
+            return expectField(step);
+        case ScriptedStepKind::ExpectAxis:
+            return expectAxis(step);
+        case ScriptedStepKind::Screenshot:
+            eng::Log::info("script line " + std::to_string(step.line) + ": screenshot " + step.args[0] +
+                           " skipped: no window yet");
+            return true;
+        case ScriptedStepKind::WaitFrames:
+        case ScriptedStepKind::WaitSeconds:
+            break;
     }
     return true;
 }
 
-bool StepFileRunner::fail(const Step& step, const std::string& why) {
+bool StepFileRunner::fail(const ScriptedStep& step, const std::string& why) {
     failure_ = file_.source() + ":" + std::to_string(step.line) + ": " + why;
     return false;
 }
@@ -121,7 +122,7 @@ std::optional<eng::Vector2> aimFor(const std::string& path, std::string& why) {
 }
 }  // namespace
 
-bool StepFileRunner::tap(const Step& step) {
+bool StepFileRunner::tap(const ScriptedStep& step) {
     std::string why;
     const auto point = aimFor(step.args[0], why);
     if (!point) {
@@ -131,7 +132,7 @@ bool StepFileRunner::tap(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::hold(const Step& step) {
+bool StepFileRunner::hold(const ScriptedStep& step) {
     if (held_) {
         return fail(step, "hold " + step.args[0] + ": " + held_->path + " is still held since line " +
                               std::to_string(held_->line));
@@ -146,7 +147,7 @@ bool StepFileRunner::hold(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::release(const Step& step) {
+bool StepFileRunner::release(const ScriptedStep& step) {
     if (!held_) {
         return fail(step, "release: nothing is held");
     }
@@ -156,7 +157,7 @@ bool StepFileRunner::release(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::setAxis(const Step& step) {
+bool StepFileRunner::setAxis(const ScriptedStep& step) {
     const std::string& name = step.args[0];
     if (!eng::CrossPlatformInputManager::AxisExists(name)) {
         return fail(step, "axis " + name + ": no axis of that name is registered now");
@@ -165,7 +166,7 @@ bool StepFileRunner::setAxis(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::expectText(const Step& step) {
+bool StepFileRunner::expectText(const ScriptedStep& step) {
     const std::string& path = step.args[0];
     eng::GameObject* object = eng::findUiObject(path);
     if (!object) {
@@ -182,7 +183,7 @@ bool StepFileRunner::expectText(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::expectActive(const Step& step) {
+bool StepFileRunner::expectActive(const ScriptedStep& step) {
     const std::string& path = step.args[0];
     eng::GameObject* object = eng::findUiObject(path);
     if (!object) {
@@ -195,7 +196,7 @@ bool StepFileRunner::expectActive(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::expectField(const Step& step) {
+bool StepFileRunner::expectField(const ScriptedStep& step) {
     const std::string& path = step.args[0];
     const std::string what = "expect field " + path + " " + step.args[1] + "." + step.args[2];
     eng::GameObject* object = eng::findUiObject(path);
@@ -222,12 +223,12 @@ bool StepFileRunner::expectField(const Step& step) {
     return true;
 }
 
-bool StepFileRunner::expectAxis(const Step& step) {
+bool StepFileRunner::expectAxis(const ScriptedStep& step) {
     const std::string& name = step.args[0];
     const double actual = eng::CrossPlatformInputManager::GetAxis(name);
     if (!nearlyEqual(actual, step.number)) {
-        return fail(step, "expect axis " + name + ": is " + eng::detail::formatDouble(actual) + ", expected " +
-                              step.args[1]);
+        return fail(step, "expect axis " + name + ": is " + eng::detail::formatDouble(actual) +
+                              ", expected " + step.args[1]);
     }
     return true;
 }

@@ -23,16 +23,16 @@ public:
 
 private:
     // False, with failure_ set, when the step cannot be done or what it expects is not so.
-    bool run(const Step& step);
-    bool tap(const Step& step);
-    bool hold(const Step& step);
-    bool release(const Step& step);
-    bool setAxis(const Step& step);
-    bool expectText(const Step& step);
-    bool expectActive(const Step& step);
-    bool expectField(const Step& step);
-    bool expectAxis(const Step& step);
-    bool fail(const Step& step, const std::string& why);
+    bool run(const ScriptedStep& step);
+    bool tap(const ScriptedStep& step);
+    bool hold(const ScriptedStep& step);
+    bool release(const ScriptedStep& step);
+    bool setAxis(const ScriptedStep& step);
+    bool expectText(const ScriptedStep& step);
+    bool expectActive(const ScriptedStep& step);
+    bool expectField(const ScriptedStep& step);
+    bool expectAxis(const ScriptedStep& step);
+    bool fail(const ScriptedStep& step, const std::string& why);
 
     StepFile file_;
     float frameLength_;

@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
     engine.notifyQuit();
     // A script cut short proved nothing past where it stopped.
     if (script && !scriptDone) {
-        std::fprintf(stderr, "island: the run stopped before the script ended (at %s:%d)\n", scriptPath.c_str(),
-                     script->currentLine());
+        std::fprintf(stderr, "island: the run stopped before the script ended (at %s:%d)\n",
+                     scriptPath.c_str(), script->currentLine());
         return 1;
     }
     return 0;

@@ -72,7 +72,8 @@ void releaseAt(Vector2 screen, int pointerId) {
 bool tapAt(Vector2 screen, const GameObject* expected, int pointerId) {
     EventSystem& es = ensureEventSystem();
     const auto hits = es.RaycastAll(screen);
-    const bool reached = expected ? !hits.empty() && isWithin(hits.front().gameObject.get(), expected) : !hits.empty();
+    const bool reached =
+        expected ? !hits.empty() && isWithin(hits.front().gameObject.get(), expected) : !hits.empty();
     es.processPointer(pointerId, screen, PointerPhase::Down);
     es.processPointer(pointerId, screen, PointerPhase::Up);
     return reached;
