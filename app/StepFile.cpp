@@ -71,6 +71,7 @@ const Form kForms[] = {
     {"expect active", ScriptedStepKind::ExpectActive, "PATH true|false", 2},
     {"expect field", ScriptedStepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
     {"expect axis", ScriptedStepKind::ExpectAxis, "NAME VALUE", 2},
+    {"expect scene", ScriptedStepKind::ExpectScene, "NAME true|false", 2},
     {"screenshot", ScriptedStepKind::Screenshot, "FILE", 1},
 };
 
@@ -140,8 +141,11 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         case ScriptedStepKind::ExpectActive:
+        case ScriptedStepKind::ExpectScene:
             if (!eng::detail::parseBool(a[1], step.flag)) {
-                error = "expect active needs true or false, not \"" + a[1] + "\"";
+                error = std::string(step.kind == ScriptedStepKind::ExpectScene ? "expect scene"
+                                                                               : "expect active") +
+                        " needs true or false, not \"" + a[1] + "\"";
                 return false;
             }
             return true;

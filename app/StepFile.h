@@ -19,6 +19,7 @@ enum class ScriptedStepKind {
     ExpectActive,
     ExpectField,
     ExpectAxis,
+    ExpectScene,
     Screenshot,
 };
 

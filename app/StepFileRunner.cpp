@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
@@ -80,6 +83,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectField(step);
         case ScriptedStepKind::ExpectAxis:
             return expectAxis(step);
+        case ScriptedStepKind::ExpectScene:
+            return expectScene(step);
         case ScriptedStepKind::Screenshot:
             eng::Log::info("script line " + std::to_string(step.line) + ": screenshot " + step.args[0] +
                            " skipped: no window yet");
@@ -231,4 +236,18 @@ bool StepFileRunner::expectAxis(const ScriptedStep& step) {
                               ", expected " + step.args[1]);
     }
     return true;
+}
+
+bool StepFileRunner::expectScene(const ScriptedStep& step) {
+    const std::string& name = step.args[0];
+    const eng::SceneManager& scenes = eng::Engine::instance().scenes();
+    if (scenes.IsLoaded(name) == step.flag) {
+        return true;
+    }
+    std::string loaded;
+    for (int i = 0; i < scenes.sceneCount(); ++i) {
+        loaded += (loaded.empty() ? "" : ", ") + scenes.GetSceneAt(i)->name();
+    }
+    return fail(step, "expect scene " + name + ": it is " + (step.flag ? "not loaded" : "loaded") +
+                          " (loaded: " + (loaded.empty() ? "none" : loaded) + ")");
 }

@@ -18,6 +18,9 @@ public:
     Status beforeFrame();
     // "play.txt:7: expect text Title: ..." once a step has failed.
     const std::string& failure() const { return failure_; }
+    // True once every step has run and the last wait has passed; a run stopped at the end of that wait
+    // (by --frames, say) still played the whole script.
+    bool finished() const { return failure_.empty() && framesLeft_ == 0 && next_ >= file_.steps().size(); }
     // The line of the step that runs next (or the last one), for a run cut short.
     int currentLine() const;
 
@@ -32,6 +35,7 @@ private:
     bool expectActive(const ScriptedStep& step);
     bool expectField(const ScriptedStep& step);
     bool expectAxis(const ScriptedStep& step);
+    bool expectScene(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
 
     StepFile file_;

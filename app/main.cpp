@@ -94,7 +94,6 @@ int main(int argc, char** argv) {
 
     long frame = 0;
     double elapsed = 0;
-    bool scriptDone = false;
     while (!stopRequested && !engine.quitRequested()) {
         if (frames && frame >= *frames) {
             break;
@@ -110,7 +109,6 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (status == StepFileRunner::Status::Finished) {
-                scriptDone = true;
                 break;
             }
         }
@@ -120,7 +118,7 @@ int main(int argc, char** argv) {
     }
     engine.notifyQuit();
     // A script cut short proved nothing past where it stopped.
-    if (script && !scriptDone) {
+    if (script && !script->finished()) {
         std::fprintf(stderr, "island: the run stopped before the script ended (at %s:%d)\n",
                      scriptPath.c_str(), script->currentLine());
         return 1;
