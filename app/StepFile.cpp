@@ -110,6 +110,11 @@ std::string unknownStep(const std::vector<std::string>& words) {
     return "unknown step \"" + written + "\"" + (known.empty() ? "" : " (known: " + known + ")");
 }
 
+// Waits are bounded so that their frame counts stay exact in a double and a long (the most is over
+// eleven days of play).
+constexpr double kMostSeconds = 1e6;
+constexpr long kMostFrames = 30'000'000;
+
 bool readFinite(const std::string& text, double& out) {
     return eng::detail::parseNumber(text, out) && std::isfinite(out);
 }
@@ -120,16 +125,17 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
     switch (step.kind) {
         case ScriptedStepKind::WaitFrames: {
             long frames = 0;
-            if (!eng::detail::parseInteger(a[0], frames) || frames < 1) {
-                error = "wait frames needs a whole number of frames, 1 or more, not \"" + a[0] + "\"";
+            if (!eng::detail::parseInteger(a[0], frames) || frames < 1 || frames > kMostFrames) {
+                error = "wait frames needs a whole number of frames from 1 to 30000000, not \"" + a[0] + "\"";
                 return false;
             }
             step.number = static_cast<double>(frames);
             return true;
         }
         case ScriptedStepKind::WaitSeconds:
-            if (!readFinite(a[0], step.number) || step.number <= 0) {
-                error = "wait seconds needs a finite number of seconds above 0, not \"" + a[0] + "\"";
+            if (!readFinite(a[0], step.number) || step.number <= 0 || step.number > kMostSeconds) {
+                error = "wait seconds needs a number of seconds above 0 and at most 1000000, not \"" + a[0] +
+                        "\"";
                 return false;
             }
             return true;

@@ -1,5 +1,6 @@
 #include "app/StepFileRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
