@@ -193,6 +193,10 @@ std::optional<StepFile> StepFile::parse(std::string_view text, const std::string
                                         std::string& error) {
     StepFile result;
     result.source_ = source;
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first step.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
