@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/StepFile.h"
+#include "app/StepFileRunner.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,7 +59,21 @@ int main(int argc, char** argv) {
     std::string ads = "finished";
     app.add_option("--ads", ads, "how every ad ends: finished, skipped, failed, or none (no ad ever loads)")
         ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
+    std::string scriptPath;
+    app.add_option("--script", scriptPath, "play the steps of this file, then stop (see README.md)");
     CLI11_PARSE(app, argc, argv);
+
+    // Read whole before anything starts, so that a bad line costs no play time.
+    std::optional<StepFileRunner> script;
+    if (!scriptPath.empty()) {
+        std::string error;
+        auto file = StepFile::read(scriptPath, error);
+        if (!file) {
+            std::fprintf(stderr, "island: bad script: %s\n", error.c_str());
+            return 2;
+        }
+        script.emplace(std::move(*file), kFrameLength);
+    }
 
     if (!headless) {
         std::fprintf(stderr, "island: no window back end is built yet; running headless\n");
@@ -100,10 +116,27 @@ int main(int argc, char** argv) {
         if (seconds && elapsed + 1e-9 >= *seconds) {
             break;
         }
+        if (script) {
+            const auto status = script->beforeFrame();
+            if (status == StepFileRunner::Status::Failed) {
+                std::fprintf(stderr, "island: script failed: %s\n", script->failure().c_str());
+                engine.notifyQuit();
+                return 1;
+            }
+            if (status == StepFileRunner::Status::Finished) {
+                break;
+            }
+        }
         engine.Frame(kFrameLength);
         ++frame;
         elapsed += kFrameLength;
     }
     engine.notifyQuit();
+    // A script cut short proved nothing past where it stopped.
+    if (script && !script->finished()) {
+        std::fprintf(stderr, "island: the run stopped before the script ended (at %s:%d)\n",
+                     scriptPath.c_str(), script->currentLine());
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,242 @@
+#include "app/StepFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/core/Reflection.h"
+
+namespace {
+
+// Words split on blanks; "double quotes" keep blanks (paths and texts may hold them), and inside them
+// a backslash escapes a quote or a backslash. A # outside quotes starts a comment.
+bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            return true;
+        }
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    word += line[i++];
+                    continue;
+                }
+                word += d;
+            }
+            if (!closed) {
+                error = "a quote is not closed";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+                word += line[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+struct Form {
+    const char* words;  // the leading words that name the step
+    ScriptedStepKind kind;
+    const char* usage;  // the arguments that follow
+    std::size_t argCount;
+};
+
+// Longer names first, so that "expect text" is not taken for an unknown "expect".
+const Form kForms[] = {
+    {"wait frames", ScriptedStepKind::WaitFrames, "N", 1},
+    {"wait seconds", ScriptedStepKind::WaitSeconds, "S", 1},
+    {"tap", ScriptedStepKind::Tap, "PATH", 1},
+    {"hold", ScriptedStepKind::Hold, "PATH", 1},
+    {"release", ScriptedStepKind::Release, "", 0},
+    {"axis", ScriptedStepKind::SetAxis, "NAME VALUE", 2},
+    {"expect text", ScriptedStepKind::ExpectText, "PATH TEXT", 2},
+    {"expect active", ScriptedStepKind::ExpectActive, "PATH true|false", 2},
+    {"expect field", ScriptedStepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
+    {"expect axis", ScriptedStepKind::ExpectAxis, "NAME VALUE", 2},
+    {"expect scene", ScriptedStepKind::ExpectScene, "NAME true|false", 2},
+    {"screenshot", ScriptedStepKind::Screenshot, "FILE", 1},
+};
+
+std::size_t nameLength(std::string_view words) {
+    return words.find(' ') == std::string_view::npos ? 1 : 2;
+}
+
+const Form* formOf(const std::vector<std::string>& words) {
+    for (const Form& form : kForms) {
+        const std::size_t n = nameLength(form.words);
+        if (words.size() < n) {
+            continue;
+        }
+        std::string name = words[0];
+        if (n == 2) {
+            name += " " + words[1];
+        }
+        if (name == form.words) {
+            return &form;
+        }
+    }
+    return nullptr;
+}
+
+// Names the steps that begin with the same word ("wait 10" lists both waits).
+std::string unknownStep(const std::vector<std::string>& words) {
+    std::string known;
+    for (const Form& form : kForms) {
+        const std::string_view name = form.words;
+        if (name.substr(0, name.find(' ')) == words[0]) {
+            known +=
+                (known.empty() ? "" : ", ") + std::string(name) + (form.argCount ? " " : "") + form.usage;
+        }
+    }
+    const std::string written = words.size() > 1 ? words[0] + " " + words[1] : words[0];
+    return "unknown step \"" + written + "\"" + (known.empty() ? "" : " (known: " + known + ")");
+}
+
+// Waits are bounded so that their frame counts stay exact in a double and a long (the most is over
+// eleven days of play).
+constexpr double kMostSeconds = 1e6;
+constexpr long kMostFrames = 30'000'000;
+
+bool readFinite(const std::string& text, double& out) {
+    return eng::detail::parseNumber(text, out) && std::isfinite(out);
+}
+
+// The checks that need no running game: numbers, flags, component and field names.
+bool checkArguments(ScriptedStep& step, std::string& error) {
+    const auto& a = step.args;
+    switch (step.kind) {
+        case ScriptedStepKind::WaitFrames: {
+            long frames = 0;
+            if (!eng::detail::parseInteger(a[0], frames) || frames < 1 || frames > kMostFrames) {
+                error = "wait frames needs a whole number of frames from 1 to 30000000, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(frames);
+            return true;
+        }
+        case ScriptedStepKind::WaitSeconds:
+            if (!readFinite(a[0], step.number) || step.number <= 0 || step.number > kMostSeconds) {
+                error = "wait seconds needs a number of seconds above 0 and at most 1000000, not \"" + a[0] +
+                        "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::SetAxis:
+        case ScriptedStepKind::ExpectAxis:
+            if (!readFinite(a[1], step.number)) {
+                error = "an axis value is a finite number, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectActive:
+        case ScriptedStepKind::ExpectScene:
+            if (!eng::detail::parseBool(a[1], step.flag)) {
+                error = std::string(step.kind == ScriptedStepKind::ExpectScene ? "expect scene"
+                                                                               : "expect active") +
+                        " needs true or false, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectField: {
+            const eng::TypeInfo* type = eng::TypeRegistry::instance().find(a[1]);
+            if (!type) {
+                error = "there is no component type named \"" + a[1] + "\"";
+                return false;
+            }
+            if (!type->findField(a[2])) {
+                error = "component " + a[1] + " has no field named \"" + a[2] + "\"";
+                return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+std::optional<StepFile> StepFile::read(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    return parse(text.str(), file.string(), error);
+}
+
+std::optional<StepFile> StepFile::parse(std::string_view text, const std::string& source,
+                                        std::string& error) {
+    StepFile result;
+    result.source_ = source;
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first step.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const auto fail = [&](const std::string& why) {
+            error = source + ":" + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        };
+        std::vector<std::string> words;
+        std::string why;
+        if (!splitWords(line, words, why)) {
+            return fail(why);
+        }
+        if (words.empty()) {
+            continue;
+        }
+        const Form* form = formOf(words);
+        if (!form) {
+            return fail(unknownStep(words));
+        }
+        const std::size_t skip = nameLength(form->words);
+        if (words.size() - skip != form->argCount) {
+            return fail(std::string("expected \"") + form->words + (form->argCount ? " " : "") + form->usage +
+                        "\"");
+        }
+        ScriptedStep step;
+        step.kind = form->kind;
+        step.line = lineNumber;
+        step.args.assign(std::make_move_iterator(words.begin() + static_cast<std::ptrdiff_t>(skip)),
+                         std::make_move_iterator(words.end()));
+        if (!checkArguments(step, why)) {
+            return fail(why);
+        }
+        result.steps_.push_back(std::move(step));
+    }
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A scripted playthrough: one step a line, read whole before the game starts so that a typo on the
+// last line is reported before minutes of play, not after. The format is in README.md.
+enum class ScriptedStepKind {
+    WaitFrames,
+    WaitSeconds,
+    Tap,
+    Hold,
+    Release,
+    SetAxis,
+    ExpectText,
+    ExpectActive,
+    ExpectField,
+    ExpectAxis,
+    ExpectScene,
+    Screenshot,
+};
+
+struct ScriptedStep {
+    ScriptedStepKind kind = ScriptedStepKind::WaitFrames;
+    int line = 0;
+    std::vector<std::string> args;  // as written, quotes removed
+    double number = 0;              // frames, seconds or an axis value, where the step has one
+    bool flag = false;              // the expected active state
+};
+
+class StepFile {
+public:
+    // Nothing when a line is bad; `error` then names the source and the line ("play.txt:4: ...").
+    static std::optional<StepFile> read(const std::filesystem::path& file, std::string& error);
+    static std::optional<StepFile> parse(std::string_view text, const std::string& source,
+                                         std::string& error);
+
+    const std::string& source() const { return source_; }
+    const std::vector<ScriptedStep>& steps() const { return steps_; }
+
+private:
+    std::string source_;
+    std::vector<ScriptedStep> steps_;
+};

@@ -1,0 +1,254 @@
+#include "app/StepFileRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/CrossPlatformInputManager.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// The pointer the script presses with; a player's first finger.
+constexpr int kPointer = 0;
+// Axis and number fields compare with room for float rounding ("0.3" against a float's 0.30000001).
+constexpr double kTolerance = 1e-5;
+
+bool nearlyEqual(double a, double b) {
+    return std::fabs(a - b) <= kTolerance * std::max(1.0, std::fabs(b));
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+StepFileRunner::StepFileRunner(StepFile file, float frameLength)
+    : file_(std::move(file)), frameLength_(frameLength) {}
+
+int StepFileRunner::currentLine() const {
+    const auto& steps = file_.steps();
+    if (steps.empty()) {
+        return 0;
+    }
+    // A wait in progress is the step before next_.
+    const std::size_t i = framesLeft_ > 0 || next_ >= steps.size() ? next_ - 1 : next_;
+    return steps[std::min(i, steps.size() - 1)].line;
+}
+
+StepFileRunner::Status StepFileRunner::beforeFrame() {
+    if (!failure_.empty()) {
+        return Status::Failed;
+    }
+    const auto& steps = file_.steps();
+    while (framesLeft_ == 0 && next_ < steps.size()) {
+        const ScriptedStep& step = steps[next_++];
+        if (step.kind == ScriptedStepKind::WaitFrames) {
+            framesLeft_ = static_cast<long>(step.number);
+        } else if (step.kind == ScriptedStepKind::WaitSeconds) {
+            // Whole frames of the app's clock; a tiny slack so that 1 s at 1/30 s is 30 frames, not 31.
+            framesLeft_ = std::max(1L, static_cast<long>(std::ceil(step.number / frameLength_ - 1e-6)));
+        } else if (!run(step)) {
+            return Status::Failed;
+        }
+    }
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return Status::RunFrame;
+    }
+    return Status::Finished;
+}
+
+bool StepFileRunner::run(const ScriptedStep& step) {
+    switch (step.kind) {
+        case ScriptedStepKind::Tap:
+            return tap(step);
+        case ScriptedStepKind::Hold:
+            return hold(step);
+        case ScriptedStepKind::Release:
+            return release(step);
+        case ScriptedStepKind::SetAxis:
+            return setAxis(step);
+        case ScriptedStepKind::ExpectText:
+            return expectText(step);
+        case ScriptedStepKind::ExpectActive:
+            return expectActive(step);
+        case ScriptedStepKind::ExpectField:
+            return expectField(step);
+        case ScriptedStepKind::ExpectAxis:
+            return expectAxis(step);
+        case ScriptedStepKind::ExpectScene:
+            return expectScene(step);
+        case ScriptedStepKind::Screenshot:
+            eng::Log::info("script line " + std::to_string(step.line) + ": screenshot " + step.args[0] +
+                           " skipped: no window yet");
+            return true;
+        case ScriptedStepKind::WaitFrames:
+        case ScriptedStepKind::WaitSeconds:
+            break;
+    }
+    return true;
+}
+
+bool StepFileRunner::fail(const ScriptedStep& step, const std::string& why) {
+    failure_ = file_.source() + ":" + std::to_string(step.line) + ": " + why;
+    return false;
+}
+
+namespace {
+// Where a press on `path` lands, or why it cannot be pressed.
+std::optional<eng::Vector2> aimFor(const std::string& path, std::string& why) {
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        why = "there is no object at " + path;
+        return std::nullopt;
+    }
+    if (!object->activeInHierarchy()) {
+        why = path + " is not active";
+        return std::nullopt;
+    }
+    const eng::UiAim aim = eng::aimAt(*object);
+    if (!aim.point) {
+        why = path + " has no RectTransform";
+        return std::nullopt;
+    }
+    if (!aim.reaches) {
+        why = aim.topHit ? path + " is covered by " + eng::detail::objectPath(aim.topHit)
+                         : "nothing at the centre of " + path + " takes a press";
+        return std::nullopt;
+    }
+    return aim.point;
+}
+}  // namespace
+
+bool StepFileRunner::tap(const ScriptedStep& step) {
+    std::string why;
+    const auto point = aimFor(step.args[0], why);
+    if (!point) {
+        return fail(step, "tap " + step.args[0] + ": " + why);
+    }
+    eng::tapAt(*point, nullptr, held_ ? kPointer + 1 : kPointer);
+    return true;
+}
+
+bool StepFileRunner::hold(const ScriptedStep& step) {
+    if (held_) {
+        return fail(step, "hold " + step.args[0] + ": " + held_->path + " is still held since line " +
+                              std::to_string(held_->line));
+    }
+    std::string why;
+    const auto point = aimFor(step.args[0], why);
+    if (!point) {
+        return fail(step, "hold " + step.args[0] + ": " + why);
+    }
+    eng::pressAt(*point, kPointer);
+    held_ = Held{*point, step.args[0], step.line};
+    return true;
+}
+
+bool StepFileRunner::release(const ScriptedStep& step) {
+    if (!held_) {
+        return fail(step, "release: nothing is held");
+    }
+    // Where the press went down, as a finger lifts; what moved there since is what gets the release.
+    eng::releaseAt(held_->point, kPointer);
+    held_.reset();
+    return true;
+}
+
+bool StepFileRunner::setAxis(const ScriptedStep& step) {
+    const std::string& name = step.args[0];
+    if (!eng::CrossPlatformInputManager::AxisExists(name)) {
+        return fail(step, "axis " + name + ": no axis of that name is registered now");
+    }
+    eng::CrossPlatformInputManager::SetAxis(name, static_cast<float>(step.number));
+    return true;
+}
+
+bool StepFileRunner::expectText(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, "expect text " + path + ": there is no object there");
+    }
+    const eng::Text* text = object->GetComponent<eng::Text>();
+    if (!text) {
+        return fail(step, "expect text " + path + ": it has no Text");
+    }
+    if (text->text() != step.args[1]) {
+        return fail(step, "expect text " + path + ": reads " + quoted(text->text()) + ", expected " +
+                              quoted(step.args[1]));
+    }
+    return true;
+}
+
+bool StepFileRunner::expectActive(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, "expect active " + path + ": there is no object there");
+    }
+    const bool active = object->activeInHierarchy();
+    if (active != step.flag) {
+        return fail(step, "expect active " + path + ": it is " + (active ? "active" : "not active"));
+    }
+    return true;
+}
+
+bool StepFileRunner::expectField(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    const std::string what = "expect field " + path + " " + step.args[1] + "." + step.args[2];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, what + ": there is no object there");
+    }
+    // Both were checked when the file was read; the registry does not change while the game runs.
+    const eng::TypeInfo& type = *eng::TypeRegistry::instance().find(step.args[1]);
+    const eng::FieldInfo& field = *type.findField(step.args[2]);
+    const eng::Component* component = eng::detail::findComponentOfType(object, type);
+    if (!component) {
+        return fail(step, what + ": the object has no " + step.args[1]);
+    }
+    const std::string actual = field.get(*component);
+    double a = 0;
+    double b = 0;
+    const bool same = field.typeName == "number" && eng::detail::parseNumber(actual, a) &&
+                              eng::detail::parseNumber(step.args[3], b)
+                          ? nearlyEqual(a, b)
+                          : actual == step.args[3];
+    if (!same) {
+        return fail(step, what + ": is " + quoted(actual) + ", expected " + quoted(step.args[3]));
+    }
+    return true;
+}
+
+bool StepFileRunner::expectAxis(const ScriptedStep& step) {
+    const std::string& name = step.args[0];
+    const double actual = eng::CrossPlatformInputManager::GetAxis(name);
+    if (!nearlyEqual(actual, step.number)) {
+        return fail(step, "expect axis " + name + ": is " + eng::detail::formatDouble(actual) +
+                              ", expected " + step.args[1]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectScene(const ScriptedStep& step) {
+    const std::string& name = step.args[0];
+    const eng::SceneManager& scenes = eng::Engine::instance().scenes();
+    if (scenes.IsLoaded(name) == step.flag) {
+        return true;
+    }
+    std::string loaded;
+    for (int i = 0; i < scenes.sceneCount(); ++i) {
+        loaded += (loaded.empty() ? "" : ", ") + scenes.GetSceneAt(i)->name();
+    }
+    return fail(step, "expect scene " + name + ": it is " + (step.flag ? "not loaded" : "loaded") +
+                          " (loaded: " + (loaded.empty() ? "none" : loaded) + ")");
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/StepFile.h"
+#include "engine/math/Vector2.h"
+
+// Plays a step file against the running game, between frames: the app asks it before each frame
+// whether to run one; everything but a wait happens at once, then the next step follows.
+class StepFileRunner {
+public:
+    enum class Status { RunFrame, Finished, Failed };
+
+    StepFileRunner(StepFile file, float frameLength);
+
+    // Runs the steps due before the next frame.
+    Status beforeFrame();
+    // "play.txt:7: expect text Title: ..." once a step has failed.
+    const std::string& failure() const { return failure_; }
+    // True once every step has run and the last wait has passed; a run stopped at the end of that wait
+    // (by --frames, say) still played the whole script.
+    bool finished() const { return failure_.empty() && framesLeft_ == 0 && next_ >= file_.steps().size(); }
+    // The line of the step that runs next (or the last one), for a run cut short.
+    int currentLine() const;
+
+private:
+    // False, with failure_ set, when the step cannot be done or what it expects is not so.
+    bool run(const ScriptedStep& step);
+    bool tap(const ScriptedStep& step);
+    bool hold(const ScriptedStep& step);
+    bool release(const ScriptedStep& step);
+    bool setAxis(const ScriptedStep& step);
+    bool expectText(const ScriptedStep& step);
+    bool expectActive(const ScriptedStep& step);
+    bool expectField(const ScriptedStep& step);
+    bool expectAxis(const ScriptedStep& step);
+    bool expectScene(const ScriptedStep& step);
+    bool fail(const ScriptedStep& step, const std::string& why);
+
+    StepFile file_;
+    float frameLength_;
+    std::size_t next_ = 0;
+    long framesLeft_ = 0;
+    struct Held {
+        eng::Vector2 point;
+        std::string path;
+        int line = 0;
+    };
+    std::optional<Held> held_;
+    std::string failure_;
+};
