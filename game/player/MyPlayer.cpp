@@ -955,20 +955,25 @@ void MyPlayer::Load() {
     const std::shared_ptr<Veldrin::Save::SaveBuildings> placed = registry.Buildings();
     const std::shared_ptr<Veldrin::Save::PetsData> pets = registry.Pets();
 
-    // The model, in SaveAll's order.
-    loadStats(statsRecord.get());
-    loadChests(chests.get());
-    loadDespawnedResources(despawned.get());
+    // The scene's weather, the statistics, the points, the gift timer and the pose come before the
+    // inventory, so listeners of its equip events (the autosave among them) find them restored; the
+    // active pet is announced once the world is back; the difficulty and the stats come last.
+    showWeather(temp.get());
+    loadStatistics(statisticRecord.get());
     loadTemp(temp.get());
     loadPlayerPosition(position.get());
+    showGiftTimerAndPose(temp.get());
     loadInventory(inventory.get());
+    showQuickFood(temp.get());
+    loadStats(statsRecord.get());
+    loadDespawnedResources(despawned.get());
+    loadChests(chests.get());
     loadBuildings(placed.get());
-    loadStatistics(statisticRecord.get());
+    loadActivePet(temp.get());
     loadPets(pets.get());
-
-    // Then what shows it.
+    loadDifficulty(statisticRecord.get());
     finishStats(statsRecord.get());
-    showLoaded(temp.get());
+    showBuildButton();
 }
 
 // Stats and chests (SaveMainData).
@@ -1076,11 +1081,14 @@ void MyPlayer::loadTemp(const Veldrin::Save::SaveTemp* temp) {
         bedRegion = temp->bedRegion.value_or(kFirstRegion);
         shelterPosition = temp->shelterPosition;
     }
-    // The region and egg count are read by the scene flow and the egg collection themselves; the
-    // weather, gift timer and quick food go to the scene and windows once the model is in
-    // (showLoaded). A record without a pet snapshot means no active pet.
+    // The region and egg count are read by the scene flow and the egg collection themselves.
+}
+
+void MyPlayer::loadActivePet(const Veldrin::Save::SaveTemp* temp) {
+    // A record without a pet snapshot means no active pet.
     std::shared_ptr<PlayerPet> saved = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
     pet = saved ? *saved : PlayerPet();
+    pet.Load();
 }
 
 void MyPlayer::savePlayerPosition() {
@@ -1173,6 +1181,9 @@ void MyPlayer::loadStatistics(const SavePlayerStatistic* record) {
     if (!statistic) {
         statistic = std::make_shared<PlayerStatistic>();
     }
+}
+
+void MyPlayer::loadDifficulty(const SavePlayerStatistic* record) {
     if (record && record->Difficult) {
         difficult = record->Difficult;
     }
@@ -1181,7 +1192,6 @@ void MyPlayer::loadStatistics(const SavePlayerStatistic* record) {
 // Tamed pets: written when pets change, only read here.
 
 void MyPlayer::loadPets(const Veldrin::Save::PetsData* record) {
-    pet.Load();
     if (record && record->PetCollection) {
         if (std::shared_ptr<PlayerPetCollection> collection = record->PetCollection->GetCollection()) {
             petCollection = *collection;
@@ -1192,8 +1202,6 @@ void MyPlayer::loadPets(const Veldrin::Save::PetsData* record) {
     }
 }
 
-// After the model is restored.
-
 void MyPlayer::finishStats(const Veldrin::Save::SaveStats* record) {
     // HP, food and oxygen were measured against the maxima of the gear they were saved with, which the
     // recompute rebuilds; rescaling them from the tuning maxima would heal the player or overfill them.
@@ -1202,24 +1210,35 @@ void MyPlayer::finishStats(const Veldrin::Save::SaveStats* record) {
     raiseStatEvents();
 }
 
-void MyPlayer::showLoaded(const Veldrin::Save::SaveTemp* temp) {
-    if (temp) {
-        if (WeatherController* weather = WeatherController::Find()) {
-            copyWeather(*temp, *weather);
-            if (RainController* rain = weather->rainController.get()) {
-                copyRain(*temp, *rain);
-            }
+void MyPlayer::showWeather(const Veldrin::Save::SaveTemp* temp) {
+    // No time-of-day renderer exists to take the sky's date.
+    if (!temp) {
+        return;
+    }
+    if (WeatherController* weather = WeatherController::Find()) {
+        copyWeather(*temp, *weather);
+        if (RainController* rain = weather->rainController.get()) {
+            copyRain(*temp, *rain);
         }
-        if (PanelInteraction* panel = PanelInteraction::instance()) {
-            panel->StartGiftTimer(temp->giftEndTime);
-        }
-        if (PanelFood* food = PanelFood::instance(); food && temp->fast_food) {
-            food->SetCurrentFoodByName(*temp->fast_food);
-        }
+    }
+}
+
+void MyPlayer::showGiftTimerAndPose(const Veldrin::Save::SaveTemp* temp) {
+    if (PanelInteraction* panel = PanelInteraction::instance(); panel && temp) {
+        panel->StartGiftTimer(temp->giftEndTime);
     }
     if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
         character->SetDeathAnim(false);
     }
+}
+
+void MyPlayer::showQuickFood(const Veldrin::Save::SaveTemp* temp) {
+    if (PanelFood* food = PanelFood::instance(); food && temp && temp->fast_food) {
+        food->SetCurrentFoodByName(*temp->fast_food);
+    }
+}
+
+void MyPlayer::showBuildButton() {
     if (PanelInteraction* panel = PanelInteraction::instance()) {
         const SceneIsland* island = SceneIsland::instance;
         if (island && island->CurrentScene && island->CurrentScene->canBuild) {

@@ -192,8 +192,9 @@ private:
     void restoreSavedValues(const XmlSerializableDictionary<StatEnum, float>& saved);
     // Tops up the stacks of the item in inventory order, then appends new ones; the food rule.
     std::vector<ItemStack> putIntoBag(const ItemTemplate& item, int itemCount, bool silently);
-    // Each saved record's save step and load step; SaveAll and Load take them in the same order. A load
-    // step takes the record as read (null when there was none) and restores only the model.
+    // Each saved record's save step and load step, side by side. A load step takes the record as read
+    // (null when there was none). Load runs them in the order a listener of the load's events may rely
+    // on: the scene first, then the model record by record.
     void saveStats();
     void loadStats(const Veldrin::Save::SaveStats* record);
     void saveChests();
@@ -201,16 +202,22 @@ private:
     void loadDespawnedResources(const Veldrin::Save::SaveDespawnedResources* record);
     void saveTemp();
     void loadTemp(const Veldrin::Save::SaveTemp* temp);
+    void loadActivePet(const Veldrin::Save::SaveTemp* temp);
     void savePlayerPosition();
     void loadPlayerPosition(const Veldrin::Save::SavePlayerPosition* position);
     void saveSales();
     void loadInventory(const Veldrin::Save::SaveItems* record);
     void loadBuildings(const Veldrin::Save::SaveBuildings* record);
     void loadStatistics(const SavePlayerStatistic* record);
+    void loadDifficulty(const SavePlayerStatistic* record);
     void loadPets(const Veldrin::Save::PetsData* record);
-    // After the model is restored: the stats against the gear's maxima, then the scene and windows.
+    // The stats against the gear's maxima once everything is in.
     void finishStats(const Veldrin::Save::SaveStats* record);
-    void showLoaded(const Veldrin::Save::SaveTemp* temp);
+    // What the scene and the windows show of the temp record.
+    void showWeather(const Veldrin::Save::SaveTemp* temp);
+    void showGiftTimerAndPose(const Veldrin::Save::SaveTemp* temp);
+    void showQuickFood(const Veldrin::Save::SaveTemp* temp);
+    void showBuildButton();
     // One item of a used stack is gone; an emptied stack leaves the bag.
     void consumeOne(const ItemStack& item);
     // The wear of one stack and, when it is worn out, its break and the spare taking its place.

@@ -535,9 +535,7 @@ TEST_F(MyPlayerSaveTest, TheBedAndDeathRegionsComeBackFromTheSave) {
 // quick food right after it, and the play statistics before either; a listener that saves at one of
 // these events (the autosave listens to the equip and pet events) would otherwise write the scene's
 // state from before the load into the slot.
-// Disabled: the load now tells the scene and the windows only after the model is whole, so these
-// listeners still see the old scene. Run with --gtest_also_run_disabled_tests to see the difference.
-TEST_F(MyPlayerSaveTest, DISABLED_ListenersDuringALoadFindTheSceneAlreadyRestored) {
+TEST_F(MyPlayerSaveTest, ListenersDuringALoadFindTheSceneAlreadyRestored) {
     makeIsland();
     MyPlayer& p = player();
     p.AddStartItemsTutorial();
