@@ -19,7 +19,7 @@ public:
     static constexpr const char* SAVE_PREFIX = "Save";
     static constexpr int kSlotCount = 3;
     // An older file larger than this is not read at all: no real record comes near it.
-    static constexpr std::uintmax_t kMaxOlderFileBytes = 64u << 20;
+    static constexpr std::uintmax_t kMaxOlderFileBytes = 16u << 20;
 
     // The slot of the running world type (-1: none). Reading re-reads the preference while it is -1.
     static int CurrentSlot();

@@ -69,7 +69,7 @@ struct Fault : std::runtime_error {
 
 struct ClassLayout {
     std::string name;
-    std::vector<std::string> members;
+    std::shared_ptr<std::vector<std::string>> members = std::make_shared<std::vector<std::string>>();
     std::vector<std::uint8_t> types;       // BinaryType per member
     std::vector<std::uint8_t> primitives;  // the primitive kind where types[i] is kPrimitive
 };
@@ -79,7 +79,7 @@ struct ClassLayout {
 class ObjectGraphParser {
 public:
     ObjectGraphParser(const std::uint8_t* data, std::size_t size)
-        : begin_(data), at_(data), end_(data + size), budget_(65536 + 4 * size) {}
+        : begin_(data), at_(data), end_(data + size), budget_(std::min(65536 + size, ObjectGraph::kMaxUnits)) {}
 
     ObjectGraph run() {
         if (at_ == end_) {
@@ -157,7 +157,8 @@ private:
         return n;
     }
 
-    // Every stored value costs at least a byte of input except runs of nulls; the budget bounds those.
+    // Every stored value costs at least a byte of input except runs of nulls and reused class layouts;
+    // the budget bounds those and the whole graph.
     void spend(std::size_t n) {
         if (n > budget_) {
             throw Fault("more values than a stream of this size can hold");
@@ -222,6 +223,7 @@ private:
     }
 
     std::int32_t newNode(std::int32_t id, GraphNode node, std::size_t offset) {
+        spend(8);
         if (!graph_.nodes_.emplace(id, std::move(node)).second) {
             throw Fault("object " + std::to_string(id) + " defined twice (byte " + std::to_string(offset) + ")");
         }
@@ -251,12 +253,12 @@ private:
             throw Fault("member count " + std::to_string(members) + " beyond the stream");
         }
         spend(static_cast<std::size_t>(members));
-        layout->members.reserve(static_cast<std::size_t>(members));
+        layout->members->reserve(static_cast<std::size_t>(members));
         for (std::int32_t k = 0; k < members; ++k) {
-            layout->members.push_back(text());
+            layout->members->push_back(text());
         }
-        layout->types.assign(layout->members.size(), kObject);
-        layout->primitives.assign(layout->members.size(), 0);
+        layout->types.assign(layout->members->size(), kObject);
+        layout->primitives.assign(layout->members->size(), 0);
         return layout;
     }
 
@@ -316,14 +318,15 @@ private:
             }
             layouts_[id] = layout;
         }
-        spend(layout->members.size());
+        const std::size_t members = layout->members->size();
+        spend(members);
         GraphNode node;
         node.kind = GraphNode::Kind::Object;
         node.className = layout->name;
         node.memberNames = layout->members;
-        node.values.reserve(layout->members.size());
+        node.values.reserve(members);
         std::size_t nulls = 0;
-        for (std::size_t k = 0; k < layout->members.size(); ++k) {
+        for (std::size_t k = 0; k < members; ++k) {
             if (nulls > 0) {
                 --nulls;
                 node.values.push_back(GraphValue::null());
@@ -485,9 +488,13 @@ std::optional<std::int64_t> GraphValue::asInteger() const {
 }
 
 const GraphValue* GraphNode::member(std::string_view name) const {
+    if (!memberNames) {
+        return nullptr;
+    }
     const std::string backing = "<" + std::string(name) + ">k__BackingField";
-    for (std::size_t k = 0; k < memberNames.size() && k < values.size(); ++k) {
-        if (memberNames[k] == name || memberNames[k] == backing) {
+    const std::vector<std::string>& names = *memberNames;
+    for (std::size_t k = 0; k < names.size() && k < values.size(); ++k) {
+        if (names[k] == name || names[k] == backing) {
             return &values[k];
         }
     }

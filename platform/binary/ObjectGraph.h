@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,8 +44,9 @@ struct GraphNode {
 
     Kind kind = Kind::Object;
     std::string className;                 // Object: as written, e.g. "SaveLoad"; String: the text
-    std::vector<std::string> memberNames;  // Object only, shared layout with `values`
-    std::vector<GraphValue> values;        // Object: one per member; Array: the elements in order
+    // Object only: the member names of its class record, shared by every instance of that layout.
+    std::shared_ptr<const std::vector<std::string>> memberNames;
+    std::vector<GraphValue> values;  // Object: one per member; Array: the elements in order
 
     const std::string& text() const { return className; }
     // The member of that name, or the compiler's backing field for a property of that name.
@@ -59,6 +61,9 @@ struct GraphNode {
 class ObjectGraph {
 public:
     static constexpr int kMaxDepth = 64;
+    // Work units a stream may use at most (a value or a member name is one, a node eight), whatever
+    // its size: that bounds the memory of a graph to tens of megabytes.
+    static constexpr std::size_t kMaxUnits = std::size_t(1) << 21;
 
     // The graph, or nothing with the reason in `error` (truncated, unknown record, dangling
     // reference, ...).

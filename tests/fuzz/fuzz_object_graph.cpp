@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the root is not a class instance");
     }
     for (const auto& [id, node] : graph->nodes()) {
-        if (node.kind == plat::GraphNode::Kind::Object && node.values.size() != node.memberNames.size()) {
+        if (node.kind == plat::GraphNode::Kind::Object &&
+            (!node.memberNames || node.values.size() != node.memberNames->size())) {
             fail("an object whose values do not match its members");
         }
         for (const plat::GraphValue& value : node.values) {

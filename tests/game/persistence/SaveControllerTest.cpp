@@ -130,6 +130,14 @@ TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {
         EXPECT_NE(lines[0].text.find("Save1.bin: no older save"), std::string::npos) << lines[0].text;
         EXPECT_NE(lines[0].text.find(c.reason), std::string::npos) << c.name << ": " << lines[0].text;
     }
+    // A file beyond any real record is not read at all.
+    writeBytes(SaveController::GetPathData(0), good);
+    std::filesystem::resize_file(SaveController::GetPathData(0), SaveController::kMaxOlderFileBytes + 1);
+    log.clear();
+    std::shared_ptr<SaveLoad> data;
+    EXPECT_FALSE(SaveController::LoadFromDisk(0, data));
+    EXPECT_TRUE(log.contains("Save0.bin: no older save (16777217 bytes is beyond any record)"));
+
     EXPECT_TRUE(SaveController::ByteArrayObjectTo(good)) << "the namespace of the class does not matter";
     EXPECT_EQ(SaveController::ByteArrayObjectTo(good)->GetStatisticTime(), 42);
 }

@@ -110,6 +110,12 @@ TEST(ObjectGraphTest, HostileStreamsGiveAReasonAndNoGraph) {
     for (int k = 0; k < 10000; ++k) {
         deep.systemClass(k + 1, "Nest", {"inner"});
     }
+    // One wide layout of nullable members, reused by many nine-byte records that each null all of it.
+    B reused;
+    reused.header(1).systemClass(1, "Wide", std::vector<std::string>(250, "m")).nulls(250);
+    for (int k = 0; k < 20000; ++k) {
+        reused.classWithId(k + 2, 1).nulls(250);
+    }
     B cyclicLayout;
     cyclicLayout.header(1).classWithId(1, 1).end();
 
@@ -145,6 +151,7 @@ TEST(ObjectGraphTest, HostileStreamsGiveAReasonAndNoGraph) {
          }), "larger than any stream"},
         {"null primitive", oneMember([](B& b) { b.u8(8).u8(B::Null); }), "unknown primitive type 17"},
         {"deep nesting", deep.bytes, "nested deeper"},
+        {"reused layouts", reused.bytes, "more values"},
         {"no message end", B().header(1).systemClass(1, "Holder", {"m"}).null().bytes, "truncated"},
     };
     for (const Case& c : cases) {
