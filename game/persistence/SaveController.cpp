@@ -1,6 +1,7 @@
 #include "game/persistence/SaveController.h"
 
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "engine/core/DataFolder.h"
@@ -18,6 +19,7 @@ constexpr const char* kPixelKey = "CurrentPixelSlot";
 
 int normalCache = -1;
 int pixelCache = -1;
+std::set<std::string> warnedKeys;  // damaged slot entries already reported
 
 [[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { SaveController::ResetCache(); }), true);
 
@@ -36,6 +38,14 @@ bool loadFile(const std::filesystem::path& path, std::shared_ptr<SaveLoad>& data
 int SaveController::readSlot(int& cache, const char* key) {
     if (cache == -1) {
         cache = prefs().getInt(key, -1);
+        if (cache < -1 || cache >= kSlotCount) {
+            // Read as no game but left in place: the entry is the player's, not ours to overwrite.
+            if (warnedKeys.insert(key).second) {
+                eng::Log::warning(std::string("preference ") + key + " holds " + std::to_string(cache) +
+                                  ", not a slot from 0 to " + std::to_string(kSlotCount - 1) + ": read as no game");
+            }
+            cache = -1;
+        }
     }
     return cache;
 }
@@ -43,6 +53,11 @@ int SaveController::readSlot(int& cache, const char* key) {
 int SaveController::CurrentSlot() { return QualityManager::isLow ? CurrentPixelSlot() : CurrentNormalSlot(); }
 
 void SaveController::SetCurrentSlot(int slot) {
+    if (slot < -1 || slot >= kSlotCount) {
+        eng::Log::warning("SaveController: slot " + std::to_string(slot) + " refused, slots are 0 to " +
+                          std::to_string(kSlotCount - 1));
+        return;
+    }
     (QualityManager::isLow ? pixelCache : normalCache) = slot;
     prefs().setInt(QualityManager::isLow ? kPixelKey : kNormalKey, slot);
     prefs().save();
@@ -54,6 +69,7 @@ int SaveController::CurrentNormalSlot() { return readSlot(normalCache, kNormalKe
 void SaveController::ResetCache() {
     normalCache = -1;
     pixelCache = -1;
+    warnedKeys.clear();
 }
 
 bool SaveController::LoadFromDisk(int selectSlot, std::shared_ptr<SaveLoad>& data) {

@@ -21,9 +21,11 @@ public:
     // An older file larger than this is not read at all: no real record comes near it.
     static constexpr std::uintmax_t kMaxOlderFileBytes = 16u << 20;
 
-    // The slot of the running world type (-1: none). Reading re-reads the preference while it is -1.
+    // The slot of the running world type (-1: none). Reading re-reads the preference while it is -1;
+    // an entry outside -1 to 2 reads as -1, with a log line.
     static int CurrentSlot();
-    // Stores the slot of the running world type and flushes the preferences at once.
+    // Stores the slot of the running world type and flushes the preferences at once; a value outside
+    // -1 to 2 is refused with a log line.
     static void SetCurrentSlot(int slot);
     static int CurrentPixelSlot();
     static int CurrentNormalSlot();

@@ -58,6 +58,22 @@ TEST_F(SaveControllerTest, EachWorldTypeKeepsItsOwnSlotInItsOwnPreference) {
     EXPECT_EQ(SaveController::CurrentPixelSlot(), 1);
 }
 
+TEST_F(SaveControllerTest, ASlotOutsideTheThreeIsRefusedAndADamagedEntryReadsAsNoGame) {
+    SaveController::SetCurrentSlot(3);
+    EXPECT_TRUE(log.contains("slot 3 refused"));
+    EXPECT_FALSE(engine().prefs().hasKey("CurrentSlot"));
+
+    engine().prefs().setInt("CurrentSlot", 9);
+    log.clear();
+    EXPECT_EQ(SaveController::CurrentSlot(), -1);
+    EXPECT_EQ(SaveController::CurrentSlot(), -1);
+    EXPECT_EQ(log.lines().size(), 1u) << "one line, not one per read";
+    EXPECT_TRUE(log.contains("CurrentSlot holds 9"));
+    EXPECT_EQ(engine().prefs().getInt("CurrentSlot", 0), 9) << "the entry stays as it was";
+    SaveController::SetCurrentSlot(2);
+    EXPECT_EQ(SaveController::CurrentSlot(), 2);
+}
+
 TEST_F(SaveControllerTest, PlayTimeComesFromTheStatisticsElseFromTheRecordsOwnTime) {
     test::OlderSaveFixture withStatistics;
     withStatistics.time = 100;
