@@ -18,19 +18,20 @@ public:
     // Primitive kinds.
     enum Prim : std::uint8_t { Boolean = 1, Char = 3, Double = 6, Int32 = 8, Int64 = 9, Single = 11, Null = 17 };
 
-    struct Member {
+    // A member as its class record declares it.
+    struct Declared {
         std::string name;
         Type type = Object;
         Prim prim = Int32;       // Primitive, PrimitiveArray
         std::string typeName;    // SystemClass, Class
         std::int32_t library = 0;  // Class
     };
-    static Member prim(std::string name, Prim p) { return {std::move(name), Primitive, p, {}, 0}; }
-    static Member primArray(std::string name, Prim p) { return {std::move(name), PrimitiveArray, p, {}, 0}; }
-    static Member str(std::string name) { return {std::move(name), String, Int32, {}, 0}; }
-    static Member obj(std::string name) { return {std::move(name), Object, Int32, {}, 0}; }
-    static Member sys(std::string name, std::string type) { return {std::move(name), SystemClass, Int32, std::move(type), 0}; }
-    static Member cls(std::string name, std::string type, std::int32_t library) {
+    static Declared prim(std::string name, Prim p) { return {std::move(name), Primitive, p, {}, 0}; }
+    static Declared primArray(std::string name, Prim p) { return {std::move(name), PrimitiveArray, p, {}, 0}; }
+    static Declared str(std::string name) { return {std::move(name), String, Int32, {}, 0}; }
+    static Declared obj(std::string name) { return {std::move(name), Object, Int32, {}, 0}; }
+    static Declared sys(std::string name, std::string type) { return {std::move(name), SystemClass, Int32, std::move(type), 0}; }
+    static Declared cls(std::string name, std::string type, std::int32_t library) {
         return {std::move(name), Class, Int32, std::move(type), library};
     }
 
@@ -41,7 +42,7 @@ public:
     ObjectGraphBytes& end() { return u8(11); }
 
     // A class record with member names and types (5); its member values follow.
-    ObjectGraphBytes& classWithTypes(std::int32_t id, std::string_view name, const std::vector<Member>& members,
+    ObjectGraphBytes& classWithTypes(std::int32_t id, std::string_view name, const std::vector<Declared>& members,
                                      std::int32_t library) {
         u8(5).i32(id).text(name).i32(static_cast<std::int32_t>(members.size()));
         for (const auto& m : members) {
