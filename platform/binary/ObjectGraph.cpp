@@ -1,6 +1,7 @@
 #include "platform/binary/ObjectGraph.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -193,7 +194,7 @@ private:
         case kByte: return GraphValue::unsignedInteger(u8());
         case kSByte: return GraphValue::integer(static_cast<std::int8_t>(u8()));
         case kChar: return character();
-        case kDecimal: return stringNode(text());
+        case kDecimal: return decimal();
         case kDouble: return GraphValue::real(raw<double>());
         case kSingle: return GraphValue::real(raw<float>());
         case kInt16: return GraphValue::integer(raw<std::int16_t>());
@@ -230,14 +231,16 @@ private:
         return id;
     }
 
-    // A string inside a primitive (a decimal) gets a node of its own under an id no record can use.
-    GraphValue stringNode(std::string s) {
-        GraphNode node;
-        node.kind = GraphNode::Kind::String;
-        node.className = std::move(s);
-        const std::int32_t id = nextPrivateId_--;
-        newNode(id, std::move(node), offset_());
-        return GraphValue::reference(id);
+    // A decimal comes as its invariant text; the tree keeps it as the nearest double.
+    GraphValue decimal() {
+        const std::size_t offset = offset_();
+        const std::string s = text();
+        double v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size() || s.empty()) {
+            throw Fault("bad decimal at byte " + std::to_string(offset));
+        }
+        return GraphValue::real(v);
     }
 
     void library() {
@@ -470,8 +473,6 @@ private:
     ObjectGraph graph_;
     std::map<std::int32_t, std::shared_ptr<ClassLayout>> layouts_;
     std::vector<std::int32_t> references_;
-    // Ids for strings inside decimals; the stream's own ids are positive.
-    std::int32_t nextPrivateId_ = -1;
 };
 
 std::optional<std::int64_t> GraphValue::asInteger() const {

@@ -150,6 +150,7 @@ TEST(ObjectGraphTest, HostileStreamsGiveAReasonAndNoGraph) {
              b.u8(7).i32(2).u8(2).i32(3).i32(0x7fffffff).i32(0x7fffffff).i32(0x7fffffff);
          }), "larger than any stream"},
         {"null primitive", oneMember([](B& b) { b.u8(8).u8(B::Null); }), "unknown primitive type 17"},
+        {"bad decimal", oneMember([](B& b) { b.u8(8).u8(5).text("1x"); }), "bad decimal"},
         {"deep nesting", deep.bytes, "nested deeper"},
         {"reused layouts", reused.bytes, "more values"},
         {"no message end", B().header(1).systemClass(1, "Holder", {"m"}).null().bytes, "truncated"},
@@ -174,11 +175,16 @@ TEST(ObjectGraphTest, CyclesAndLibrariesAnywhereAreStructureNotFaults) {
 
 TEST(ObjectGraphTest, PropertiesAreFoundByTheirBackingFieldAndNamesLoseTheirNamespace) {
     B b;
-    b.header(1).classWithTypes(1, "Game.Save+Holder", {B::prim("<time>k__BackingField", B::Int64)}, 2).i64(9).end();
+    b.header(1)
+        .systemClass(1, "Game.Save+Holder", {"<time>k__BackingField", "price"})
+        .u8(8).u8(B::Int64).i64(9)
+        .u8(8).u8(5).text("-12.25")  // a decimal, as its text
+        .end();
     std::string error;
     const auto graph = parse(b.bytes, error);
     ASSERT_TRUE(graph) << error;
     EXPECT_EQ(graph->root().member("time")->asInteger(), 9);
+    EXPECT_DOUBLE_EQ(graph->root().member("price")->f, -12.25);
     EXPECT_EQ(plat::shortClassName(graph->root().className), "Holder");
     EXPECT_EQ(plat::shortClassName("System.Collections.Generic.List`1[[A.B, C]]"), "List`1");
     EXPECT_EQ(plat::shortClassName("SaveLoad"), "SaveLoad");
