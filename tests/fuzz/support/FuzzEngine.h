@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,6 +40,12 @@ inline std::uint8_t takeSelector(const std::uint8_t*& data, std::size_t& size) {
     ++data;
     --size;
     return s;
+}
+
+// A broken invariant: says which and stops the run, as a sanitizer report would.
+[[noreturn]] inline void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
 }
 
 }  // namespace fuzz
