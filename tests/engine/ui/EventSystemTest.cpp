@@ -246,6 +246,44 @@ TEST_F(UiEvents, DragAndDropBetweenTwoTargets) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"Item.click"}));
 }
 
+// A drag starts at the threshold's distance exactly, not a pixel short of it.
+TEST_F(UiEvents, ADragBeginsAtTheThresholdDistance) {
+    journal().clear();
+    eng::GameObject* canvas = uitest::canvas(engine());
+    eng::GameObject* item = uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
+    item->AddComponent<DragProbe>();
+    frames(1);
+    eng::EventSystem& es = test::eventSystem();
+    const float threshold = static_cast<float>(es.pixelDragThreshold);
+    es.processPointer(0, {200, 300}, eng::PointerPhase::Down);
+    es.processPointer(0, {200, 300 + threshold - 1}, eng::PointerPhase::Moved);
+    EXPECT_TRUE(journal().empty());
+    es.processPointer(0, {200, 300 + threshold}, eng::PointerPhase::Moved);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Item.begin"}));
+    es.processPointer(0, {200, 300 + threshold}, eng::PointerPhase::Up);
+}
+
+// A canvas nested without its own sorting is part of its parent's: its widgets take clicks in the
+// parent's order.
+TEST_F(UiClicks, ReachWidgetsOfANestedCanvas) {
+    eng::GameObject* panel = uitest::imageRect(canvas, "Panel", uitest::kStretch);
+    panel->AddComponent<eng::Canvas>();
+    int innerClicks = 0;
+    button(panel, "Inner", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {}}, innerClicks);
+    frames(1);
+    test::tapAt(overlap);
+    EXPECT_EQ(innerClicks, 1);
+    EXPECT_EQ(aboveClicks + belowClicks, 0);
+}
+
+// A button destroyed this frame (a panel closing under the finger) takes no more clicks.
+TEST_F(UiClicks, AButtonDestroyedThisFrameTakesNoClick) {
+    eng::Destroy(above);
+    test::tapAt(overlap);
+    EXPECT_EQ(aboveClicks, 0);
+    EXPECT_EQ(belowClicks, 0);
+}
+
 // Toggles of a group: one on at a time; clicking the one that is on keeps it on unless the group
 // allows none, and each change is told once.
 TEST_F(UiEvents, AToggleGroupKeepsASingleSelection) {

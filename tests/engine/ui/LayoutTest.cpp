@@ -79,7 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                  eng::TextAnchor::UpperLeft, {{10, 430}, {10, 485}, {120, 430}, {230, 430}}},
         GridCase{"two columns centred in the grid",
                  eng::GridCorner::UpperLeft, eng::GridAxis::Horizontal, eng::GridConstraint::FixedColumnCount, 2,
-                 eng::TextAnchor::UpperCenter, {{65, 540}, {175, 540}, {175, 485}, {65, 375}}}));
+                 eng::TextAnchor::UpperCenter, {{65, 540}, {175, 540}, {175, 485}, {65, 375}}},
+        // Four rows of two (the last one short) are 215 high, centred in the 280 inside the padding.
+        GridCase{"two fixed columns from the lower left, centred vertically",
+                 eng::GridCorner::LowerLeft, eng::GridAxis::Horizontal, eng::GridConstraint::FixedColumnCount, 2,
+                 eng::TextAnchor::MiddleLeft, {{10, 342.5f}, {120, 342.5f}, {120, 397.5f}, {10, 507.5f}}},
+        // Room for five rows, but seven cells fill three: the flip counts the rows in use.
+        GridCase{"flexible rows from the lower right",
+                 eng::GridCorner::LowerRight, eng::GridAxis::Horizontal, eng::GridConstraint::Flexible, 0,
+                 eng::TextAnchor::UpperLeft, {{230, 430}, {120, 430}, {230, 485}, {230, 540}}},
+        GridCase{"three fixed rows, columns first from the upper right",
+                 eng::GridCorner::UpperRight, eng::GridAxis::Vertical, eng::GridConstraint::FixedRowCount, 3,
+                 eng::TextAnchor::UpperLeft, {{230, 540}, {230, 485}, {120, 540}, {10, 540}}},
+        // A count of none from a template is one column, not a division by zero.
+        GridCase{"fixed columns with a count of none",
+                 eng::GridCorner::UpperLeft, eng::GridAxis::Horizontal, eng::GridConstraint::FixedColumnCount, 0,
+                 eng::TextAnchor::UpperLeft, {{10, 540}, {10, 485}, {10, 375}, {10, 210}}}));
 
 // A stretched panel keeps its margins and a corner-anchored button its corner as the screen changes;
 // the canvas scale follows the reference resolution, matched halfway between width and height.

@@ -308,6 +308,25 @@ TEST(TextLayoutRichText, BrokenTagsAreShownAsText) {
     EXPECT_EQ(lay("<b>x</b>", off).plainText, "<b>x</b>");
 }
 
+// Ten thousand tags, nested or never closed, and the largest size: laid out, not a crash.
+TEST(TextLayoutRichText, DeepAndUnclosedTagsAreLaidOut) {
+    std::string nested, unclosed;
+    for (int i = 0; i < 10000; ++i) {
+        nested += "<b>";
+        unclosed += "<color=red>";
+    }
+    nested += "x";
+    for (int i = 0; i < 10000; ++i) {
+        nested += "</b>";
+    }
+    EXPECT_EQ(lay(nested, sized(20)).plainText, "x");
+    const eng::TextLayoutResult open = lay(unclosed + "y", sized(20, {200, 0}));
+    EXPECT_EQ(open.plainText.size(), unclosed.size() + 1);
+    EXPECT_GT(open.preferredHeight, 0);
+    const eng::TextLayoutResult big = lay("<size=1000>W</size>", sized(20));
+    EXPECT_GT(big.preferredHeight, lay("W", sized(20)).preferredHeight * 10);
+}
+
 TEST(TextLayoutRichText, WrongSettingsAreNamedAndStillLaidOut) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -391,6 +410,18 @@ TEST(TextFonts, AMissingFaceFileIsLoggedOnceAndTheNextFaceIsUsed) {
     EXPECT_EQ(eng::layoutText("Hi", named, fonts).glyphs.at(0).face,
               eng::layoutText("Hi", sized(20), fonts).glyphs.at(0).face);
     EXPECT_TRUE(log.contains("no font named 'Headline'"));
+}
+
+TEST(TextFonts, AFacePathThatIsAFolderIsNamedAndTheNextFaceIsUsed) {
+    eng::Log::Capture log;
+    eng::FontRegistry fonts;
+    ASSERT_TRUE(fonts.load(R"(<fonts><font name="Main"><face file="/usr/share/fonts"/>
+<face file="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"/></font></fonts>)",
+                           "test fonts"));
+    const eng::TextLayoutResult result = eng::layoutText("Hi", sized(20), fonts);
+    ASSERT_EQ(result.glyphs.size(), 2u);
+    EXPECT_EQ(fonts.face(result.glyphs[0].face).file, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_TRUE(log.contains("cannot open face /usr/share/fonts:"));
 }
 
 TEST(TextFonts, WithoutAnyFaceTextStillMeasuresAndSaysSoOnce) {

@@ -76,6 +76,19 @@ TEST_F(MySoundTest, TheGlobalVolumeTimesTheLocalOneReachesEverySourceAtOnce) {
     }
 }
 
+// A delay of half a second is kept, for an interface sound too.
+TEST_F(MySoundTest, APlayDelayedByHalfASecondStartsThen) {
+    for (bool gui : {false, true}) {
+        SCOPED_TRACE(gui ? "interface" : "world");
+        MySound* s = sound(gui ? "Later" : "Afterwards", gui);
+        s->play(0.5f);
+        step(0.3f);
+        EXPECT_EQ(s->audio()->soundingVoices(), 0);
+        step(0.3f);
+        EXPECT_EQ(s->audio()->soundingVoices(), 1);
+    }
+}
+
 TEST_F(MySoundTest, APausePausesTheFootstepButNotTheClickAndTheResumePlaysItAgain) {
     MySound* click = sound("Click", true);
     MySound* step = sound("Footstep", false);

@@ -177,6 +177,43 @@ TEST_F(NetworkClockTest, ABadServerSettingIsReportedAndLeftOut) {
     EXPECT_EQ(NISTDate::GetNetworkTime(), kServerTime);
 }
 
+// A settings document that is missing, empty, broken or names only what cannot be asked: one line
+// naming it, the sentinel, and the game goes on.
+struct BadServers {
+    const char* what;
+    const char* text;  // null: no document at all
+    const char* says;
+};
+
+void PrintTo(const BadServers& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class NetworkClockBadServers : public NetworkClockTest, public ::testing::WithParamInterface<BadServers> {};
+
+TEST_P(NetworkClockBadServers, LeaveTheClockOnTheSentinelWithALineNamingWhy) {
+    const BadServers& c = GetParam();
+    if (c.text) {
+        content.write("data/time_servers.xml", c.text);
+    }
+    MyNetworkTime& clock = MyNetworkTime::Instance();
+    EXPECT_FALSE(clock.isNetworkTime);
+    EXPECT_EQ(clock.GetTimeUTC(), NISTDate::UTC_TIME);
+    EXPECT_TRUE(log.contains(c.says)) << c.what;
+    step(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetworkClockBadServers,
+    ::testing::Values(
+        BadServers{"missing", nullptr, "names no time server"},
+        BadServers{"empty", "", "names no time server"},
+        BadServers{"broken", "<time_servers>\n  <server>a", "data/time_servers"},
+        BadServers{"no servers", "<time_servers/>", "names no time server"},
+        BadServers{"only a port", "<time_servers><server>:123</server></time_servers>", "empty host name"},
+        BadServers{"an IPv6 literal", "<time_servers><server>::1</server></time_servers>",
+                   "::1 1900-01-01T00:00:00Z (name not resolved"}));
+
 TEST_F(NetworkClockTest, LocalTimeThreeHoursEastCountsFromLocal1900) {
     test::TimeZone zone("<+03>-3");
     test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime), 0x80000000u);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "tests/support/FakeTimeServer.h"
 
@@ -74,6 +76,56 @@ TEST(SntpClientTest, RefusesHostileRepliesWithTheReason) {
         EXPECT_FALSE(outcome.reply) << c.reason;
         EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
     }
+}
+
+// Each check at its edge: the last value refused beside the first one taken.
+TEST(SntpClientTest, ReplyChecksHoldAtTheirBoundaries) {
+    const std::array<std::uint8_t, 8> sent{9, 8, 7, 6, 5, 4, 3, 2};
+    auto reply = [&](std::size_t size, std::uint8_t first, std::uint8_t stratum) {
+        std::vector<std::uint8_t> bytes(size, 0);
+        if (size >= 48) {
+            bytes[0] = first;
+            bytes[1] = stratum;
+            std::copy(sent.begin(), sent.end(), bytes.begin() + 24);
+            bytes[47] = 1;  // a transmit timestamp with only its lowest byte set is still one
+        }
+        return bytes;
+    };
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* refusal;  // empty when taken
+    };
+    const Case cases[] = {
+        {reply(47, 0x24, 1), "47 bytes"},
+        {reply(48, 0x24, 1), ""},
+        {reply(60, 0x24, 1), ""},
+        {reply(48, 0x24, 15), ""},
+        {reply(48, 0x24, 16), "stratum 16"},
+        {reply(48, 0x24, 255), "stratum 255"},
+        {reply(48, 0xA4, 2), ""},  // leap indicator 2, a second to be removed today
+        {reply(48, 0xE4, 2), "leap indicator 3"},
+        {reply(48, 0x25, 2), "mode 5"},  // broadcast
+        {reply(48, 0x1C, 2), ""},        // version 3, server
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes, first " +
+                     std::to_string(c.bytes.empty() ? 0 : c.bytes[0]));
+        const std::string error = SntpClient::checkReply(c.bytes.data(), c.bytes.size(), sent);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        }
+    }
+    std::vector<std::uint8_t> highZero = reply(48, 0x24, 1);
+    highZero[47] = 0;
+    highZero[43] = 1;  // the seconds alone
+    EXPECT_EQ(SntpClient::checkReply(highZero.data(), highZero.size(), sent), "");
+    highZero[43] = 0;
+    EXPECT_NE(SntpClient::checkReply(highZero.data(), highZero.size(), sent).find("zero transmit"),
+              std::string::npos);
+    highZero[44] = 1;  // the fraction alone
+    EXPECT_EQ(SntpClient::checkReply(highZero.data(), highZero.size(), sent), "");
 }
 
 TEST(SntpClientTest, FailsWithoutWaitingWhenTheNameDoesNotResolveOrNothingListens) {
