@@ -6,6 +6,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -130,6 +131,27 @@ TEST_F(PanelDieTest, TheGraveAnimationRunsOnRealTimeAndTheTextsOnGameTime) {
     eng::Time::setTimeScale(1);
     step(1);
     expectEndState();
+}
+
+TEST_F(PanelDieTest, TheDustShowsOneFramePerPhysicsStepAfterTheLandingThenHides) {
+    for (int i = 0; i < 3; ++i) {
+        panel->DustSprites.push_back(eng::Sprite::create(4, 4));
+    }
+    panel->Show();
+    const float fixed = eng::Time::fixedDeltaTime();
+    int steps = 0;
+    while (!panel->DustImage->gameObject()->activeSelf() && steps < 200) {
+        engine().StepFrames(1, fixed);
+        ++steps;
+    }
+    ASSERT_TRUE(panel->DustImage->gameObject()->activeSelf()) << "the grave never landed";
+    EXPECT_GE(steps * fixed, 1.2f - fixed);  // the fall ends 1.2 s in
+    for (const auto& frame : panel->DustSprites) {
+        engine().StepFrames(1, fixed);
+        EXPECT_EQ(panel->DustImage->sprite, frame);
+    }
+    engine().StepFrames(1, fixed);
+    EXPECT_FALSE(panel->DustImage->gameObject()->activeSelf());
 }
 
 TEST_F(PanelDieTest, ASecondDeathWhileOpenRestartsFromTheResetState) {
