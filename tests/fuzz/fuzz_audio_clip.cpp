@@ -3,18 +3,14 @@
 // can play: one or two channels, a sane rate and whole frames of samples.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "tests/fuzz/support/FuzzEngine.h"
 
 namespace {
-void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using fuzz::fail;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

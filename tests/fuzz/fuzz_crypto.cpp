@@ -3,8 +3,6 @@
 // the decoder is strict, so two texts never give the same bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +15,7 @@ namespace {
 
 constexpr std::string_view kKey = "0123456789abcdef";
 
-void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using fuzz::fail;
 
 std::optional<std::string> decipher(std::string_view cipher) {
     std::optional<std::string> plain = plat::aes128EcbDecrypt(kKey, cipher);
