@@ -2,16 +2,27 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
+namespace eng {
+class GameObject;
+}  // namespace eng
+
+class AverageFPS;
+class SaveManager;
 class SceneTemplate;
+class ThirdPersonCharacter;
 
-// The root of a loaded region scene. For now it carries the region name that region-bound save
-// files take as a suffix; the rest of the root comes with the world.
+// The root of a loaded region scene: names the region, fetches its scene definition, creates and
+// places the player character, and publishes the region's shared components.
 class SceneIsland : public eng::Component {
     ENGINE_COMPONENT(SceneIsland)
 public:
+    static void reflect(eng::Reflector& r);
+
     // Set while a region scene is loaded; null otherwise.
     static inline SceneIsland* instance = nullptr;
 
@@ -20,9 +31,26 @@ public:
     // The region's scene definition; null when the scene document has no entry for it.
     std::shared_ptr<SceneTemplate> CurrentScene;
 
+    // Under this the player character is hung after placement.
+    eng::Ref<eng::GameObject> PlayerParent;
+    // The player character and its motor, filled when the character is created.
+    eng::Ref<eng::GameObject> player;
+    eng::Ref<ThirdPersonCharacter> thirdPersonCharacter;
+    eng::Ref<SaveManager> saveManager;
+    eng::Ref<AverageFPS> averageFPS;
+    // Its height minus 100 is the player's fall limit.
+    eng::Ref<eng::GameObject> groundPlane;
+    // Where the player starts in this region (new game, no bed, no gate point).
+    eng::Ref<eng::GameObject> SpawnPoint;
+    // Arrival points, each named "Spawn_Point_" and the region the player comes from.
+    std::vector<eng::Ref<eng::GameObject>> GateSpawnPoints;
+
     // The current region, or empty while no region scene is loaded.
     static std::string CurrentRegion() { return instance ? instance->Region : std::string(); }
 
     void Awake() override;
     ~SceneIsland() override;
+
+    // Creates the player from its template and places it (gate point, bed or spawn point).
+    void SpawnPlayer();
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
+
+class PanelController;
+class PanelInteraction;
+class PanelSavePosition;
+class PanelUnderwater;
+namespace Veldrin::Interface::Game::Die {
+class PanelDie;
+}
+
+// The root of the HUD scene ("UI_Controller"): publishes itself and initialises its panels. Other
+// parts of the game reach the HUD panels through it. Panels of later parts of the game join it as
+// they are built.
+class SceneController : public eng::Component {
+    ENGINE_COMPONENT(SceneController)
+public:
+    static void reflect(eng::Reflector& r);
+
+    // The root of the loaded HUD; null when none.
+    static inline SceneController* instance = nullptr;
+
+    eng::Ref<PanelController> panelController;
+    eng::Ref<PanelInteraction> panelInteraction;
+    eng::Ref<Veldrin::Interface::Game::Die::PanelDie> panelDie;
+    eng::Ref<PanelSavePosition> panelSavePosition;
+    eng::Ref<PanelUnderwater> UnderwaterPanel;
+    // The HUD's pet buttons.
+    eng::Ref<eng::Transform> DinoButtonTransform;
+    // Shown in regions without weather.
+    eng::Ref<eng::GameObject> caveEffect;
+
+    // Shows or hides the pet buttons; showing is skipped while the joystick is in build mode.
+    void EnableDinoButtons(bool b);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+// The transition scene's component: shows the loading screen and loads the next scene in single mode.
+class SceneLoader : public eng::Component {
+    ENGINE_COMPONENT(SceneLoader)
+public:
+    static void reflect(eng::Reflector& r);
+
+    // The scene the transition scene loads next: "Menu" at start, else a region scene with the
+    // world type's suffix. Reset to "Menu" with the engine.
+    static inline std::string NextScene = "Menu";
+    // Set by the main menu when it starts a game; the region root clears it once it has placed the player.
+    static inline bool LoadedInMenu = false;
+
+    void Start() override;
+};

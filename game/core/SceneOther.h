@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class PanelBigSystemMsg;
+class PanelWaitLoading;
+
+// The root of "UI_Other": the panels the menu and the game share. Publishes itself and initialises them.
+class SceneOther : public eng::Component {
+    ENGINE_COMPONENT(SceneOther)
+public:
+    static void reflect(eng::Reflector& r);
+
+    // The root of the loaded scene; null when none.
+    static inline SceneOther* instance = nullptr;
+
+    eng::Ref<PanelWaitLoading> panelWaitLoading;
+    eng::Ref<PanelBigSystemMsg> panelBigSystemMsg;
+};
