@@ -31,8 +31,13 @@ const char* const kUi[] = {"UI_Controller", "UI_Offer",    "UI_Tutorial",     "U
 struct UiLoadedCount {
     UiLoadedCount() { Events::instance().AddListener(this, &UiLoadedCount::On); }
     ~UiLoadedCount() { Events::instance().RemoveListener(this, &UiLoadedCount::On); }
-    void On(EventUILoaded&) { ++count; }
+    void On(EventUILoaded&) {
+        ++count;
+        lastLoaded = loaded && !loaded->empty() ? loaded->back() : std::string();
+    }
     int count = 0;
+    const std::vector<std::string>* loaded = nullptr;
+    std::string lastLoaded;  // the scene that had just loaded when the event came
 };
 
 // The shipped content, plus stand-ins for the scenes other parts of the game bring ("UI_Offer",
@@ -67,6 +72,7 @@ protected:
         HeadlessTest::SetUp();
         Events::ResetForTests();
         uiLoaded = std::make_unique<UiLoadedCount>();
+        uiLoaded->loaded = &loaded;
         engine().scenes().sceneLoaded.add([this](eng::Scene& scene, eng::LoadSceneMode) {
             loaded.push_back(scene.name());
             loadedAt.push_back(eng::Time::frameCount());
@@ -131,6 +137,7 @@ TEST_P(FromTheMenu, LoadsDataScenesThenTheUiScenesOneAfterAnotherThenStartsTheGa
         EXPECT_GT(step, 0);
     }
     EXPECT_EQ(uiLoaded->count, 1);
+    EXPECT_EQ(uiLoaded->lastLoaded, "UI_RewardedChest" + suffix);
 
     // The game has started: HUD controls up, menu state left, the pixel kit given, daylight here.
     ASSERT_NE(SceneController::instance, nullptr);
