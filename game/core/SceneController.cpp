@@ -1,7 +1,59 @@
 #include "game/core/SceneController.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/core/PanelController.h"
+#include "game/persistence/PanelSavePosition.h"
+#include "game/player/PanelDie.h"
+#include "game/player/PanelInteraction.h"
+#include "game/player/PanelUnderwater.h"
+
 ENGINE_REGISTER_COMPONENT(SceneController, eng::Component)
 
-// Placeholder bodies; filled in by the scene-flow work.
-void SceneController::reflect(eng::Reflector&) {}
-void SceneController::EnableDinoButtons(bool) {}
+namespace {
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   SceneController::instance = nullptr;
+                                                   SceneController::IsBuildMode = nullptr;
+                                               }),
+                                               true);
+}  // namespace
+
+void SceneController::reflect(eng::Reflector& r) {
+    r.field("panelController", &SceneController::panelController)
+        .field("panelInteraction", &SceneController::panelInteraction)
+        .field("panelDie", &SceneController::panelDie)
+        .field("panelSavePosition", &SceneController::panelSavePosition)
+        .field("UnderwaterPanel", &SceneController::UnderwaterPanel)
+        .field("DinoButtonTransform", &SceneController::DinoButtonTransform)
+        .field("caveEffect", &SceneController::caveEffect)
+        .method("EnableDinoButtons", &SceneController::EnableDinoButtons);
+}
+
+void SceneController::Awake() {
+    instance = this;
+    if (panelDie) {
+        panelDie->Init();
+    }
+    if (panelSavePosition) {
+        panelSavePosition->Init();
+    }
+}
+
+SceneController::~SceneController() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void SceneController::EnableDinoButtons(bool b) {
+    eng::Transform* buttons = DinoButtonTransform.get();
+    if (!buttons) {
+        return;
+    }
+    if (!b) {
+        buttons->gameObject()->SetActive(false);
+    } else if (!(IsBuildMode && IsBuildMode())) {
+        buttons->gameObject()->SetActive(true);
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -27,6 +29,10 @@ public:
     // The root of the loaded HUD; null when none.
     static inline SceneController* instance = nullptr;
 
+    // Whether the HUD's joystick is in build mode. The joystick comes with the controls and answers
+    // here; until then nothing is ever in build mode.
+    static inline std::function<bool()> IsBuildMode;
+
     eng::Ref<PanelController> panelController;
     eng::Ref<PanelInteraction> panelInteraction;
     eng::Ref<Veldrin::Interface::Game::Die::PanelDie> panelDie;
@@ -36,6 +42,9 @@ public:
     eng::Ref<eng::Transform> DinoButtonTransform;
     // Shown in regions without weather.
     eng::Ref<eng::GameObject> caveEffect;
+
+    void Awake() override;
+    ~SceneController() override;
 
     // Shows or hides the pet buttons; showing is skipped while the joystick is in build mode.
     void EnableDinoButtons(bool b);

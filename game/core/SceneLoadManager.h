@@ -6,14 +6,19 @@
 #include "engine/core/Component.h"
 #include "game/persistence/GameDifficult.h"
 
-// In each region scene: when a game starts from the menu, loads the region's extra scenes and then the
+namespace eng {
+class Scene;
+enum class LoadSceneMode;
+}  // namespace eng
+
+// In each region scene: loads the region's data scenes, and when a game starts from the menu then the
 // seven user-interface scenes one after another, and hands over to the save manager once they are in.
 class SceneLoadManager : public eng::Component {
     ENGINE_COMPONENT(SceneLoadManager)
 public:
     static void reflect(eng::Reflector& r);
 
-    // Scenes loaded before the user-interface scenes, one per load notification.
+    // Scenes loaded before the user-interface scenes, one per load notification, by their plain names.
     std::vector<std::string> SceneList;
     std::vector<std::string> UiSceneList{"UI_Controller", "UI_Offer",    "UI_Tutorial",     "UI_Option",
                                          "UI_Other",      "UI_Roulette", "UI_RewardedChest"};
@@ -28,8 +33,21 @@ public:
     bool _uiisLoaded = false;
     std::string _lastLoadedUi;
 
+    void Start() override;
+    void OnDestroy() override;
+
     // One step of the chain, after the scene `name` has loaded.
     void LoadSceneList(const std::string& name);
     // The region and its user interface are ready.
     void AfterLoadGame();
+
+private:
+    void OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);
+    void Request(const std::string& sceneName);
+
+    int sceneLoadedId_ = 0;
+    // Only a game started from the menu loads the user interface; a region entered in play keeps it.
+    bool loadUi_ = false;
+    // The scene the chain asked for last; other loads (extra scenes, the player's own) do not move it on.
+    std::string awaited_;
 };

@@ -2,6 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+class GameObject;
+}  // namespace eng
 
 class PanelOption;
 class PanelSettings;
@@ -17,4 +22,13 @@ public:
 
     eng::Ref<PanelOption> panelOption;
     eng::Ref<PanelSettings> panelSettings;
+    // The bag page; its window arrives with the inventory and is switched on and off here until then.
+    eng::Ref<eng::GameObject> panelInventory;
+
+    void Awake() override;
+    ~SceneOption() override;
+
+private:
+    // The menu and the bag run their own set-up while briefly active, then the menu starts closed.
+    eng::Routine CloseAfterSetUp();
 };

@@ -9,6 +9,7 @@
 
 namespace eng {
 class GameObject;
+class Template;
 }  // namespace eng
 
 class AverageFPS;
@@ -26,10 +27,17 @@ public:
     // Set while a region scene is loaded; null otherwise.
     static inline SceneIsland* instance = nullptr;
 
+    // Where the player character's template lives; the pixel world adds "-Low".
+    static constexpr const char* kPlayerTemplate = "prefab/Player/PersonCharacter";
+    // Gate arrival points are named this and the region the player comes from.
+    static constexpr const char* kGateSpawnPrefix = "Spawn_Point_";
+
     // The region's scene name without the world-type suffix.
     std::string Region;
     // The region's scene definition; null when the scene document has no entry for it.
     std::shared_ptr<SceneTemplate> CurrentScene;
+    // The player character's template, loaded when the root is created.
+    std::shared_ptr<eng::Template> playerTemplate;
 
     // Under this the player character is hung after placement.
     eng::Ref<eng::GameObject> PlayerParent;
@@ -51,6 +59,12 @@ public:
     void Awake() override;
     ~SceneIsland() override;
 
+    // Publishes the root, fetches the region's definition and the player template, and places the player.
+    void Init();
     // Creates the player from its template and places it (gate point, bed or spawn point).
     void SpawnPlayer();
+
+private:
+    // The gate point named after the region the player left, when the player came through a gate.
+    eng::GameObject* ArrivalGatePoint() const;
 };

@@ -176,7 +176,7 @@ TEST_F(ShippedContentTest, RecipesAndCreaturesNameExistingItems) {
 
 // Region scenes named by the scene document that have not been built yet. Remove a name here once
 // its scene is in content/scenes.
-const std::set<std::string> kRegionScenesToBuild = {"Island_1", "Cave_Island_1_Tree", "Island_2"};
+const std::set<std::string> kRegionScenesToBuild = {"Island_2"};
 
 TEST_F(ShippedContentTest, EverySceneOfTheSceneDocumentExists) {
     std::vector<std::string> names;

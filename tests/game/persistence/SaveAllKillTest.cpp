@@ -51,12 +51,11 @@ protected:
         PlayerTest::SetUp();
         engine().scenes().CreateScene("Island_1");
         eng::GameObject* root = eng::GameObject::Create("Island");
+        root->SetActive(false);
         SceneIsland* island = root->AddComponent<SceneIsland>();
         island->Region = "Island_1";
-        island->CurrentScene = ParseObjects::instance().scene()->GetScene("Island_1");
-        SceneIsland::instance = island;
-        avatar = eng::GameObject::Create("Avatar");
-        avatar->AddComponent<UserControlPerson>();
+        root->SetActive(true);  // the root makes the avatar as it wakes
+        avatar = island->player.get();
         woodId = ParseObjects::instance().items()->GetIdByName("Wood");
     }
 
@@ -123,7 +122,8 @@ TEST_F(SaveAllKillTest, AKilledSaveLoadsOneWholeSave) {
     // The kills land anywhere in a save, after zero to two whole saves of the child.
     auto begin = std::chrono::steady_clock::now();
     player().SaveAll();
-    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<long> delay(0, std::max<long>(saveTime.count(), 1000));
     // How many whole saves the child reports before the kill's random delay starts: a busy machine

@@ -80,13 +80,11 @@ protected:
     void makeIsland(eng::Vector3 at = {10, 2, 5}) {
         engine().scenes().CreateScene("Island_1");
         eng::GameObject* root = eng::GameObject::Create("Island");
+        root->SetActive(false);
         island = root->AddComponent<SceneIsland>();
         island->Region = "Island_1";
-        island->CurrentScene = ParseObjects::instance().scene()->GetScene("Island_1");
-        SceneIsland::instance = island;
-        eng::GameObject* avatar = eng::GameObject::Create("Avatar");
-        avatar->AddComponent<UserControlPerson>();
-        avatar->transform()->setPosition(at);
+        root->SetActive(true);  // the root makes the avatar as it wakes
+        island->player->transform()->setPosition(at);
         food = root->AddComponent<PanelFood>();
         weather = root->AddComponent<WeatherController>();
         weather->rainController = root->AddComponent<RainController>();

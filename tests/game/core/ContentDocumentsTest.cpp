@@ -1,0 +1,65 @@
+// Every scene and template the game ships builds without a load error: unknown components or fields,
+// broken references and bad values show here rather than when a player reaches them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectBuilder.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentDocumentsTest : public test::HeadlessTest {
+protected:
+    static fs::path content() { return fs::path(ISLAND_SOURCE_DIR) / "content"; }
+
+    // Each document under `folder`, parsed and built as the engine would; "file:line: message" per fault.
+    static std::vector<std::string> faults(const std::string& folder, bool isTemplate, int& checked) {
+        std::vector<std::string> out;
+        if (!fs::exists(content() / folder)) {
+            return out;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(content() / folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml") {
+                continue;
+            }
+            ++checked;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string name = fs::relative(entry.path(), content()).string();
+            std::string error;
+            std::shared_ptr<const eng::DocumentDesc> doc = eng::parseDocument(name, text, isTemplate, error);
+            std::vector<std::unique_ptr<eng::GameObject>> roots;
+            if (!doc || !eng::ObjectBuilder::build(*doc, roots, error)) {
+                out.push_back(error.empty() ? name : error);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(ContentDocumentsTest, ScenesAndTemplatesBuild) {
+    struct Folder {
+        const char* path;
+        bool isTemplate;
+    };
+    for (const Folder& f : {Folder{"scenes", false}, Folder{"prefabs", true}, Folder{"prefab", true}}) {
+        int checked = 0;
+        for (const std::string& fault : faults(f.path, f.isTemplate, checked)) {
+            ADD_FAILURE() << fault;
+        }
+        EXPECT_GT(checked, 0) << "no documents under content/" << f.path;
+    }
+}
+
+}  // namespace
