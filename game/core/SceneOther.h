@@ -6,7 +6,8 @@
 class PanelBigSystemMsg;
 class PanelWaitLoading;
 
-// The root of "UI_Other": the panels the menu and the game share. Publishes itself and initialises them.
+// The root of "UI_Other": the panels the menu and the game share. Publishes itself and initialises
+// them. The rate-us panel and the daily reward join it with their features.
 class SceneOther : public eng::Component {
     ENGINE_COMPONENT(SceneOther)
 public:
@@ -17,4 +18,7 @@ public:
 
     eng::Ref<PanelWaitLoading> panelWaitLoading;
     eng::Ref<PanelBigSystemMsg> panelBigSystemMsg;
+
+    void Awake() override;
+    void OnDestroy() override;
 };
