@@ -49,7 +49,27 @@ eng::Ref<SaveManager>& installed() {
     return manager;
 }
 
-[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { installed() = {}; }), true);
+std::function<void(const std::string&)>& regionChangeForTests() {
+    static std::function<void(const std::string&)> change;
+    return change;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   installed() = {};
+                                                   regionChangeForTests() = {};
+                                               }),
+                                               true);
+
+void changeRegion(const std::string& region) {
+    if (regionChangeForTests()) {
+        regionChangeForTests()(region);
+    } else if (SceneLoading* loading = SceneLoading::instance()) {
+        loading->LoadScene(region, SceneLoading::spawnMode::SPAWNPOINT);
+    } else {
+        eng::Log::warning("SaveManager: no loading screen to take the player to the bed in \"" + region +
+                          "\"");
+    }
+}
 
 void standOnGround() {
     if (PanelInteraction* panel = PanelInteraction::instance()) {
@@ -73,6 +93,10 @@ void SaveManager::reflect(eng::Reflector& r) {
     r.method("SaveSceneData", &SaveManager::SaveSceneData)
         .method("BtnResurrectClick", &SaveManager::BtnResurrectClick)
         .method("BtnMoveToBedClick", &SaveManager::BtnMoveToBedClick);
+}
+
+void SaveManager::setRegionChangeForTests(std::function<void(const std::string& region)> change) {
+    regionChangeForTests() = std::move(change);
 }
 
 SaveManager* SaveManager::instance() {
@@ -254,15 +278,11 @@ void SaveManager::reopenDeathWindow() {
         return;
     }
     // Saved dead: the player would walk at 0 HP with no way back. The death was counted when it
-    // happened, so the window opens without the death event.
+    // happened; the death event only opens the window.
     if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
         character->SetDeathAnim(true);
     }
-    if (PanelDie* window = PanelDie::instance()) {
-        window->Show();
-    } else {
-        eng::Log::warning("SaveManager: the loaded player is dead but no death window is loaded");
-    }
+    WorldEvents::PlayerDie();
 }
 
 void SaveManager::NewGame(int slot, Difficult difficult) {
@@ -385,12 +405,7 @@ void SaveManager::SetPlayerOnPosition(SpawnTypes type) {
         const std::string region = SceneIsland::CurrentRegion();
         if (type == SpawnTypes::Bed && player.bedRegion != region) {
             SaveSceneData();
-            if (SceneLoading* loading = SceneLoading::instance()) {
-                loading->LoadScene(player.bedRegion, SceneLoading::spawnMode::SPAWNPOINT);
-            } else {
-                eng::Log::warning("SaveManager: no loading screen to take the player to the bed in \"" +
-                                  player.bedRegion + "\"");
-            }
+            changeRegion(player.bedRegion);
         }
         if (UserControlPerson* avatar = UserControlPerson::instance()) {
             avatar->SetPosition(target, eng::Quaternion::identity());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -60,6 +61,10 @@ public:
     bool isLoaded() const { return loaded_; }
     // The interval save is still running.
     bool isIntervalRunning() const { return static_cast<bool>(interval_) && !interval_.done(); }
+
+    // Where a move to a bed in another region goes: SceneLoading::LoadScene in spawn-point mode
+    // unless a test watches it. Reset with the engine.
+    static void setRegionChangeForTests(std::function<void(const std::string& region)> change);
 
     void Awake() override;
     void OnDestroy() override;
