@@ -41,9 +41,10 @@ protected:
         RegionTest::TearDown();
     }
 
-    // The death window of the HUD, placed hidden and initialised.
+    // The death window in its own HUD scene, placed hidden and initialised.
     PanelDie* addDeathWindow() {
-        eng::GameObject* hud = eng::GameObject::Create("Canvas");
+        eng::Scene* scene = engine().scenes().CreateScene("UI_Controller");
+        eng::GameObject* hud = eng::GameObject::Create("Canvas", scene);
         hud->AddComponent<eng::Canvas>();
         eng::GameObject* made = eng::Instantiate("prefabs/ui/PanelDie");
         made->transform()->SetParent(hud->transform());
