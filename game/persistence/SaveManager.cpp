@@ -32,6 +32,7 @@
 #include "game/player/PanelInteraction.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
+#include "game/services/AdsPlacement.h"
 #include "game/services/AdsStatus.h"
 #include "game/services/MyAppodeal.h"
 #include "game/world/SceneIsland.h"
@@ -420,9 +421,9 @@ void SaveManager::SetPlayerOnPosition(SpawnTypes type) {
 // The death window's answers
 
 void SaveManager::BtnResurrectClick() {
-    Extention::OnShowAds(MyAppodeal::ShowRewardedVideo("Resurrect"), [](bool shown) {
+    Extention::OnShowAds(MyAppodeal::ShowRewardedVideo(AdsPlacement::RESURRECT), [](bool shown) {
         if (!shown) {
-            WorldEvents::VideoNotLoad("Resurrect");
+            WorldEvents::VideoNotLoad(AdsPlacement::RESURRECT);
             return;
         }
         MyPlayer::instance().Resurrect();

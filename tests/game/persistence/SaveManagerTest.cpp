@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/DefaultCollection.h"
+#include "game/core/DoOnMainThread.h"
 #include "game/core/Events.h"
 #include "game/core/PanelSettings.h"
 #include "game/core/ParseObjects.h"
@@ -24,6 +25,8 @@
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveStats.h"
 #include "game/player/PanelDie.h"
+#include "game/services/MyAppodeal.h"
+#include "platform/services/LocalAdService.h"
 #include "tests/game/persistence/RegionFixture.h"
 
 namespace {
@@ -62,6 +65,8 @@ protected:
 
 public:
     int teleports = 0;
+    int messages = 0;
+    void OnMessage(EventBigSystemMsg&) { ++messages; }
     void OnTeleport(EventPlayerTeleport&) { ++teleports; }
 };
 
@@ -202,6 +207,43 @@ TEST_F(SaveManagerTest, RespawnAtABedInAnotherRegionRevivesThenSavesThenChangesR
     EXPECT_EQ(player.diePosition, eng::Vector3(10, 0, 5));
     EXPECT_EQ(player.dieRegion, "Island_1");
     EXPECT_FALSE(window->gameObject()->activeSelf());
+}
+
+TEST_F(SaveManagerTest, TheRevivalVideoRevivesOnTheSpotOnlyWhenItWasWatched) {
+    eng::GameObject::Create("MainThread")->AddComponent<DoOnMainThread>();
+    auto ads = std::make_shared<plat::LocalAdService>();
+    MyAppodeal::SetService(ads);
+    MyAppodeal::Instance().Init();
+    ads->waitIdle();
+    step(0.15f);
+    Events::instance().AddListener(this, &SaveManagerTest::OnMessage);
+    PanelDie* window = addDeathWindow();
+    manager->NewGame(0);
+    moveTo(8);
+
+    const struct {
+        plat::AdOutcome outcome;
+        bool revived;
+    } cases[] = {{plat::AdOutcome::Skipped, false}, {plat::AdOutcome::Finished, true}};
+    for (const auto& c : cases) {
+        MyPlayer& player = MyPlayer::instance();
+        player.AddHP("test", -100000);
+        ASSERT_TRUE(window->gameObject()->activeSelf());
+        messages = 0;
+        ads->setOutcome(plat::AdType::RewardedVideo, c.outcome);
+
+        window->BtnResurrectClick();
+        for (int i = 0; i < 2; ++i) {
+            ads->waitIdle();
+            step(0.15f);
+        }
+
+        EXPECT_EQ(player.stats.GetStatValue(StatEnum::HP) > 0, c.revived);
+        EXPECT_EQ(window->gameObject()->activeSelf(), !c.revived);
+        EXPECT_EQ(messages, c.revived ? 0 : 1);
+        EXPECT_EQ(avatar->position().x, 8);  // where he fell
+    }
+    Events::instance().RemoveListener(this, &SaveManagerTest::OnMessage);
 }
 
 TEST_F(SaveManagerTest, RespawnOnHardLosesTheUnequippedStacksAndOnEasyKeepsThem) {
