@@ -41,10 +41,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Veldrin::Save;
-using plat::DateTime;
-using plat::DateTimeKind;
 using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
+using plat::DateTime;
+using plat::DateTimeKind;
 
 using test::readFile;
 
@@ -75,8 +75,7 @@ std::string withoutLayout(const std::string& xml) {
 // again; readers ignore them.
 std::string withNamespacesOnValues(const std::string& xml) {
     const std::string declarations =
-        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
     std::string out = xml;
     for (std::size_t at = out.find("<value>"); at != std::string::npos; at = out.find("<value>", at + 1)) {
         const std::size_t open = out.find('<', at + 1);
@@ -250,8 +249,7 @@ void checkPositionFresh(const SavePlayerPosition& r) {
 }
 
 void checkStats(const SaveStats& r) {
-    EXPECT_EQ(keysOf(r.playerStats),
-              (std::vector<StatEnum>{StatEnum::HP, StatEnum::MAX_HP, StatEnum::OXYGEN}));
+    EXPECT_EQ(keysOf(r.playerStats), (std::vector<StatEnum>{StatEnum::HP, StatEnum::MAX_HP, StatEnum::OXYGEN}));
     EXPECT_EQ(*r.playerStats.Find(StatEnum::HP), 85.5f);
     EXPECT_EQ(*r.playerStats.Find(StatEnum::MAX_HP), 100.0f);
     EXPECT_EQ(*r.playerStats.Find(StatEnum::OXYGEN), 0.1f);
@@ -483,8 +481,7 @@ void checkPurchases(const SavePurchases& r) {
     EXPECT_EQ(r.Items[1].name, "Gold_1");
     expectTime(r.Items[1].dateTime, DateTime(2026, 12, 2, 9, 15, 30, 500));
     EXPECT_EQ(r.Items[2].name, "Gem_Box");
-    expectTime(r.Items[2].dateTime,
-               DateTime(2026, 12, 3, 23, 59, 59, 999, DateTimeKind::Local).addTicks(9999));
+    expectTime(r.Items[2].dateTime, DateTime(2026, 12, 3, 23, 59, 59, 999, DateTimeKind::Local).addTicks(9999));
     EXPECT_EQ(r.Items[3].name, "Gold & <Gems> \"x2\"");
     EXPECT_EQ(r.Items[4].name, "");
     expectTime(r.Items[4].dateTime, DateTime::minValue());
@@ -552,12 +549,12 @@ std::vector<GoldenCase> allGoldenCases() {
         goldenCase<SavePlayerStatistic>("statistics_bare.xml", &SavePlayerStatistic::Path,
                                         &SavePlayerStatistic::LoadFromPersistentData,
                                         &SavePlayerStatistic::SaveCurrentStatistic, checkStatisticsBare),
-        goldenCase<BalanceDataCollection>("balance.xml", balancePath,
-                                          &BalanceDataCollection::LoadFromPersistentData,
+        goldenCase<BalanceDataCollection>("balance.xml", balancePath, &BalanceDataCollection::LoadFromPersistentData,
                                           &BalanceDataCollection::SaveCurrentBalance, checkBalance),
-        goldenCase<BalanceDataCollection>(
-            "balance_fresh.xml", balancePath, &BalanceDataCollection::LoadFromPersistentData,
-            &BalanceDataCollection::SaveCurrentBalance, checkBalanceFresh, F::WrittenAsDefault),
+        goldenCase<BalanceDataCollection>("balance_fresh.xml", balancePath,
+                                          &BalanceDataCollection::LoadFromPersistentData,
+                                          &BalanceDataCollection::SaveCurrentBalance, checkBalanceFresh,
+                                          F::WrittenAsDefault),
         goldenCase<PetsData>("pets_data.xml", &PetsData::Path, &PetsData::LoadFromPersistentData,
                              &PetsData::SaveCurrentPets, checkPets),
         goldenCase<PetsData>("pets_data_fresh.xml", &PetsData::Path, &PetsData::LoadFromPersistentData,
@@ -566,40 +563,38 @@ std::vector<GoldenCase> allGoldenCases() {
                              &PetsData::SaveCurrentPets, checkPetsAbsent),
         goldenCase<PetResurrectionTimersCollection>(
             "petResTimers.xml", &PetResurrectionTimersCollection::Path,
-            &PetResurrectionTimersCollection::LoadFromPersistentData,
-            &PetResurrectionTimersCollection::SaveTimers, checkTimers),
+            &PetResurrectionTimersCollection::LoadFromPersistentData, &PetResurrectionTimersCollection::SaveTimers,
+            checkTimers),
         goldenCase<PetResurrectionTimersCollection>(
             "petResTimers_fresh.xml", &PetResurrectionTimersCollection::Path,
-            &PetResurrectionTimersCollection::LoadFromPersistentData,
-            &PetResurrectionTimersCollection::SaveTimers, checkTimersFresh, F::WrittenAsDefault),
+            &PetResurrectionTimersCollection::LoadFromPersistentData, &PetResurrectionTimersCollection::SaveTimers,
+            checkTimersFresh, F::WrittenAsDefault),
         goldenCase<SaveBuildings>("objects_ground.xml", &SaveBuildings::Path,
-                                  &SaveBuildings::LoadFromPersistentData,
-                                  &SaveBuildings::SaveCurrentBuildings, checkBuildings),
-        goldenCase<SaveBuildings>(
-            "objects_ground_fresh.xml", &SaveBuildings::Path, &SaveBuildings::LoadFromPersistentData,
-            &SaveBuildings::SaveCurrentBuildings, checkBuildingsFresh, F::WrittenAsDefault),
+                                  &SaveBuildings::LoadFromPersistentData, &SaveBuildings::SaveCurrentBuildings,
+                                  checkBuildings),
+        goldenCase<SaveBuildings>("objects_ground_fresh.xml", &SaveBuildings::Path,
+                                  &SaveBuildings::LoadFromPersistentData, &SaveBuildings::SaveCurrentBuildings,
+                                  checkBuildingsFresh, F::WrittenAsDefault),
         goldenCase<SaveChest>("chests.xml", &SaveChest::Path, &SaveChest::LoadFromPersistentData,
                               &SaveChest::SaveCurrentChest, checkChest),
         goldenCase<SaveChest>("chests_fresh.xml", &SaveChest::Path, &SaveChest::LoadFromPersistentData,
                               &SaveChest::SaveCurrentChest, checkChestFresh, F::WrittenAsDefault),
-        goldenCase<SaveDespawnedResources>("despawned_resources.xml", &SaveDespawnedResources::Path,
-                                           &SaveDespawnedResources::LoadFromPersistentData,
-                                           &SaveDespawnedResources::SaveCurrentDespawnedResources,
-                                           checkDespawned),
+        goldenCase<SaveDespawnedResources>(
+            "despawned_resources.xml", &SaveDespawnedResources::Path, &SaveDespawnedResources::LoadFromPersistentData,
+            &SaveDespawnedResources::SaveCurrentDespawnedResources, checkDespawned),
         goldenCase<SaveDespawnedResources>("despawned_resources_fresh.xml", &SaveDespawnedResources::Path,
                                            &SaveDespawnedResources::LoadFromPersistentData,
                                            &SaveDespawnedResources::SaveCurrentDespawnedResources,
                                            checkDespawnedFresh, F::WrittenAsDefault),
-        goldenCase<SavePurchases>("purchases.xml", &SavePurchases::Path,
-                                  &SavePurchases::LoadFromPersistentData, savePurchases, checkPurchases),
+        goldenCase<SavePurchases>("purchases.xml", &SavePurchases::Path, &SavePurchases::LoadFromPersistentData,
+                                  savePurchases, checkPurchases),
         goldenCase<SavePurchases>("purchases_fresh.xml", &SavePurchases::Path,
                                   &SavePurchases::LoadFromPersistentData, savePurchases, checkPurchasesFresh,
                                   F::WrittenAsDefault),
         goldenCase<SaveTutorial>("tutorial.xml", &SaveTutorial::Path, &SaveTutorial::LoadFromPersistentData,
                                  &SaveTutorial::SaveCurrentTutorial, checkTutorial),
-        goldenCase<SaveTutorial>("tutorial_fresh.xml", &SaveTutorial::Path,
-                                 &SaveTutorial::LoadFromPersistentData, &SaveTutorial::SaveCurrentTutorial,
-                                 checkTutorialFresh, F::WrittenAsDefault),
+        goldenCase<SaveTutorial>("tutorial_fresh.xml", &SaveTutorial::Path, &SaveTutorial::LoadFromPersistentData,
+                                 &SaveTutorial::SaveCurrentTutorial, checkTutorialFresh, F::WrittenAsDefault),
         // The fresh group is drawn at random, so only stored groups are compared.
         goldenCase<SaveUserData>("user_data.xml", userDataPath, &SaveUserData::LoadFromPersistentData,
                                  &SaveUserData::SaveCurrentUserData, checkGroup(ABTestVersion::B)),

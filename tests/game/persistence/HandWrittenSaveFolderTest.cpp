@@ -18,11 +18,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::writeFile;
 using Veldrin::Encipher;
 using Veldrin::LoadSaveHelper;
 using Veldrin::Save::BalanceDataCollection;
+using test::readFile;
+using test::writeFile;
 
 std::string balanceDocument(int golds) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -37,8 +37,7 @@ std::string enciphered(const std::string& plain, const std::string& deviceId) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     std::vector<unsigned char> out(plain.size() + 16);
     int n = 0, tail = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                       nullptr);
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr);
     EVP_EncryptUpdate(ctx, out.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
                       static_cast<int>(plain.size()));
     EVP_EncryptFinal_ex(ctx, out.data() + n, &tail);
@@ -85,8 +84,8 @@ protected:
     static void writeManifest(int generation, const std::vector<Entry>& entries) {
         std::string text = "island save manifest 1\ngeneration " + std::to_string(generation) + "\n";
         for (const Entry& e : entries) {
-            text += "record " + sha256(copy(e.name, e.current)) + " " + sha256(copy(e.name, e.previous)) +
-                    " " + e.name + "\n";
+            text += "record " + sha256(copy(e.name, e.current)) + " " + sha256(copy(e.name, e.previous)) + " " +
+                    e.name + "\n";
         }
         writeFile(file("manifest"), text + "end\n");
     }
@@ -128,19 +127,16 @@ TEST_F(HandWrittenSaveFolderTest, EachLoadIsOneWholeGeneration) {
         {"b with a flipped byte", [&] { flip(file("b.xml")); }, {1, 1}},
         {"b current deleted", [] { fs::remove(file("b.xml")); }, {1, 1}},
         {"a stray Temp copy", [] { writeFile(file("aTemp.xml"), copy("a", 3)); }, {2, 2}},
-        {"a half-written manifest temporary",
-         [] { writeFile(file("manifest.tmp-Qz81Kp"), "island save"); },
+        {"a half-written manifest temporary", [] { writeFile(file("manifest.tmp-Qz81Kp"), "island save"); },
          {2, 2}},
         {"b's Old copy from another generation", [] { writeFile(file("bOld.xml"), copy("b", 7)); }, {2, 2}},
         // Generation 3 committed, a rotated, b's Temp copy waiting: rolled forward.
         {"a kill between the commit and b's rotation", [&] { killedMidRotation([] {}); }, {3, 3}},
         // As above with b's current copy damaged as well: it is set aside, never made the Old copy.
-        {"the same kill with b's current copy damaged",
-         [&] { killedMidRotation([&] { flip(file("b.xml")); }); },
+        {"the same kill with b's current copy damaged", [&] { killedMidRotation([&] { flip(file("b.xml")); }); },
          {3, 3}},
         // As above with b's Temp copy damaged too: generation 3 cannot be finished, 2 is whole.
-        {"the same kill with b's Temp copy damaged",
-         [&] { killedMidRotation([&] { flip(file("bTemp.xml")); }); },
+        {"the same kill with b's Temp copy damaged", [&] { killedMidRotation([&] { flip(file("bTemp.xml")); }); },
          {2, 2}},
     };
     for (const Case& c : cases) {

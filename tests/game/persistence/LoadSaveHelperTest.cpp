@@ -109,8 +109,7 @@ TEST_F(LoadSaveHelperTest, CipherMatchesFixedVectors) {
 // The key is the identifier's first 16 characters once dashes are gone: exactly 16 is enough.
 TEST_F(LoadSaveHelperTest, KeyIgnoresDashesOfTheDeviceIdentifier) {
     save(7);
-    for (const char* id :
-         {"0123-4567-89ab-cdef-0123-4567-89ab-cdef", "0123-4567-89ab-cdef", "0123456789abcdef"}) {
+    for (const char* id : {"0123-4567-89ab-cdef-0123-4567-89ab-cdef", "0123-4567-89ab-cdef", "0123456789abcdef"}) {
         engine().device().setUniqueIdentifierForTests(id);
         LoadSaveHelper::ResetKey();
         EXPECT_EQ(goldsIn(current()), 7.0f) << id;
@@ -224,9 +223,8 @@ TEST_F(LoadSaveHelperTest, SaveOfATextXmlCannotCarryFailsAndKeepsTheCopies) {
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(readFile(LoadSaveHelper::oldFile("data/items")), oldBefore);
     EXPECT_FALSE(fs::exists(LoadSaveHelper::tempFile("data/items")));
-    EXPECT_TRUE(
-        log.contains("save data/items failed: XML: cannot write the record: "
-                     "items/items/item_template/@name holds U+0001 at byte 3"));
+    EXPECT_TRUE(log.contains("save data/items failed: XML: cannot write the record: "
+                             "items/items/item_template/@name holds U+0001 at byte 3"));
     auto back = LoadSaveHelper::Load<Veldrin::Save::SaveItems>(file);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Items.at(0)->itemInfo->itemName, "Spear");
@@ -377,8 +375,7 @@ TEST_F(LoadSaveHelperTest, MoveTempSaveDeletesATempCopyThatDoesNotRead) {
     writeFile(temp, "not a record\n");
     log.clear();
     LoadSaveHelper::MoveTempSave(temp, current(), old(),
-                                 LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"),
-                                 Encipher::Yes);
+                                 LoadSaveHelper::serializerFor<BalanceDataCollection>("balance"), Encipher::Yes);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(goldsIn(current()), 1.0f);
     EXPECT_FALSE(fs::exists(old()));

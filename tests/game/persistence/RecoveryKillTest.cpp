@@ -67,8 +67,7 @@ protected:
         auto begin = std::chrono::steady_clock::now();
         ASSERT_EQ(loadAll(), std::vector<float>(kRecords.size(), expected));
         const long repairTime =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin)
-                .count();
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
         std::mt19937 random(kSeed);
         std::uniform_int_distribution<long> delay(0, std::max<long>(2 * repairTime, 200));
         int cutShort = 0;  // kills that left the repair, or some of it, to the next start

@@ -123,8 +123,7 @@ TEST_F(SaveAllKillTest, AKilledSaveLoadsOneWholeSave) {
     // The kills land anywhere in a save, after zero to two whole saves of the child.
     auto begin = std::chrono::steady_clock::now();
     player().SaveAll();
-    const auto saveTime =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<long> delay(0, std::max<long>(saveTime.count(), 1000));
     // How many whole saves the child reports before the kill's random delay starts: a busy machine

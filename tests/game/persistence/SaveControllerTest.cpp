@@ -183,8 +183,7 @@ TEST_F(SaveControllerTest, CloudFileNamesAreRememberedAndTheCloudHooksNeverCallB
     int calls = 0;
     SaveController::SelectSlotToSave([&](std::string) { ++calls; });
     SaveController::SelectSlotToLoad([&](std::string) { ++calls; });
-    SaveController::LoadFromCloud(
-        0, [&](std::vector<std::uint8_t>) { ++calls; }, [&](std::string) { ++calls; });
+    SaveController::LoadFromCloud(0, [&](std::vector<std::uint8_t>) { ++calls; }, [&](std::string) { ++calls; });
     step(1.0f);
     EXPECT_EQ(calls, 0);
 }
@@ -195,8 +194,12 @@ namespace {
 
 TEST(OlderSaveSlotTest, PlayTimeReadsAsDaysHoursMinutesSeconds) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "00:00:00"},     {3725, "01:02:05"}, {90000, "1.01:00:00"},
-        {86399, "23:59:59"}, {-61, "-00:01:01"}, {INT64_MIN, "-106751991167300.15:30:08"},
+        {0, "00:00:00"},
+        {3725, "01:02:05"},
+        {90000, "1.01:00:00"},
+        {86399, "23:59:59"},
+        {-61, "-00:01:01"},
+        {INT64_MIN, "-106751991167300.15:30:08"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(OlderSaveSlot::FormatPlayTime(seconds), text) << seconds;
