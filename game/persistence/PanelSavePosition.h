@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
+class EventSaveBedPosition;
+
 // The bed dialog of the HUD: saving there makes the player's spot the respawn point and saves.
 class PanelSavePosition : public eng::Component {
     ENGINE_COMPONENT(PanelSavePosition)
@@ -18,4 +20,11 @@ public:
     void Hide();
     void SaveClick();
     void CloseClick();
+
+    void OnDestroy() override;
+
+private:
+    void OnSaveBedPosition(EventSaveBedPosition& record);
+
+    bool listening_ = false;
 };

@@ -7,7 +7,15 @@
 namespace Veldrin::Save {
 
 std::string SaveBuildings::Path() {
-    return "data" + QualityManager::prefixScene() + "/objects_ground" + SceneIsland::CurrentRegion();
+    return PathFor(SceneIsland::CurrentRegion());
+}
+
+std::string SaveBuildings::PathFor(const std::string& region) {
+    return "data" + QualityManager::prefixScene() + "/objects_ground" + region;
+}
+
+void SaveBuildings::SaveForRegion(const std::string& region, const SaveBuildings& record) {
+    LoadSaveHelper::SaveWithBackup(PathFor(region), record, xmlType, Encipher::Yes);
 }
 
 void SaveBuildings::NewTestCollections(const std::filesystem::path& path) {

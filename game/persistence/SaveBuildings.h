@@ -25,8 +25,12 @@ public:
 
     // data{P}/objects_ground{R}, with the region current now.
     static std::string Path();
+    // The same for another region of the running world type.
+    static std::string PathFor(const std::string& region);
     static void NewTestCollections(const std::filesystem::path& path);
     static std::shared_ptr<SaveBuildings> LoadFromPersistentData();
+    // Writes the record of another region (a new game empties every region).
+    static void SaveForRegion(const std::string& region, const SaveBuildings& record);
     static void SaveCurrentBuildings(const SaveBuildings& buildings);
 };
 

@@ -8,7 +8,15 @@
 namespace Veldrin::Save {
 
 std::string SaveDespawnedResources::Path() {
-    return "data" + QualityManager::prefixScene() + "/despawned_resources" + SceneIsland::CurrentRegion();
+    return PathFor(SceneIsland::CurrentRegion());
+}
+
+std::string SaveDespawnedResources::PathFor(const std::string& region) {
+    return "data" + QualityManager::prefixScene() + "/despawned_resources" + region;
+}
+
+void SaveDespawnedResources::SaveForRegion(const std::string& region, const SaveDespawnedResources& record) {
+    LoadSaveHelper::SaveWithBackup(PathFor(region), record, xmlType, Encipher::Yes);
 }
 
 void SaveDespawnedResources::NewTestCollections(const std::filesystem::path& path) {

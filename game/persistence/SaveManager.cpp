@@ -1,14 +1,456 @@
 #include "game/persistence/SaveManager.h"
 
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "game/core/DefaultCollection.h"
+#include "game/core/PanelOption.h"
+#include "game/core/PanelSettings.h"
+#include "game/core/ParseObjects.h"
+#include "game/core/QualityManager.h"
+#include "game/core/SceneCollection.h"
+#include "game/core/SceneLoading.h"
+#include "game/core/SceneOption.h"
+#include "game/core/WorldEvents.h"
+#include "game/persistence/AutoSave.h"
+#include "game/persistence/SaveBuildings.h"
+#include "game/persistence/SaveController.h"
+#include "game/persistence/SaveDespawnedResources.h"
+#include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SaveStats.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/PanelDie.h"
+#include "game/player/PanelInteraction.h"
+#include "game/player/ThirdPersonCharacter.h"
+#include "game/player/UserControlPerson.h"
+#include "game/services/AdsPlacement.h"
+#include "game/services/AdsStatus.h"
+#include "game/services/MyAppodeal.h"
+#include "game/world/SceneIsland.h"
+
 ENGINE_REGISTER_COMPONENT(SaveManager, eng::Component)
 
-// Placeholder bodies; filled in by the scene-flow work.
-void SaveManager::reflect(eng::Reflector&) {}
-void SaveManager::SaveGame(std::function<void()>) {}
-void SaveManager::SaveData(std::function<void()>) {}
-void SaveManager::SaveSceneData() {}
-void SaveManager::LoadGame(bool) {}
-void SaveManager::NewGame(int, Difficult) {}
-void SaveManager::SetPlayerOnPosition(SpawnTypes) {}
-void SaveManager::BtnResurrectClick() {}
-void SaveManager::BtnMoveToBedClick() {}
+using Veldrin::Interface::Game::Die::DeathAnswers;
+using Veldrin::Interface::Game::Die::PanelDie;
+
+namespace {
+
+// The manager whose answers and seams are installed.
+eng::Ref<SaveManager>& installed() {
+    static eng::Ref<SaveManager> manager;
+    return manager;
+}
+
+std::function<void(const std::string&)>& regionChangeForTests() {
+    static std::function<void(const std::string&)> change;
+    return change;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   installed() = {};
+                                                   regionChangeForTests() = {};
+                                               }),
+                                               true);
+
+void changeRegion(const std::string& region) {
+    if (regionChangeForTests()) {
+        regionChangeForTests()(region);
+    } else if (SceneLoading* loading = SceneLoading::instance()) {
+        loading->LoadScene(region, SceneLoading::spawnMode::SPAWNPOINT);
+    } else {
+        eng::Log::warning("SaveManager: no loading screen to take the player to the bed in \"" + region +
+                          "\"");
+    }
+}
+
+void standOnGround() {
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        panel->OnGroundEnter();
+    }
+}
+
+// A teleported avatar is out of the water. (The water line and the underwater view arrive with
+// swimming.)
+void leaveWater() {
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->inWater = false;
+        character->onWater = false;
+    }
+}
+
+}  // namespace
+
+void SaveManager::reflect(eng::Reflector& r) {
+    r.field("autoSave", &SaveManager::autoSave);
+    r.method("SaveSceneData", &SaveManager::SaveSceneData)
+        .method("BtnResurrectClick", &SaveManager::BtnResurrectClick)
+        .method("BtnMoveToBedClick", &SaveManager::BtnMoveToBedClick);
+}
+
+void SaveManager::setRegionChangeForTests(std::function<void(const std::string& region)> change) {
+    regionChangeForTests() = std::move(change);
+}
+
+SaveManager* SaveManager::instance() {
+    return installed().get();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lifetime
+
+void SaveManager::Awake() {
+    installSeams();
+    unloadCallback_ = eng::Engine::instance().scenes().sceneUnloaded.add(
+        [this](eng::Scene& scene) { OnSceneUnloaded(scene); });
+
+    std::shared_ptr<DefaultCollection> tuning = ParseObjects::instance().defaultValue();
+    float minutes = tuning ? tuning->SAVE_INTERVAL : 0;
+    if (!(minutes > 0)) {
+        eng::Log::warning("SaveManager: SAVE_INTERVAL " + std::to_string(minutes) +
+                          " is not above 0; saving every " + std::to_string(kMinSaveInterval) + " minutes");
+        minutes = kMinSaveInterval;
+    }
+    interval_ = StartCoroutine(IntervalSave(minutes * 60));
+}
+
+void SaveManager::OnDestroy() {
+    stopInterval();
+    clearSeams();
+}
+
+void SaveManager::OnSceneUnloaded(eng::Scene& scene) {
+    // Another scene going (an extra scene after a quality change, a UI scene) leaves the interval on.
+    if (&scene == gameObject()->scene()) {
+        stopInterval();
+    }
+}
+
+void SaveManager::stopInterval() {
+    if (interval_) {
+        StopCoroutine(interval_);
+        interval_ = {};
+    }
+    if (unloadCallback_ != 0 && eng::Engine::exists()) {
+        eng::Engine::instance().scenes().sceneUnloaded.remove(unloadCallback_);
+    }
+    unloadCallback_ = 0;
+}
+
+eng::Routine SaveManager::IntervalSave(float seconds) {
+    for (;;) {
+        co_await eng::WaitForSeconds{seconds};
+        saveAll("interval save");
+    }
+}
+
+void SaveManager::installSeams() {
+    installed() = eng::Ref<SaveManager>(this);
+    eng::Ref<SaveManager> self(this);
+    PanelDie::setDeathAnswers(DeathAnswers{[self] {
+                                               if (SaveManager* manager = self.get()) {
+                                                   manager->BtnResurrectClick();
+                                               }
+                                           },
+                                           [self] {
+                                               if (SaveManager* manager = self.get()) {
+                                                   manager->BtnMoveToBedClick();
+                                               }
+                                           }});
+    SettingsFlowSeams& seams = SettingsFlowSeams::instance();
+    seams.moveToBed = [self] {
+        if (SaveManager* manager = self.get()) {
+            manager->SetPlayerOnPosition(SpawnTypes::Bed);
+        }
+    };
+    seams.saveData = [self](std::function<void()> afterSave) {
+        if (SaveManager* manager = self.get()) {
+            manager->SaveData(std::move(afterSave));
+        } else if (afterSave) {
+            afterSave();
+        }
+    };
+}
+
+void SaveManager::clearSeams() {
+    // During a region change the next region's manager may already have installed its own.
+    if (installed().get() != this) {
+        return;
+    }
+    installed() = {};
+    PanelDie::setDeathAnswers({});
+    SettingsFlowSeams& seams = SettingsFlowSeams::instance();
+    seams.moveToBed = {};
+    seams.saveData = {};
+}
+
+void SaveManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        saveAll("focus lost");
+    }
+}
+
+void SaveManager::OnApplicationQuit() {
+    saveAll("quit");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Saving
+
+bool SaveManager::saveAll(const char* why) {
+    if (!loaded_) {
+        eng::Log::info(std::string("SaveManager: ") + why +
+                       " skipped, this region has not loaded or started a game yet");
+        return false;
+    }
+    MyPlayer::instance().SaveAll();
+    return true;
+}
+
+void SaveManager::SaveGame(std::function<void()> afterSave) {
+    // (The pet object's pose is copied into the active pet here once the tame manager exists.)
+    if (loaded_) {
+        MyPlayer& player = MyPlayer::instance();
+        if (const UserControlPerson* avatar = UserControlPerson::instance()) {
+            player.savePosition = avatar->position();
+            player.saveRotation = avatar->rotation();
+        }
+    }
+    saveAll("save");
+    if (afterSave) {
+        afterSave();
+    }
+    eng::Resources::UnloadUnusedAssets();
+}
+
+void SaveManager::SaveData(std::function<void()> afterSave) {
+    // (The pet resurrection timers are saved here once their checker exists.)
+    saveAll("save of all data");
+    if (afterSave) {
+        afterSave();
+    }
+    eng::Resources::UnloadUnusedAssets();
+}
+
+void SaveManager::SaveSceneData() {
+    saveAll("save before a region change");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loading and new games
+
+void SaveManager::LoadGame(bool /*IsGate*/) {
+    ParseObjects::Reset();
+    MyPlayer& player = MyPlayer::instance();
+    player.UnEquipAll();
+    player.pet.PetDieClose();
+    standOnGround();
+
+    if (SaveController::CurrentSlot() >= 0) {
+        player.Load();
+        // After a region change the region root has placed the avatar already.
+        if (player.inMenu()) {
+            if (UserControlPerson* avatar = UserControlPerson::instance()) {
+                avatar->SetPosition(player.savePosition, player.saveRotation);
+            }
+        }
+        reopenDeathWindow();
+    }
+    // (The region's spawners hide what the records mark as despawned, and a saved ride mounts
+    // again, once spawners and riding exist.)
+    loaded_ = true;
+    if (AutoSave* autosave = autoSaveComponent()) {
+        autosave->Load();
+    }
+    WorldEvents::PlayerTP();
+}
+
+void SaveManager::reopenDeathWindow() {
+    MyPlayer& player = MyPlayer::instance();
+    if (player.stats.GetStatValue(StatEnum::HP) > 0) {
+        return;
+    }
+    // Saved dead: the player would walk at 0 HP with no way back. The death was counted when it
+    // happened; the death event only opens the window.
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->SetDeathAnim(true);
+    }
+    WorldEvents::PlayerDie();
+}
+
+void SaveManager::NewGame(int slot, Difficult difficult) {
+    if (slot < -1 || slot >= SaveController::kSlotCount) {
+        eng::Log::warning("SaveManager: new game in slot " + std::to_string(slot) +
+                          " refused; using the world type's own slot");
+        slot = -1;
+    }
+    SaveController::SetCurrentSlot(slot >= 0 ? slot : (QualityManager::isLow ? 1 : 0));
+
+    MyPlayer& old = MyPlayer::instance();
+    old.Clear();
+    old.UnEquipAll();
+    old.pet.PetRemove();
+
+    ParseObjects& registry = ParseObjects::instance();
+    if (const auto despawned = registry.DespawnedResources()) {
+        despawned->despawnResource.clear();
+        despawned->despawnAnimals.clear();
+        despawned->despawnBuilding.clear();
+    }
+    MyPlayer::NewGame();
+    MyPlayer& player = MyPlayer::instance();
+    player.difficult->difficult = difficult;
+    if (const auto stats = registry.Stats()) {
+        stats->playerStats.Clear();
+    }
+    player.UpdateStats();
+
+    placeAtSpawnPoint();
+    standOnGround();
+    // (The spawners apply the empty despawn records and the weather starts afresh once both exist.)
+
+    // The other regions' files and this save commit together.
+    Veldrin::SaveGeneration generation;
+    writeEmptyRegionRecords();
+    loaded_ = true;
+    SaveGame();
+    if (AutoSave* autosave = autoSaveComponent()) {
+        autosave->Load();
+    }
+    // (The slot's quest lists are emptied here once quests exist.)
+    leaveWater();
+    WorldEvents::PlayerTP();
+}
+
+void SaveManager::writeEmptyRegionRecords() {
+    std::shared_ptr<SceneCollection> scenes = ParseObjects::instance().scene();
+    if (!scenes) {
+        eng::Log::warning("SaveManager: no scene definitions; only this region's records start empty");
+        return;
+    }
+    for (const auto& scene : scenes->Scenes) {
+        if (!scene || scene->name.empty()) {
+            continue;
+        }
+        Veldrin::Save::SaveBuildings::SaveForRegion(scene->name, Veldrin::Save::SaveBuildings{});
+        Veldrin::Save::SaveDespawnedResources::SaveForRegion(scene->name,
+                                                             Veldrin::Save::SaveDespawnedResources{});
+    }
+}
+
+AutoSave* SaveManager::autoSaveComponent() {
+    if (!autoSave) {
+        autoSave = eng::Ref<AutoSave>(gameObject()->GetComponent<AutoSave>());
+    }
+    if (!autoSave) {
+        eng::Log::warning("SaveManager on \"" + gameObject()->name() + "\": no AutoSave beside it");
+    }
+    return autoSave.get();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Placing the player
+
+void SaveManager::placeAtSpawnPoint() {
+    UserControlPerson* avatar = UserControlPerson::instance();
+    const SceneIsland* island = SceneIsland::instance;
+    const eng::GameObject* point = island ? island->SpawnPoint.get() : nullptr;
+    if (!avatar || !point) {
+        eng::Log::warning("SaveManager: no avatar or no SpawnPoint in this region; the player stays put");
+        return;
+    }
+    avatar->SetPosition(point->transform()->position(), point->transform()->rotation());
+}
+
+bool SaveManager::shelterStands(eng::Vector3 shelter) const {
+    const eng::Vector3 piece(shelter.x, shelter.y - 1, shelter.z);
+    for (const auto& [id, record] : MyPlayer::instance().buildings.GetBuildings()) {
+        if (!record) {
+            continue;
+        }
+        const eng::Vector3 at = record->pos;
+        if (std::abs(at.x - piece.x) <= kShelterTolerance && std::abs(at.y - piece.y) <= kShelterTolerance &&
+            std::abs(at.z - piece.z) <= kShelterTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SaveManager::SetPlayerOnPosition(SpawnTypes type) {
+    MyPlayer& player = MyPlayer::instance();
+    eng::Vector3 target;
+    if (type == SpawnTypes::Bed) {
+        target = player.bedPosition;
+    } else if (type == SpawnTypes::Shelter) {
+        // The shelter point is kept after its piece is gone and is not bound to a region: it counts
+        // only while a piece of this region still stands under it.
+        target = shelterStands(player.shelterPosition) ? player.shelterPosition : eng::Vector3();
+    }
+    if (SceneOption::instance && SceneOption::instance->panelOption) {
+        SceneOption::instance->panelOption->Hide();
+    }
+    // (A ridden pet is dismounted here once riding exists.)
+
+    if (target == eng::Vector3()) {
+        placeAtSpawnPoint();
+    } else {
+        const std::string region = SceneIsland::CurrentRegion();
+        if (type == SpawnTypes::Bed && player.bedRegion != region) {
+            SaveSceneData();
+            changeRegion(player.bedRegion);
+        }
+        if (UserControlPerson* avatar = UserControlPerson::instance()) {
+            avatar->SetPosition(target, eng::Quaternion::identity());
+        }
+    }
+    standOnGround();
+    leaveWater();
+    WorldEvents::PlayerTP();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The death window's answers
+
+void SaveManager::BtnResurrectClick() {
+    Extention::OnShowAds(MyAppodeal::ShowRewardedVideo(AdsPlacement::RESURRECT), [](bool shown) {
+        if (!shown) {
+            WorldEvents::VideoNotLoad(AdsPlacement::RESURRECT);
+            return;
+        }
+        MyPlayer::instance().Resurrect();
+        if (PanelDie* window = PanelDie::instance()) {
+            window->Hide();
+        }
+    });
+}
+
+void SaveManager::BtnMoveToBedClick() {
+    MyPlayer& player = MyPlayer::instance();
+    if (player.difficult->difficult == Difficult::HARD) {
+        player.pet.PetRemove();
+        player.DropNotEqip();
+        player.DeleteNotEqip();
+        // (The after-revival hint shows here once it exists.)
+    }
+    if (const UserControlPerson* avatar = UserControlPerson::instance()) {
+        player.diePosition = avatar->position();
+    }
+    const std::string region = SceneIsland::CurrentRegion();
+    player.dieRegion = region.empty() ? std::string(MyPlayer::kFirstRegion) : region;
+    // Alive before the move: a bed in another region saves on the way, and a dead save would
+    // arrive dead.
+    player.Resurrect();
+    SetPlayerOnPosition(SpawnTypes::Bed);
+    if (PanelDie* window = PanelDie::instance()) {
+        window->Hide();
+    }
+}

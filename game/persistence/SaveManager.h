@@ -1,19 +1,44 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "game/persistence/GameDifficult.h"
+
+namespace eng {
+class Scene;
+}  // namespace eng
+
+class AutoSave;
 
 // Where the player is put by SaveManager::SetPlayerOnPosition.
 enum class SpawnTypes { Start = 0, Bed = 1, Shelter = 2 };
 
 // The save flow of a region scene: when the player's state is written and read, new games, placing
 // the player at the bed, and the two answers of the death window.
+//
+// The manager exists from the moment its region loads, but the slot is read only once the region's
+// user interface is up; until this region has run LoadGame or NewGame the model in memory is the
+// menu's, so every save before that is refused.
 class SaveManager : public eng::Component {
     ENGINE_COMPONENT(SaveManager)
 public:
     static void reflect(eng::Reflector& r);
+
+    // The manager of the loaded region (the last one created while several are alive); null when none.
+    static SaveManager* instance();
+
+    // Minutes between two interval saves when the tuning value is missing or not above zero.
+    static constexpr float kMinSaveInterval = 1.0f;
+    // A shelter point counts only when a placed piece lies this close to one unit below it.
+    static constexpr float kShelterTolerance = 0.05f;
+
+    // The autosave on the same object; looked up on first use when not set.
+    eng::Ref<AutoSave> autoSave;
 
     // Full save with the current positions; runs `afterSave` once after it.
     void SaveGame(std::function<void()> afterSave = {});
@@ -31,4 +56,40 @@ public:
     // The death window's answers: revive by video, or respawn at the bed.
     void BtnResurrectClick();
     void BtnMoveToBedClick();
+
+    // This region has loaded or started a game, so its saves write the slot.
+    bool isLoaded() const { return loaded_; }
+    // The interval save is still running.
+    bool isIntervalRunning() const { return static_cast<bool>(interval_) && !interval_.done(); }
+
+    // Where a move to a bed in another region goes: SceneLoading::LoadScene in spawn-point mode
+    // unless a test watches it. Reset with the engine.
+    static void setRegionChangeForTests(std::function<void(const std::string& region)> change);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
+
+private:
+    // MyPlayer::SaveAll, when this region has a game in memory; `why` names the caller in the log.
+    bool saveAll(const char* why);
+    AutoSave* autoSaveComponent();
+    eng::Routine IntervalSave(float seconds);
+    void OnSceneUnloaded(eng::Scene& scene);
+    void stopInterval();
+    void installSeams();
+    void clearSeams();
+    // The avatar at the region's spawn point, with its rotation.
+    void placeAtSpawnPoint();
+    // A placed piece of this region lies just below the shelter point.
+    bool shelterStands(eng::Vector3 shelter) const;
+    // Every region of the world type starts without buildings, loot bags and despawn records.
+    void writeEmptyRegionRecords();
+    // The death window after a load of a dead player; the death is not counted again.
+    void reopenDeathWindow();
+
+    bool loaded_ = false;
+    eng::RoutineHandle interval_;
+    int unloadCallback_ = 0;
 };

@@ -1,0 +1,3 @@
+#include "game/persistence/SavePoint.h"
+
+ENGINE_REGISTER_COMPONENT(SavePoint, eng::Component)

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/core/ParseObjects.h"
+#include "game/persistence/AutoSave.h"
+#include "game/persistence/SaveManager.h"
+#include "game/persistence/SavePlayerPosition.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/ThirdPersonCharacter.h"
+#include "game/player/UserControlPerson.h"
+#include "game/world/SceneIsland.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace test {
+
+// A region scene as the region content builds it: the root with its region name and spawn point,
+// the avatar, and the "SaveManager" object with its save manager and autosave.
+class RegionTest : public HeadlessTest {
+protected:
+    static inline const eng::Vector3 kSpawn{20, 1, 20};
+
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        region = engine().scenes().CreateScene("Island_1");
+        island = eng::GameObject::Create("Island", region)->AddComponent<SceneIsland>();
+        island->Region = "Island_1";
+        eng::GameObject* spawn = eng::GameObject::Create("SpawnPoint", region);
+        spawn->transform()->setPosition(kSpawn);
+        spawn->transform()->setEulerAngles({0, 90, 0});
+        island->SpawnPoint = eng::Ref<eng::GameObject>(spawn);
+
+        eng::GameObject* person = eng::GameObject::Create("PersonCharacter", region);
+        character = person->AddComponent<ThirdPersonCharacter>();
+        avatar = person->AddComponent<UserControlPerson>();
+        avatar->Init(island);
+
+        eng::GameObject* saves = eng::GameObject::Create("SaveManager", region);
+        manager = saves->AddComponent<SaveManager>();
+        autosave = saves->AddComponent<AutoSave>();
+        island->saveManager = eng::Ref<SaveManager>(manager);
+    }
+
+    // Puts the avatar at x; a save writes that x into the position record.
+    void moveTo(float x) { avatar->SetPosition({x, 0, 5}, eng::Quaternion::identity()); }
+    // The x of the last position record written (0 before any).
+    float savedX() { return ParseObjects::instance().PlayerPosition()->playerPosition.x; }
+    // Any save record in the data folder.
+    bool anyRecordWritten() const {
+        const std::filesystem::path folder = dataDir() / "data";
+        return std::filesystem::exists(folder) && !std::filesystem::is_empty(folder);
+    }
+
+    eng::Scene* region = nullptr;
+    SceneIsland* island = nullptr;
+    ThirdPersonCharacter* character = nullptr;
+    UserControlPerson* avatar = nullptr;
+    SaveManager* manager = nullptr;
+    AutoSave* autosave = nullptr;
+};
+
+}  // namespace test
