@@ -1,6 +1,7 @@
 #include "game/core/SceneLoadManager.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>
@@ -52,13 +53,17 @@ protected:
                 fs::create_directory_symlink(entry.path(), root / entry.path().filename());
             }
         }
+        // Stand-ins take the place of a real scene; writing one through a link would change the shipped file.
+        const std::vector<std::string> standIns{"UI_Offer", "UI_Offer-Low", "UI_Other", "UI_Other-Low",
+                                                "Props_A",  "Props_B",      "Unrelated"};
         fs::create_directories(root / "scenes");
         for (const auto& entry : fs::directory_iterator(real / "scenes")) {
-            fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+            if (std::find(standIns.begin(), standIns.end(), entry.path().stem().string()) == standIns.end()) {
+                fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+            }
         }
-        for (const char* name :
-             {"UI_Offer", "UI_Offer-Low", "UI_Other", "UI_Other-Low", "Props_A", "Props_B", "Unrelated"}) {
-            content.write(std::string("scenes/") + name + ".xml", "<scene/>");
+        for (const std::string& name : standIns) {
+            content.write("scenes/" + name + ".xml", "<scene/>");
         }
         content.write("scenes/Test_Region.xml",
                       "<scene><instance template=\"prefabs/world/regions/Island_1\">"

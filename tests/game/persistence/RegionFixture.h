@@ -32,17 +32,21 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         region = engine().scenes().CreateScene("Island_1");
-        island = eng::GameObject::Create("Island", region)->AddComponent<SceneIsland>();
+        // Inactive until its fields are set: the root makes and places the avatar as it wakes.
+        eng::GameObject* root = eng::GameObject::Create("Island", region);
+        root->SetActive(false);
+        island = root->AddComponent<SceneIsland>();
         island->Region = "Island_1";
         eng::GameObject* spawn = eng::GameObject::Create("SpawnPoint", region);
         spawn->transform()->setPosition(kSpawn);
         spawn->transform()->setEulerAngles({0, 90, 0});
         island->SpawnPoint = eng::Ref<eng::GameObject>(spawn);
+        root->SetActive(true);
 
-        eng::GameObject* person = eng::GameObject::Create("PersonCharacter", region);
-        character = person->AddComponent<ThirdPersonCharacter>();
-        avatar = person->AddComponent<UserControlPerson>();
-        avatar->Init(island);
+        ASSERT_NE(island->player.get(), nullptr);
+        character = island->player->GetComponent<ThirdPersonCharacter>();
+        avatar = island->player->GetComponent<UserControlPerson>();
+        ASSERT_NE(avatar, nullptr);
 
         eng::GameObject* saves = eng::GameObject::Create("SaveManager", region);
         manager = saves->AddComponent<SaveManager>();
