@@ -12,6 +12,7 @@
 #include "game/persistence/OlderSaveSlot.h"
 #include "game/player/PlayerStatistic.h"
 #include "tests/game/persistence/FileText.h"
+#include "tests/support/HandWrittenOlderSaves.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/ObjectGraphBytes.h"
 #include "tests/support/OlderSaveBytes.h"
@@ -104,6 +105,38 @@ TEST_F(SaveControllerTest, PlayTimeComesFromTheStatisticsElseFromTheRecordsOwnTi
     EXPECT_FALSE(SaveController::LoadFromDisk(1, data)) << "no file";
     EXPECT_EQ(data, nullptr);
     EXPECT_FALSE(log.contains("Save1.bin"));
+}
+
+// Files shaped unlike our own fixtures: members found by name whatever their order, extras
+// ignored, a reused class layout and a reference to a later object followed.
+TEST_F(SaveControllerTest, HandWrittenOlderFilesReadByMemberNameWhateverTheirShape) {
+    namespace hw = test::handwritten;
+    writeBytes(SaveController::GetPathData(0), hw::bytes(hw::kStatisticsByReusedLayout));
+    writeBytes(SaveController::GetPathData(1), hw::bytes(hw::kUntypedWithoutStatistics));
+
+    log.clear();
+    std::shared_ptr<SaveLoad> data;
+    ASSERT_TRUE(SaveController::LoadFromDisk(0, data));
+    EXPECT_EQ(data->Deads, 3);
+    EXPECT_EQ(data->GetStatisticTime(), 7260)
+        << "the statistics the record points at, not the first of their class";
+    EXPECT_EQ(OlderSaveSlot::Read(0).PlayTimeText(), "02:01:00");
+
+    ASSERT_TRUE(SaveController::LoadFromDisk(1, data));
+    EXPECT_EQ(data->playerStatistic, nullptr);
+    EXPECT_EQ(data->GetStatisticTime(), 5400);
+    EXPECT_EQ(data->GetStatistic()->Kills, 4);
+    EXPECT_EQ(data->GetStatistic()->daysCount, 6);
+    EXPECT_TRUE(log.lines().empty());
+
+    // Every cut of a hand-written file is no older save, with its line.
+    const auto whole = hw::bytes(hw::kStatisticsByReusedLayout);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        log.clear();
+        const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
+        EXPECT_EQ(SaveController::ByteArrayObjectTo(part), nullptr) << cut;
+        EXPECT_EQ(log.lines().size(), 1u) << cut;
+    }
 }
 
 TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {

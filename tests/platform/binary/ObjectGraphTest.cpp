@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/HandWrittenOlderSaves.h"
 #include "tests/support/ObjectGraphBytes.h"
 #include "tests/support/OlderSaveBytes.h"
 
@@ -208,11 +209,14 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds() {
     cyclic.header(1).systemClass(1, "SaveLoad", {"playerStatistic", "time"}).reference(1).typedInt32(5).end();
     B nulls;
     nulls.header(1).systemClass(1, "SaveLoad", {"items"}).reference(2).objectArray(2, 300).manyNulls(299).string(3, "x").end();
-    return {{"save-with-statistics", test::olderSaveBytes(withStatistics)},
-            {"save-without-statistics", test::olderSaveBytes(without)},
-            {"another-root", test::olderSaveBytes(other)},
-            {"cyclic", cyclic.bytes},
-            {"null-runs", nulls.bytes}};
+    return {
+        {"save-with-statistics", test::olderSaveBytes(withStatistics)},
+        {"save-without-statistics", test::olderSaveBytes(without)},
+        {"another-root", test::olderSaveBytes(other)},
+        {"cyclic", cyclic.bytes},
+        {"null-runs", nulls.bytes},
+        {"handwritten-reused-layout", test::handwritten::bytes(test::handwritten::kStatisticsByReusedLayout)},
+        {"handwritten-untyped", test::handwritten::bytes(test::handwritten::kUntypedWithoutStatistics)}};
 }
 
 TEST(ObjectGraphSeeds, TheFuzzCorpusIsWhatTheBuilderWrites) {
