@@ -62,8 +62,17 @@ TEST_F(SaveControllerTest, EachWorldTypeKeepsItsOwnSlotInItsOwnPreference) {
 TEST_F(SaveControllerTest, ASlotOutsideTheThreeIsRefusedAndADamagedEntryReadsAsNoGame) {
     SaveController::SetCurrentSlot(3);
     EXPECT_TRUE(log.contains("slot 3 refused"));
+    SaveController::SetCurrentSlot(-2);
+    EXPECT_TRUE(log.contains("slot -2 refused"));
     EXPECT_FALSE(engine().prefs().hasKey("CurrentSlot"));
 
+    // The first and last values past the slots count as damaged too.
+    for (int damaged : {3, -2}) {
+        SaveController::ResetCache();
+        engine().prefs().setInt("CurrentSlot", damaged);
+        EXPECT_EQ(SaveController::CurrentSlot(), -1) << damaged;
+    }
+    SaveController::ResetCache();
     engine().prefs().setInt("CurrentSlot", 9);
     log.clear();
     EXPECT_EQ(SaveController::CurrentSlot(), -1);
@@ -86,6 +95,8 @@ TEST_F(SaveControllerTest, PlayTimeComesFromTheStatisticsElseFromTheRecordsOwnTi
     without.deads = 3;
     without.kills = 11;
     without.daysCount = 6;
+    without.builds = 8;
+    without.craftItem = 15;
     writeBytes(SaveController::GetPathData(2), test::olderSaveBytes(without));
 
     std::shared_ptr<SaveLoad> data;
@@ -99,6 +110,8 @@ TEST_F(SaveControllerTest, PlayTimeComesFromTheStatisticsElseFromTheRecordsOwnTi
     EXPECT_EQ(statistic->Deads, 3);
     EXPECT_EQ(statistic->Kills, 11);
     EXPECT_EQ(statistic->daysCount, 6);
+    EXPECT_EQ(statistic->Builds, 8);
+    EXPECT_EQ(statistic->CraftItem, 15);
     ASSERT_NE(data->playerStatistic, nullptr) << "the record keeps the statistics it made";
     EXPECT_EQ(data->GetStatisticTime(), 5400);
 
@@ -149,6 +162,15 @@ TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {
 
     B wrongStatistic;
     wrongStatistic.header(1).systemClass(1, "SaveLoad", {"playerStatistic"}).reference(1).end();
+    // A string's node carries its text where an object carries its class name.
+    B statisticAsText;
+    statisticAsText.header(1).systemClass(1, "SaveLoad", {"playerStatistic"}).string(2, "SavePlayerStatistic").end();
+    // An unsigned time past the signed range.
+    B hugeTime;
+    hugeTime.header(1)
+        .classWithTypes(1, "SaveLoad", {B::prim("time", static_cast<B::Prim>(16))}, 2)
+        .i64(-1)
+        .end();
     B textTime;
     textTime.header(1).systemClass(1, "SaveLoad", {"time"}).string(2, "soon").end();
     B hugeCounter;
@@ -165,6 +187,8 @@ TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {
         {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + 300), "truncated"},
         {"text", {'<', 'x', '/', '>'}, "no serialization header"},
         {"cyclic statistics", wrongStatistic.bytes, "not a SavePlayerStatistic"},
+        {"statistics as a text", statisticAsText.bytes, "not a SavePlayerStatistic"},
+        {"time past the signed range", hugeTime.bytes, "SaveLoad.time"},
         {"time as text", textTime.bytes, "SaveLoad.time"},
         {"counter out of range", hugeCounter.bytes, "SaveLoad.Deads"},
     };
