@@ -22,6 +22,7 @@
 #include "game/core/PanelSettings.h"
 #include "game/core/RenderSeam.h"
 #include "game/core/WorldEvents.h"
+#include "game/persistence/SaveController.h"
 #include "game/player/MyPlayer.h"
 #include "game/world/WeatherController.h"
 #include "tests/engine/ui/UiBuild.h"
@@ -43,7 +44,11 @@ TEST_F(MyGameManagerTest, QualityStartsFromTheScreenSizeAndStaysOnceStored) {
         int w, h, level;
     };
     const Row rows[] = {{1280, 720, 1}, {1334, 750, 2}, {1920, 1080, 1}, {1024, 600, 0},
-                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1}};
+                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1},
+                        // the edges of each band
+                        {1279, 719, 0}, {1279, 720, 1}, {1280, 749, 1},   {1280, 750, 2},
+                        {1333, 1079, 2}, {1333, 1080, 1}, {1334, 700, 2}, {1919, 1079, 2},
+                        {1920, 1079, 1}, {1334, 1080, 1}};
     for (const Row& r : rows) {
         EXPECT_EQ(MyGameManager::defaultQualityLevel(r.w, r.h), r.level) << r.w << " x " << r.h;
     }
@@ -77,6 +82,20 @@ TEST_F(MyGameManagerTest, VolumeWritesKeepThePreviousValue) {
     MyGameManager::musicVolume(0.2f);
     EXPECT_FLOAT_EQ(engine().prefs().getFloat("musicVolumeLast"), 0.6f);
     EXPECT_FALSE(engine().prefs().dirty()) << "every write is flushed";
+}
+
+TEST_F(MyGameManagerTest, AFreshInstallReadsEveryDefaultWithoutAWord) {
+    EXPECT_EQ(MyGameManager::cameraSesitivity(), 50);
+    EXPECT_EQ(MyGameManager::rateUs(), -1);
+    EXPECT_FLOAT_EQ(MyGameManager::soundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(MyGameManager::musicVolume(), 1.0f);
+    EXPECT_TRUE(MyGameManager::firstLaunchBegin());
+    EXPECT_TRUE(MyGameManager::autoTarget());
+    EXPECT_EQ(MyGameManager::language(), "");
+    EXPECT_TRUE(log.lines().empty()) << "an absent entry is not of the wrong type";
+
+    engine().prefs().setFloat("musicVolume", 7.0f);
+    EXPECT_FLOAT_EQ(MyGameManager::musicVolume(), 1.0f) << "a stored volume out of range reads clamped";
 }
 
 TEST_F(MyGameManagerTest, FlagsAreStoredInvertedAndHeldInMemory) {
@@ -181,6 +200,26 @@ TEST_F(PanelSettingsTest, OpeningThePageShowsTheStoredSettingsWithoutRewritingTh
     ASSERT_FALSE(sensitivity.got.empty());
     EXPECT_EQ(sensitivity.got.back().sesitivity, 105);
     EXPECT_FALSE(engine().prefs().hasKey("musicVolumeLast")) << "showing a value is not choosing it";
+}
+
+TEST_F(PanelSettingsTest, ReopeningThePageAtTheSameLevelReloadsNothing) {
+    open();
+    const int reloads = extraSceneReloads;
+    menu->panelGroup[6]->SetActive(false);
+    menu->panelGroup[6]->SetActive(true);
+    page->UpdateAll();
+    EXPECT_EQ(extraSceneReloads, reloads);
+}
+
+TEST_F(PanelSettingsTest, TheCloudToggleOnlyEverClearsTheSlotsCloudFile) {
+    open();
+    SaveController::SetCurrentSlot(1);
+    SaveController::SetCloudFileName(1, "island-1");
+    page->ToggleCloud();
+    EXPECT_EQ(SaveController::GetCloudFileName(1), "");
+    page->ToggleCloud();  // asks the picker, which never answers
+    step(1.0f);
+    EXPECT_EQ(SaveController::GetCloudFileName(1), "");
 }
 
 TEST_F(PanelSettingsTest, QualityButtonsStepBetweenTheLevels) {
@@ -330,6 +369,10 @@ TEST_F(AverageFPSTest, FogEasesTowardTheWeather) {
         }
     }
     EXPECT_FLOAT_EQ(RenderSeam::fogAmount(100, 300, 200), 0.5f);
+    // A start at the end is a wall: clear before it, full fog at it and beyond.
+    EXPECT_EQ(RenderSeam::fogAmount(200, 200, 150), 0.0f);
+    EXPECT_EQ(RenderSeam::fogAmount(200, 200, 200), 1.0f);
+    EXPECT_EQ(RenderSeam::fogAmount(300, 100, 200), 1.0f);
 
     MyGameManager::fog(false);
     view->UpdateFog();
