@@ -179,8 +179,10 @@ TEST(ObjectGraphTest, CyclesAndLibrariesAnywhereAreStructureNotFaults) {
 
 TEST(ObjectGraphTest, AnArrayWithALowerBoundKeepsItsElements) {
     // A one-dimensional array whose index starts at 5, of Int32: shape, rank, length, bound, type.
-    const auto bytes = oneMember([](B& b) { b.u8(7).i32(2).u8(3).i32(1).i32(2).i32(5).u8(B::Primitive).u8(B::Int32); 
-        b.i32(-7).i32(9); });
+    const auto bytes = oneMember([](B& b) {
+        b.u8(7).i32(2).u8(3).i32(1).i32(2).i32(5).u8(B::Primitive).u8(B::Int32);
+        b.i32(-7).i32(9);
+    });
     std::string error;
     const auto graph = parse(bytes, error);
     ASSERT_TRUE(graph) << error;
