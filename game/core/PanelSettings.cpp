@@ -19,6 +19,7 @@
 #include "game/core/PanelOption.h"
 #include "game/core/RenderSeam.h"
 #include "game/core/WorldEvents.h"
+#include "game/persistence/SaveController.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/MyAnalytics.h"
 
@@ -76,7 +77,8 @@ void PanelSettings::reflect(eng::Reflector& r) {
         .method("FollowFB", &PanelSettings::FollowFB)
         .method("FollowYoutube", &PanelSettings::FollowYoutube)
         .method("MoveToBed", &PanelSettings::MoveToBed)
-        .method("SaveAndExit", &PanelSettings::SaveAndExit);
+        .method("SaveAndExit", &PanelSettings::SaveAndExit)
+        .method("ToggleCloud", &PanelSettings::ToggleCloud);
 }
 
 void PanelSettings::Init() {
@@ -265,6 +267,16 @@ void PanelSettings::SaveAndExit() {
             self->afterSaveAndExit();
         }
     });
+}
+
+void PanelSettings::ToggleCloud() {
+    const int slot = SaveController::CurrentSlot();
+    if (!SaveController::GetCloudFileName(slot).empty()) {
+        SaveController::SetCloudFileName(slot, "");
+        return;
+    }
+    SaveController::SelectSlotToSave(
+        [slot](const std::string& fileName) { SaveController::SetCloudFileName(slot, fileName); });
 }
 
 void PanelSettings::afterSaveAndExit() {

@@ -76,6 +76,8 @@ public:
     void FollowYoutube();
     void MoveToBed();
     void SaveAndExit();
+    // Forgets the current slot's cloud file, or asks the file picker for one when it has none.
+    void ToggleCloud();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "game/core/PanelSettings.h"
 #include "game/core/RenderSeam.h"
 #include "game/core/WorldEvents.h"
+#include "game/persistence/SaveController.h"
 #include "game/player/MyPlayer.h"
+#include "game/services/DevToDevAnalytics.h"
 #include "game/world/WeatherController.h"
 #include "tests/engine/ui/UiBuild.h"
 #include "tests/support/HeadlessFixture.h"
@@ -43,7 +46,11 @@ TEST_F(MyGameManagerTest, QualityStartsFromTheScreenSizeAndStaysOnceStored) {
         int w, h, level;
     };
     const Row rows[] = {{1280, 720, 1}, {1334, 750, 2}, {1920, 1080, 1}, {1024, 600, 0},
-                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1}};
+                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1},
+                        // the edges of each band
+                        {1279, 719, 0}, {1279, 720, 1}, {1280, 749, 1},   {1280, 750, 2},
+                        {1333, 1079, 2}, {1333, 1080, 1}, {1334, 700, 2}, {1919, 1079, 2},
+                        {1920, 1079, 1}, {1334, 1080, 1}, {1333, 700, 1}};
     for (const Row& r : rows) {
         EXPECT_EQ(MyGameManager::defaultQualityLevel(r.w, r.h), r.level) << r.w << " x " << r.h;
     }
@@ -77,6 +84,22 @@ TEST_F(MyGameManagerTest, VolumeWritesKeepThePreviousValue) {
     MyGameManager::musicVolume(0.2f);
     EXPECT_FLOAT_EQ(engine().prefs().getFloat("musicVolumeLast"), 0.6f);
     EXPECT_FALSE(engine().prefs().dirty()) << "every write is flushed";
+}
+
+TEST_F(MyGameManagerTest, AFreshInstallReadsEveryDefaultWithoutAWord) {
+    EXPECT_EQ(MyGameManager::cameraSesitivity(), 50);
+    EXPECT_EQ(MyGameManager::rateUs(), -1);
+    EXPECT_FLOAT_EQ(MyGameManager::soundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(MyGameManager::musicVolume(), 1.0f);
+    EXPECT_TRUE(MyGameManager::firstLaunchBegin());
+    EXPECT_TRUE(MyGameManager::autoTarget());
+    EXPECT_EQ(MyGameManager::language(), "");
+    EXPECT_TRUE(log.lines().empty()) << "an absent entry is not of the wrong type";
+    MyGameManager::language("EN");
+    EXPECT_FALSE(engine().prefs().dirty()) << "the language is flushed like every other setting";
+
+    engine().prefs().setFloat("musicVolume", 7.0f);
+    EXPECT_FLOAT_EQ(MyGameManager::musicVolume(), 1.0f) << "a stored volume out of range reads clamped";
 }
 
 TEST_F(MyGameManagerTest, FlagsAreStoredInvertedAndHeldInMemory) {
@@ -183,6 +206,26 @@ TEST_F(PanelSettingsTest, OpeningThePageShowsTheStoredSettingsWithoutRewritingTh
     EXPECT_FALSE(engine().prefs().hasKey("musicVolumeLast")) << "showing a value is not choosing it";
 }
 
+TEST_F(PanelSettingsTest, ReopeningThePageAtTheSameLevelReloadsNothing) {
+    open();
+    const int reloads = extraSceneReloads;
+    menu->panelGroup[6]->SetActive(false);
+    menu->panelGroup[6]->SetActive(true);
+    page->UpdateAll();
+    EXPECT_EQ(extraSceneReloads, reloads);
+}
+
+TEST_F(PanelSettingsTest, TheCloudToggleOnlyEverClearsTheSlotsCloudFile) {
+    open();
+    SaveController::SetCurrentSlot(1);
+    SaveController::SetCloudFileName(1, "island-1");
+    page->ToggleCloud();
+    EXPECT_EQ(SaveController::GetCloudFileName(1), "");
+    page->ToggleCloud();  // asks the picker, which never answers
+    step(1.0f);
+    EXPECT_EQ(SaveController::GetCloudFileName(1), "");
+}
+
 TEST_F(PanelSettingsTest, QualityButtonsStepBetweenTheLevels) {
     MyGameManager::qualityLevel(2);
     open();
@@ -216,14 +259,17 @@ TEST_F(PanelSettingsTest, SlidersStoreAndApplyTheirValues) {
     Events::instance().AddListener(&sensitivity, &Catcher<EventCameraSesitivity>::On);
     Events::instance().AddListener(&distance, &Catcher<EventChangeCameraDistance>::On);
 
+    page->sliderSensitivity->setValue(0.9995f);
+    EXPECT_EQ(MyGameManager::cameraSesitivity(), 199) << "the slider's step is cut, not rounded";
     page->sliderSensitivity->setValue(0.5f);
     page->sliderAutoDistance->setValue(0.5f);
     page->sliderMusic->setValue(0.25f);
     ASSERT_TRUE(test::clickButton(at("SliderSound")));  // a press at its middle
 
     EXPECT_EQ(MyGameManager::cameraSesitivity(), 105);
-    ASSERT_EQ(sensitivity.got.size(), 1u);
-    EXPECT_EQ(sensitivity.got[0].sesitivity, 105);
+    ASSERT_EQ(sensitivity.got.size(), 2u);
+    EXPECT_EQ(sensitivity.got[0].sesitivity, 199);
+    EXPECT_EQ(sensitivity.got[1].sesitivity, 105);
     EXPECT_EQ(MyGameManager::cameraDistance(), 200);
     EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 200);
     EXPECT_FLOAT_EQ(RenderSeam::instance().shadowDistance, 50);
@@ -237,6 +283,13 @@ TEST_F(PanelSettingsTest, SlidersStoreAndApplyTheirValues) {
     Events::instance().RemoveListener(&distance, &Catcher<EventChangeCameraDistance>::On);
 }
 
+TEST_F(PanelSettingsTest, TheDistanceSliderOutsideARegionStillStoresTheChoice) {
+    open();
+    page->sliderAutoDistance->setValue(0.25f);
+    EXPECT_EQ(MyGameManager::cameraDistance(), 150);
+    EXPECT_EQ(engine().prefs().getInt("cameraDistance"), 150);
+}
+
 TEST_F(PanelSettingsTest, TogglesFlipAutoTargetAndDifficulty) {
     open();
     ASSERT_TRUE(test::clickToggle(at("ToggleAutoTarget")));
@@ -248,9 +301,12 @@ TEST_F(PanelSettingsTest, TogglesFlipAutoTargetAndDifficulty) {
 }
 
 TEST_F(PanelSettingsTest, LanguageButtonCyclesTheOfferedLanguages) {
+    int dropped = 0;
+    SettingsFlowSeams::instance().dropLanguageTables = [&dropped] { ++dropped; };
     open();
     ASSERT_EQ(flag(), "KO");
     ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
+    EXPECT_EQ(dropped, 1) << "the texts that follow the language are dropped";
     EXPECT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU) << "the last wraps to the first";
     EXPECT_EQ(MyGameManager::language(), "RU");
     EXPECT_EQ(flag(), "RU");
@@ -277,9 +333,12 @@ TEST_F(PanelSettingsTest, SaveAndExitLeavesOnlyAfterTheSave) {
         afterSave = std::move(done);
     };
     seams.loadThroughLoader = [&](const std::string& next) { steps.push_back("load " + next); };
+    DevToDevAnalytics::SetOutletForTests(
+        [&](const std::string& name, const std::map<std::string, std::string>&) { steps.push_back(name); });
     ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
     ASSERT_TRUE(test::clickButton(at("BtnSaveAndExit")));
-    EXPECT_EQ(steps, (std::vector<std::string>{"ad Save_And_Exit", "save"})) << "a second press while saving";
+    EXPECT_EQ(steps, (std::vector<std::string>{"ad Save_And_Exit", "SAVE_AND_EXIT", "save"}))
+        << "a second press while saving";
     EXPECT_TRUE(menu->gameObject()->activeSelf()) << "nothing leaves before the save is done";
     ASSERT_TRUE(afterSave);
     afterSave();
@@ -330,6 +389,10 @@ TEST_F(AverageFPSTest, FogEasesTowardTheWeather) {
         }
     }
     EXPECT_FLOAT_EQ(RenderSeam::fogAmount(100, 300, 200), 0.5f);
+    // A start at the end is a wall: clear before it, full fog at it and beyond.
+    EXPECT_EQ(RenderSeam::fogAmount(200, 200, 150), 0.0f);
+    EXPECT_EQ(RenderSeam::fogAmount(200, 200, 200), 1.0f);
+    EXPECT_EQ(RenderSeam::fogAmount(300, 100, 200), 1.0f);
 
     MyGameManager::fog(false);
     view->UpdateFog();

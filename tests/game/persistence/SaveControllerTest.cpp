@@ -12,6 +12,7 @@
 #include "game/persistence/OlderSaveSlot.h"
 #include "game/player/PlayerStatistic.h"
 #include "tests/game/persistence/FileText.h"
+#include "tests/support/HandWrittenOlderSaves.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/ObjectGraphBytes.h"
 #include "tests/support/OlderSaveBytes.h"
@@ -61,8 +62,17 @@ TEST_F(SaveControllerTest, EachWorldTypeKeepsItsOwnSlotInItsOwnPreference) {
 TEST_F(SaveControllerTest, ASlotOutsideTheThreeIsRefusedAndADamagedEntryReadsAsNoGame) {
     SaveController::SetCurrentSlot(3);
     EXPECT_TRUE(log.contains("slot 3 refused"));
+    SaveController::SetCurrentSlot(-2);
+    EXPECT_TRUE(log.contains("slot -2 refused"));
     EXPECT_FALSE(engine().prefs().hasKey("CurrentSlot"));
 
+    // The first and last values past the slots count as damaged too.
+    for (int damaged : {3, -2}) {
+        SaveController::ResetCache();
+        engine().prefs().setInt("CurrentSlot", damaged);
+        EXPECT_EQ(SaveController::CurrentSlot(), -1) << damaged;
+    }
+    SaveController::ResetCache();
     engine().prefs().setInt("CurrentSlot", 9);
     log.clear();
     EXPECT_EQ(SaveController::CurrentSlot(), -1);
@@ -85,6 +95,8 @@ TEST_F(SaveControllerTest, PlayTimeComesFromTheStatisticsElseFromTheRecordsOwnTi
     without.deads = 3;
     without.kills = 11;
     without.daysCount = 6;
+    without.builds = 8;
+    without.craftItem = 15;
     writeBytes(SaveController::GetPathData(2), test::olderSaveBytes(without));
 
     std::shared_ptr<SaveLoad> data;
@@ -98,12 +110,46 @@ TEST_F(SaveControllerTest, PlayTimeComesFromTheStatisticsElseFromTheRecordsOwnTi
     EXPECT_EQ(statistic->Deads, 3);
     EXPECT_EQ(statistic->Kills, 11);
     EXPECT_EQ(statistic->daysCount, 6);
+    EXPECT_EQ(statistic->Builds, 8);
+    EXPECT_EQ(statistic->CraftItem, 15);
     ASSERT_NE(data->playerStatistic, nullptr) << "the record keeps the statistics it made";
     EXPECT_EQ(data->GetStatisticTime(), 5400);
 
     EXPECT_FALSE(SaveController::LoadFromDisk(1, data)) << "no file";
     EXPECT_EQ(data, nullptr);
     EXPECT_FALSE(log.contains("Save1.bin"));
+}
+
+// Files shaped unlike our own fixtures: members found by name whatever their order, extras
+// ignored, a reused class layout and a reference to a later object followed.
+TEST_F(SaveControllerTest, HandWrittenOlderFilesReadByMemberNameWhateverTheirShape) {
+    namespace hw = test::handwritten;
+    writeBytes(SaveController::GetPathData(0), hw::bytes(hw::kStatisticsByReusedLayout));
+    writeBytes(SaveController::GetPathData(1), hw::bytes(hw::kUntypedWithoutStatistics));
+
+    log.clear();
+    std::shared_ptr<SaveLoad> data;
+    ASSERT_TRUE(SaveController::LoadFromDisk(0, data));
+    EXPECT_EQ(data->Deads, 3);
+    EXPECT_EQ(data->GetStatisticTime(), 7260)
+        << "the statistics the record points at, not the first of their class";
+    EXPECT_EQ(OlderSaveSlot::Read(0).PlayTimeText(), "02:01:00");
+
+    ASSERT_TRUE(SaveController::LoadFromDisk(1, data));
+    EXPECT_EQ(data->playerStatistic, nullptr);
+    EXPECT_EQ(data->GetStatisticTime(), 5400);
+    EXPECT_EQ(data->GetStatistic()->Kills, 4);
+    EXPECT_EQ(data->GetStatistic()->daysCount, 6);
+    EXPECT_TRUE(log.lines().empty());
+
+    // Every cut of a hand-written file is no older save, with its line.
+    const auto whole = hw::bytes(hw::kStatisticsByReusedLayout);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        log.clear();
+        const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
+        EXPECT_EQ(SaveController::ByteArrayObjectTo(part), nullptr) << cut;
+        EXPECT_EQ(log.lines().size(), 1u) << cut;
+    }
 }
 
 TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {
@@ -116,6 +162,15 @@ TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {
 
     B wrongStatistic;
     wrongStatistic.header(1).systemClass(1, "SaveLoad", {"playerStatistic"}).reference(1).end();
+    // A string's node carries its text where an object carries its class name.
+    B statisticAsText;
+    statisticAsText.header(1).systemClass(1, "SaveLoad", {"playerStatistic"}).string(2, "SavePlayerStatistic").end();
+    // An unsigned time past the signed range.
+    B hugeTime;
+    hugeTime.header(1)
+        .classWithTypes(1, "SaveLoad", {B::prim("time", static_cast<B::Prim>(16))}, 2)
+        .i64(-1)
+        .end();
     B textTime;
     textTime.header(1).systemClass(1, "SaveLoad", {"time"}).string(2, "soon").end();
     B hugeCounter;
@@ -132,6 +187,8 @@ TEST_F(SaveControllerTest, AnythingButASaveLoadIsNoOlderSaveWithOneLogLine) {
         {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + 300), "truncated"},
         {"text", {'<', 'x', '/', '>'}, "no serialization header"},
         {"cyclic statistics", wrongStatistic.bytes, "not a SavePlayerStatistic"},
+        {"statistics as a text", statisticAsText.bytes, "not a SavePlayerStatistic"},
+        {"time past the signed range", hugeTime.bytes, "SaveLoad.time"},
         {"time as text", textTime.bytes, "SaveLoad.time"},
         {"counter out of range", hugeCounter.bytes, "SaveLoad.Deads"},
     };

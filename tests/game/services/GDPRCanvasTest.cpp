@@ -72,6 +72,7 @@ TEST_F(GDPRCanvasTest, TheFirstStartWaitsForOkAndTheChoiceIsStoredWithConsentOnO
     EXPECT_TRUE(active("PanelGDPR/BtnOk/Highlight"));
     EXPECT_EQ(stored(Settings::kFirstKey), 1);
     EXPECT_EQ(stored(Settings::kConsentKey), 1);
+    EXPECT_FALSE(engine().prefs().dirty()) << "saved at once";
     ASSERT_TRUE(test::clickButton("GDPRCanvas(Clone)/PanelGDPR/BtnAccept"));
     EXPECT_FALSE(active("PanelGDPR/BtnAccept/Mark"));
     EXPECT_FALSE(Settings::Consent());
@@ -122,9 +123,15 @@ TEST_F(GDPRCanvasTest, OpeningFromTheMenuWhileOpenKeepsTheFirstActionAndShowsCon
     engine().prefs().setInt(Settings::kFirstKey, 1);
     engine().prefs().setInt(Settings::kConsentKey, 1);
     GDPRCanvas::Init();
+    // A screen made early (a link asked for it) is hidden, and opens on its first panel.
+    ASSERT_NE(GDPRCanvas::instance(), nullptr);
+    EXPECT_FALSE(GDPRCanvas::instance()->gameObject()->activeSelf());
+    GDPRCanvas::instance()->PanelPrivacyClickShowGDPR();
     int menuClosed = 0;
     GDPRCanvas::Show(true, [&menuClosed] { ++menuClosed; });
     ASSERT_TRUE(screenShows());
+    EXPECT_TRUE(active("PanelPrivacy"));
+    EXPECT_FALSE(active("PanelGDPR"));
     GDPRCanvas::instance()->PanelPrivacyClickShowGDPR();
     EXPECT_TRUE(active("PanelGDPR/BtnAccept/Mark"));
     EXPECT_TRUE(active("PanelGDPR/BtnOk/Highlight"));
@@ -147,6 +154,20 @@ TEST_F(GDPRCanvasTest, OpeningFromTheMenuWhileOpenKeepsTheFirstActionAndShowsCon
     GDPRCanvas::instance()->ClickBtnOk();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(menuClosed, 1);
+}
+
+TEST_F(GDPRCanvasTest, AnAfterCloseActionThatOpensTheScreenAgainGetsAFreshOne) {
+    GDPRCanvas::Show(true, [this] {
+        ++closed;
+        GDPRCanvas::Show(true, [this] { ++closed; });
+    });
+    ASSERT_TRUE(screenShows());
+    GDPRCanvas::instance()->ClickBtnOk();
+    frames(1);
+    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(screenShows()) << "the second screen outlives the first one's destruction";
+    GDPRCanvas::instance()->ClickBtnOk();
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(GDPRCanvasTest, TheLinksOpenTheScreensAddresses) {

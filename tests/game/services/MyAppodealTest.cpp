@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -114,6 +115,32 @@ TEST_F(MyAppodealTest, WithoutALoadedAdTheCallbackAttachedAfterTheCallHearsFalse
     settle();
     EXPECT_EQ(*heard, std::vector<bool>{false});
     EXPECT_TRUE(heldAds().empty());
+}
+
+TEST_F(MyAppodealTest, RequestsRefusedInTheSameFrameEachHearTheirOwnFalse) {
+    // Not initialised, so nothing is loaded; the gathering interstitial is behind its gate too.
+    auto first = listen(MyAppodeal::ShowRewardedVideo(AdsPlacement::ADD_HP));
+    auto second = listen(MyAppodeal::ShowInterstitial(AdsPlacement::REWARD_INTERSTITIONAL));
+    settle();
+    EXPECT_EQ(*first, std::vector<bool>{false});
+    EXPECT_EQ(*second, std::vector<bool>{false});
+}
+
+TEST_F(MyAppodealTest, AServiceThatAnswersOneShowTwiceIsHeardOnce) {
+    init();
+    holdAdsOpen();
+    auto heard = listen(MyAppodeal::ShowRewardedVideo(AdsPlacement::RESURRECT));
+    settle();
+    ASSERT_EQ(heldAds().size(), 1u);
+    // The service numbers its shows from 1; answer the open one twice over, from another thread.
+    std::thread([] {
+        MyAppodeal::Instance().onRewardedVideoFinished(1, 1.0, "reward");
+        MyAppodeal::Instance().onRewardedVideoFinished(1, 1.0, "reward");
+        MyAppodeal::Instance().onRewardedVideoClosed(1, false);
+    }).join();
+    heldAds()[0].finish(AdOutcome::Skipped);
+    settle();
+    EXPECT_EQ(*heard, std::vector<bool>{true});
 }
 
 TEST_F(MyAppodealTest, EachRequestHearsOnlyItsOwnResultEvenWhenAnEarlierOneEndsLate) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/HandWrittenOlderSaves.h"
 #include "tests/support/ObjectGraphBytes.h"
 #include "tests/support/OlderSaveBytes.h"
 
@@ -128,6 +129,7 @@ TEST(ObjectGraphTest, HostileStreamsGiveAReasonAndNoGraph) {
         {"empty", {}, "empty stream"},
         {"no header", {5, 0, 0, 0}, "no serialization header"},
         {"wrong version", B().header(1, 2, 0).end().bytes, "format version 2.0"},
+        {"wrong minor version", B().header(1, 1, 1).end().bytes, "format version 1.1"},
         {"no objects", B().header(1).end().bytes, "root object 1 is missing"},
         {"root is a string", B().header(1).string(1, "SaveLoad").end().bytes, "not a class instance"},
         {"unknown record", oneMember([](B& b) { b.u8(99); }), "unknown record 99"},
@@ -136,6 +138,7 @@ TEST(ObjectGraphTest, HostileStreamsGiveAReasonAndNoGraph) {
         {"unknown layout", oneMember([](B& b) { b.classWithId(2, 77); }), "unknown layout 77"},
         {"layout of itself", cyclicLayout.bytes, "unknown layout 1"},
         {"nulls past the members", oneMember([](B& b) { b.nulls(3); }), "past the last member"},
+        {"empty run of nulls", oneMember([](B& b) { b.nulls(0); }), "empty run of nulls"},
         {"huge primitive array", oneMember([](B& b) { b.primitiveArray(2, 0x7fffffff, B::Int32); }), "beyond the stream"},
         {"huge run of nulls", oneMember([](B& b) { b.objectArray(2, 0x7fffffff).manyNulls(0x7fffffff); }),
          "more values"},
@@ -165,12 +168,29 @@ TEST(ObjectGraphTest, HostileStreamsGiveAReasonAndNoGraph) {
 TEST(ObjectGraphTest, CyclesAndLibrariesAnywhereAreStructureNotFaults) {
     // The root's member points back at the root; a library record stands before a member's value.
     B b;
-    b.header(1).systemClass(1, "Loop", {"self", "other"}).reference(1).library(9, "Elsewhere").string(2, "x").end();
+    b.header(1).systemClass(1, "Loop", {"self", "other"}).reference(1).library(9, "Elsewhere").library(10, "And");
+    b.string(2, "x").end();
     std::string error;
     const auto graph = parse(b.bytes, error);
     ASSERT_TRUE(graph) << error;
     EXPECT_EQ(graph->resolve(*graph->root().member("self")), &graph->root());
     EXPECT_EQ(graph->resolve(*graph->root().member("other"))->text(), "x");
+}
+
+TEST(ObjectGraphTest, AnArrayWithALowerBoundKeepsItsElements) {
+    // A one-dimensional array whose index starts at 5, of Int32: shape, rank, length, bound, type.
+    const auto bytes = oneMember([](B& b) {
+        b.u8(7).i32(2).u8(3).i32(1).i32(2).i32(5).u8(B::Primitive).u8(B::Int32);
+        b.i32(-7).i32(9);
+    });
+    std::string error;
+    const auto graph = parse(bytes, error);
+    ASSERT_TRUE(graph) << error;
+    const plat::GraphNode* array = graph->resolve(*graph->root().member("m"));
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->values.size(), 2u);
+    EXPECT_EQ(array->values[0].asInteger(), -7);
+    EXPECT_EQ(array->values[1].asInteger(), 9);
 }
 
 TEST(ObjectGraphTest, PropertiesAreFoundByTheirBackingFieldAndNamesLoseTheirNamespace) {
@@ -208,11 +228,14 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds() {
     cyclic.header(1).systemClass(1, "SaveLoad", {"playerStatistic", "time"}).reference(1).typedInt32(5).end();
     B nulls;
     nulls.header(1).systemClass(1, "SaveLoad", {"items"}).reference(2).objectArray(2, 300).manyNulls(299).string(3, "x").end();
-    return {{"save-with-statistics", test::olderSaveBytes(withStatistics)},
-            {"save-without-statistics", test::olderSaveBytes(without)},
-            {"another-root", test::olderSaveBytes(other)},
-            {"cyclic", cyclic.bytes},
-            {"null-runs", nulls.bytes}};
+    return {
+        {"save-with-statistics", test::olderSaveBytes(withStatistics)},
+        {"save-without-statistics", test::olderSaveBytes(without)},
+        {"another-root", test::olderSaveBytes(other)},
+        {"cyclic", cyclic.bytes},
+        {"null-runs", nulls.bytes},
+        {"handwritten-reused-layout", test::handwritten::bytes(test::handwritten::kStatisticsByReusedLayout)},
+        {"handwritten-untyped", test::handwritten::bytes(test::handwritten::kUntypedWithoutStatistics)}};
 }
 
 TEST(ObjectGraphSeeds, TheFuzzCorpusIsWhatTheBuilderWrites) {
