@@ -15,6 +15,7 @@
 #include "game/core/AverageFPS.h"
 #include "game/core/Events.h"
 #include "game/core/Localization.h"
+#include "game/core/MApplication.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/MyMusic.h"
 #include "game/core/MySound.h"
@@ -42,8 +43,8 @@ TEST_F(MyGameManagerTest, QualityStartsFromTheScreenSizeAndStaysOnceStored) {
     struct Row {
         int w, h, level;
     };
-    const Row rows[] = {{1280, 720, 1}, {1334, 750, 2}, {1920, 1080, 1}, {1024, 600, 0},
-                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1}};
+    const Row rows[] = {{1280, 720, 1}, {1334, 750, 2},  {1920, 1080, 1}, {1024, 600, 0},
+                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},  {2560, 1000, 1}};
     for (const Row& r : rows) {
         EXPECT_EQ(MyGameManager::defaultQualityLevel(r.w, r.h), r.level) << r.w << " x " << r.h;
     }
@@ -133,6 +134,7 @@ class PanelSettingsTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
+        MApplication::instance();  // made at start-up, as the logo scene does
         canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
         SettingsFlowSeams::instance().reloadExtraScenes = [this] { ++extraSceneReloads; };
         Localization::instance().SetLanguage("KO", false);
@@ -251,7 +253,8 @@ TEST_F(PanelSettingsTest, LanguageButtonCyclesTheOfferedLanguages) {
     open();
     ASSERT_EQ(flag(), "KO");
     ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
-    EXPECT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU) << "the last wraps to the first";
+    EXPECT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU)
+        << "the last wraps to the first";
     EXPECT_EQ(MyGameManager::language(), "RU");
     EXPECT_EQ(flag(), "RU");
     ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
