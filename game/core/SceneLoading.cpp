@@ -151,8 +151,10 @@ void SceneLoading::LoadScene(const std::string& SceneName, spawnMode mode) {
         }
         if (auto definition = CurrentDefinition()) {
             for (const AdditionalScene& extra : definition->additional_scene) {
-                if (scenes().IsLoaded(extra.name)) {
-                    extraSceneOps_[extra.name] = scenes().UnloadSceneAsync(extra.name);
+                // One still on its way goes too: its unload is queued behind its load.
+                const ExtraSceneOp* busy = ExtraSceneBusy(extra.name);
+                if (busy ? busy->load : scenes().IsLoaded(extra.name)) {
+                    extraSceneOps_[extra.name] = {scenes().UnloadSceneAsync(extra.name), false};
                 }
             }
         }
@@ -216,9 +218,12 @@ void SceneLoading::StopListeningForRegion() {
     nextRegionScene_.clear();
 }
 
-bool SceneLoading::ExtraSceneBusy(const std::string& name) const {
+const SceneLoading::ExtraSceneOp* SceneLoading::ExtraSceneBusy(const std::string& name) const {
     auto it = extraSceneOps_.find(name);
-    return it != extraSceneOps_.end() && it->second && !it->second->isDone();
+    if (it == extraSceneOps_.end() || !it->second.op || it->second.op->isDone()) {
+        return nullptr;
+    }
+    return &it->second;
 }
 
 void SceneLoading::LoadAdditiveScene() {
@@ -234,9 +239,10 @@ void SceneLoading::LoadAdditiveScene() {
         const bool wanted = extra.ContainQualityLevel(level);
         const bool loaded = scenes().IsLoaded(extra.name);
         if (wanted && !loaded) {
-            extraSceneOps_[extra.name] = scenes().LoadSceneAsync(extra.name, eng::LoadSceneMode::Additive);
+            extraSceneOps_[extra.name] = {scenes().LoadSceneAsync(extra.name, eng::LoadSceneMode::Additive),
+                                          true};
         } else if (!wanted && loaded) {
-            extraSceneOps_[extra.name] = scenes().UnloadSceneAsync(extra.name);
+            extraSceneOps_[extra.name] = {scenes().UnloadSceneAsync(extra.name), false};
         }
     }
 }

@@ -68,11 +68,15 @@ private:
     void StopListeningForRegion();
     // The definition of the region loaded now; null without a region or without its entry.
     static std::shared_ptr<SceneTemplate> CurrentDefinition();
-    // Whether an extra scene's load or unload asked for earlier has not finished yet.
-    bool ExtraSceneBusy(const std::string& name) const;
+    // An extra scene's load or unload asked for earlier that has not finished yet, or null.
+    struct ExtraSceneOp {
+        std::shared_ptr<eng::AsyncOperation> op;
+        bool load = false;
+    };
+    const ExtraSceneOp* ExtraSceneBusy(const std::string& name) const;
 
     bool duplicate_ = false;
     int regionListener_ = 0;
     std::string nextRegionScene_;
-    std::map<std::string, std::shared_ptr<eng::AsyncOperation>> extraSceneOps_;
+    std::map<std::string, ExtraSceneOp> extraSceneOps_;
 };
