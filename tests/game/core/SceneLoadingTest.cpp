@@ -54,6 +54,7 @@ protected:
         content.write("scenes/Boot.xml", kBoot);
         content.write("scenes/Island_A.xml", region("Island_A"));
         content.write("scenes/Cave_B.xml", region("Cave_B"));
+        content.write("scenes/Broken_C.xml", "<scene><object name=\"Root\">");
         for (const char* extra : {"Trees_Far", "Trees_Near", "Cave_Glow"}) {
             content.write(std::string("scenes/") + extra + ".xml", "<scene><object name=\"Extra\"/></scene>");
         }
@@ -215,6 +216,18 @@ TEST_F(SceneLoadingTest, WithoutARegionOrWithAMissingSceneNothingIsLostAndTheNex
     frames(3);
     EXPECT_TRUE(loaded("Cave_B"));
     EXPECT_FALSE(loading->IsLoading);
+
+    // A document that exists but does not read: the old region is already gone, so the loading screen
+    // stays over it, but the change is over and another one may follow.
+    loading->LoadScene("Broken_C", SceneLoading::spawnMode::GATE);
+    frames(3);
+    EXPECT_TRUE(log.contains("region change failed:"));
+    EXPECT_TRUE(screenShows());
+    EXPECT_FALSE(loading->IsLoading);
+    loading->LoadScene("Island_A", SceneLoading::spawnMode::SPAWNPOINT);
+    frames(3);
+    EXPECT_TRUE(loaded("Island_A"));
+    EXPECT_FALSE(screenShows());
 }
 
 TEST_F(SceneLoadingTest, TheMenuSpinnerTurnsUntilTheInterfaceHasLoadedThenGoes) {
