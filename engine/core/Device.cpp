@@ -207,8 +207,24 @@ void Device::setScreenSize(int width, int height) {
         Log::warning("ignored screen size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
+    if (width == screenWidth_ && height == screenHeight_) {
+        return;
+    }
     screenWidth_ = width;
     screenHeight_ = height;
+    auto listeners = resizeListeners_;  // a listener may remove itself
+    for (auto& entry : listeners) {
+        entry.second(width, height);
+    }
+}
+
+int Device::addResizeListener(ResizeListener listener) {
+    resizeListeners_.emplace_back(nextResizeListener_, std::move(listener));
+    return nextResizeListener_++;
+}
+
+void Device::removeResizeListener(int id) {
+    std::erase_if(resizeListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 bool Device::openURL(const std::string& url) {

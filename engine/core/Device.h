@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -53,6 +54,7 @@ enum class SystemLanguage {
 class Device {
 public:
     using UrlOpener = std::function<bool(const std::string&)>;
+    using ResizeListener = std::function<void(int width, int height)>;
 
     Device();
 
@@ -65,7 +67,11 @@ public:
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    // A size of zero or less is refused with a warning and the old size kept.
     void setScreenSize(int width, int height);
+    // Called with the new size after every accepted change of it; the id removes the listener again.
+    int addResizeListener(ResizeListener listener);
+    void removeResizeListener(int id);
 
     // Hands the URL to xdg-open as one argument (never through a shell) without waiting for it.
     // Returns false, and logs why, when the URL is refused or xdg-open cannot be started.
@@ -99,6 +105,8 @@ private:
     std::optional<SystemLanguage> language_;
     UrlOpener urlOpener_;
     std::vector<std::filesystem::path> machineIdFiles_;
+    std::vector<std::pair<int, ResizeListener>> resizeListeners_;
+    int nextResizeListener_ = 1;
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
 };

@@ -2,22 +2,32 @@
 
 #include <memory>
 
-// The application object: one for the process, not a scene object. Its creation (frame rate, analytics
-// session, store, language, volumes) comes later; until then nothing creates it and `instance` is null.
+#include "engine/math/Vector3.h"
+
+// The application object: one for the process, not a scene object. The first read of `instance`
+// makes it and runs the start-up settings (frame rate, screen sleep, time scale, analytics, language,
+// volumes) once; later reads return the same object.
 class MApplication {
 public:
+    MApplication() = default;
     virtual ~MApplication() = default;
+    MApplication(const MApplication&) = delete;
+    MApplication& operator=(const MApplication&) = delete;
 
-    // The application object, or null while none was made.
+    // The application object, made and initialised on the first read.
     static MApplication* instance();
-    // Installs the object (the start-up path, or a test); replaces an earlier one.
+    // Installs an object without running the start-up settings (tests); replaces an earlier one.
     static void setInstance(std::unique_ptr<MApplication> application);
 
-    // Nothing to do yet; the player model calls it when it is first made.
+    // Nothing to do; the player model calls it when it is first made, which makes the object.
     void Init() {}
 
     // Called by the main-thread queue's component when the application quits.
     virtual void OnApplicationQuit();
+
+    // The middle of the screen in whole pixels, z 0; the building placement casts its ray through it.
+    // Follows resizes of the window.
+    eng::Vector3 ScreenCenter;
 
     // True while the time scale is 0. Pausing stops game time and pauses the sound effects that are
     // not interface sounds; resuming plays those again. Music is not paused.
@@ -30,11 +40,16 @@ public:
     // The far clip distances of the main camera while paused and while a full-screen panel is open.
     static constexpr float kPauseFarClip = 20;
     static constexpr float kFullMenuFarClip = 5;
+    static constexpr int kTargetFrameRate = 30;
+
+    // Half the size by whole-pixel division; a size of zero or less leaves the centre as it was.
+    void UpdateScreenCenter(int width, int height);
 
 private:
-    // The camera's far clip goes through the island root's view-distance component, which comes with
-    // the region scenes; until it exists the switches leave the camera alone. Restore means the
-    // stored view distance.
+    void initialise();
+
+    // The camera's far clip goes through the island root's view-distance component; without a region
+    // scene or a main camera the switches leave the camera alone. Restore means the stored view distance.
     enum class FarClip { Pause, FullMenu, Restore };
     static void setFarClipThroughIsland(FarClip clip);
 };

@@ -1,7 +1,42 @@
 #include "game/core/SceneLoader.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/SceneLoading.h"
+
 ENGINE_REGISTER_COMPONENT(SceneLoader, eng::Component)
 
-// Placeholder bodies; filled in by the scene-flow work.
+namespace {
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   SceneLoader::NextScene = "Menu";
+                                                   SceneLoader::LoadedInMenu = false;
+                                               }),
+                                               true);
+}  // namespace
+
 void SceneLoader::reflect(eng::Reflector&) {}
-void SceneLoader::Start() {}
+
+void SceneLoader::LoadThroughLoader(const std::string& nextScene) {
+    NextScene = nextScene;
+    eng::Engine::instance().scenes().LoadScene(kSceneName, eng::LoadSceneMode::Single);
+}
+
+void SceneLoader::Start() {
+    if (SceneLoading* loading = SceneLoading::instance()) {
+        loading->ShowLoadingScreen(true);
+    } else {
+        eng::Log::warning("SceneLoader: no loading screen in the loaded scenes; loading without it");
+    }
+    const std::string next = NextScene;
+    eng::Engine::instance()
+        .scenes()
+        .LoadSceneAsync(next, eng::LoadSceneMode::Single)
+        ->onCompleted([next](eng::AsyncOperation& op) {
+            if (!op.succeeded()) {
+                // The loading screen stays up; the persistent objects keep running.
+                eng::Log::error("SceneLoader: cannot go on to \"" + next + "\": " + op.error());
+            }
+        });
+}

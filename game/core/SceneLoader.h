@@ -10,11 +10,16 @@ class SceneLoader : public eng::Component {
 public:
     static void reflect(eng::Reflector& r);
 
+    static constexpr const char* kSceneName = "SceneLoader";
+
     // The scene the transition scene loads next: "Menu" at start, else a region scene with the
     // world type's suffix. Reset to "Menu" with the engine.
     static inline std::string NextScene = "Menu";
     // Set by the main menu when it starts a game; the region root clears it once it has placed the player.
     static inline bool LoadedInMenu = false;
+
+    // Leaves to `nextScene` through the transition scene.
+    static void LoadThroughLoader(const std::string& nextScene);
 
     void Start() override;
 };

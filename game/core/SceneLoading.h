@@ -1,17 +1,25 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
+class AsyncOperation;
 class GameObject;
+class Scene;
 class Transform;
+enum class LoadSceneMode;
 }  // namespace eng
 
+class EventUILoaded;
+class SceneTemplate;
+
 // The loading screen that covers every scene load, and the change of region during play. One for the
-// whole process, kept across scene changes.
+// whole process, kept across scene changes: a second one (its scene loaded again) destroys itself.
 class SceneLoading : public eng::Component {
     ENGINE_COMPONENT(SceneLoading)
 public:
@@ -33,8 +41,42 @@ public:
     static SceneLoading* instance();
 
     // Changes region during play: unloads the current region and its extra scenes behind the loading
-    // screen and loads `SceneName` (with the world type's suffix) additively. Callers save first.
+    // screen and loads `SceneName` (with the world type's suffix) additively. Callers save first. A
+    // scene that does not exist is refused with a log line and the player stays where they are.
     void LoadScene(const std::string& SceneName, spawnMode mode);
-    // Loads and unloads the current region's extra scenes to match the quality level.
+    // Loads and unloads the current region's extra scenes to match the quality level. Safe at any
+    // time: without a region or its definition it does nothing, and a scene already on its way is
+    // not asked for twice.
     void LoadAdditiveScene();
+
+    // Shows or hides the loading screen.
+    void ShowLoadingScreen(bool show);
+
+    // Plugs the scene flow into the settings page: extra scenes after a quality change, the loading
+    // scene, interstitials. Seams already set (a test's) are kept.
+    static void InstallSettingsFlowSeams();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnUILoaded(EventUILoaded& e);
+
+private:
+    void SceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);
+    void RegionLoadFailed(const eng::AsyncOperation& op);
+    void StopListeningForRegion();
+    // The definition of the region loaded now; null without a region or without its entry.
+    static std::shared_ptr<SceneTemplate> CurrentDefinition();
+    // An extra scene's load or unload asked for earlier that has not finished yet, or null.
+    struct ExtraSceneOp {
+        std::shared_ptr<eng::AsyncOperation> op;
+        bool load = false;
+    };
+    const ExtraSceneOp* ExtraSceneBusy(const std::string& name) const;
+
+    bool duplicate_ = false;
+    int regionListener_ = 0;
+    std::string nextRegionScene_;
+    std::map<std::string, ExtraSceneOp> extraSceneOps_;
 };

@@ -34,6 +34,7 @@ class PanelOptionTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
+        MApplication::instance();  // made at start-up, as the logo scene does
         DevToDevAnalytics::SetOutlet(analytics);
         MyNetworkTime::useForTests(plat::DateTime(2026, 12, 18, 12, 0, 0, 0, plat::DateTimeKind::Local));
         canvas = uitest::canvas(engine(), "Canvas", 1280, 720);

@@ -16,6 +16,7 @@
 #include "game/core/AverageFPS.h"
 #include "game/core/Events.h"
 #include "game/core/Localization.h"
+#include "game/core/MApplication.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/MyMusic.h"
 #include "game/core/MySound.h"
@@ -45,12 +46,26 @@ TEST_F(MyGameManagerTest, QualityStartsFromTheScreenSizeAndStaysOnceStored) {
     struct Row {
         int w, h, level;
     };
-    const Row rows[] = {{1280, 720, 1}, {1334, 750, 2}, {1920, 1080, 1}, {1024, 600, 0},
-                        {1100, 800, 2}, {1333, 1200, 1}, {1600, 900, 2},   {2560, 1000, 1},
+    const Row rows[] = {{1280, 720, 1},
+                        {1334, 750, 2},
+                        {1920, 1080, 1},
+                        {1024, 600, 0},
+                        {1100, 800, 2},
+                        {1333, 1200, 1},
+                        {1600, 900, 2},
+                        {2560, 1000, 1},
                         // the edges of each band
-                        {1279, 719, 0}, {1279, 720, 1}, {1280, 749, 1},   {1280, 750, 2},
-                        {1333, 1079, 2}, {1333, 1080, 1}, {1334, 700, 2}, {1919, 1079, 2},
-                        {1920, 1079, 1}, {1334, 1080, 1}, {1333, 700, 1}};
+                        {1279, 719, 0},
+                        {1279, 720, 1},
+                        {1280, 749, 1},
+                        {1280, 750, 2},
+                        {1333, 1079, 2},
+                        {1333, 1080, 1},
+                        {1334, 700, 2},
+                        {1919, 1079, 2},
+                        {1920, 1079, 1},
+                        {1334, 1080, 1},
+                        {1333, 700, 1}};
     for (const Row& r : rows) {
         EXPECT_EQ(MyGameManager::defaultQualityLevel(r.w, r.h), r.level) << r.w << " x " << r.h;
     }
@@ -156,6 +171,7 @@ class PanelSettingsTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
+        MApplication::instance();  // made at start-up, as the logo scene does
         canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
         SettingsFlowSeams::instance().reloadExtraScenes = [this] { ++extraSceneReloads; };
         Localization::instance().SetLanguage("KO", false);
@@ -307,7 +323,8 @@ TEST_F(PanelSettingsTest, LanguageButtonCyclesTheOfferedLanguages) {
     ASSERT_EQ(flag(), "KO");
     ASSERT_TRUE(test::clickButton(at("BtnLanguage")));
     EXPECT_EQ(dropped, 1) << "the texts that follow the language are dropped";
-    EXPECT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU) << "the last wraps to the first";
+    EXPECT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU)
+        << "the last wraps to the first";
     EXPECT_EQ(MyGameManager::language(), "RU");
     EXPECT_EQ(flag(), "RU");
     ASSERT_TRUE(test::clickButton(at("BtnLanguage")));

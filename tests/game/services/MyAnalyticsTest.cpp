@@ -322,7 +322,11 @@ protected:
 
     // Two cells side by side in region "Island_1": x 0..100 is cell 0, 100..200 cell 1.
     void twoCells() {
-        SceneIsland::instance = eng::GameObject::Create("Island")->AddComponent<SceneIsland>();
+        // Only the region's name is wanted: an inactive root makes no avatar (whose player model would
+        // start the analytics session in the middle of the catalogue).
+        eng::GameObject* root = eng::GameObject::Create("Island");
+        root->SetActive(false);
+        SceneIsland::instance = root->AddComponent<SceneIsland>();
         SceneIsland::instance->Region = "Island_1";
         eng::GameObject::Create("WorldRooms")->AddComponent<WorldRooms>();
         WorldRooms::worldCell = {{0, {0, 0}, {100, 100}}, {1, {100, 0}, {200, 100}}};
