@@ -57,6 +57,7 @@ struct Form {
     ScriptedStepKind kind;
     const char* usage;  // the arguments that follow
     std::size_t argCount;
+    std::size_t optionalArgs = 0;  // how many may follow the required ones
 };
 
 // Longer names first, so that "expect text" is not taken for an unknown "expect".
@@ -72,6 +73,7 @@ const Form kForms[] = {
     {"expect field", ScriptedStepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
     {"expect axis", ScriptedStepKind::ExpectAxis, "NAME VALUE", 2},
     {"expect scene", ScriptedStepKind::ExpectScene, "NAME true|false", 2},
+    {"call", ScriptedStepKind::Call, "PATH COMPONENT METHOD [ARGUMENT]", 3, 1},
     {"screenshot", ScriptedStepKind::Screenshot, "FILE", 1},
 };
 
@@ -167,6 +169,24 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         }
+        case ScriptedStepKind::Call: {
+            const eng::TypeInfo* type = eng::TypeRegistry::instance().find(a[1]);
+            if (!type) {
+                error = "there is no component type named \"" + a[1] + "\"";
+                return false;
+            }
+            const eng::MethodInfo* method = type->findMethod(a[2]);
+            if (!method) {
+                error = "component " + a[1] + " has no method named \"" + a[2] + "\"";
+                return false;
+            }
+            if (method->takesArgument != (a.size() == 4)) {
+                error =
+                    a[1] + "." + a[2] + (method->takesArgument ? " needs an argument" : " takes no argument");
+                return false;
+            }
+            return true;
+        }
         default:
             return true;
     }
@@ -224,7 +244,8 @@ std::optional<StepFile> StepFile::parse(std::string_view text, const std::string
             return fail(unknownStep(words));
         }
         const std::size_t skip = nameLength(form->words);
-        if (words.size() - skip != form->argCount) {
+        const std::size_t given = words.size() - skip;
+        if (given < form->argCount || given > form->argCount + form->optionalArgs) {
             return fail(std::string("expected \"") + form->words + (form->argCount ? " " : "") + form->usage +
                         "\"");
         }

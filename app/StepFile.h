@@ -20,6 +20,7 @@ enum class ScriptedStepKind {
     ExpectField,
     ExpectAxis,
     ExpectScene,
+    Call,
     Screenshot,
 };
 

@@ -1,6 +1,7 @@
 #include "app/StepFileRunner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -86,6 +87,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectAxis(step);
         case ScriptedStepKind::ExpectScene:
             return expectScene(step);
+        case ScriptedStepKind::Call:
+            return call(step);
         case ScriptedStepKind::Screenshot:
             eng::Log::info("script line " + std::to_string(step.line) + ": screenshot " + step.args[0] +
                            " skipped: no window yet");
@@ -251,4 +254,40 @@ bool StepFileRunner::expectScene(const ScriptedStep& step) {
     }
     return fail(step, "expect scene " + name + ": it is " + (step.flag ? "not loaded" : "loaded") +
                           " (loaded: " + (loaded.empty() ? "none" : loaded) + ")");
+}
+
+namespace {
+// A whole number goes as an int, another number as a float, true and false as a bool, the rest as text:
+// the kinds a stored call in content can carry.
+eng::Value argumentOf(const std::string& text) {
+    long whole = 0;
+    double number = 0;
+    bool flag = false;
+    if (eng::detail::parseInteger(text, whole) && whole >= INT_MIN && whole <= INT_MAX) {
+        return static_cast<int>(whole);
+    }
+    if (eng::detail::parseNumber(text, number) && std::isfinite(number)) {
+        return static_cast<float>(number);
+    }
+    if (eng::detail::parseBool(text, flag)) {
+        return flag;
+    }
+    return text;
+}
+}  // namespace
+
+bool StepFileRunner::call(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    const std::string what = "call " + path + " " + step.args[1] + "." + step.args[2];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, what + ": there is no object there");
+    }
+    const eng::TypeInfo& type = *eng::TypeRegistry::instance().find(step.args[1]);
+    eng::Component* component = eng::detail::findComponentOfType(object, type);
+    if (!component) {
+        return fail(step, what + ": the object has no " + step.args[1]);
+    }
+    component->callMethod(step.args[2], step.args.size() == 4 ? argumentOf(step.args[3]) : eng::Value{});
+    return true;
 }

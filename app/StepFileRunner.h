@@ -36,6 +36,7 @@ private:
     bool expectField(const ScriptedStep& step);
     bool expectAxis(const ScriptedStep& step);
     bool expectScene(const ScriptedStep& step);
+    bool call(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
 
     StepFile file_;
