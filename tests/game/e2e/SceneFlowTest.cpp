@@ -1,0 +1,156 @@
+// The scene flow on the shipped content, driven as a player drives it: the first scene, the stored
+// consent choice, the main menu, a new game on the island, death and revival, and a gate into the cave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "game/core/Events.h"
+#include "game/core/SceneLoading.h"
+#include "game/core/WorldEvents.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/PanelDie.h"
+#include "game/player/UserControlPerson.h"
+#include "game/services/Settings.h"
+#include "game/world/Gate.h"
+#include "game/world/SceneIsland.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace {
+
+struct UiLoadedCount {
+    UiLoadedCount() { Events::instance().AddListener(this, &UiLoadedCount::On); }
+    ~UiLoadedCount() { Events::instance().RemoveListener(this, &UiLoadedCount::On); }
+    void On(EventUILoaded&) { ++count; }
+    int count = 0;
+};
+
+class SceneFlowTest : public test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine().device().setScreenSize(1280, 720);
+        engine().scenes().sceneLoaded.add(
+            [this](eng::Scene& scene, eng::LoadSceneMode) { loaded.push_back(scene.name()); });
+    }
+
+    bool isLoaded(const std::string& name) { return engine().scenes().IsLoaded(name); }
+    // Steps frames until `name` is loaded; false when it never is within `seconds`.
+    bool waitFor(const std::string& name, float seconds = 10) {
+        for (float t = 0; t < seconds && !isLoaded(name); t += 1.0f / 30) {
+            frames(1);
+        }
+        return isLoaded(name);
+    }
+    static bool active(const std::string& path) {
+        eng::GameObject* object = eng::GameObject::Find(path);
+        return object && object->activeInHierarchy();
+    }
+
+    // From the first scene to a new normal game on the island, with the consent choice stored.
+    void startNewGame() {
+        TRV::GDPR::Settings::ConsentIsSelect(true);
+        ASSERT_TRUE(loadScene("Logo"));
+        ASSERT_TRUE(waitFor("UI_Menu"));
+        frames(2);
+        ASSERT_TRUE(test::clickButton("Canvas/PanelMenu/SelectType/BtnNormal"));
+        ASSERT_TRUE(test::clickButton("Canvas/PanelMenu/NormalType/BtnNewGame"));
+        ASSERT_TRUE(waitFor("UI_RewardedChest"));
+        frames(2);
+        ASSERT_NE(SceneIsland::instance, nullptr);
+        ASSERT_NE(UserControlPerson::instance(), nullptr);
+    }
+
+    std::vector<std::string> loaded;
+};
+
+TEST_F(SceneFlowTest, ANewGameLoadsTheRegionThenTheSevenInterfaceScenesInOrderAndSaves) {
+    UiLoadedCount uiLoaded;
+    startNewGame();
+    const std::vector<std::string> expected{"UI_Controller", "UI_Offer",    "UI_Tutorial",     "UI_Option",
+                                            "UI_Other",      "UI_Roulette", "UI_RewardedChest"};
+    auto island = std::find(loaded.begin(), loaded.end(), "Island_1");
+    ASSERT_NE(island, loaded.end());
+    std::vector<std::string> after(island + 1, loaded.end());
+    EXPECT_EQ(after, expected);
+    // Once for the menu and once for the game.
+    EXPECT_EQ(uiLoaded.count, 2);
+    EXPECT_FALSE(isLoaded("Menu"));
+    EXPECT_FALSE(MyPlayer::instance().inMenu());
+    EXPECT_TRUE(active("HUD/PanelController"));
+
+    const eng::GameObject* spawn = eng::GameObject::Find("Island_1/SpawnPoint");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(UserControlPerson::instance()->position(), spawn->transform()->position());
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "data" / "player_position.xml") ||
+                std::filesystem::exists(dataDir() / "data" / "player_position.xml"))
+        << "the new game is saved at once";
+}
+
+TEST_F(SceneFlowTest, DeathShowsTheDeathWindowAndTheBedAnswerRevivesAtTheSpawnPoint) {
+    startNewGame();
+    UserControlPerson::instance()->SetPosition({30, 41, 30}, eng::Quaternion::identity());
+    MyPlayer::instance().AddHP("test", -100000);
+    frames(2);
+    ASSERT_TRUE(active("HUD/PanelDie"));
+    EXPECT_TRUE(MyPlayer::instance().inMenu()) << "the death window holds the game";
+
+    // The window's answers arrive once its animation has slid them in.
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(test::clickButton("HUD/PanelDie/LeftSide/BtnMoveToPoint"));
+    frames(2);
+    EXPECT_FALSE(active("HUD/PanelDie"));
+    EXPECT_FALSE(MyPlayer::instance().inMenu());
+    EXPECT_GT(MyPlayer::instance().stats.GetStatValue(StatEnum::HP), 0);
+    const eng::GameObject* spawn = eng::GameObject::Find("Island_1/SpawnPoint");
+    EXPECT_EQ(UserControlPerson::instance()->position(), spawn->transform()->position())
+        << "no bed recorded: the region's spawn point";
+}
+
+TEST_F(SceneFlowTest, AGateTakesThePlayerToTheCaveAndASecondRequestWhileItRunsIsIgnored) {
+    startNewGame();
+    loaded.clear();
+    eng::GameObject* gateObject = eng::GameObject::Find("Island_1/GateToCave");
+    ASSERT_NE(gateObject, nullptr);
+    Gate* gate = gateObject->GetComponent<Gate>();
+    ASSERT_NE(gate, nullptr);
+    const eng::Component* player = UserControlPerson::instance();
+    gate->OnColliderEnter(player);
+    ASSERT_TRUE(SceneLoading::instance()->IsLoading);
+    // The player walks back into the zone while the cave loads.
+    gate->OnColliderEnter(player);
+    SceneLoading::instance()->LoadScene("Island_1", SceneLoading::spawnMode::GATE);
+
+    ASSERT_TRUE(waitFor("Cave_Island_1_Tree"));
+    frames(3);
+    EXPECT_FALSE(SceneLoading::instance()->IsLoading);
+    EXPECT_FALSE(isLoaded("Island_1"));
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "Cave_Island_1_Tree"), 1);
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "Island_1"), 0);
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "UI_Controller"), 0)
+        << "the interface scenes stay loaded and are not loaded again";
+    ASSERT_NE(SceneIsland::instance, nullptr);
+    EXPECT_EQ(SceneIsland::instance->Region, "Cave_Island_1_Tree");
+
+    const eng::GameObject* arrival =
+        eng::GameObject::Find("Cave_Island_1_Tree/GatePoints/Spawn_Point_Island_1");
+    ASSERT_NE(arrival, nullptr);
+    EXPECT_EQ(UserControlPerson::instance()->position(), arrival->transform()->position());
+
+    // Once the change is over, the next one is accepted.
+    SceneLoading::instance()->LoadScene("Island_1", SceneLoading::spawnMode::GATE);
+    EXPECT_TRUE(SceneLoading::instance()->IsLoading);
+}
+
+}  // namespace
