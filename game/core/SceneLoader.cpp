@@ -10,7 +10,7 @@ ENGINE_REGISTER_COMPONENT(SceneLoader, eng::Component)
 
 namespace {
 [[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
-                                                   SceneLoader::NextScene = "Menu";
+                                                   SceneLoader::NextScene = SceneLoader::kMenuScene;
                                                    SceneLoader::LoadedInMenu = false;
                                                }),
                                                true);
@@ -34,9 +34,16 @@ void SceneLoader::Start() {
         .scenes()
         .LoadSceneAsync(next, eng::LoadSceneMode::Single)
         ->onCompleted([next](eng::AsyncOperation& op) {
-            if (!op.succeeded()) {
-                // The loading screen stays up; the persistent objects keep running.
-                eng::Log::error("SceneLoader: cannot go on to \"" + next + "\": " + op.error());
+            if (op.succeeded()) {
+                return;
+            }
+            eng::Log::error("SceneLoader: cannot go on to \"" + next + "\": " + op.error());
+            // A region that cannot be entered must not strand the player behind the loading screen:
+            // the menu still offers the other world type and a new game. Without a menu there is
+            // nowhere to go; the screen stays up.
+            if (next != kMenuScene) {
+                eng::Log::warning("SceneLoader: going back to the main menu");
+                LoadThroughLoader(kMenuScene);
             }
         });
 }

@@ -11,10 +11,11 @@ public:
     static void reflect(eng::Reflector& r);
 
     static constexpr const char* kSceneName = "SceneLoader";
+    static constexpr const char* kMenuScene = "Menu";
 
     // The scene the transition scene loads next: "Menu" at start, else a region scene with the
     // world type's suffix. Reset to "Menu" with the engine.
-    static inline std::string NextScene = "Menu";
+    static inline std::string NextScene = kMenuScene;
     // Set by the main menu when it starts a game; the region root clears it once it has placed the player.
     static inline bool LoadedInMenu = false;
 

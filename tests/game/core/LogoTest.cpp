@@ -67,16 +67,17 @@ TEST_F(LogoTest, WithAStoredChoiceTheLoadingSceneComesThreeSecondsAfterTheLogoWi
     EXPECT_FALSE(GDPRCanvas::isShow());
     EXPECT_TRUE(MyAppodeal::Service().isInitialized());
 
-    // A next scene that does not exist: said in the log, the loading screen stays up, and the
-    // persistent objects still work, so the loading scene can be left again.
+    // A next scene that does not exist: said in the log, and the player is taken back to the main
+    // menu instead of being left behind the loading screen.
     frames(3);
     EXPECT_TRUE(log.contains("SceneLoader: cannot go on to \"NoSuchScene\""));
-    EXPECT_TRUE(loadingScreenShows());
-    ASSERT_TRUE(SettingsFlowSeams::instance().loadThroughLoader);
-    SettingsFlowSeams::instance().loadThroughLoader("Logo");
-    frames(4);
-    EXPECT_TRUE(loaded("Logo"));
-    EXPECT_EQ(SceneLoader::NextScene, "Logo");
+    for (int i = 0; i < 30 && !loaded("UI_Menu"); ++i) {
+        frames(1);
+    }
+    EXPECT_TRUE(loaded("Menu"));
+    EXPECT_TRUE(loaded("UI_Menu"));
+    EXPECT_EQ(SceneLoader::NextScene, "Menu");
+    EXPECT_FALSE(loadingScreenShows()) << "the menu's interface hides the loading screen";
 }
 
 TEST_F(LogoTest, WithoutAChoiceTheConsentScreenShowsAndItsOkLeadsOn) {
