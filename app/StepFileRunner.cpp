@@ -205,20 +205,28 @@ bool StepFileRunner::expectActive(const ScriptedStep& step) {
     return true;
 }
 
-bool StepFileRunner::expectField(const ScriptedStep& step) {
-    const std::string& path = step.args[0];
-    const std::string what = "expect field " + path + " " + step.args[1] + "." + step.args[2];
-    eng::GameObject* object = eng::findUiObject(path);
+eng::Component* StepFileRunner::componentOf(const ScriptedStep& step, const std::string& what) {
+    eng::GameObject* object = eng::findUiObject(step.args[0]);
     if (!object) {
-        return fail(step, what + ": there is no object there");
+        fail(step, what + ": there is no object there");
+        return nullptr;
     }
-    // Both were checked when the file was read; the registry does not change while the game runs.
-    const eng::TypeInfo& type = *eng::TypeRegistry::instance().find(step.args[1]);
-    const eng::FieldInfo& field = *type.findField(step.args[2]);
-    const eng::Component* component = eng::detail::findComponentOfType(object, type);
+    // The type was checked when the file was read; the registry does not change while the game runs.
+    eng::Component* component =
+        eng::detail::findComponentOfType(object, *eng::TypeRegistry::instance().find(step.args[1]));
     if (!component) {
-        return fail(step, what + ": the object has no " + step.args[1]);
+        fail(step, what + ": the object has no " + step.args[1]);
     }
+    return component;
+}
+
+bool StepFileRunner::expectField(const ScriptedStep& step) {
+    const std::string what = "expect field " + step.args[0] + " " + step.args[1] + "." + step.args[2];
+    const eng::Component* component = componentOf(step, what);
+    if (!component) {
+        return false;
+    }
+    const eng::FieldInfo& field = *eng::TypeRegistry::instance().find(step.args[1])->findField(step.args[2]);
     const std::string actual = field.get(*component);
     double a = 0;
     double b = 0;
@@ -277,16 +285,10 @@ eng::Value argumentOf(const std::string& text) {
 }  // namespace
 
 bool StepFileRunner::call(const ScriptedStep& step) {
-    const std::string& path = step.args[0];
-    const std::string what = "call " + path + " " + step.args[1] + "." + step.args[2];
-    eng::GameObject* object = eng::findUiObject(path);
-    if (!object) {
-        return fail(step, what + ": there is no object there");
-    }
-    const eng::TypeInfo& type = *eng::TypeRegistry::instance().find(step.args[1]);
-    eng::Component* component = eng::detail::findComponentOfType(object, type);
+    eng::Component* component =
+        componentOf(step, "call " + step.args[0] + " " + step.args[1] + "." + step.args[2]);
     if (!component) {
-        return fail(step, what + ": the object has no " + step.args[1]);
+        return false;
     }
     component->callMethod(step.args[2], step.args.size() == 4 ? argumentOf(step.args[3]) : eng::Value{});
     return true;

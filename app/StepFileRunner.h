@@ -6,6 +6,10 @@
 #include "app/StepFile.h"
 #include "engine/math/Vector2.h"
 
+namespace eng {
+class Component;
+}  // namespace eng
+
 // Plays a step file against the running game, between frames: the app asks it before each frame
 // whether to run one; everything but a wait happens at once, then the next step follows.
 class StepFileRunner {
@@ -38,6 +42,8 @@ private:
     bool expectScene(const ScriptedStep& step);
     bool call(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
+    // The step's component (PATH COMPONENT ...), or null with the failure set.
+    eng::Component* componentOf(const ScriptedStep& step, const std::string& what);
 
     StepFile file_;
     float frameLength_;
