@@ -332,6 +332,9 @@ void DesktopWindow::draw() {
     glViewport(0, 0, width_, height_);
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (draw_) {
+        draw_(width_, height_);
+    }
 }
 
 void DesktopWindow::present() {

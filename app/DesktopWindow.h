@@ -48,6 +48,9 @@ public:
     int height() const { return height_; }
     // Where the clear colour comes from (the main camera's, once there are cameras); nothing: the default.
     void setClearColour(ClearColour source) { clearColour_ = std::move(source); }
+    // What draws the frame after the clear, into the window's framebuffer (the OpenGL back end).
+    using Draw = std::function<void(int width, int height)>;
+    void setDraw(Draw draw) { draw_ = std::move(draw); }
     // Presses, keys and screenshots of a scripted playthrough, through this window's event queue.
     ScriptTarget& scriptTarget();
 
@@ -71,6 +74,7 @@ private:
     int height_ = 0;
     bool open_ = true;
     ClearColour clearColour_;
+    Draw draw_;
     std::unique_ptr<Target> target_;
     std::chrono::steady_clock::time_point frameStart_;
 };
