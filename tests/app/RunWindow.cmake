@@ -16,6 +16,7 @@ endif()
 execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
             "${CMAKE_COMMAND}" -E env "ISLAND_CONTENT_DIR=${CONTENT}" LIBGL_ALWAYS_SOFTWARE=1
+            "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp"
             "${ISLAND}" --data-dir "${DATA}" --scene StepStage ${extra}
     WORKING_DIRECTORY "${DATA}"
     RESULT_VARIABLE status
