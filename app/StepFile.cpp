@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Reflection.h"
+#include "engine/input/KeyboardMapping.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ const Form kForms[] = {
     {"expect scene", ScriptedStepKind::ExpectScene, "NAME true|false", 2},
     {"call", ScriptedStepKind::Call, "PATH COMPONENT METHOD [ARGUMENT]", 3, 1},
     {"screenshot", ScriptedStepKind::Screenshot, "FILE", 1},
+    {"key", ScriptedStepKind::Key, "NAME", 1},
+    {"expect key", ScriptedStepKind::ExpectKey, "NAME true|false", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -157,6 +160,21 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             return true;
+        case ScriptedStepKind::Key:
+        case ScriptedStepKind::ExpectKey: {
+            const auto key = eng::KeyboardMapping::fromName(a[0]);
+            if (!key) {
+                error = "there is no key named \"" + a[0] +
+                        "\" (names as in Escape, Space, A, Alpha1, UpArrow, F11)";
+                return false;
+            }
+            step.number = static_cast<double>(*key);
+            if (step.kind == ScriptedStepKind::ExpectKey && !eng::detail::parseBool(a[1], step.flag)) {
+                error = "expect key needs true or false, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        }
         case ScriptedStepKind::ExpectField: {
             const eng::TypeInfo* type = eng::TypeRegistry::instance().find(a[1]);
             if (!type) {

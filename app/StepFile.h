@@ -22,13 +22,15 @@ enum class ScriptedStepKind {
     ExpectScene,
     Call,
     Screenshot,
+    Key,
+    ExpectKey,
 };
 
 struct ScriptedStep {
     ScriptedStepKind kind = ScriptedStepKind::WaitFrames;
     int line = 0;
     std::vector<std::string> args;  // as written, quotes removed
-    double number = 0;              // frames, seconds or an axis value, where the step has one
+    double number = 0;              // frames, seconds, an axis value or a KeyCode, where the step has one
     bool flag = false;              // the expected active state
 };
 

@@ -90,9 +90,12 @@ bool StepFileRunner::run(const ScriptedStep& step) {
         case ScriptedStepKind::Call:
             return call(step);
         case ScriptedStepKind::Screenshot:
-            eng::Log::info("script line " + std::to_string(step.line) + ": screenshot " + step.args[0] +
-                           " skipped: no window yet");
+            return screenshot(step);
+        case ScriptedStepKind::Key:
+            target().key(static_cast<eng::KeyCode>(step.number));
             return true;
+        case ScriptedStepKind::ExpectKey:
+            return expectKey(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -137,7 +140,7 @@ bool StepFileRunner::tap(const ScriptedStep& step) {
     if (!point) {
         return fail(step, "tap " + step.args[0] + ": " + why);
     }
-    eng::tapAt(*point, nullptr, held_ ? kPointer + 1 : kPointer);
+    target().tap(*point, held_ ? kPointer + 1 : kPointer);
     return true;
 }
 
@@ -151,7 +154,7 @@ bool StepFileRunner::hold(const ScriptedStep& step) {
     if (!point) {
         return fail(step, "hold " + step.args[0] + ": " + why);
     }
-    eng::pressAt(*point, kPointer);
+    target().press(*point, kPointer);
     held_ = Held{*point, step.args[0], step.line};
     return true;
 }
@@ -161,7 +164,7 @@ bool StepFileRunner::release(const ScriptedStep& step) {
         return fail(step, "release: nothing is held");
     }
     // Where the press went down, as a finger lifts; what moved there since is what gets the release.
-    eng::releaseAt(held_->point, kPointer);
+    target().release(held_->point, kPointer);
     held_.reset();
     return true;
 }
@@ -291,5 +294,27 @@ bool StepFileRunner::call(const ScriptedStep& step) {
         return false;
     }
     component->callMethod(step.args[2], step.args.size() == 4 ? argumentOf(step.args[3]) : eng::Value{});
+    return true;
+}
+
+bool StepFileRunner::expectKey(const ScriptedStep& step) {
+    const auto key = static_cast<eng::KeyCode>(step.number);
+    const bool down = eng::Input::GetKeyDown(key);
+    if (down != step.flag) {
+        return fail(step, "expect key " + step.args[0] + ": it " + (down ? "went" : "did not go") +
+                              " down in the last frame");
+    }
+    return true;
+}
+
+bool StepFileRunner::screenshot(const ScriptedStep& step) {
+    std::string note;
+    std::string error;
+    if (!target().screenshot(step.args[0], note, error)) {
+        return fail(step, "screenshot " + step.args[0] + ": " + error);
+    }
+    if (!note.empty()) {
+        eng::Log::info("script line " + std::to_string(step.line) + ": " + note);
+    }
     return true;
 }

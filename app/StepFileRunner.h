@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ScriptTarget.h"
 #include "app/StepFile.h"
 #include "engine/math/Vector2.h"
 
@@ -17,6 +18,10 @@ public:
     enum class Status { RunFrame, Finished, Failed };
 
     StepFileRunner(StepFile file, float frameLength);
+
+    // Where presses, keys and screenshots go; the base target (headless) until the window sets its own.
+    // The target must outlive the runner.
+    void setTarget(ScriptTarget& target) { target_ = &target; }
 
     // Runs the steps due before the next frame.
     Status beforeFrame();
@@ -41,6 +46,8 @@ private:
     bool expectAxis(const ScriptedStep& step);
     bool expectScene(const ScriptedStep& step);
     bool call(const ScriptedStep& step);
+    bool expectKey(const ScriptedStep& step);
+    bool screenshot(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's component (PATH COMPONENT ...), or null with the failure set.
     eng::Component* componentOf(const ScriptedStep& step, const std::string& what);
@@ -56,4 +63,7 @@ private:
     };
     std::optional<Held> held_;
     std::string failure_;
+    ScriptTarget headless_;
+    ScriptTarget* target_ = nullptr;  // null: headless_ (a pointer to it would not survive a move)
+    ScriptTarget& target() { return target_ ? *target_ : headless_; }
 };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DesktopWindow.h"
 #include "app/StepFile.h"
 #include "app/StepFileRunner.h"
 #include "engine/core/DataFolder.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
     std::string scriptPath;
     app.add_option("--script", scriptPath, "play the steps of this file, then stop (see README.md)");
+    std::string screenshotPath;
+    app.add_option("--screenshot", screenshotPath,
+                   "when the run ends (after --frames N, say), write the window's picture to this PNG file");
     CLI11_PARSE(app, argc, argv);
 
     // Read whole before anything starts, so that a bad line costs no play time.
@@ -75,9 +79,6 @@ int main(int argc, char** argv) {
         script.emplace(std::move(*file), kFrameLength);
     }
 
-    if (!headless) {
-        std::fprintf(stderr, "island: no window back end is built yet; running headless\n");
-    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -102,6 +103,20 @@ int main(int argc, char** argv) {
     MyAppodeal::SetService(adService);
 
     std::string error;
+    // Before the first scene, so that it lays out for the window's size.
+    std::unique_ptr<DesktopWindow> window;
+    if (!headless) {
+        window = DesktopWindow::open(engine, error);
+        if (!window) {
+            std::fprintf(stderr,
+                         "island: cannot open a window: %s; run with --headless to play without one\n",
+                         error.c_str());
+            return 1;
+        }
+        if (script) {
+            script->setTarget(window->scriptTarget());
+        }
+    }
     if (!engine.scenes().LoadSceneNow(scene, eng::LoadSceneMode::Single, &error)) {
         std::fprintf(stderr, "island: cannot start: %s\n", error.c_str());
         return 1;
@@ -127,9 +142,31 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        engine.Frame(kFrameLength);
+        float dt = kFrameLength;
+        if (window) {
+            if (!window->pumpEvents()) {
+                break;
+            }
+            dt = window->waitForNextFrame();
+        }
+        engine.Frame(dt);
+        if (window) {
+            window->present();
+        }
         ++frame;
-        elapsed += kFrameLength;
+        elapsed += dt;
+    }
+    int status = 0;
+    if (!screenshotPath.empty()) {
+        if (!window) {
+            eng::Log::info("screenshot " + screenshotPath + " skipped: no window yet");
+        } else if (!window->screenshot(screenshotPath, error)) {
+            std::fprintf(stderr, "island: screenshot: %s\n", error.c_str());
+            status = 1;
+        } else {
+            eng::Log::info("screenshot " + screenshotPath + " written (" + std::to_string(window->width()) +
+                           "x" + std::to_string(window->height()) + ")");
+        }
     }
     engine.notifyQuit();
     // A script cut short proved nothing past where it stopped.
@@ -138,5 +175,5 @@ int main(int argc, char** argv) {
                      scriptPath.c_str(), script->currentLine());
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputToUi.h"
+#include "engine/input/KeyboardMapping.h"
 
 namespace eng {
 
@@ -46,6 +47,7 @@ struct InputState {
     float horizontal = 0;
     float vertical = 0;
     std::set<std::string, std::less<>> warnedAxes;
+    std::set<std::string, std::less<>> warnedButtons;
     // The engine whose input point runs advanceFrame; the token dies with that engine's hook.
     Engine* engine = nullptr;
     std::weak_ptr<int> token;
@@ -191,6 +193,18 @@ void smooth(float& value, float raw, float dt) {
     value = raw > value ? std::min(raw, value + step) : std::max(raw, value - step);
 }
 
+KeyCode buttonKeyOrWarn(std::string_view name) {
+    if (const auto key = KeyboardMapping::buttonKey(name)) {
+        return *key;
+    }
+    InputState& s = state();
+    if (s.warnedButtons.find(name) == s.warnedButtons.end()) {
+        s.warnedButtons.emplace(name);
+        Log::warning("input: no button \"" + std::string(name) + "\"; it reads as not pressed");
+    }
+    return KeyCode::None;
+}
+
 bool warnUnknownAxis(std::string_view name) {
     InputState& s = state();
     if (s.warnedAxes.find(name) == s.warnedAxes.end()) {
@@ -236,6 +250,16 @@ bool Input::GetMouseButtonUp(int button) {
 }
 Vector2 Input::mousePosition() {
     return state().mousePosition;
+}
+
+bool Input::GetButton(std::string_view name) {
+    return GetKey(buttonKeyOrWarn(name));
+}
+bool Input::GetButtonDown(std::string_view name) {
+    return GetKeyDown(buttonKeyOrWarn(name));
+}
+bool Input::GetButtonUp(std::string_view name) {
+    return GetKeyUp(buttonKeyOrWarn(name));
 }
 
 bool Input::hasAxis(std::string_view name) {
@@ -347,6 +371,7 @@ void Input::reset() {
     s.horizontal = 0;
     s.vertical = 0;
     s.warnedAxes.clear();
+    s.warnedButtons.clear();
 }
 
 }  // namespace eng

@@ -14,7 +14,7 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;
-    Vector2 deltaPosition;  // since the last frame
+    Vector2 deltaPosition;   // since the last frame
     bool fromMouse = false;  // the left mouse button's touch, not a finger
 };
 
@@ -56,6 +56,10 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // Input buttons by name ("Jump": Space, see KeyboardMapping); another name is false with one warning.
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
 
     // "Horizontal" (A/D, left/right arrows) and "Vertical" (S/W, down/up arrows): -1 to 1. The raw
     // value jumps; GetAxis moves toward it at kAxisSensitivity per second of real time and snaps

@@ -1,0 +1,25 @@
+#include "app/ScriptTarget.h"
+
+#include "engine/ui/PointerDriver.h"
+
+void ScriptTarget::tap(eng::Vector2 point, int pointer) {
+    eng::tapAt(point, nullptr, pointer);
+}
+
+void ScriptTarget::press(eng::Vector2 point, int pointer) {
+    eng::pressAt(point, pointer);
+}
+
+void ScriptTarget::release(eng::Vector2 point, int pointer) {
+    eng::releaseAt(point, pointer);
+}
+
+void ScriptTarget::key(eng::KeyCode key) {
+    eng::Input::feedKey(key, true);
+    eng::Input::feedKey(key, false);
+}
+
+bool ScriptTarget::screenshot(const std::string& file, std::string& note, std::string&) {
+    note = "screenshot " + file + " skipped: no window yet";
+    return true;
+}

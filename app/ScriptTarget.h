@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/math/Vector2.h"
+
+// Where a scripted playthrough's presses, keys and screenshots go. This base drives the UI and the
+// input layer directly, as a headless run needs; the window's target sends them through its event
+// queue instead, so a script proves the whole path a player's click takes.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+
+    // Screen pixels from the bottom left; `pointer` 0 is the first finger (the mouse in a window).
+    virtual void tap(eng::Vector2 point, int pointer);
+    virtual void press(eng::Vector2 point, int pointer);
+    virtual void release(eng::Vector2 point, int pointer);
+    // A press and release of the key, seen by the game at the next frame.
+    virtual void key(eng::KeyCode key);
+    // False, with `error` set, when no picture was written; a run without a window writes none and
+    // says so in `note`.
+    virtual bool screenshot(const std::string& file, std::string& note, std::string& error);
+};
