@@ -1,12 +1,23 @@
 # Plays several step files one after another on the shipped content, each as a run of its own on the
 # same data folder (a player quitting and starting the game again); every run must exit with 0.
-# -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...]
+# -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1]
+# With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without xvfb-run).
+set(launch "${ISLAND}" --headless)
+if(WINDOW)
+    find_program(XVFB_RUN xvfb-run)
+    if(NOT XVFB_RUN)
+        message("SKIPPED: xvfb-run is missing (scripts/install-deps installs xvfb)")
+        return()
+    endif()
+    set(launch "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${CMAKE_COMMAND}" -E env LIBGL_ALWAYS_SOFTWARE=1
+               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp" "${ISLAND}")
+endif()
 file(REMOVE_RECURSE "${DATA}")
 separate_arguments(extra UNIX_COMMAND "${ARGS}")
 string(REPLACE "|" ";" scripts "${SCRIPTS}")
 foreach(script IN LISTS scripts)
     execute_process(
-        COMMAND "${ISLAND}" --headless --data-dir "${DATA}" --script "${script}" ${extra}
+        COMMAND ${launch} --data-dir "${DATA}" --script "${script}" ${extra}
         RESULT_VARIABLE status
         OUTPUT_VARIABLE out
         ERROR_VARIABLE out)
