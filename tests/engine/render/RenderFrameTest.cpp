@@ -135,6 +135,26 @@ TEST_F(RenderFrame, ContentSetsTheMaterialAndTheDrawRecordsIt) {
     EXPECT_EQ(tinted->bounds(), eng::Bounds({0, 0, 5}, Vector3::zero()));
 }
 
+TEST_F(RenderFrame, ARendererIsBoundedWhereItsParentTurnsAndScalesIt) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->setPosition({10, 0, 0});
+    parent->transform()->setRotation(eng::Quaternion::euler(0, 90, 0));
+    parent->transform()->setLocalScale({2, 2, 2});
+    MeshRenderer* plank = box("plank", {0, 0, 0});
+    plank->GetComponent<eng::MeshFilter>()->size = {2, 1, 1};
+    plank->transform()->SetParent(parent->transform(), false);
+    plank->transform()->setLocalPosition({0, 1, 0});
+    const eng::Bounds b = plank->bounds();
+    const float eps = 1e-4f;
+    EXPECT_NEAR(b.center.x, 10, eps);
+    EXPECT_NEAR(b.center.y, 2, eps);
+    EXPECT_NEAR(b.center.z, 0, eps);
+    // Four long and two wide, the long side turned onto z.
+    EXPECT_NEAR(b.extents.x, 1, eps);
+    EXPECT_NEAR(b.extents.y, 1, eps);
+    EXPECT_NEAR(b.extents.z, 2, eps);
+}
+
 TEST_F(RenderFrame, CamerasDrawByDepthAndTheMainOneIsTheEnabledTaggedOne) {
     Camera* overlay = makeCamera("Overlay", 5);
     Camera* back = makeCamera("Back", -1);
