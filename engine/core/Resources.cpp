@@ -34,11 +34,6 @@ bool readFile(const std::filesystem::path& file, std::string& out, std::string& 
 }
 }  // namespace
 
-std::string Asset::name() const {
-    std::size_t slash = path_.rfind('/');
-    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
-}
-
 std::filesystem::path Resources::contentRoot() {
     if (!rootOverride().empty()) {
         return rootOverride();
@@ -161,8 +156,8 @@ std::shared_ptr<Sprite> Sprite::loadFile(const std::filesystem::path& file, std:
     // refers to it keeps working) but has no size, and the log names it.
     int width = 0, height = 0, channels = 0;
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
-        !stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                               &width, &height, &channels) ||
+        !stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &width, &height, &channels) ||
         width <= 0 || height <= 0) {
         Log::warning(file.string() + ": not a readable PNG picture; the sprite has no size");
         width = height = 0;
@@ -178,21 +173,14 @@ std::shared_ptr<Sprite> Sprite::loadFile(const std::filesystem::path& file, std:
         const bool sane = std::all_of(std::begin(border), std::end(border),
                                       [](float b) { return std::isfinite(b) && b >= 0; });
         if (!parsed || !sane) {
-            Log::warning(borderFile.string() + ": expected four borders \"left,bottom,right,top\"; the sprite has none");
+            Log::warning(borderFile.string() +
+                         ": expected four borders \"left,bottom,right,top\"; the sprite has none");
             std::fill(std::begin(border), std::end(border), 0.0f);
         }
     }
     auto sprite = create(width, height, border);
     sprite->file_ = file;
     return sprite;
-}
-
-std::shared_ptr<Material> Material::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
-    return std::make_shared<Material>();
-}
-
-std::shared_ptr<Mesh> Mesh::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
-    return std::make_shared<Mesh>();
 }
 
 }  // namespace eng

@@ -9,20 +9,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Asset.h"
+
 namespace eng {
 
 struct DocumentDesc;
-
-class Asset {
-public:
-    virtual ~Asset() = default;
-    const std::string& path() const { return path_; }
-    std::string name() const;
-
-private:
-    friend class Resources;
-    std::string path_;
-};
 
 // A text document (XML, CSV, JSON, plain text).
 class TextAsset : public Asset {
@@ -74,22 +65,6 @@ private:
     float border_[4] = {0, 0, 0, 0};
 };
 
-// Material and mesh assets: found by path now; their contents come with rendering.
-
-class Material : public Asset {
-public:
-    static std::vector<std::string> extensions() { return {".mat.xml", ".mat"}; }
-    static std::shared_ptr<Material> loadFile(const std::filesystem::path& file, std::string_view path,
-                                              std::string& error);
-};
-
-class Mesh : public Asset {
-public:
-    static std::vector<std::string> extensions() { return {".obj", ".mesh.xml"}; }
-    static std::shared_ptr<Mesh> loadFile(const std::filesystem::path& file, std::string_view path,
-                                          std::string& error);
-};
-
 // Loads content by path without extension under the content folder ("data/items", "prefabs/ui/ItemCell").
 class Resources {
 public:
@@ -137,3 +112,7 @@ private:
 };
 
 }  // namespace eng
+
+// The asset types of the render layer, so that a Load of them needs only this header.
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"

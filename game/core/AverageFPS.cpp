@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "engine/core/FindObjects.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "game/core/MyGameManager.h"
-#include "game/core/RenderSeam.h"
 #include "game/core/WorldEvents.h"
 #include "game/world/WeatherController.h"
 
@@ -31,15 +32,21 @@ void AverageFPS::SetCameraDistance(int distance) {
     cameraDistance = std::clamp(distance, MyGameManager::MinCameraDistance, MyGameManager::MaxCameraDistance);
     MyGameManager::cameraDistance(cameraDistance);
     SetMainCameraFarClipPlane(static_cast<float>(cameraDistance));
-    RenderSeam::instance().shadowDistance =
+    eng::QualitySettings::current().shadowDistance =
         std::min(cameraDistance * 0.25f, MyGameManager::MinCameraDistance * 1.5f);
     WorldEvents::UpdateCameraDistance(cameraDistance);
 }
 
+eng::Camera* AverageFPS::mainCamera() {
+    if (!camera_ || !camera_->isActiveAndEnabled()) {
+        camera_ = eng::Camera::main();
+    }
+    return camera_.get();
+}
+
 void AverageFPS::SetMainCameraFarClipPlane(float distance) {
-    RenderSeam& seam = RenderSeam::instance();
-    if (seam.hasMainCamera) {
-        seam.farClipPlane = std::min(distance, static_cast<float>(MyGameManager::MaxCameraSKY));
+    if (eng::Camera* camera = mainCamera()) {
+        camera->farClipPlane = std::min(distance, static_cast<float>(MyGameManager::MaxCameraSKY));
     }
 }
 
@@ -64,9 +71,9 @@ std::pair<float, float> fogTargets(WeatherKind kind, float viewRange) {
 }  // namespace
 
 void AverageFPS::UpdateFog() {
-    RenderSeam& seam = RenderSeam::instance();
+    eng::RenderSettings& fog = eng::RenderSettings::current();
     if (!MyGameManager::fog()) {
-        seam.fog = false;
+        fog.fog = false;
         return;
     }
     if (!weater) {
@@ -74,6 +81,6 @@ void AverageFPS::UpdateFog() {
     }
     const auto [start, end] = fogTargets(weater->Weather, RangeFog * static_cast<float>(cameraDistance));
     const float t = std::clamp(weater->FadeTime, 0.0f, 1.0f);
-    seam.fogStart += (start - seam.fogStart) * t;
-    seam.fogEnd += (end - seam.fogEnd) * t;
+    fog.fogStartDistance += (start - fog.fogStartDistance) * t;
+    fog.fogEndDistance += (end - fog.fogEndDistance) * t;
 }

@@ -2,11 +2,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 class WeatherController;
 
-// The island's view distance and fog: applies the distance to the camera and the shadows, and eases
-// the fog toward the current weather. Its results go to RenderSeam until the renderer exists.
+// The island's view distance and fog: applies the distance to the main camera and the engine's
+// shadows, and eases the engine's linear fog toward the current weather.
 class AverageFPS : public eng::Component {
     ENGINE_COMPONENT(AverageFPS)
 public:
@@ -23,10 +24,15 @@ public:
 
     // Clamped to 100 to 300, stored, applied to the far clip and the shadows, and announced.
     void SetCameraDistance(int distance);
-    // At most 20000; nothing happens without a main camera.
+    // At most 20000, on the remembered main camera or, when it is gone or inactive, the current one;
+    // nothing happens without a main camera.
     void SetMainCameraFarClipPlane(float distance);
     // One step of the fog toward the weather's targets, or fog off when the player has turned it off.
     void UpdateFog();
 
     void Start() override;
+
+private:
+    eng::Camera* mainCamera();
+    eng::Ref<eng::Camera> camera_;
 };

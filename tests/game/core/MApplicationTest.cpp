@@ -10,6 +10,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "game/core/AverageFPS.h"
 #include "game/core/Localization.h"
 #include "game/core/MyGameManager.h"
@@ -124,13 +125,15 @@ TEST_F(MApplicationTest, TheScreenCentreFollowsResizesAndIgnoresAZeroSize) {
 
 TEST_F(MApplicationTest, TheSwitchesSetTheFarClipThroughTheIslandOnlyWhenThereIsOne) {
     MyGameManager::cameraDistance(250);
-    RenderSeam& seam = RenderSeam::instance();
-    seam.farClipPlane = 777;
+    eng::GameObject* eye = eng::GameObject::Create("Main Camera");
+    eye->setTag(eng::Camera::kMainCameraTag);
+    eng::Camera* camera = eye->AddComponent<eng::Camera>();
+    camera->farClipPlane = 777;
 
     // The main menu: no region root, the camera is left alone.
     MApplication::fullMenu(true);
     MApplication::pause(true);
-    EXPECT_FLOAT_EQ(seam.farClipPlane, 777.0f);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 777.0f);
     EXPECT_TRUE(MApplication::fullMenu());
     EXPECT_TRUE(MApplication::pause());
     MApplication::pause(false);
@@ -155,15 +158,16 @@ TEST_F(MApplicationTest, TheSwitchesSetTheFarClipThroughTheIslandOnlyWhenThereIs
     };
     for (const Row& row : rows) {
         row.write();
-        EXPECT_FLOAT_EQ(seam.farClipPlane, row.farClip) << row.what;
+        EXPECT_FLOAT_EQ(camera->farClipPlane, row.farClip) << row.what;
     }
 
     // A teardown without a main camera: the flag still changes, the camera is not touched.
-    seam.hasMainCamera = false;
-    seam.farClipPlane = 777;
+    camera->setEnabled(false);
+    camera->farClipPlane = 777;
+    EXPECT_FALSE(RenderSeam::instance().hasMainCamera);
     MApplication::fullMenu(true);
     EXPECT_TRUE(MApplication::fullMenu());
-    EXPECT_FLOAT_EQ(seam.farClipPlane, 777.0f);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 777.0f);
 }
 
 TEST_F(MApplicationTest, StartUpPlugsTheSceneFlowIntoTheSettingsButKeepsSeamsAlreadySet) {

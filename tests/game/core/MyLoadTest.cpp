@@ -19,7 +19,7 @@ protected:
         content.write("UI/Shop/sapphire.png", "png");
         content.write("UI/Shop/ads.png", "png");
         content.write("UI/Shop/ancillary.png", "png");
-        content.write("materials/stone.mat", "mat");
+        content.write("materials/stone.mat.xml", "<material color=\"#808080\"/>");
         content.write("meshes/rock.obj", "obj");
         HeadlessTest::SetUp();
     }

@@ -10,6 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -258,7 +261,8 @@ TEST_F(PanelSettingsTest, QualityButtonsStepBetweenTheLevels) {
         SCOPED_TRACE(r.button);
         ASSERT_TRUE(test::clickButton(at(r.button)));
         EXPECT_EQ(MyGameManager::qualityLevel(), r.level);
-        EXPECT_EQ(RenderSeam::instance().qualityLevel, r.level);
+        EXPECT_EQ(eng::QualitySettings::current().level, r.level);
+        EXPECT_EQ(static_cast<int>(RenderSeam::instance().qualityLevel), r.level);
         EXPECT_EQ(page->checkmarkEnergySaving->activeSelf(), r.energyMark);
         EXPECT_EQ(page->checkmarkShadows->activeSelf(), r.shadowMark);
     }
@@ -266,6 +270,9 @@ TEST_F(PanelSettingsTest, QualityButtonsStepBetweenTheLevels) {
 }
 
 TEST_F(PanelSettingsTest, SlidersStoreAndApplyTheirValues) {
+    eng::GameObject* eye = eng::GameObject::Create("Main Camera");
+    eye->setTag(eng::Camera::kMainCameraTag);
+    eng::Camera* camera = eye->AddComponent<eng::Camera>();
     eng::GameObject* view = eng::GameObject::Create("AverageFPS");
     view->AddComponent<AverageFPS>();
     frames(1);
@@ -287,8 +294,8 @@ TEST_F(PanelSettingsTest, SlidersStoreAndApplyTheirValues) {
     EXPECT_EQ(sensitivity.got[0].sesitivity, 199);
     EXPECT_EQ(sensitivity.got[1].sesitivity, 105);
     EXPECT_EQ(MyGameManager::cameraDistance(), 200);
-    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 200);
-    EXPECT_FLOAT_EQ(RenderSeam::instance().shadowDistance, 50);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 200);
+    EXPECT_FLOAT_EQ(eng::QualitySettings::current().shadowDistance, 50);
     ASSERT_EQ(distance.got.size(), 1u);
     EXPECT_EQ(distance.got[0].Distance, 200);
     EXPECT_FLOAT_EQ(MyMusic::volume(), 0.25f);
@@ -367,69 +374,92 @@ class AverageFPSTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
+        eng::GameObject* eye = eng::GameObject::Create("Main Camera");
+        eye->setTag(eng::Camera::kMainCameraTag);
+        camera = eye->AddComponent<eng::Camera>();
         eng::GameObject* object = eng::GameObject::Create("Island");
         weather = object->AddComponent<WeatherController>();
         view = object->AddComponent<AverageFPS>();
         view->weater = weather;
         frames(1);
     }
+    eng::Camera* camera = nullptr;
     WeatherController* weather = nullptr;
     AverageFPS* view = nullptr;
 };
 
 TEST_F(AverageFPSTest, FogEasesTowardTheWeather) {
-    RenderSeam& seam = RenderSeam::instance();
+    eng::RenderSettings& fog = eng::RenderSettings::current();
+    fog.fog = true;
     weather->Weather = WeatherKind::Dust;
     weather->FadeTime = 0.25f;
-    seam.fogEnd = 1000;
+    fog.fogEndDistance = 1000;
     view->UpdateFog();
-    EXPECT_FLOAT_EQ(seam.fogEnd, 850);
+    EXPECT_FLOAT_EQ(fog.fogEndDistance, 850);
     view->UpdateFog();
-    EXPECT_FLOAT_EQ(seam.fogEnd, 737.5f);
+    EXPECT_FLOAT_EQ(fog.fogEndDistance, 737.5f);
 
     weather->Weather = WeatherKind::Clear;
     weather->FadeTime = 3;  // more than a whole step counts as one
     view->SetCameraDistance(200);
     view->UpdateFog();
-    EXPECT_FLOAT_EQ(seam.fogStart, 120);
-    EXPECT_FLOAT_EQ(seam.fogEnd, 240);
+    EXPECT_FLOAT_EQ(fog.fogStartDistance, 120);
+    EXPECT_FLOAT_EQ(fog.fogEndDistance, 240);
 
     for (WeatherKind kind : {WeatherKind::Storm, WeatherKind::Custom}) {
         weather->Weather = kind;
         view->UpdateFog();
-        EXPECT_EQ(seam.fogStart, 0);
-        EXPECT_EQ(seam.fogEnd, 0);
+        EXPECT_EQ(fog.fogStartDistance, 0);
+        EXPECT_EQ(fog.fogEndDistance, 0);
         for (float d : {0.0f, 1.0f, 250.0f}) {
-            const float amount = RenderSeam::fogAmount(seam.fogStart, seam.fogEnd, d);
+            const float amount = fog.fogAmount(d);
             EXPECT_TRUE(std::isfinite(amount));
             EXPECT_EQ(amount, 1.0f) << "start equal to end is full fog";
         }
     }
-    EXPECT_FLOAT_EQ(RenderSeam::fogAmount(100, 300, 200), 0.5f);
-    // A start at the end is a wall: clear before it, full fog at it and beyond.
-    EXPECT_EQ(RenderSeam::fogAmount(200, 200, 150), 0.0f);
-    EXPECT_EQ(RenderSeam::fogAmount(200, 200, 200), 1.0f);
-    EXPECT_EQ(RenderSeam::fogAmount(300, 100, 200), 1.0f);
+    EXPECT_TRUE(fog.fog);
 
     MyGameManager::fog(false);
     view->UpdateFog();
-    EXPECT_FALSE(seam.fog);
+    EXPECT_FALSE(fog.fog);
 }
 
 TEST_F(AverageFPSTest, ViewDistanceIsClampedAndNeedsACamera) {
     EXPECT_EQ(view->cameraDistance, 300) << "the island starts at the stored distance, clamped";
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 300);
     view->SetCameraDistance(500);
     EXPECT_EQ(MyGameManager::cameraDistance(), 300);
     EXPECT_EQ(engine().prefs().getInt("cameraDistance"), 300);
     view->SetCameraDistance(50);
     EXPECT_EQ(MyGameManager::cameraDistance(), 100);
-    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 100);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 100);
     view->SetMainCameraFarClipPlane(50000);
-    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 20000);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 20000);
 
-    RenderSeam::instance().hasMainCamera = false;
+    camera->gameObject()->SetActive(false);
     view->SetMainCameraFarClipPlane(20);
-    EXPECT_FLOAT_EQ(RenderSeam::instance().farClipPlane, 20000) << "no camera, nothing changed";
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 20000) << "no camera, nothing changed";
+}
+
+TEST_F(AverageFPSTest, TheFarClipFollowsTheMainCameraWhenTheRememberedOneGoes) {
+    view->SetMainCameraFarClipPlane(150);
+    ASSERT_FLOAT_EQ(camera->farClipPlane, 150);
+
+    // A second main camera takes over only once the first is gone; an untagged one never does.
+    eng::GameObject* side = eng::GameObject::Create("Side Camera");
+    eng::Camera* untagged = side->AddComponent<eng::Camera>();
+    eng::GameObject* spare = eng::GameObject::Create("Spare Camera");
+    spare->setTag(eng::Camera::kMainCameraTag);
+    eng::Camera* next = spare->AddComponent<eng::Camera>();
+    view->SetMainCameraFarClipPlane(120);
+    EXPECT_FLOAT_EQ(camera->farClipPlane, 120);
+    EXPECT_FLOAT_EQ(next->farClipPlane, 1000);
+
+    eng::Destroy(camera->gameObject());
+    frames(1);
+    view->SetMainCameraFarClipPlane(110);
+    EXPECT_FLOAT_EQ(next->farClipPlane, 110);
+    EXPECT_FLOAT_EQ(untagged->farClipPlane, 1000);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RenderTexture.h"
+
+namespace eng {
+
+// A view of the world from its object's transform, looking along its forward. Enabled cameras draw
+// every frame in order of `depth` (lowest first), into `targetTexture` when set, else the screen.
+class Camera : public Component {
+    ENGINE_COMPONENT(Camera)
+public:
+    static void reflect(Reflector& r);
+    ~Camera() override;
+
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    float fieldOfView = 60;  // vertical, in degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    // Per object layer: how far objects of that layer are drawn; 0 takes the far clip. A distance
+    // beyond the far clip still ends at the far clip.
+    std::array<float, 32> layerCullDistances{};
+    // Layer cull distances measured from the camera's position rather than along its view.
+    bool layerCullSpherical = false;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    float depth = 0;
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // The first enabled camera tagged "MainCamera" on an active object; null when there is none.
+    static Camera* main();
+    // Every enabled camera on an active object, in the order they were enabled.
+    static std::vector<Camera*> allCameras();
+
+    // Draws this camera into its target texture now; a warning and nothing drawn without one.
+    void Render();
+    // Draws this camera into a new picture of the given size and reads it back; nothing (and a
+    // warning) for a size a render texture refuses. The target texture is left as it was.
+    std::optional<Picture> renderToPicture(int width, int height);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+void Mesh::recalculateBounds() {
+    if (positions.empty()) {
+        bounds_ = Bounds{};
+        return;
+    }
+    Bounds b(positions.front(), Vector3::zero());
+    for (const Vector3& p : positions) {
+        b.encapsulate(p);
+    }
+    bounds_ = b;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+std::shared_ptr<Mesh> Mesh::loadFile(const std::filesystem::path&, std::string_view, std::string&) {
+    return std::make_shared<Mesh>();
+}
+
+}  // namespace eng

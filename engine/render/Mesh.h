@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace eng {
+
+// Triangles in object space: one normal and one texture coordinate per position, three indices per
+// triangle, each going round so that the cross product of (b - a) and (c - a) points outward.
+class Mesh : public Asset {
+public:
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<std::uint32_t> indices;
+
+    std::size_t vertexCount() const { return positions.size(); }
+    std::size_t triangleCount() const { return indices.size() / 3; }
+    // The box around every position; recomputed by recalculateBounds after the positions change.
+    const Bounds& bounds() const { return bounds_; }
+    void recalculateBounds();
+
+    // Mesh files are found by path; their triangles are read by the drawing back end that needs
+    // them, so a loaded mesh is empty here.
+    static std::vector<std::string> extensions() { return {".obj", ".mesh.xml"}; }
+    static std::shared_ptr<Mesh> loadFile(const std::filesystem::path& file, std::string_view path,
+                                          std::string& error);
+
+private:
+    Bounds bounds_;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace eng {
+
+// A picture in memory: RGBA, 8 bits a channel, rows from the top down.
+class Picture {
+public:
+    // Pictures wider or taller than this are refused: no screen or texture we draw is that large.
+    static constexpr int kMaxSide = 16384;
+
+    // A picture filled with `fill`; nothing (and a warning naming the size) for a side below 1 or
+    // above kMaxSide.
+    static std::optional<Picture> create(int width, int height, Color fill = Color::clear());
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+
+    void fill(Color color);
+    // The pixel at column x, row y from the top, as 8-bit channels; x and y must be inside.
+    std::uint32_t rgba(int x, int y) const;
+    // A colour as the 8-bit channels it is stored with, packed 0xRRGGBBAA.
+    static std::uint32_t pack(Color color);
+
+    // Writes the picture as a PNG file, replacing any file there only once the new one is whole.
+    // False, with a warning naming the file, when it cannot be written.
+    bool writePng(const std::filesystem::path& file) const;
+
+private:
+    Picture(int width, int height) : width_(width), height_(height) {}
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+
+namespace eng {
+
+namespace {
+[[maybe_unused]] const bool resetRegistered =
+    (Engine::addResetHook([] { RenderSystem::instance().reset(); }), true);
+
+template <class T>
+void addOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) {
+        list.push_back(&item);
+    }
+}
+}  // namespace
+
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullRenderBackend>()) {}
+
+RenderSystem& RenderSystem::instance() {
+    static RenderSystem system;
+    return system;
+}
+
+void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::add(Camera& camera) {
+    addOnce(cameras_, camera);
+    attachToEngine();
+}
+
+void RenderSystem::remove(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+
+void RenderSystem::add(MeshRenderer& renderer) {
+    addOnce(renderers_, renderer);
+}
+
+void RenderSystem::remove(MeshRenderer& renderer) {
+    std::erase(renderers_, &renderer);
+}
+
+void RenderSystem::add(Light& light) {
+    addOnce(lights_, light);
+}
+
+void RenderSystem::remove(Light& light) {
+    std::erase(lights_, &light);
+}
+
+std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return order;
+}
+
+void RenderSystem::renderFrame() {
+    const std::vector<Camera*> order = camerasInDrawOrder();
+    backend_->renderFrame(order, world());
+}
+
+void RenderSystem::renderCamera(Camera& camera) {
+    backend_->renderCamera(camera, world());
+}
+
+void RenderSystem::attachToEngine() {
+    if (!Engine::exists() || !attached_.expired()) {
+        return;
+    }
+    // The hook holds the token: when its engine goes, a new engine gets a hook of its own.
+    auto token = std::make_shared<int>(0);
+    attached_ = token;
+    Engine::instance().addPhaseHook(FramePhase::Render, [token] { RenderSystem::instance().renderFrame(); });
+}
+
+void RenderSystem::reset() {
+    settings_ = RenderSettings{};
+    quality_ = QualitySettings{};
+    setBackend(nullptr);
+}
+
+}  // namespace eng
