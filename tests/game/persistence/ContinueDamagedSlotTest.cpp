@@ -123,6 +123,7 @@ protected:
 // and the game plays on and saves over nothing it could have read.
 TEST_F(ContinueDamagedSlotTest, ADamagedRecordContinuesFromTheSaveBeforeAndKeepsTheDamagedBytes) {
     playAndSaveTwice();
+    ASSERT_FALSE(HasFatalFailure());
     const struct {
         const char* record;
         std::function<std::string(const std::string&)> damage;
@@ -171,6 +172,7 @@ TEST_F(ContinueDamagedSlotTest, ASavedRegionThatDoesNotExistContinuesOnTheFirstI
     ParseObjects::instance().Temp(temp);
 
     restartAndContinue();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(SceneIsland::instance->Region, "Island_1");
     EXPECT_EQ(MyPlayer::instance().items.Items.size(), stacksFirst + 1);
     EXPECT_TRUE(log.contains("Atlantis"));
