@@ -191,8 +191,15 @@ TEST_F(PanelMenuTest, ANewGameOverAnExistingGameAsksAndBothTutorialAnswersStartT
     }
 }
 
+// The normal world's game in its own slot 0 asks; the pixel world has none and does not.
 TEST_F(PanelMenuTest, TheOtherWorldTypesGameDoesNotAskBeforeANewGame) {
     setSlot(false, 0);
+    startMenu();
+    ASSERT_TRUE(choose(false));
+    ASSERT_TRUE(test::clickButton(at("NormalType/BtnNewGame")));
+    EXPECT_TRUE(active(at("PanelAccept")));
+    ASSERT_TRUE(test::clickButton(at("PanelAccept/Window/BtnNo")));
+
     startMenu();
     ASSERT_TRUE(choose(true));
     ASSERT_TRUE(test::clickButton(at("PixelType/BtnNewGame")));

@@ -201,9 +201,8 @@ TEST_F(SaveManagerTest, RespawnAtABedInAnotherRegionRevivesThenSavesThenChangesR
     std::vector<Seen> changes;
     SaveManager::setRegionChangeForTests([&](const std::string& target) {
         const float* saved = ParseObjects::instance().Stats()->playerStats.Find(StatEnum::HP);
-        changes.push_back(
-            {target, MyPlayer::instance().stats.GetStatValue(StatEnum::HP), saved ? *saved : -1,
-             eng::Vector3(ParseObjects::instance().Temp()->diePosition)});
+        changes.push_back({target, MyPlayer::instance().stats.GetStatValue(StatEnum::HP), saved ? *saved : -1,
+                           eng::Vector3(ParseObjects::instance().Temp()->diePosition)});
     });
 
     // Through the death window's own button: the manager installed its answer.
