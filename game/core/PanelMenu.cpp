@@ -5,8 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Utf8.h"
 #include "engine/fx/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -16,6 +18,7 @@
 #include "game/core/MyOpenURL.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
+#include "game/core/SceneCollection.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/WorldEvents.h"
@@ -45,6 +48,17 @@ void showContinue(eng::Button* button, eng::Text* label, int slot) {
     if (label) {
         label->color = eng::Color(1, 1, 1, hasGame ? 1.0f : 0.5f);
     }
+}
+
+// A damaged or foreign record may name a region that does not load: the loading screen would never go.
+bool regionLoads(const std::string& region) {
+    const auto definitions = ParseObjects::instance().scene();
+    if (!definitions || !definitions->GetScene(region)) {
+        return false;
+    }
+    std::string why;
+    return eng::Resources::resolve("scenes/" + region + QualityManager::prefixScene(), {".xml"}, why)
+        .has_value();
 }
 
 void pulse(eng::Transform* arrow, eng::Image* image, float delay) {
@@ -177,6 +191,11 @@ void PanelMenu::StartGame(bool IsNew) {
         if (temp && temp->playerRegion && !temp->playerRegion->empty()) {
             region = *temp->playerRegion;
         }
+    }
+    if (region != kFirstRegion && !regionLoads(region)) {
+        eng::Log::warning("main menu: the saved region \"" + eng::printableText(region) +
+                          "\" is no region of this game; continuing on \"" + kFirstRegion + "\"");
+        region = kFirstRegion;
     }
     SceneLoader::NextScene = region + QualityManager::prefixScene();
     SceneLoader::LoadedInMenu = true;

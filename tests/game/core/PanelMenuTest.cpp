@@ -112,8 +112,12 @@ TEST_F(PanelMenuTest, ContinueStartsInTheStoredRegionOrTheFirstIslandWithTheWorl
     } cases[] = {
         {false, std::nullopt, std::nullopt, "Island_1"},
         {false, std::string(""), std::nullopt, "Island_1"},
-        {false, std::string("Island_2"), std::nullopt, "Island_2"},
-        {true, std::string("Island_2"), std::nullopt, "Island_1-Low"},
+        {false, std::string("Cave_Island_1_Tree"), std::nullopt, "Cave_Island_1_Tree"},
+        {true, std::string("Cave_Island_1_Tree"), std::nullopt, "Island_1-Low"},
+        // A record naming what is no region of this game (no definition, or no scene) starts on the
+        // first island rather than behind a loading screen that never goes.
+        {false, std::string("Atlantis"), std::nullopt, "Island_1"},
+        {false, std::string("Logo"), std::nullopt, "Island_1"},
         {true, std::nullopt, std::string("Cave_Island_1_Tree"), "Cave_Island_1_Tree-Low"},
     };
     for (const auto& c : cases) {
@@ -187,8 +191,15 @@ TEST_F(PanelMenuTest, ANewGameOverAnExistingGameAsksAndBothTutorialAnswersStartT
     }
 }
 
+// The normal world's game in its own slot 0 asks; the pixel world has none and does not.
 TEST_F(PanelMenuTest, TheOtherWorldTypesGameDoesNotAskBeforeANewGame) {
     setSlot(false, 0);
+    startMenu();
+    ASSERT_TRUE(choose(false));
+    ASSERT_TRUE(test::clickButton(at("NormalType/BtnNewGame")));
+    EXPECT_TRUE(active(at("PanelAccept")));
+    ASSERT_TRUE(test::clickButton(at("PanelAccept/Window/BtnNo")));
+
     startMenu();
     ASSERT_TRUE(choose(true));
     ASSERT_TRUE(test::clickButton(at("PixelType/BtnNewGame")));

@@ -107,6 +107,14 @@ TEST_F(AutoSaveTest, TheMenuStateStopsThrottledSavesButNotRareOnes) {
     frames(1);
     EXPECT_NE(savedX(), 1100);
     EXPECT_TRUE(savesAt(1201, EventUpdateBalance{}));
+
+    // An event the window dropped in play is not saved once the menu state has begun.
+    MyPlayer::instance().inMenu(false);
+    ASSERT_FALSE(savesAt(1210, EventItemUpdateCount{}));
+    MyPlayer::instance().inMenu(true);
+    clock = 1300;
+    frames(1);
+    EXPECT_EQ(savedX(), 1201);
 }
 
 TEST_F(AutoSaveTest, TheSaveRunsAtTheEndOfTheFrameNotInsideTheRaise) {
@@ -123,7 +131,13 @@ TEST_F(AutoSaveTest, TheSaveRunsAtTheEndOfTheFrameNotInsideTheRaise) {
 }
 
 TEST_F(AutoSaveTest, ADisableDropsTheListenersAndAnEnableBringsThemBack) {
+    // A save asked for in the frame the region goes is made as autosave goes, not lost.
+    clock = 1050;
+    moveTo(1050);
+    Events::instance().Raise(EventUpdateBalance{});
     autosave->setEnabled(false);
+    EXPECT_EQ(savedX(), 1050);
+
     EXPECT_FALSE(savesAt(1100, EventUpdateBalance{}));
     autosave->setEnabled(true);
     EXPECT_TRUE(savesAt(1101, EventUpdateBalance{}));

@@ -23,7 +23,9 @@
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SaveItems.h"
 #include "game/persistence/SaveStats.h"
+#include "game/persistence/SaveTemp.h"
 #include "game/player/PanelDie.h"
 #include "game/services/MyAppodeal.h"
 #include "platform/services/LocalAdService.h"
@@ -82,6 +84,7 @@ TEST_F(SaveManagerTest, ANewGameTakesTheWorldTypesSlotOrTheGivenOneWithTheGivenD
         {true, 2, -1, Difficult::HARD, 1},
         {false, 0, 2, Difficult::HARD, 2},
         {true, -1, 0, Difficult::EASY, 0},
+        {false, 2, SaveController::kSlotCount, Difficult::EASY, 0},  // no such slot
     };
     for (const auto& c : cases) {
         QualityManager::isLow = c.pixel;
@@ -98,6 +101,11 @@ TEST_F(SaveManagerTest, ANewGameTakesTheWorldTypesSlotOrTheGivenOneWithTheGivenD
         EXPECT_EQ(avatar->position(), kSpawn);
         EXPECT_TRUE(manager->isLoaded());
         EXPECT_TRUE(autosave->isInit());
+        // Written at once: a fresh read of the slot gives the new game.
+        Veldrin::SaveGeneration::reset();
+        ParseObjects::Reset();
+        EXPECT_EQ(eng::Vector3(ParseObjects::instance().PlayerPosition()->playerPosition), kSpawn);
+        EXPECT_TRUE(ParseObjects::instance().ItemsSave()->Items.empty());
     }
 }
 
@@ -188,12 +196,13 @@ TEST_F(SaveManagerTest, RespawnAtABedInAnotherRegionRevivesThenSavesThenChangesR
         std::string region;
         float hp = -1;
         float savedHp = -1;
+        eng::Vector3 savedDie;
     };
     std::vector<Seen> changes;
     SaveManager::setRegionChangeForTests([&](const std::string& target) {
         const float* saved = ParseObjects::instance().Stats()->playerStats.Find(StatEnum::HP);
-        changes.push_back(
-            {target, MyPlayer::instance().stats.GetStatValue(StatEnum::HP), saved ? *saved : -1});
+        changes.push_back({target, MyPlayer::instance().stats.GetStatValue(StatEnum::HP), saved ? *saved : -1,
+                           eng::Vector3(ParseObjects::instance().Temp()->diePosition)});
     });
 
     // Through the death window's own button: the manager installed its answer.
@@ -204,6 +213,7 @@ TEST_F(SaveManagerTest, RespawnAtABedInAnotherRegionRevivesThenSavesThenChangesR
     EXPECT_EQ(changes[0].region, "Island_2");
     EXPECT_EQ(changes[0].hp, maxHp);
     EXPECT_EQ(changes[0].savedHp, maxHp);
+    EXPECT_EQ(changes[0].savedDie, eng::Vector3(10, 0, 5));  // saved before the change starts
     EXPECT_EQ(player.diePosition, eng::Vector3(10, 0, 5));
     EXPECT_EQ(player.dieRegion, "Island_1");
     EXPECT_FALSE(window->gameObject()->activeSelf());

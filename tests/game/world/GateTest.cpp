@@ -7,8 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "game/core/ParseObjects.h"
 #include "game/core/SceneLoading.h"
+#include "game/persistence/SaveController.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
 #include "game/world/SceneIsland.h"
 #include "tests/support/HeadlessFixture.h"
@@ -67,6 +71,24 @@ TEST_F(GateTest, OnlyThePlayerGoesThroughAnOpenGate) {
         EXPECT_EQ(petDismissed(), c.passes);
     }
     gate->OnColliderEnter(nullptr);
+}
+
+// The new region reloads the slot, so what was done since the last save must be on disk first, with
+// the region left (the arrival point is named after it) and the pet already dismissed.
+TEST_F(GateTest, ThePlayerIsSavedBeforeTheRegionChanges) {
+    SaveController::SetCurrentSlot(-1);
+    island->saveManager->LoadGame(false);
+    MyPlayer::instance().pet.id = kLion;
+    gate->OnColliderEnter(collider("Player"));
+    ASSERT_TRUE(SceneLoading::instance()->IsLoading);
+
+    Veldrin::SaveGeneration::reset();
+    ParseObjects::Reset();
+    auto temp = ParseObjects::instance().Temp();
+    ASSERT_TRUE(temp && temp->playerRegion);
+    EXPECT_EQ(*temp->playerRegion, "Island_1");
+    ASSERT_TRUE(temp->PlayerPet);
+    EXPECT_EQ(temp->PlayerPet->id, 0);
 }
 
 TEST_F(GateTest, WithoutASaveManagerThePlayerStays) {
