@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "game/services/DevToDevAnalytics.h"
 #include "game/services/MyAppodeal.h"
 #include "platform/services/JsonLinesAnalyticsOutlet.h"
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
         if (script) {
             script->setTarget(window->scriptTarget());
         }
+        window->setClearColour([]() -> std::optional<eng::Color> {
+            if (const eng::Camera* camera = eng::Camera::main()) {
+                return camera->backgroundColor;
+            }
+            return std::nullopt;
+        });
     }
     if (!engine.scenes().LoadSceneNow(scene, eng::LoadSceneMode::Single, &error)) {
         std::fprintf(stderr, "island: cannot start: %s\n", error.c_str());
