@@ -1,8 +1,5 @@
 // A child process saves a changing player through MyPlayer::SaveAll in a loop and is killed with
 // SIGKILL at random moments; after every kill a fresh load must give one whole save.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +7,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +22,7 @@
 #include "game/player/UserControlPerson.h"
 #include "game/world/SceneIsland.h"
 #include "tests/game/player/PlayerFixture.h"
+#include "tests/support/KillMidSave.h"
 
 namespace {
 
@@ -125,42 +122,18 @@ TEST_F(SaveAllKillTest, AKilledSaveLoadsOneWholeSave) {
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<long> delay(0, std::max<long>(saveTime.count(), 1000));
-    // How many whole saves the child reports before the kill's random delay starts: a busy machine
-    // slows the child, so the kill waits for its progress instead of a clock.
-    std::uniform_int_distribution<int> savesFirst(0, 2);
 
     int last = 1;
     int advanced = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + " after save " + std::to_string(last));
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(progress[0]);
-            eng::Log::setQuiet(true);
-            for (int n = last + 1;; ++n) {
-                makeSave(n);
-                player().SaveAll();
-                const char done = 1;
-                (void)!::write(progress[1], &done, 1);
-            }
+        test::killMidSave(random, saveTime, last, [&](int n) {
+            makeSave(n);
+            player().SaveAll();
+        });
+        if (HasFatalFailure()) {
+            return;
         }
-        ::close(progress[1]);
-        bool saving = true;
-        for (int wait = savesFirst(random); wait > 0 && saving; --wait) {
-            char done = 0;
-            saving = ::read(progress[0], &done, 1) == 1;
-        }
-        EXPECT_TRUE(saving) << "the child ended before saving";
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        ::close(progress[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
 
         const Loaded got = load();
         const int n = static_cast<int>(got.statisticTime);

@@ -1,9 +1,6 @@
 // A child process plays a game and starts new ones through the region's save manager in a loop and is
 // killed with SIGKILL at random moments; after every kill a fresh load must give one whole game: the
 // old game with its base in another region, or the new game with every region emptied.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/SaveBuildings.h"
@@ -19,6 +15,7 @@
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SavePlayerStatistic.h"
 #include "tests/game/persistence/RegionFixture.h"
+#include "tests/support/KillMidSave.h"
 
 namespace {
 
@@ -80,39 +77,15 @@ TEST_F(SaveManagerKillTest, AKilledSaveOrNewGameLoadsOneWholeGame) {
     const auto twoSaves =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<long> delay(0, std::max<long>(twoSaves.count(), 1000));
-    std::uniform_int_distribution<int> savesFirst(0, 2);
 
     int last = 3;
     int oldGames = 0, newGames = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + " after save " + std::to_string(last));
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(progress[0]);
-            eng::Log::setQuiet(true);
-            for (int n = last + 1;; ++n) {
-                makeSave(n);
-                const char done = 1;
-                (void)!::write(progress[1], &done, 1);
-            }
+        test::killMidSave(random, twoSaves, last, [&](int n) { makeSave(n); });
+        if (HasFatalFailure()) {
+            return;
         }
-        ::close(progress[1]);
-        bool saving = true;
-        for (int wait = savesFirst(random); wait > 0 && saving; --wait) {
-            char done = 0;
-            saving = ::read(progress[0], &done, 1) == 1;
-        }
-        EXPECT_TRUE(saving) << "the child ended before saving";
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        ::close(progress[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
 
         const Loaded got = load();
         if (got.time > 0) {
