@@ -306,6 +306,18 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
         drawSky(camera, world, aspect);
     }
 
+    // A frustum that cannot be projected would divide by zero; such a camera shows its clear only.
+    if (!(camera.nearClipPlane > 0) || !(camera.farClipPlane > camera.nearClipPlane) ||
+        !(camera.fieldOfView > 0 && camera.fieldOfView < 180)) {
+        if (!warnedFrustum_) {
+            warnedFrustum_ = true;
+            Log::warning("render: camera " + camera.gameObject()->name() +
+                         " has no usable view (field of view " + std::to_string(camera.fieldOfView) +
+                         ", clip planes " + std::to_string(camera.nearClipPlane) + " to " +
+                         std::to_string(camera.farClipPlane) + "); it draws its clear colour only");
+        }
+        return;
+    }
     const Transform* eye = camera.transform();
     const Vector3 eyePosition = eye->position();
     const Vector3 forward = eye->forward();

@@ -51,6 +51,7 @@ private:
     void release(Buffers& buffers);
 
     bool triedPrograms_ = false;
+    bool warnedFrustum_ = false;  // once, not every frame
     Program mesh_;
     Program sky_;
     unsigned skyVao_ = 0;
