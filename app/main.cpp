@@ -17,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "game/services/DevToDevAnalytics.h"
 #include "game/services/MyAppodeal.h"
 #include "platform/services/JsonLinesAnalyticsOutlet.h"
@@ -123,7 +125,23 @@ int main(int argc, char** argv) {
             }
             return std::nullopt;
         });
+        eng::RenderSystem::instance().setBackend(std::make_unique<eng::GlRenderBackend>());
+        // Looked up each time: an engine reset puts the null back end back.
+        window->setDraw([](int width, int height) {
+            if (auto* gl = dynamic_cast<eng::GlRenderBackend*>(&eng::RenderSystem::instance().backend())) {
+                gl->drawScreen(width, height);
+            }
+        });
     }
+    // The GL back end gives its buffers back while the window's context still lives.
+    struct BackendRelease {
+        bool armed;
+        ~BackendRelease() {
+            if (armed) {
+                eng::RenderSystem::instance().setBackend(nullptr);
+            }
+        }
+    } backendRelease{window != nullptr};
     if (!engine.scenes().LoadSceneNow(scene, eng::LoadSceneMode::Single, &error)) {
         std::fprintf(stderr, "island: cannot start: %s\n", error.c_str());
         return 1;

@@ -1,7 +1,11 @@
 # Runs the game in a window under Xvfb (Mesa's software OpenGL) on the test stage and checks that the
 # window opened, the run's status, and the PNG it wrote: the window's size, the clear colour at the top
-# left. Skipped, saying so, only when xvfb-run is missing.
-# -D ISLAND=... PROBE=... CONTENT=... DATA=... PICTURE=... COLOUR=r,g,b [SCRIPT=...] [ARGS=...]
+# left. Skipped, saying so, only when xvfb-run is missing. POINTS names further pixels and what they
+# must look like: "FX,FY=red" (red strong, green and blue weak), "FX,FY=green" (green well above the
+# other two), "FX,FY=clear" (the clear colour) or "FX,FY=R,G,B" (each channel within 24 of it), FX and FY
+# fractions of the picture from the top left.
+# -D ISLAND=... PROBE=... CONTENT=... DATA=... PICTURE=... COLOUR=r,g,b [SCENE=...] [SCRIPT=...]
+#    [ARGS=...] [POINTS=...]
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
     message("SKIPPED: xvfb-run is missing (scripts/install-deps installs xvfb)")
@@ -9,7 +13,20 @@ if(NOT XVFB_RUN)
 endif()
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
+if(NOT SCENE)
+    set(SCENE StepStage)
+endif()
 separate_arguments(extra UNIX_COMMAND "${ARGS}")
+separate_arguments(points UNIX_COMMAND "${POINTS}")
+set(where "")
+set(looks "")
+foreach(point IN LISTS points)
+    string(REPLACE "=" ";" point "${point}")
+    list(GET point 0 at)
+    list(GET point 1 look)
+    list(APPEND where "${at}")
+    list(APPEND looks "${look}")
+endforeach()
 if(SCRIPT)
     list(APPEND extra --script "${SCRIPT}")
 endif()
@@ -17,7 +34,7 @@ execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
             "${CMAKE_COMMAND}" -E env "ISLAND_CONTENT_DIR=${CONTENT}" LIBGL_ALWAYS_SOFTWARE=1
             "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp"
-            "${ISLAND}" --data-dir "${DATA}" --scene StepStage ${extra}
+            "${ISLAND}" --data-dir "${DATA}" --scene "${SCENE}" ${extra}
     WORKING_DIRECTORY "${DATA}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
@@ -30,7 +47,7 @@ if(NOT out MATCHES "window ([0-9]+x[0-9]+) ")
     message(FATAL_ERROR "the window did not open")
 endif()
 set(size "${CMAKE_MATCH_1}")
-execute_process(COMMAND "${PROBE}" "${DATA}/${PICTURE}" RESULT_VARIABLE probed OUTPUT_VARIABLE picture
+execute_process(COMMAND "${PROBE}" "${DATA}/${PICTURE}" ${where} RESULT_VARIABLE probed OUTPUT_VARIABLE picture
                 ERROR_VARIABLE picture OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT probed STREQUAL "0")
     message(FATAL_ERROR "no picture: ${picture}")
@@ -52,3 +69,55 @@ foreach(i 0 1 2)
         message(FATAL_ERROR "the top-left pixel is ${picture_colour}, expected the clear colour ${COLOUR}")
     endif()
 endforeach()
+list(LENGTH looks count)
+if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        list(GET looks ${i} look)
+        list(GET where ${i} at)
+        math(EXPR field "${i} + 2")
+        list(GET picture ${field} seen)
+        string(REPLACE "," ";" rgb "${seen}")
+        list(GET rgb 0 r)
+        list(GET rgb 1 g)
+        list(GET rgb 2 b)
+        if(look STREQUAL "red")
+            set(ok FALSE)
+            if(r GREATER 200 AND g LESS 60 AND b LESS 60)
+                set(ok TRUE)
+            endif()
+        elseif(look STREQUAL "green")
+            math(EXPR above_r "${g} - ${r}")
+            math(EXPR above_b "${g} - ${b}")
+            set(ok FALSE)
+            if(above_r GREATER 60 AND above_b GREATER 60)
+                set(ok TRUE)
+            endif()
+        elseif(look STREQUAL "clear")
+            set(ok TRUE)
+            foreach(c 0 1 2)
+                list(GET rgb ${c} gc)
+                list(GET want ${c} wc)
+                math(EXPR d "${gc} - ${wc}")
+                if(d GREATER 1 OR d LESS -1)
+                    set(ok FALSE)
+                endif()
+            endforeach()
+        elseif(look MATCHES "^([0-9]+),([0-9]+),([0-9]+)$")
+            set(ok TRUE)
+            foreach(c 0 1 2)
+                list(GET rgb ${c} gc)
+                math(EXPR m "${c} + 1")
+                math(EXPR d "${gc} - ${CMAKE_MATCH_${m}}")
+                if(d GREATER 24 OR d LESS -24)
+                    set(ok FALSE)
+                endif()
+            endforeach()
+        else()
+            message(FATAL_ERROR "unknown look \"${look}\" for ${at}")
+        endif()
+        if(NOT ok)
+            message(FATAL_ERROR "the pixel at ${at} is ${seen}, expected ${look}")
+        endif()
+    endforeach()
+endif()

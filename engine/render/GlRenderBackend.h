@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/RenderBackend.h"
+
+namespace eng {
+
+class Mesh;
+
+// Draws through OpenGL 3.3 core in the context current on this thread (the desktop window's). Made
+// and destroyed while that context lives. The engine's render phase draws off-screen cameras into
+// their textures at once; the screen's cameras are kept and drawn by drawScreen, which the window
+// calls after it clears, so that a redrawn frame (a screenshot) shows the same picture.
+class GlRenderBackend : public RenderBackend {
+public:
+    GlRenderBackend();
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    void renderFrame(std::span<Camera* const> cameras, const RenderWorld& world) override;
+    void renderCamera(Camera& camera, const RenderWorld& world) override;
+
+    // The screen cameras of the last frame, in their order, into the default framebuffer.
+    void drawScreen(int width, int height);
+
+private:
+    struct Program {
+        unsigned id = 0;
+        bool ready() const { return id != 0; }
+    };
+    struct Buffers {
+        std::weak_ptr<const Mesh> mesh;
+        unsigned vao = 0;
+        unsigned vbo = 0;
+        unsigned ibo = 0;
+        int indexCount = 0;
+    };
+
+    bool ensurePrograms();
+    void drawCamera(Camera& camera, const RenderWorld& world, int width, int height, bool clearColour);
+    void drawSky(const Camera& camera, const RenderWorld& world, float aspect);
+    const Buffers* buffersFor(const std::shared_ptr<const Mesh>& mesh);
+    void sweepBuffers();
+    void release(Buffers& buffers);
+
+    bool triedPrograms_ = false;
+    bool warnedFrustum_ = false;  // once, not every frame
+    Program mesh_;
+    Program sky_;
+    unsigned skyVao_ = 0;
+    std::unordered_map<const Mesh*, Buffers> buffers_;
+    std::uint64_t frames_ = 0;
+    std::vector<Ref<Camera>> screen_;
+    std::optional<RenderWorld> world_;  // refers to the render system's own lists, which outlive us
+};
+
+}  // namespace eng
