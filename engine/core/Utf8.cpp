@@ -1,5 +1,6 @@
 #include "engine/core/Utf8.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace eng {
@@ -61,6 +62,19 @@ std::string printableText(std::string_view text, LineBreaks breaks) {
         text.remove_prefix(c->length);
     }
     return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace eng

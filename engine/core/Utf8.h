@@ -23,4 +23,7 @@ enum class LineBreaks { Keep, Escape };
 // line invalid text.
 std::string printableText(std::string_view text, LineBreaks breaks = LineBreaks::Escape);
 
+// Equal when the ASCII letters are taken without their case (names typed in content and on the command line).
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace eng

@@ -3,10 +3,10 @@
 #include <tweeny/easing.h>
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Utf8.h"
 #include "engine/math/Mathf.h"
 
 namespace eng {
@@ -177,19 +177,6 @@ bool isElastic(Ease e) {
     return e == Ease::InElastic || e == Ease::OutElastic || e == Ease::InOutElastic;
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 float EaseCurve::evaluate(float t) const {
@@ -210,7 +197,7 @@ float EaseCurve::evaluate(float t) const {
 
 std::optional<Ease> easeFromName(std::string_view name) {
     for (const auto& [ease, text] : kNames) {
-        if (sameLetters(text, name)) {
+        if (equalsIgnoringCase(text, name)) {
             return ease;
         }
     }

@@ -1,8 +1,9 @@
 #include "engine/input/KeyboardMapping.h"
 
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "engine/core/Utf8.h"
 
 namespace eng {
 
@@ -67,19 +68,6 @@ bool validKey(KeyCode key) {
     return key > KeyCode::None && key < KeyCode::Count;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 constexpr int kKeypadEnter = 0x58;
 
 }  // namespace
@@ -111,7 +99,7 @@ std::string_view KeyboardMapping::nameOf(KeyCode key) {
 std::optional<KeyCode> KeyboardMapping::fromName(std::string_view name) {
     const auto& table = keyTable();
     for (std::size_t i = 1; i < table.size(); ++i) {
-        if (sameName(table[i].name, name)) {
+        if (equalsIgnoringCase(table[i].name, name)) {
             return static_cast<KeyCode>(i);
         }
     }
