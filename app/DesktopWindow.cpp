@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +78,9 @@ public:
             e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
             SDL_PushEvent(&e);
         }
+    }
+    std::optional<eng::Picture> capture(std::string&, std::string& error) override {
+        return window_.capture(error);
     }
     bool screenshot(const std::string& file, std::string& note, std::string& error) override {
         if (!window_.screenshot(file, error)) {
@@ -342,28 +344,42 @@ void DesktopWindow::present() {
     SDL_GL_SwapWindow(window_);
 }
 
-bool DesktopWindow::screenshot(const std::filesystem::path& file, std::string& error) {
+std::optional<eng::Picture> DesktopWindow::capture(std::string& error) {
     // After a swap the back buffer holds nothing defined, so the frame is drawn once more to read it.
     draw();
     glFinish();
-    const int w = width_;
-    const int h = height_;
-    const std::size_t row = static_cast<std::size_t>(w) * 3;
-    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(h));
+    std::optional<eng::Picture> picture = eng::Picture::create(width_, height_);
+    if (!picture) {
+        error = "the window is " + std::to_string(width_) + "x" + std::to_string(height_);
+        return std::nullopt;
+    }
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height_));
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         error = "the back buffer cannot be read (OpenGL error " + std::to_string(glError) + ")";
+        return std::nullopt;
+    }
+    // OpenGL's rows run bottom up, a picture's top down; what blending left in alpha is not shown.
+    std::vector<std::uint8_t>& out = picture->pixels();
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row, row,
+                    out.data() + static_cast<std::size_t>(y) * row);
+    }
+    for (std::size_t i = 3; i < out.size(); i += 4) {
+        out[i] = 255;
+    }
+    return picture;
+}
+
+bool DesktopWindow::screenshot(const std::filesystem::path& file, std::string& error) {
+    const std::optional<eng::Picture> picture = capture(error);
+    if (!picture) {
         return false;
     }
-    // OpenGL's rows run bottom up, a PNG's top down.
-    std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < h; ++y) {
-        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
-                    flipped.data() + static_cast<std::size_t>(y) * row);
-    }
-    if (!stbi_write_png(file.string().c_str(), w, h, 3, flipped.data(), static_cast<int>(row))) {
+    if (!picture->writePng(file)) {
         error = "cannot write " + file.string();
         return false;
     }

@@ -42,6 +42,8 @@ public:
     void present();
     // Draws the frame into the back buffer again and writes it to `file` as a PNG of the window's size.
     bool screenshot(const std::filesystem::path& file, std::string& error);
+    // Draws the frame into the back buffer again and reads it; nothing, with `error` set, when it cannot.
+    std::optional<eng::Picture> capture(std::string& error);
     void toggleFullScreen();
 
     int width() const { return width_; }

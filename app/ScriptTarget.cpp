@@ -23,3 +23,8 @@ bool ScriptTarget::screenshot(const std::string& file, std::string& note, std::s
     note = "screenshot " + file + " skipped: no window yet";
     return true;
 }
+
+std::optional<eng::Picture> ScriptTarget::capture(std::string& note, std::string&) {
+    note = "skipped: no window yet";
+    return std::nullopt;
+}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Picture.h"
 
 // Where a scripted playthrough's presses, keys and screenshots go. This base drives the UI and the
 // input layer directly, as a headless run needs; the window's target sends them through its event
@@ -21,4 +23,7 @@ public:
     // False, with `error` set, when no picture was written; a run without a window writes none and
     // says so in `note`.
     virtual bool screenshot(const std::string& file, std::string& note, std::string& error);
+    // The picture on the screen now. Nothing without a window (`note` says so) or when it cannot be
+    // read (`error` says why).
+    virtual std::optional<eng::Picture> capture(std::string& note, std::string& error);
 };

@@ -78,6 +78,7 @@ const Form kForms[] = {
     {"screenshot", ScriptedStepKind::Screenshot, "FILE", 1},
     {"key", ScriptedStepKind::Key, "NAME", 1},
     {"expect key", ScriptedStepKind::ExpectKey, "NAME true|false", 2},
+    {"expect drawn", ScriptedStepKind::ExpectDrawn, "PATH", 1},
 };
 
 std::size_t nameLength(std::string_view words) {

@@ -24,6 +24,7 @@ enum class ScriptedStepKind {
     Screenshot,
     Key,
     ExpectKey,
+    ExpectDrawn,
 };
 
 struct ScriptedStep {

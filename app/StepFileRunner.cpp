@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/DrawnCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -96,6 +97,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return true;
         case ScriptedStepKind::ExpectKey:
             return expectKey(step);
+        case ScriptedStepKind::ExpectDrawn:
+            return expectDrawn(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -303,6 +306,31 @@ bool StepFileRunner::expectKey(const ScriptedStep& step) {
     if (down != step.flag) {
         return fail(step, "expect key " + step.args[0] + ": it " + (down ? "went" : "did not go") +
                               " down in the last frame");
+    }
+    return true;
+}
+
+bool StepFileRunner::expectDrawn(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, "expect drawn " + path + ": there is no object there");
+    }
+    if (!object->activeInHierarchy()) {
+        return fail(step, "expect drawn " + path + ": it is not active");
+    }
+    std::string note;
+    std::string error;
+    const std::optional<eng::Picture> picture = target().capture(note, error);
+    if (!picture && !error.empty()) {
+        return fail(step, "expect drawn " + path + ": " + error);
+    }
+    if (!picture) {
+        eng::Log::info("script line " + std::to_string(step.line) + ": expect drawn " + path + " " + note);
+        return true;
+    }
+    if (const std::string why = whyNotDrawn(*picture, *object); !why.empty()) {
+        return fail(step, "expect drawn " + path + ": " + why);
     }
     return true;
 }

@@ -48,6 +48,7 @@ private:
     bool call(const ScriptedStep& step);
     bool expectKey(const ScriptedStep& step);
     bool screenshot(const ScriptedStep& step);
+    bool expectDrawn(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's component (PATH COMPONENT ...), or null with the failure set.
     eng::Component* componentOf(const ScriptedStep& step, const std::string& what);

@@ -1,0 +1,134 @@
+#include "app/DrawnCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+Rgb rgbOf(const eng::Color& c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+Rgb pixel(const eng::Picture& screen, int x, int yUp) {
+    const std::uint32_t p = screen.rgba(x, screen.height() - 1 - yUp);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+}
+
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string describe(Rgb c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// The rect within the screen, in whole pixels; empty when nothing of it is on the screen.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the end
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PixelRect onScreen(const eng::Rect& r, const eng::Picture& screen) {
+    return {std::max(0, static_cast<int>(std::ceil(r.xMin()))),
+            std::max(0, static_cast<int>(std::ceil(r.yMin()))),
+            std::min(screen.width(), static_cast<int>(std::floor(r.xMax()))),
+            std::min(screen.height(), static_cast<int>(std::floor(r.yMax())))};
+}
+
+// An image shows its colour over at least a quarter of a grid of points inside its rect (labels and
+// rims cover the rest).
+std::string imageCheck(const eng::Picture& screen, const eng::Graphic& image, const PixelRect& area) {
+    const eng::Color drawn = image.drawnColor();
+    if (drawn.a * image.effectiveAlpha() < 0.99f) {
+        return "";  // see-through images are not checked: what shows depends on what is under them
+    }
+    const Rgb want = rgbOf(drawn);
+    constexpr int kGrid = 7;
+    int matches = 0;
+    Rgb seen;
+    for (int i = 0; i < kGrid; ++i) {
+        for (int j = 0; j < kGrid; ++j) {
+            const int x = area.x0 + (area.x1 - area.x0) * (2 * i + 1) / (2 * kGrid);
+            const int y = area.y0 + (area.y1 - area.y0) * (2 * j + 1) / (2 * kGrid);
+            seen = pixel(screen, x, y);
+            matches += near(seen, want, 40) ? 1 : 0;
+        }
+    }
+    if (matches * 4 < kGrid * kGrid) {
+        return "its colour " + describe(want) + " shows at " + std::to_string(matches) + " of " +
+               std::to_string(kGrid * kGrid) + " points of its rect (one of them is " + describe(seen) + ")";
+    }
+    return "";
+}
+
+// A text has ink in its lines: pixels near its colour, but not all of them (a box of its colour is no
+// text).
+std::string textCheck(const eng::Picture& screen, const eng::Text& text, const eng::Rect& rect) {
+    const eng::TextLayoutResult& layout = text.layout();
+    if (layout.lineRects.empty()) {
+        return "it lays out no lines";
+    }
+    const eng::Canvas* canvas = text.canvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const Rgb want = rgbOf(text.drawnColor());
+    long ink = 0;
+    long area = 0;
+    for (const eng::Rect& line : layout.lineRects) {
+        // Line rects run from the rect's top left, y down, in canvas units.
+        const eng::Rect onScreenLine =
+            eng::Rect::minMaxRect(rect.xMin() + line.xMin() * scale, rect.yMax() - line.yMax() * scale,
+                                  rect.xMin() + line.xMax() * scale, rect.yMax() - line.yMin() * scale);
+        const PixelRect p = onScreen(onScreenLine, screen);
+        for (int y = p.y0; y < p.y1; ++y) {
+            for (int x = p.x0; x < p.x1; ++x) {
+                ++area;
+                ink += near(pixel(screen, x, y), want, 60) ? 1 : 0;
+            }
+        }
+    }
+    if (area == 0) {
+        return "its lines are off the screen";
+    }
+    if (ink < 3) {
+        return "no ink of its colour " + describe(want) + " in its lines (" + std::to_string(area) +
+               " pixels)";
+    }
+    if (ink * 10 > area * 9) {
+        return "its lines are all of its colour " + describe(want) + ", no letters in them";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string whyNotDrawn(const eng::Picture& screen, const eng::GameObject& object) {
+    const eng::RectTransform* rect = eng::rectOf(&object);
+    if (!rect) {
+        return "it has no RectTransform";
+    }
+    const eng::Rect r = rect->worldRect();
+    const PixelRect area = onScreen(r, screen);
+    if (area.empty()) {
+        return "its rect is off the screen";
+    }
+    if (const auto* text = object.GetComponent<eng::Text>(); text && text->isActiveAndEnabled()) {
+        return textCheck(screen, *text, r);
+    }
+    if (const auto* image = object.GetComponent<eng::Image>(); image && image->isActiveAndEnabled()) {
+        return imageCheck(screen, *image, area);
+    }
+    return "it has no enabled Image or Text";
+}
