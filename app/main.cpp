@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ContentFolder.h"
 #include "app/DesktopWindow.h"
 #include "app/StepFile.h"
 #include "app/StepFileRunner.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
         script.emplace(std::move(*file), kFrameLength);
     }
 
+    // Before the engine exists, so that a game without its content writes nothing anywhere.
+    std::string contentError;
+    const auto contentFolder = chooseContentFolder(contentError);
+    if (!contentFolder) {
+        std::fprintf(stderr, "island: cannot start: %s\n", contentError.c_str());
+        return 1;
+    }
+
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -91,6 +100,7 @@ int main(int argc, char** argv) {
     }
     eng::Engine engine(options);
     eng::Log::setFile(eng::DataFolder::statePath() / "island.log");
+    eng::Log::info("content folder: " + contentFolder->string());
     // Before the first scene: the session events come before anything else.
     DevToDevAnalytics::SetOutlet(
         std::make_shared<plat::JsonLinesAnalyticsOutlet>(eng::DataFolder::statePath() / "analytics.jsonl"));

@@ -1,5 +1,6 @@
-// Every scene and template the game ships builds without a load error: unknown components or fields,
-// broken references and bad values show here rather than when a player reaches them.
+// Every scene and template the game ships builds without a load error or a warning: unknown components
+// or fields, broken references, bad values and missing pictures show here rather than when a player
+// reaches them.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 
 #include "engine/core/Document.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
+#include "engine/core/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -53,6 +56,7 @@ TEST_F(ContentDocumentsTest, ScenesAndTemplatesBuild) {
         const char* path;
         bool isTemplate;
     };
+    eng::Log::Capture log;
     for (const Folder& f : {Folder{"scenes", false}, Folder{"prefabs", true}, Folder{"prefab", true}}) {
         int checked = 0;
         for (const std::string& fault : faults(f.path, f.isTemplate, checked)) {
@@ -60,6 +64,28 @@ TEST_F(ContentDocumentsTest, ScenesAndTemplatesBuild) {
         }
         EXPECT_GT(checked, 0) << "no documents under content/" << f.path;
     }
+    for (const eng::Log::Line& line : log.lines()) {
+        EXPECT_LT(line.level, eng::Log::Level::Warning) << line.text;
+    }
+}
+
+// A nine-sliced piece whose borders meet or cross would have no middle to stretch.
+TEST_F(ContentDocumentsTest, SlicedPiecesLeaveAMiddle) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(content() / "ui")) {
+        if (entry.path().extension() != ".border") {
+            continue;
+        }
+        ++checked;
+        const std::string path = "ui/" + entry.path().stem().string();
+        auto sprite = eng::Resources::Load<eng::Sprite>(path);
+        ASSERT_TRUE(sprite) << path;
+        ASSERT_TRUE(sprite->hasBorder()) << path;
+        const float* border = sprite->border();  // left, bottom, right, top
+        EXPECT_LT(border[0] + border[2], sprite->width()) << path;
+        EXPECT_LT(border[1] + border[3], sprite->height()) << path;
+    }
+    EXPECT_GT(checked, 0) << "no sliced pieces under content/ui";
 }
 
 }  // namespace
