@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <span>
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -37,6 +39,11 @@ struct Frame {
         return {ll, Vector2{c[3].x, c[3].y} - ll, Vector2{c[1].x, c[1].y} - ll};
     }
     Vector2 at(Vector2 f) const { return origin + right * f.x + up * f.y; }
+    Rect bounds() const {
+        const Vector2 a = origin, b = origin + right, c = origin + up, d = origin + right + up;
+        return Rect::minMaxRect(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
+                                std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}));
+    }
 };
 
 // A part of an image: fractions of its rect and the sprite's fractions drawn there, both from the
@@ -62,23 +69,55 @@ std::optional<Rect> intersect(const std::optional<Rect>& clip, const Rect& r) {
     return Rect::minMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-// The rect of an enabled mask on the object, if it has one.
-std::optional<Rect> maskRectOf(const GameObject& o) {
-    const Component* mask = o.GetComponent<RectMask2D>();
-    if (!mask || !mask->enabled()) {
-        mask = o.GetComponent<Mask>();
-    }
-    const RectTransform* rt = rectOf(&o);
-    if (mask && mask->enabled() && rt) {
-        return rt->worldRect();
-    }
-    return std::nullopt;
-}
+// What drawing reads of an object's components, found in one pass over them.
+struct ObjectParts {
+    const Canvas* canvas = nullptr;
+    const RectTransform* rect = nullptr;
+    bool masks = false;         // an enabled RectMask2D or Mask
+    bool hidesGraphic = false;  // an enabled Mask that does not show its graphic
+    bool hasGraphic = false;
+    float groupAlpha = 1;         // of its enabled groups, as CanvasGroup::alphaAt counts them
+    bool ignoresParents = false;  // one of them ignores the groups above
 
-bool hidesItsGraphic(const GameObject& o) {
-    const Mask* mask = o.GetComponent<Mask>();
-    return mask && mask->enabled() && !mask->showMaskGraphic;
-}
+    explicit ObjectParts(const GameObject& o) {
+        static const TypeInfo& kCanvas = Canvas::staticType();
+        static const TypeInfo& kRect = RectTransform::staticType();
+        static const TypeInfo& kRectMask = RectMask2D::staticType();
+        static const TypeInfo& kMask = Mask::staticType();
+        static const TypeInfo& kGroup = CanvasGroup::staticType();
+        static const TypeInfo& kGraphic = Graphic::staticType();
+        for (const auto& owned : o.components()) {
+            const Component* c = owned.get();
+            if (c->destroyRequested()) {
+                continue;
+            }
+            const TypeInfo& type = c->typeInfo();
+            if (type.isA(kGraphic)) {
+                hasGraphic = true;
+            } else if (type.isA(kRect)) {
+                rect = rect ? rect : static_cast<const RectTransform*>(c);
+            } else if (type.isA(kCanvas)) {
+                canvas = canvas ? canvas : static_cast<const Canvas*>(c);
+            } else if (type.isA(kGroup)) {
+                const auto* group = static_cast<const CanvasGroup*>(c);
+                if (group->enabled() && !ignoresParents) {
+                    groupAlpha *= group->alpha;
+                    ignoresParents = group->ignoreParentGroups;
+                }
+            } else if (type.isA(kRectMask) || type.isA(kMask)) {
+                masks = masks || c->enabled();
+                if (type.isA(kMask)) {
+                    hidesGraphic =
+                        hidesGraphic || (c->enabled() && !static_cast<const Mask*>(c)->showMaskGraphic);
+                }
+            }
+        }
+    }
+
+    std::optional<Rect> maskRect() const {
+        return masks && rect ? std::optional<Rect>(rect->worldRect()) : std::nullopt;
+    }
+};
 
 const Canvas* rootCanvasOf(const Canvas& canvas) {
     const Canvas* c = &canvas;
@@ -174,30 +213,29 @@ public:
             const GameObject& root = *canvas->gameObject();
             std::optional<Rect> clip;
             for (const GameObject* o = root.parent(); o; o = o->parent()) {
-                if (std::optional<Rect> mask = maskRectOf(*o)) {
+                if (std::optional<Rect> mask = ObjectParts(*o).maskRect()) {
                     clip = intersect(clip, *mask);
                 }
             }
-            visit(root, clip, true);
+            visit(root, clip, root.parent() ? CanvasGroup::alphaAt(root.parent()) : 1.0f, true);
         }
     }
 
 private:
-    void visit(const GameObject& o, const std::optional<Rect>& clip, bool canvasRoot) {
+    void visit(const GameObject& o, const std::optional<Rect>& clip, float parentAlpha, bool canvasRoot) {
         if (!o.activeSelf()) {
             return;
         }
-        if (const Canvas* nested = canvasRoot ? nullptr : o.GetComponent<Canvas>()) {
-            // Sorted on its own: drawn in its turn. Switched off: its tree is hidden.
-            if (nested->overrideSorting || !nested->enabled()) {
-                return;
-            }
+        const ObjectParts parts(o);
+        // A nested canvas sorted on its own is drawn in its turn; one switched off hides its tree.
+        if (!canvasRoot && parts.canvas && (parts.canvas->overrideSorting || !parts.canvas->enabled())) {
+            return;
         }
-        if (!hidesItsGraphic(o)) {
+        const float alpha = parts.ignoresParents ? parts.groupAlpha : parentAlpha * parts.groupAlpha;
+        if (parts.hasGraphic && parts.rect && !parts.hidesGraphic) {
             for (const auto& component : o.components()) {
-                if (const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-                    graphic && !graphic->destroyRequested()) {
-                    draw(*graphic, clip);
+                if (component->typeInfo().isA(Graphic::staticType()) && !component->destroyRequested()) {
+                    draw(static_cast<const Graphic&>(*component), *parts.rect, clip, alpha);
                 }
             }
         }
@@ -206,37 +244,38 @@ private:
         }
         // A mask clips what is below it, not its own graphic.
         std::optional<Rect> inner = clip;
-        if (std::optional<Rect> mask = maskRectOf(o)) {
+        if (std::optional<Rect> mask = parts.maskRect()) {
             inner = intersect(clip, *mask);
         }
         for (const auto& child : o.children()) {
-            visit(*child, inner, false);
+            visit(*child, inner, alpha, false);
         }
     }
 
-    void draw(const Graphic& graphic, const std::optional<Rect>& clip) {
+    void draw(const Graphic& graphic, const RectTransform& rt, const std::optional<Rect>& clip,
+              float groupAlpha) {
         if (!graphic.enabled()) {
             return;
         }
-        const RectTransform* rt = graphic.rectTransform();
-        const float alpha = graphic.effectiveAlpha();  // the drawn colour's alpha times the groups'
+        // The drawn colour's alpha times the groups' (Graphic::effectiveAlpha, without its walk up).
+        Color color = graphic.drawnColor();
+        color.a *= groupAlpha;
         const Rect visible = *intersect(clip, screen_);
-        if (!rt || !(alpha > 0) || visible.width <= 0 || visible.height <= 0) {
+        if (!(color.a > 0) || visible.width <= 0 || visible.height <= 0) {
             return;
         }
+        const Frame frame = Frame::of(rt);
         const std::size_t vertices = out_.vertices.size(), indices = out_.indices.size(),
                           commands = out_.commands.size();
         clip_ = clip;
         source_ = graphic.gameObject();
-        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-            if (!rt->worldRect().overlaps(visible)) {
+        if (graphic.typeInfo().isA(Image::staticType())) {
+            if (!frame.bounds().overlaps(visible)) {
                 return;
             }
-            Color color = graphic.drawnColor();
-            color.a = alpha;
-            drawImage(*image, *rt, color);
-        } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-            drawText(*text, *rt);
+            drawImage(static_cast<const Image&>(graphic), rt, frame, color);
+        } else if (graphic.typeInfo().isA(Text::staticType())) {
+            drawText(static_cast<const Text&>(graphic), rt, frame, groupAlpha);
         }
         finish();
         // Texts may overflow their rects, so what was built is what is tested.
@@ -285,7 +324,7 @@ private:
     }
 
     // A convex polygon as a fan; `uv` from the lower left of the picture.
-    void fan(const std::vector<Vector2>& positions, const std::vector<Vector2>& uv, Color color) {
+    void fan(std::span<const Vector2> positions, std::span<const Vector2> uv, Color color) {
         if (positions.size() < 3) {
             return;
         }
@@ -303,11 +342,14 @@ private:
         if (r.max.x - r.min.x <= 0 || r.max.y - r.min.y <= 0) {
             return;
         }
-        fan({frame.at(r.min), frame.at({r.max.x, r.min.y}), frame.at(r.max), frame.at({r.min.x, r.max.y})},
-            {r.uvMin, {r.uvMax.x, r.uvMin.y}, r.uvMax, {r.uvMin.x, r.uvMax.y}}, color);
+        const std::array<Vector2, 4> positions{frame.at(r.min), frame.at({r.max.x, r.min.y}), frame.at(r.max),
+                                               frame.at({r.min.x, r.max.y})};
+        const std::array<Vector2, 4> uv{r.uvMin, Vector2{r.uvMax.x, r.uvMin.y}, r.uvMax,
+                                        Vector2{r.uvMin.x, r.uvMax.y}};
+        fan(positions, uv, color);
     }
 
-    void drawImage(const Image& image, const RectTransform& rt, Color color) {
+    void drawImage(const Image& image, const RectTransform& rt, const Frame& frame, Color color) {
         const Sprite* sprite = image.sprite.get();
         const bool pictured = sprite && sprite->width() > 0 && sprite->height() > 0;
         UiTexture texture;
@@ -316,7 +358,6 @@ private:
             texture.sprite = image.sprite;
         }
         start(std::move(texture));
-        const Frame frame = Frame::of(rt);
         const Vector2 size = rt.rect().size();
         const Region whole = pictured && image.preserveAspect ? fitted(*sprite, size) : Region{};
         const ImageType type = pictured || image.type == ImageType::Filled ? image.type : ImageType::Simple;
@@ -455,28 +496,26 @@ private:
         }
     }
 
-    void drawText(const Text& text, const RectTransform& rt) {
+    void drawText(const Text& text, const RectTransform& rt, const Frame& frame, float groupAlpha) {
         const TextLayoutResult& layout = text.layout();
         if (layout.glyphs.empty()) {
             return;
         }
         // The layout's space: from the rect's top-left corner, x right, y down, canvas units.
-        const Frame frame = Frame::of(rt);
         const Rect r = rt.rect();
-        const Vector2 scale = rt.worldScale();
+        const Vector2 scale = r.width != 0 && r.height != 0 ? Vector2{} : rt.worldScale();
         const Vector2 across = r.width != 0 ? frame.right / r.width : Vector2{scale.x, 0};
         const Vector2 down = r.height != 0 ? frame.up / -r.height : Vector2{0, -scale.y};
         const Vector2 topLeft = frame.origin + frame.up;
-        const float pixelsPerUnit = std::abs(scale.y);
+        const float pixelsPerUnit = std::hypot(down.x, down.y);
         const Color tint = text.tint();
-        const float groups = CanvasGroup::alphaAt(text.gameObject());
         int page = -1;
         for (const LaidOutGlyph& g : layout.glyphs) {
             const float wanted = g.size * pixelsPerUnit;
             const AtlasGlyph* glyph = atlas_.glyph(g.face, g.glyphIndex, wanted, g.bold, g.italic);
             // The glyph's own colour (the text's, or a <color> tag's) under the tint and the groups.
             Color color = g.color * tint;
-            color.a *= groups;
+            color.a *= groupAlpha;
             if (!glyph || glyph->size.x <= 0 || !(color.a > 0)) {
                 continue;
             }
