@@ -41,7 +41,7 @@ struct UiTexture {
 };
 
 // A run of indexed triangles with one texture and one clip. Runs are drawn in order, each blended
-// over what is there.
+// over what is there. Triangles wind either way (a rect mirrored by a negative scale): no face culling.
 struct UiDrawCommand {
     UiTexture texture;
     std::optional<Rect> clip;  // screen pixels; nothing outside it is drawn (masks of scroll views)

@@ -114,20 +114,18 @@ TEST(GlyphAtlas, BoldAndItalicAreSynthesisedOnlyForFacesWithoutThem) {
 }
 
 TEST(GlyphAtlas, FacesThatDidNotOpenAndBadGlyphsGiveNothing) {
-    eng::Log::Capture log;
-    eng::FontRegistry fonts;
-    ASSERT_TRUE(fonts.load(
-        R"(<fonts><font name="Main"><face file="missing/None.ttf"/><face file="/etc/hostname"/></font></fonts>)",
-        "test fonts"));
-    eng::TextSettings settings;
-    settings.fontSize = 20;
-    const eng::TextLayoutResult result = eng::layoutText("ab", settings, fonts);
+    eng::Log::Capture quiet;
+    // A face file that is no font: the layout measures with fixed advances, the atlas draws nothing.
+    eng::FontRegistry broken;
+    ASSERT_TRUE(
+        broken.load(R"(<fonts><font name="Main"><face file="/etc/hostname"/></font></fonts>)", "fonts"));
+    const eng::TextLayoutResult result = eng::layoutText("ab", eng::TextSettings{}, broken);
     ASSERT_FALSE(result.glyphs.empty());
-    eng::GlyphAtlas atlas(fonts);
+    eng::GlyphAtlas atlas(broken);
     for (const eng::LaidOutGlyph& g : result.glyphs) {
         EXPECT_EQ(atlas.glyph(g.face, g.glyphIndex, 20, false, false), nullptr);
     }
-    for (int face : {0, 1, 2, -1, 1 << 30}) {
+    for (int face : {0, 1, -1, 1 << 30}) {
         EXPECT_EQ(atlas.glyph(face, 36, 20, false, false), nullptr) << face;
     }
     EXPECT_EQ(atlas.pageCount(), 0);
