@@ -1,10 +1,13 @@
 #include "game/persistence/SaveManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +15,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "game/core/DefaultCollection.h"
 #include "game/core/PanelOption.h"
 #include "game/core/PanelSettings.h"
@@ -85,6 +90,61 @@ void leaveWater() {
         character->inWater = false;
         character->onWater = false;
     }
+}
+
+// Clears the manager's screenshot flag when the routine ends early (stopped while it waits, with its
+// object disabled or destroyed), so that one lost screenshot does not refuse every later one.
+class ScreenShotInProgress {
+public:
+    explicit ScreenShotInProgress(SaveManager& manager) : manager_(&manager) {
+        manager.isSaveScreanShot = true;
+    }
+    ~ScreenShotInProgress() { done(); }
+    ScreenShotInProgress(const ScreenShotInProgress&) = delete;
+    ScreenShotInProgress& operator=(const ScreenShotInProgress&) = delete;
+
+    void done() {
+        if (SaveManager* manager = manager_.get()) {
+            manager->isSaveScreanShot = false;
+        }
+        manager_ = nullptr;
+    }
+
+private:
+    eng::Ref<SaveManager> manager_;
+};
+
+// Each side `factor` times smaller (at least one pixel); each pixel the mean of the block it covers.
+eng::Picture scaledDown(const eng::Picture& source, int factor) {
+    const int width = std::max(1, source.width() / factor);
+    const int height = std::max(1, source.height() / factor);
+    eng::Picture scaled = eng::Picture::create(width, height).value();
+    const auto at = [](const eng::Picture& picture, int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) +
+                static_cast<std::size_t>(x)) *
+               4;
+    };
+    for (int y = 0; y < height; ++y) {
+        const int rowEnd = std::min((y + 1) * factor, source.height());
+        for (int x = 0; x < width; ++x) {
+            const int columnEnd = std::min((x + 1) * factor, source.width());
+            unsigned sum[4] = {};
+            unsigned count = 0;
+            for (int sy = y * factor; sy < rowEnd; ++sy) {
+                for (int sx = x * factor; sx < columnEnd; ++sx) {
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += source.pixels()[at(source, sx, sy) + static_cast<std::size_t>(c)];
+                    }
+                    ++count;
+                }
+            }
+            for (int c = 0; c < 4; ++c) {
+                scaled.pixels()[at(scaled, x, y) + static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            }
+        }
+    }
+    return scaled;
 }
 
 }  // namespace
@@ -453,4 +513,64 @@ void SaveManager::BtnMoveToBedClick() {
     if (PanelDie* window = PanelDie::instance()) {
         window->Hide();
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Screenshots
+
+eng::Routine SaveManager::TakeScreanShot(ScreenShotCallback callback, int resize) {
+    if (isSaveScreanShot) {
+        co_return;
+    }
+    ScreenShotInProgress inProgress(*this);
+    if (resize < 1) {
+        eng::Log::warning("SaveManager: a screenshot resize of " + std::to_string(resize) +
+                          " is refused; the picture keeps the screen's size");
+        resize = 1;
+    }
+    // After the frame's own drawing, so that the picture shows the frame the player saw.
+    co_await eng::WaitForEndOfFrame{};
+    std::optional<eng::Picture> picture = renderScreenShot();
+    if (picture && resize > 1) {
+        picture = scaledDown(*picture, resize);
+    }
+    // Cleared before the call: the callback may ask for the next one.
+    inProgress.done();
+    if (picture && callback) {
+        callback(*picture);
+    }
+}
+
+std::optional<eng::Picture> SaveManager::renderScreenShot() {
+    const SceneIsland* island = SceneIsland::instance;
+    eng::Camera* camera = island ? island->CameraScreenShot.get() : nullptr;
+    if (!camera) {
+        eng::Log::warning(
+            "SaveManager: no screenshot camera in this region (SceneIsland.CameraScreenShot); "
+            "no screenshot taken");
+        return std::nullopt;
+    }
+    const eng::Device& device = eng::Engine::instance().device();
+    std::shared_ptr<eng::RenderTexture> target =
+        eng::RenderTexture::Create(device.screenWidth(), device.screenHeight(), 24);
+    if (!target) {
+        return std::nullopt;
+    }
+    // The camera is inactive between screenshots so that it costs nothing in the frames.
+    eng::GameObject* object = camera->gameObject();
+    object->SetActive(true);
+    camera->targetTexture = target;
+    // Two passes before the read-back.
+    camera->Render();
+    camera->Render();
+    eng::Picture picture = target->readPixels();
+    object->SetActive(false);
+    camera->targetTexture = nullptr;
+    target.reset();
+
+    // The shared picture has no transparency.
+    for (std::size_t i = 3; i < picture.pixels().size(); i += 4) {
+        picture.pixels()[i] = 255;
+    }
+    return picture;
 }

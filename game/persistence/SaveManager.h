@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Picture.h"
 #include "game/persistence/GameDifficult.h"
 
 namespace eng {
@@ -19,7 +21,7 @@ class AutoSave;
 enum class SpawnTypes { Start = 0, Bed = 1, Shelter = 2 };
 
 // The save flow of a region scene: when the player's state is written and read, new games, placing
-// the player at the bed, and the two answers of the death window.
+// the player at the bed, the two answers of the death window, and screenshots.
 //
 // The manager exists from the moment its region loads, but the slot is read only once the region's
 // user interface is up; until this region has run LoadGame or NewGame the model in memory is the
@@ -37,8 +39,13 @@ public:
     // A shelter point counts only when a placed piece lies this close to one unit below it.
     static constexpr float kShelterTolerance = 0.05f;
 
+    // Receives a screenshot; the picture is destroyed once the call returns.
+    using ScreenShotCallback = std::function<void(const eng::Picture&)>;
+
     // The autosave on the same object; looked up on first use when not set.
     eng::Ref<AutoSave> autoSave;
+    // A screenshot is being taken: from its request until its callback is called.
+    bool isSaveScreanShot = false;
 
     // Full save with the current positions; runs `afterSave` once after it.
     void SaveGame(std::function<void()> afterSave = {});
@@ -56,6 +63,11 @@ public:
     // The death window's answers: revive by video, or respawn at the bed.
     void BtnResurrectClick();
     void BtnMoveToBedClick();
+    // A routine for the caller to start on this component: at the end of the frame the region's
+    // screenshot camera draws a picture of the screen's size, `resize` times smaller on each side
+    // when above 1, and `callback` gets it. A request while one is being taken is dropped without a
+    // call; a region without a screenshot camera gets a warning and no call.
+    eng::Routine TakeScreanShot(ScreenShotCallback callback, int resize);
 
     // This region has loaded or started a game, so its saves write the slot.
     bool isLoaded() const { return loaded_; }
@@ -88,6 +100,8 @@ private:
     void writeEmptyRegionRecords();
     // The death window after a load of a dead player; the death is not counted again.
     void reopenDeathWindow();
+    // The screenshot camera's picture of the screen's size, opaque; nothing without the camera.
+    std::optional<eng::Picture> renderScreenShot();
 
     bool loaded_ = false;
     eng::RoutineHandle interval_;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/core/AverageFPS.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
@@ -31,6 +32,7 @@ void SceneIsland::reflect(eng::Reflector& r) {
         .field("averageFPS", &SceneIsland::averageFPS)
         .field("groundPlane", &SceneIsland::groundPlane)
         .field("SpawnPoint", &SceneIsland::SpawnPoint)
+        .field("CameraScreenShot", &SceneIsland::CameraScreenShot)
         .field("GateSpawnPoints", &SceneIsland::GateSpawnPoints);
 }
 

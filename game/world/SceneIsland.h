@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Camera;
 class GameObject;
 class Template;
 }  // namespace eng
@@ -50,6 +51,8 @@ public:
     eng::Ref<eng::GameObject> groundPlane;
     // Where the player starts in this region (new game, no bed, no gate point).
     eng::Ref<eng::GameObject> SpawnPoint;
+    // Draws only for screenshots (SaveManager::TakeScreanShot); its object stays inactive otherwise.
+    eng::Ref<eng::Camera> CameraScreenShot;
     // Arrival points, each named "Spawn_Point_" and the region the player comes from.
     std::vector<eng::Ref<eng::GameObject>> GateSpawnPoints;
 
