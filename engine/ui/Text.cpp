@@ -57,7 +57,20 @@ const TextLayoutResult& Text::layoutFor(Vector2 extents) const {
         s.extents = extents;
         cached_ = layoutText(text_, s);
         cachedKey_ = std::move(key);
+        cachedColor_ = color;
         hasCache_ = true;
+    } else if (cachedColor_ != color) {
+        // A new colour (a fade) needs no shaping: without tags every glyph is in the text's colour;
+        // with tags, which colour is whose is known only to a new layout.
+        if (cached_.plainText == text_) {
+            for (LaidOutGlyph& glyph : cached_.glyphs) {
+                glyph.color = color;
+            }
+            cachedColor_ = color;
+        } else {
+            hasCache_ = false;
+            return layoutFor(extents);
+        }
     }
     return cached_;
 }

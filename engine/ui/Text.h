@@ -79,6 +79,7 @@ private:
     std::string text_;
     mutable TextLayoutResult cached_;
     mutable LayoutKey cachedKey_;
+    mutable Color cachedColor_;  // the glyphs' colour where no tag set one
     mutable bool hasCache_ = false;
 };
 

@@ -52,6 +52,7 @@ struct UiDrawCommand {
 
 // The UI of one frame, ready for a back end: every enabled screen canvas in drawing order, each
 // graphic of it in hierarchy order (parents below their children, earlier siblings below later).
+// Screen-space camera canvases are drawn as overlays; world-space canvases are not in it.
 struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -69,7 +70,8 @@ struct UiDrawList {
 
 // Lays out what changed (UISystem::layoutIfDirty) and fills `out` with the UI as it stands now, at
 // the Device's screen size. Glyphs of texts are rasterised into `atlas` as they are first met; the
-// back end uploads the atlas pages whose version changed.
+// back end uploads the atlas pages whose version changed. Texts are laid out in
+// FontRegistry::shared(), so `atlas` is one over that registry (GlyphAtlas::shared() or its like).
 void buildUiDrawList(UiDrawList& out, GlyphAtlas& atlas);
 
 }  // namespace eng
