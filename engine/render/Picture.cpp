@@ -45,6 +45,12 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const std::string
     };
     return std::make_pair(be32(16), be32(20));
 }
+
+// The decoder's word on its last failure, when it has one.
+std::string decoderSays() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? std::string(" (") + reason + ")" : std::string();
+}
 }  // namespace
 
 std::optional<Picture> Picture::create(int width, int height, Color fill) {
@@ -108,7 +114,7 @@ std::optional<Picture> Picture::readFile(const std::filesystem::path& file, std:
     }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        error = file.string() + ": not a readable picture (" + stbi_failure_reason() + ")";
+        error = file.string() + ": not a readable picture" + decoderSays();
         return std::nullopt;
     }
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
@@ -117,7 +123,7 @@ std::optional<Picture> Picture::readFile(const std::filesystem::path& file, std:
     }
     stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (!pixels) {
-        error = file.string() + ": truncated or corrupt (" + stbi_failure_reason() + ")";
+        error = file.string() + ": truncated or corrupt" + decoderSays();
         return std::nullopt;
     }
     Picture picture(width, height);
