@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,7 +19,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/GlyphAtlas.h"
 
 namespace eng {
 
@@ -31,16 +35,20 @@ constexpr float kWaterMostOpaque = 0.75f;
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out float vDepth;
+out vec2 vUv;
 void main() {
     vec4 eye = uView * (uModel * vec4(aPosition, 1.0));
     vDepth = eye.z;
     vNormal = uNormalMatrix * aNormal;
+    // A mesh's v runs up from the picture's bottom row; textures are uploaded top row first.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
     gl_Position = uProjection * eye;
 }
 )";
@@ -49,7 +57,10 @@ void main() {
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in float vDepth;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uSunTravel;
@@ -70,12 +81,14 @@ float fogAmount(float d) {
     return 0.0;
 }
 void main() {
-    vec3 c = uColor.rgb;
+    vec4 base = uColor;
+    if (uTextured == 1) base *= texture(uTexture, vUv);
+    vec3 c = base.rgb;
     if (uLit == 1) {
         float lambert = max(dot(normalize(vNormal), -uSunTravel), 0.0);
         c *= uAmbient + uSunColor * lambert;
     }
-    fragColor = vec4(mix(c, uFogColor, fogAmount(vDepth)), uColor.a);
+    fragColor = vec4(mix(c, uFogColor, fogAmount(vDepth)), base.a);
 }
 )";
 
@@ -97,11 +110,54 @@ uniform vec2 uHalf;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform float uBlend;
 out vec4 fragColor;
 void main() {
     vec3 ray = normalize(uForward + vNdc.x * uHalf.x * uRight + vNdc.y * uHalf.y * uUp);
     vec3 c = ray.y >= 0.0 ? mix(uHorizon, uTop, ray.y) : mix(uHorizon, uBottom, -ray.y);
+    if (uTextured == 1) {
+        // A panorama round the view: its width the full turn from behind, its rows from straight up
+        // to straight down.
+        vec2 uv = vec2(atan(ray.x, ray.z) / 6.2831853 + 0.5, acos(clamp(ray.y, -1.0, 1.0)) / 3.1415927);
+        vec4 t = texture(uTexture, uv);
+        c = mix(c, t.rgb, uBlend * t.a);
+    }
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// The UI in screen pixels, y up as in the window's coordinates.
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Kinds as UiTexture::Kind: 0 the vertex colour, 1 a sprite times it, 2 glyph coverage as its alpha.
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uKind;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    if (uKind == 1) {
+        fragColor = texture(uTexture, vUv) * vColor;
+    } else if (uKind == 2) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    } else {
+        fragColor = vColor;
+    }
 }
 )";
 
@@ -188,6 +244,59 @@ int fogModeOf(const RenderSettings& settings) {
     return -1;
 }
 
+// Linear filtering, clamped at the edges, for every texture we make.
+GLuint newTexture() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// Zero for a picture larger than the driver takes; the cache draws the placeholder for it.
+unsigned uploadPicture(const Picture& picture) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (picture.width() > most || picture.height() > most) {
+        return 0;
+    }
+    const GLuint id = newTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return id;
+}
+
+void releaseTexture(unsigned id) {
+    glDeleteTextures(1, &id);
+}
+
+// Grows a stream buffer to hold `bytes` (with room to spare, so that a growing UI does not reallocate
+// every frame), else orphans its storage so that the driver need not wait for the last frame's draws.
+void streamInto(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
+    if (bytes > capacity) {
+        capacity = std::max<std::size_t>(bytes + bytes / 2, 4096);
+    }
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+int uiKind(UiTexture::Kind kind) {
+    switch (kind) {
+        case UiTexture::Kind::White:
+            return 0;
+        case UiTexture::Kind::Sprite:
+            return 1;
+        case UiTexture::Kind::Glyphs:
+            return 2;
+    }
+    return 0;
+}
+
 struct Item {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
@@ -196,20 +305,23 @@ struct Item {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend() = default;
+GlRenderBackend::GlRenderBackend() : textures_(uploadPicture, releaseTexture) {}
 
 GlRenderBackend::~GlRenderBackend() {
     for (auto& [key, buffers] : buffers_) {
         release(buffers);
     }
-    if (skyVao_) {
-        glDeleteVertexArrays(1, &skyVao_);
+    for (const GlyphPage& page : glyphPages_) {
+        glDeleteTextures(1, &page.id);
     }
-    if (mesh_.ready()) {
-        glDeleteProgram(mesh_.id);
-    }
-    if (sky_.ready()) {
-        glDeleteProgram(sky_.id);
+    const GLuint vaos[] = {skyVao_, uiVao_};
+    glDeleteVertexArrays(2, vaos);
+    const GLuint streams[] = {uiVertices_, uiIndices_};
+    glDeleteBuffers(2, streams);
+    for (const Program* program : {&mesh_, &sky_, &ui_}) {
+        if (program->ready()) {
+            glDeleteProgram(program->id);
+        }
     }
 }
 
@@ -219,7 +331,9 @@ bool GlRenderBackend::ensurePrograms() {
         triedPrograms_ = true;
         mesh_.id = link(kMeshVertex, kMeshFragment, "mesh");
         sky_.id = link(kSkyVertex, kSkyFragment, "sky");
+        ui_.id = link(kUiVertex, kUiFragment, "UI");
         glGenVertexArrays(1, &skyVao_);
+        streamUi();
     }
     return mesh_.ready() && sky_.ready();
 }
@@ -238,6 +352,7 @@ void GlRenderBackend::renderFrame(std::span<Camera* const> cameras, const Render
     }
     if (frames_ % kSweepEveryFrames == 0) {
         sweepBuffers();
+        textures_.sweep();
     }
 }
 
@@ -281,17 +396,140 @@ void GlRenderBackend::renderCamera(Camera& camera, const RenderWorld& world) {
 }
 
 void GlRenderBackend::drawScreen(int width, int height) {
-    if (!world_ || width < 1 || height < 1 || !ensurePrograms()) {
+    if (width < 1 || height < 1 || !ensurePrograms()) {
         return;
     }
     bool first = true;
     for (const Ref<Camera>& camera : screen_) {
-        if (camera) {
+        if (camera && world_) {
             // Later cameras draw over the first one's picture, only their depth cleared.
             drawCamera(*camera, *world_, width, height, first);
             first = false;
         }
     }
+    drawUi(width, height);
+}
+
+// One vertex array over the two stream buffers, laid out as UiVertex is.
+void GlRenderBackend::streamUi() {
+    static_assert(std::is_standard_layout_v<UiVertex> && sizeof(UiVertex) == 8 * sizeof(float));
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVertices_);
+    glGenBuffers(1, &uiIndices_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::drawUi(int width, int height) {
+    if (!ui_.ready()) {
+        return;
+    }
+    GlyphAtlas& atlas = GlyphAtlas::shared();
+    buildUiDrawList(uiList_, atlas);
+    batchUiCommands(uiList_, uiBatches_);
+    if (uiBatches_.skipped > 0 && !warnedUi_) {
+        warnedUi_ = true;
+        Log::warning("render: " + std::to_string(uiBatches_.skipped) +
+                     " UI draw commands reach past their vertices or indices; they are not drawn");
+    }
+    if (uiBatches_.batches.empty()) {
+        return;
+    }
+    // The UI is laid out at the device's screen size; a framebuffer of another size scales it.
+    const float uiWidth =
+        uiList_.screenWidth > 0 ? static_cast<float>(uiList_.screenWidth) : static_cast<float>(width);
+    const float uiHeight =
+        uiList_.screenHeight > 0 ? static_cast<float>(uiList_.screenHeight) : static_cast<float>(height);
+    const Vector2 scale{static_cast<float>(width) / uiWidth, static_cast<float>(height) / uiHeight};
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Straight alpha in colour; the framebuffer's own alpha gathers coverage.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const GLuint p = ui_.id;
+    glUseProgram(p);
+    glUniform2f(at(p, "uScreen"), uiWidth, uiHeight);
+    glUniform1i(at(p, "uTexture"), 0);
+    const GLint kind = at(p, "uKind");
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    streamInto(GL_ARRAY_BUFFER, uiVertexBytes_, uiList_.vertices.data(),
+               uiList_.vertices.size() * sizeof(UiVertex));
+    streamInto(GL_ELEMENT_ARRAY_BUFFER, uiIndexBytes_, uiBatches_.indices.data(),
+               uiBatches_.indices.size() * sizeof(std::uint32_t));
+    for (const UiBatch& batch : uiBatches_.batches) {
+        GLuint texture = 0;
+        if (batch.texture.kind == UiTexture::Kind::Sprite) {
+            texture = textures_.sprite(batch.texture.sprite);
+        } else if (batch.texture.kind == UiTexture::Kind::Glyphs) {
+            texture = glyphPage(atlas, batch.texture.page);
+            if (!texture) {
+                continue;  // a page the atlas no longer has: its glyphs come back next frame
+            }
+        }
+        if (batch.clip) {
+            const ScissorBox box = scissorFor(*batch.clip, scale, width, height);
+            if (box.width == 0 || box.height == 0) {
+                continue;
+            }
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x, box.y, box.width, box.height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glUniform1i(kind, uiKind(batch.texture.kind));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+// Pages are uploaded whole when first drawn and again whenever a glyph was added to them.
+unsigned GlRenderBackend::glyphPage(GlyphAtlas& atlas, int page) {
+    constexpr std::size_t side = GlyphAtlas::kPageSize;
+    if (page < 0 || page >= atlas.pageCount() || atlas.pagePixels(page).size() != side * side) {
+        return 0;
+    }
+    const auto index = static_cast<std::size_t>(page);
+    if (glyphPages_.size() <= index) {
+        glyphPages_.resize(index + 1);
+    }
+    GlyphPage& kept = glyphPages_[index];
+    const std::uint64_t version = atlas.pageVersion(page);
+    if (kept.id && kept.version == version) {
+        return kept.id;
+    }
+    if (!kept.id) {
+        kept.id = newTexture();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glBindTexture(GL_TEXTURE_2D, kept.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pagePixels(page).data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    kept.version = version;
+    return kept.id;
 }
 
 void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int width, int height,
@@ -356,6 +594,9 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
     glUniform3f(at(p, "uFog"), world.settings.fogStartDistance, world.settings.fogEndDistance,
                 world.settings.fogDensity);
     setColor3(p, "uFogColor", world.settings.fogColor);
+    glUniform1i(at(p, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint textured = at(p, "uTextured");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -382,6 +623,12 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
         }
         glUniform4f(at(p, "uColor"), c.r, c.g, c.b, c.a);
         glUniform1i(at(p, "uLit"), item.renderer->shader == ShaderKind::Unlit ? 0 : 1);
+        // The water's surface keeps to its colour: its moving look is its own.
+        const bool texture = !item.renderer->texture.empty() && item.renderer->shader != ShaderKind::Water;
+        glUniform1i(textured, texture ? 1 : 0);
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, textures_.texture(item.renderer->texture));
+        }
         glBindVertexArray(buffers->vao);
         glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
     };
@@ -418,6 +665,14 @@ void GlRenderBackend::drawSky(const Camera& camera, const RenderWorld& world, fl
     setColor3(p, "uTop", sky.top);
     setColor3(p, "uHorizon", sky.horizon);
     setColor3(p, "uBottom", sky.bottom);
+    const bool textured = sky.mode == SkyMode::Texture;
+    glUniform1i(at(p, "uTextured"), textured ? 1 : 0);
+    if (textured) {
+        glUniform1i(at(p, "uTexture"), 0);
+        glUniform1f(at(p, "uBlend"), std::clamp(sky.blend, 0.0f, 1.0f));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_.texture(sky.texture));
+    }
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -437,11 +692,12 @@ const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_pt
         return nullptr;
     }
     std::vector<float> vertices;
-    vertices.reserve(count * 6);
+    vertices.reserve(count * 8);
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 p = mesh->positions[i];
         const Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3::up();
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const Vector2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vector2{};
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
     // An index past the positions would read outside the buffer: such a mesh is not drawn.
     if (std::any_of(mesh->indices.begin(), mesh->indices.end(),
@@ -464,11 +720,13 @@ const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_pt
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 6 * sizeof(float);
+    const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     return &(buffers_[mesh.get()] = b);
 }
 

@@ -8,15 +8,20 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiBatches.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace eng {
 
+class GlyphAtlas;
 class Mesh;
 
 // Draws through OpenGL 3.3 core in the context current on this thread (the desktop window's). Made
 // and destroyed while that context lives. The engine's render phase draws off-screen cameras into
 // their textures at once; the screen's cameras are kept and drawn by drawScreen, which the window
-// calls after it clears, so that a redrawn frame (a screenshot) shows the same picture.
+// calls after it clears, so that a redrawn frame (a screenshot) shows the same picture; the UI is
+// drawn over them there, as it stands when drawn.
 class GlRenderBackend : public RenderBackend {
 public:
     GlRenderBackend();
@@ -27,7 +32,8 @@ public:
     void renderFrame(std::span<Camera* const> cameras, const RenderWorld& world) override;
     void renderCamera(Camera& camera, const RenderWorld& world) override;
 
-    // The screen cameras of the last frame, in their order, into the default framebuffer.
+    // The screen cameras of the last frame, in their order, into the default framebuffer, then the
+    // screen canvases over them.
     void drawScreen(int width, int height);
 
 private:
@@ -43,7 +49,15 @@ private:
         int indexCount = 0;
     };
 
+    struct GlyphPage {
+        unsigned id = 0;
+        std::uint64_t version = 0;
+    };
+
     bool ensurePrograms();
+    void drawUi(int width, int height);
+    void streamUi();
+    unsigned glyphPage(GlyphAtlas& atlas, int page);
     void drawCamera(Camera& camera, const RenderWorld& world, int width, int height, bool clearColour);
     void drawSky(const Camera& camera, const RenderWorld& world, float aspect);
     const Buffers* buffersFor(const std::shared_ptr<const Mesh>& mesh);
@@ -52,9 +66,20 @@ private:
 
     bool triedPrograms_ = false;
     bool warnedFrustum_ = false;  // once, not every frame
+    bool warnedUi_ = false;
     Program mesh_;
     Program sky_;
+    Program ui_;
     unsigned skyVao_ = 0;
+    unsigned uiVao_ = 0;
+    unsigned uiVertices_ = 0;
+    unsigned uiIndices_ = 0;
+    std::size_t uiVertexBytes_ = 0;  // what the two buffers hold room for
+    std::size_t uiIndexBytes_ = 0;
+    UiDrawList uiList_;
+    UiBatches uiBatches_;
+    std::vector<GlyphPage> glyphPages_;
+    TextureCache textures_;
     std::unordered_map<const Mesh*, Buffers> buffers_;
     std::uint64_t frames_ = 0;
     std::vector<Ref<Camera>> screen_;

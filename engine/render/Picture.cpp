@@ -1,10 +1,15 @@
 #include "engine/render/Picture.h"
 
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/Log.h"
@@ -18,12 +23,39 @@ std::uint8_t channel(float value) {
     }
     return static_cast<std::uint8_t>(std::lround(std::min(value, 1.0f) * 255));
 }
+
+std::string sizeRefused(int width, int height) {
+    return "a size of " + std::to_string(width) + " x " + std::to_string(height) +
+           " is refused; each side must be from 1 to " + std::to_string(Picture::kMaxSide);
+}
+
+// The size a PNG's header claims. stb_image refuses a huge one only as an "unknown image type", so
+// the header is read here for a message that names the size.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0) {
+        return std::nullopt;
+    }
+    const auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+        }
+        return v;
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
+// The decoder's word on its last failure, when it has one.
+std::string decoderSays() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? std::string(" (") + reason + ")" : std::string();
+}
 }  // namespace
 
 std::optional<Picture> Picture::create(int width, int height, Color fill) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        Log::warning("picture: a size of " + std::to_string(width) + " x " + std::to_string(height) +
-                     " is refused; each side must be from 1 to " + std::to_string(kMaxSide));
+        Log::warning("picture: " + sizeRefused(width, height));
         return std::nullopt;
     }
     Picture picture(width, height);
@@ -49,6 +81,75 @@ std::uint32_t Picture::rgba(int x, int y) const {
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return static_cast<std::uint32_t>(pixels_[at]) << 24 | static_cast<std::uint32_t>(pixels_[at + 1]) << 16 |
            static_cast<std::uint32_t>(pixels_[at + 2]) << 8 | pixels_[at + 3];
+}
+
+std::optional<Picture> Picture::readFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be opened";
+        return std::nullopt;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    if (bytes.empty()) {
+        error = file.string() + ": the file is empty";
+        return std::nullopt;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = file.string() + ": the file is too large to be a picture";
+        return std::nullopt;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    // The header first: a file claiming a huge size is refused before anything is allocated for it.
+    if (const auto claimed = pngSize(bytes);
+        claimed && (claimed->first > kMaxSide || claimed->second > kMaxSide)) {
+        error = file.string() + ": " +
+                sizeRefused(static_cast<int>(std::min<std::uint32_t>(claimed->first, INT_MAX)),
+                            static_cast<int>(std::min<std::uint32_t>(claimed->second, INT_MAX)));
+        return std::nullopt;
+    }
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+        error = file.string() + ": not a readable picture" + decoderSays();
+        return std::nullopt;
+    }
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        error = file.string() + ": " + sizeRefused(width, height);
+        return std::nullopt;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    if (!pixels) {
+        error = file.string() + ": truncated or corrupt" + decoderSays();
+        return std::nullopt;
+    }
+    Picture picture(width, height);
+    picture.pixels_.assign(pixels,
+                           pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+std::vector<std::string> Picture::extensions() {
+    return {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".gif"};
+}
+
+Picture Picture::placeholder() {
+    Picture picture = *create(kPlaceholderSide, kPlaceholderSide, Color::black());
+    const std::uint8_t magenta[4] = {255, 0, 255, 255};
+    for (int y = 0; y < kPlaceholderSide; ++y) {
+        for (int x = 0; x < kPlaceholderSide; ++x) {
+            if ((x / kPlaceholderCell + y / kPlaceholderCell) % 2 == 0) {
+                const std::size_t at =
+                    (static_cast<std::size_t>(y) * kPlaceholderSide + static_cast<std::size_t>(x)) * 4;
+                std::copy_n(magenta, 4, picture.pixels_.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+    }
+    return picture;
 }
 
 bool Picture::writePng(const std::filesystem::path& file) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -29,6 +30,18 @@ public:
     std::uint32_t rgba(int x, int y) const;
     // A colour as the 8-bit channels it is stored with, packed 0xRRGGBBAA.
     static std::uint32_t pack(Color color);
+
+    // Reads a PNG file, or any other kind stb_image reads (JPEG, BMP, TGA, GIF's first frame, ...),
+    // as RGBA. Nothing, with the file and the fault in `error`, for a file that is missing, empty,
+    // truncated or corrupt, or whose sides are above kMaxSide (refused before any pixel is decoded).
+    static std::optional<Picture> readFile(const std::filesystem::path& file, std::string& error);
+    // The extensions readFile takes, for resolving a resource path; PNG first.
+    static std::vector<std::string> extensions();
+    // What is drawn for a picture that cannot be read: a loud magenta-and-black checker of
+    // kPlaceholderSide pixels, kPlaceholderCell to a square, magenta at the top left.
+    static constexpr int kPlaceholderSide = 64;
+    static constexpr int kPlaceholderCell = 8;
+    static Picture placeholder();
 
     // Writes the picture as a PNG file, replacing any file there only once the new one is whole.
     // False, with a warning naming the file, when it cannot be written.

@@ -2,8 +2,9 @@
 # window opened, the run's status, and the PNG it wrote: the window's size, the clear colour at the top
 # left. Skipped, saying so, only when xvfb-run is missing. POINTS names further pixels and what they
 # must look like: "FX,FY=red" (red strong, green and blue weak), "FX,FY=green" (green well above the
-# other two), "FX,FY=clear" (the clear colour) or "FX,FY=R,G,B" (each channel within 24 of it), FX and FY
-# fractions of the picture from the top left.
+# other two), "FX,FY=clear" (the clear colour), "FX,FY=ink" (some pixel within 16 pixels of it differs
+# from the clear colour by over 300 in its three channels together: a text's strokes) or "FX,FY=R,G,B"
+# (each channel within 24 of it), FX and FY fractions of the picture from the top left.
 # -D ISLAND=... PROBE=... CONTENT=... DATA=... PICTURE=... COLOUR=r,g,b [SCENE=...] [SCRIPT=...]
 #    [ARGS=...] [POINTS=...]
 find_program(XVFB_RUN xvfb-run)
@@ -24,6 +25,9 @@ foreach(point IN LISTS points)
     string(REPLACE "=" ";" point "${point}")
     list(GET point 0 at)
     list(GET point 1 look)
+    if(look STREQUAL "ink")
+        string(APPEND at ",16")
+    endif()
     list(APPEND where "${at}")
     list(APPEND looks "${look}")
 endforeach()
@@ -103,6 +107,21 @@ if(count GREATER 0)
                     set(ok FALSE)
                 endif()
             endforeach()
+        elseif(look STREQUAL "ink")
+            set(away 0)
+            foreach(c 0 1 2)
+                list(GET rgb ${c} gc)
+                list(GET want ${c} wc)
+                math(EXPR d "${gc} - ${wc}")
+                if(d LESS 0)
+                    math(EXPR d "0 - ${d}")
+                endif()
+                math(EXPR away "${away} + ${d}")
+            endforeach()
+            set(ok FALSE)
+            if(away GREATER 300)
+                set(ok TRUE)
+            endif()
         elseif(look MATCHES "^([0-9]+),([0-9]+),([0-9]+)$")
             set(ok TRUE)
             foreach(c 0 1 2)

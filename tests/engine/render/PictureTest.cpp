@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <fstream>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -96,6 +98,98 @@ TEST_F(OffScreen, APictureIsWrittenAsAPngThatReadsBack) {
     EXPECT_FALSE(shot->writePng(dataDir() / "missing" / "shot.png"));
     EXPECT_TRUE(log.contains("missing/shot.png could not be written"));
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "missing"));
+}
+
+// A picture with every pixel different, so that a swapped row, column or channel shows.
+Picture gradient(int width, int height) {
+    Picture picture = *Picture::create(width, height);
+    for (std::size_t i = 0; i < picture.pixels().size(); ++i) {
+        picture.pixels()[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    return picture;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A PNG signature and a header chunk claiming the given size; no pixel data follows.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    const auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((v >> shift) & 0xFF));
+        }
+    };
+    be32(13);
+    bytes += "IHDR";
+    be32(width);
+    be32(height);
+    bytes += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
+    be32(0);                                          // the reader does not check the chunk's checksum
+    return bytes;
+}
+
+TEST_F(OffScreen, PngAndOtherPictureFilesReadBackPixelForPixel) {
+    const Picture picture = gradient(5, 3);
+    const auto png = dataDir() / "g.png";
+    ASSERT_TRUE(picture.writePng(png));
+    const auto bmp = dataDir() / "g.bmp";
+    ASSERT_TRUE(stbi_write_bmp(bmp.c_str(), 5, 3, 4, picture.pixels().data()));
+    for (const auto& file : {png, bmp}) {
+        std::string error;
+        std::optional<Picture> read = Picture::readFile(file, error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->width(), 5);
+        EXPECT_EQ(read->height(), 3);
+        EXPECT_EQ(read->pixels(), picture.pixels()) << file;
+    }
+}
+
+TEST_F(OffScreen, FilesThatAreNotWholePicturesAreRefusedNamingTheFileAndTheFault) {
+    ASSERT_TRUE(gradient(40, 40).writePng(dataDir() / "whole.png"));
+    const std::string whole = bytesOf(dataDir() / "whole.png");
+    writeBytes(dataDir() / "truncated.png", whole.substr(0, whole.size() / 2));
+    writeBytes(dataDir() / "empty.png", "");
+    std::string noise;
+    for (int i = 0; i < 500; ++i) {
+        noise.push_back(static_cast<char>((i * 131 + 17) % 251));
+    }
+    writeBytes(dataDir() / "noise.png", noise);
+    writeBytes(dataDir() / "huge.png", pngHeader(100000, 100000));
+    writeBytes(dataDir() / "wide.png", pngHeader(Picture::kMaxSide + 1, 1));
+
+    const std::pair<const char*, const char*> rows[] = {
+        {"missing.png", "missing.png: cannot be opened"},
+        {"empty.png", "empty.png: the file is empty"},
+        {"truncated.png", "truncated.png: truncated or corrupt"},
+        {"noise.png", "noise.png: not a readable picture"},
+        {"huge.png", "huge.png: a size of 100000 x 100000 is refused"},
+        {"wide.png", "wide.png: a size of 16385 x 1 is refused; each side must be from 1 to 16384"},
+    };
+    for (const auto& [name, message] : rows) {
+        std::string error;
+        EXPECT_FALSE(Picture::readFile(dataDir() / name, error)) << name;
+        EXPECT_NE(error.find(message), std::string::npos) << name << ": " << error;
+    }
+}
+
+TEST_F(OffScreen, ThePlaceholderIsAMagentaAndBlackChecker) {
+    const Picture p = Picture::placeholder();
+    const int cell = Picture::kPlaceholderCell;
+    ASSERT_EQ(p.width(), Picture::kPlaceholderSide);
+    ASSERT_EQ(p.height(), Picture::kPlaceholderSide);
+    EXPECT_EQ(p.rgba(0, 0), 0xFF00FFFFu);
+    EXPECT_EQ(p.rgba(cell - 1, cell - 1), 0xFF00FFFFu);
+    EXPECT_EQ(p.rgba(cell, 0), 0x000000FFu);
+    EXPECT_EQ(p.rgba(0, cell), 0x000000FFu);
+    EXPECT_EQ(p.rgba(cell, cell), 0xFF00FFFFu);
+    EXPECT_EQ(p.rgba(p.width() - 1, p.height() - 1), 0xFF00FFFFu);
 }
 
 }  // namespace
