@@ -1,7 +1,9 @@
 # Plays several step files one after another on the shipped content, each as a run of its own on the
 # same data folder (a player quitting and starting the game again); every run must exit with 0.
-# -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1]
+# -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1] [LOCALE=...] [LAST_STEP=...]
 # With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without xvfb-run).
+# LOCALE is the machine's locale the game sees (LC_ALL); LAST_STEP a step added to the end of the last
+# script (run from a copy), for checks that differ by locale.
 set(launch "${ISLAND}" --headless)
 if(WINDOW)
     find_program(XVFB_RUN xvfb-run)
@@ -12,9 +14,20 @@ if(WINDOW)
     set(launch "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${CMAKE_COMMAND}" -E env LIBGL_ALWAYS_SOFTWARE=1
                "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp" "${ISLAND}")
 endif()
+if(LOCALE)
+    set(launch "${CMAKE_COMMAND}" -E env "LC_ALL=${LOCALE}" ${launch})
+endif()
 file(REMOVE_RECURSE "${DATA}")
 separate_arguments(extra UNIX_COMMAND "${ARGS}")
 string(REPLACE "|" ";" scripts "${SCRIPTS}")
+if(LAST_STEP)
+    list(POP_BACK scripts last)
+    file(READ "${last}" text)
+    get_filename_component(last_name "${last}" NAME)
+    file(MAKE_DIRECTORY "${DATA}")
+    file(WRITE "${DATA}/${last_name}" "${text}${LAST_STEP}\n")
+    list(APPEND scripts "${DATA}/${last_name}")
+endif()
 foreach(script IN LISTS scripts)
     execute_process(
         COMMAND ${launch} --data-dir "${DATA}" --script "${script}" ${extra}
