@@ -28,9 +28,12 @@ if(LAST_STEP)
     file(WRITE "${DATA}/${last_name}" "${text}${LAST_STEP}\n")
     list(APPEND scripts "${DATA}/${last_name}")
 endif()
+file(MAKE_DIRECTORY "${DATA}")
 foreach(script IN LISTS scripts)
+    # Screenshots land in the data folder, apart from other runs'.
     execute_process(
         COMMAND ${launch} --data-dir "${DATA}" --script "${script}" ${extra}
+        WORKING_DIRECTORY "${DATA}"
         RESULT_VARIABLE status
         OUTPUT_VARIABLE out
         ERROR_VARIABLE out)

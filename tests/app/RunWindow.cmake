@@ -36,7 +36,7 @@ if(SCRIPT)
 endif()
 execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
-            "${CMAKE_COMMAND}" -E env "ISLAND_CONTENT_DIR=${CONTENT}" LIBGL_ALWAYS_SOFTWARE=1
+            "${CMAKE_COMMAND}" -E env "ISLAND_CONTENT_DIR=${CONTENT}" LIBGL_ALWAYS_SOFTWARE=1 LC_ALL=C.UTF-8
             "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp"
             "${ISLAND}" --data-dir "${DATA}" --scene "${SCENE}" ${extra}
     WORKING_DIRECTORY "${DATA}"
