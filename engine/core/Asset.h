@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -12,6 +13,10 @@ public:
     virtual ~Asset() = default;
     const std::string& path() const { return path_; }
     std::string name() const;
+
+protected:
+    // For assets made in place of one that does not load, so that they still say what they stand for.
+    void setPath(std::string path) { path_ = std::move(path); }
 
 private:
     friend class Resources;

@@ -146,6 +146,12 @@ std::shared_ptr<Sprite> Sprite::create(int width, int height, const float (&bord
     return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::missing(std::string_view path) {
+    auto sprite = create(64, 64);
+    sprite->setPath(std::string(path));
+    return sprite;
+}
+
 std::shared_ptr<Sprite> Sprite::loadFile(const std::filesystem::path& file, std::string_view,
                                          std::string& error) {
     std::string bytes;

@@ -50,6 +50,9 @@ public:
                                             std::string& error);
     // A sprite of a given size, for code that builds its pictures.
     static std::shared_ptr<Sprite> create(int width, int height, const float (&border)[4] = {0, 0, 0, 0});
+    // What a sprite field holds when its picture does not load: no file, so the window draws the
+    // placeholder, and the path it was asked by.
+    static std::shared_ptr<Sprite> missing(std::string_view path);
 
     int width() const { return width_; }
     int height() const { return height_; }

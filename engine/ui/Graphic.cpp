@@ -25,7 +25,8 @@ bool FieldTraits<std::shared_ptr<Sprite>>::parse(const FieldInput& in, std::shar
     out = Resources::Load<Sprite>(path);
     if (!out) {
         Log::warning(in.file + ":" + std::to_string(in.line) + ": sprite \"" + std::string(path) +
-                     "\" does not load; the image has none");
+                     "\" does not load; the placeholder is drawn in its place");
+        out = Sprite::missing(path);
     }
     return true;
 }

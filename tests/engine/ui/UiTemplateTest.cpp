@@ -286,4 +286,23 @@ TEST_F(UiTemplates, BadPicturesAreNamedAndSkipped) {
     EXPECT_TRUE(log.contains("Odd.border"));
 }
 
+// A sprite field naming a picture that is not there keeps a sprite with no file, which the window draws
+// as the placeholder, and says where it was asked for.
+TEST_F(UiTemplates, AMissingPictureLeavesAPlaceholderSprite) {
+    content_.write("prefabs/ui/Lost.xml", R"(<template>
+  <object name="Lost">
+    <component type="RectTransform"/>
+    <component type="Image"><field name="sprite" value="icons/Nowhere"/></component>
+  </object>
+</template>)");
+    eng::GameObject* canvas = uitest::canvas(engine());
+    eng::GameObject* lost = eng::Instantiate("prefabs/ui/Lost", canvas->transform());
+    ASSERT_NE(lost, nullptr);
+    const auto& sprite = lost->GetComponent<eng::Image>()->sprite;
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->path(), "icons/Nowhere");
+    EXPECT_TRUE(sprite->file().empty());
+    EXPECT_TRUE(log.contains("prefabs/ui/Lost.xml:4: sprite \"icons/Nowhere\" does not load"));
+}
+
 }  // namespace
