@@ -479,6 +479,15 @@ TEST_F(UiDraw, TextsDrawTheirGlyphsFromTheAtlas) {
     canvas->GetComponent<eng::Canvas>()->constantScaleFactor = 2;
     draw();
     EXPECT_NEAR(glyphQuads(latin->gameObject()).at(0).screen.height, 2 * tall, 2);
+    // Past the atlas's largest size the bitmap is stretched: twice the font is still twice as tall.
+    latin->verticalOverflow = eng::VerticalWrapMode::Overflow;
+    latin->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    latin->fontSize = 100;  // 200 pixels at this scale
+    draw();
+    const float within = glyphQuads(latin->gameObject()).at(0).screen.height;
+    latin->fontSize = 200;  // 400 pixels, above GlyphAtlas::kMaxPixelSize
+    draw();
+    EXPECT_NEAR(glyphQuads(latin->gameObject()).at(0).screen.height, 2 * within, 4);
 }
 
 TEST_F(UiDraw, TextColoursAreTheGlyphsTintedAndFadedByTheirGroups) {
