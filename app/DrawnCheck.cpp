@@ -74,8 +74,8 @@ std::string imageCheck(const eng::Picture& screen, const eng::Graphic& image, co
     return "";
 }
 
-// A text has ink in its lines: pixels near its colour, but not all of them (a box of its colour is no
-// text).
+// A text has ink in its lines: pixels near its colour, but not most of them. Letters ink well under a
+// fifth of their lines; each glyph's box filled (coverage lost on the way) inks over a quarter.
 std::string textCheck(const eng::Picture& screen, const eng::Text& text, const eng::Rect& rect) {
     const eng::TextLayoutResult& layout = text.layout();
     if (layout.lineRects.empty()) {
@@ -106,8 +106,9 @@ std::string textCheck(const eng::Picture& screen, const eng::Text& text, const e
         return "no ink of its colour " + describe(want) + " in its lines (" + std::to_string(area) +
                " pixels)";
     }
-    if (ink * 10 > area * 9) {
-        return "its lines are all of its colour " + describe(want) + ", no letters in them";
+    if (ink * 4 > area) {
+        return "its lines are " + std::to_string(ink * 100 / area) + "% of its colour " + describe(want) +
+               ", boxes rather than letters";
     }
     return "";
 }

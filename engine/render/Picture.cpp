@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -89,7 +90,14 @@ std::optional<Picture> Picture::readFile(const std::filesystem::path& file, std:
         error = file.string() + ": cannot be opened";
         return std::nullopt;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    // A read that fails on the way (a folder, a disk that gives an I/O error) throws from the stream.
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& e) {
+        error = file.string() + ": cannot be read (" + e.code().message() + ")";
+        return std::nullopt;
+    }
     if (in.bad()) {
         error = file.string() + ": cannot be read";
         return std::nullopt;

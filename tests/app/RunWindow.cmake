@@ -6,7 +6,7 @@
 # from the clear colour by over 300 in its three channels together: a text's strokes) or "FX,FY=R,G,B"
 # (each channel within 24 of it), FX and FY fractions of the picture from the top left.
 # -D ISLAND=... PROBE=... CONTENT=... DATA=... PICTURE=... COLOUR=r,g,b [SCENE=...] [SCRIPT=...]
-#    [ARGS=...] [POINTS=...]
+#    [ARGS=...] [POINTS=...] [STATUS=... MATCH=...: a run that must end with that status, saying MATCH]
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
     message("SKIPPED: xvfb-run is missing (scripts/install-deps installs xvfb)")
@@ -44,6 +44,16 @@ execute_process(
     OUTPUT_VARIABLE out
     ERROR_VARIABLE out)
 message("${out}")
+# A run meant to fail: its status and what it says are all that is checked.
+if(STATUS AND NOT STATUS STREQUAL "0")
+    if(NOT status STREQUAL "${STATUS}")
+        message(FATAL_ERROR "exit status ${status}, expected ${STATUS}")
+    endif()
+    if(NOT out MATCHES "${MATCH}")
+        message(FATAL_ERROR "the output does not say ${MATCH}")
+    endif()
+    return()
+endif()
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "exit status ${status}, expected 0")
 endif()

@@ -2,6 +2,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -163,6 +164,10 @@ TEST_F(OffScreen, FilesThatAreNotWholePicturesAreRefusedNamingTheFileAndTheFault
     writeBytes(dataDir() / "noise.png", noise);
     writeBytes(dataDir() / "huge.png", pngHeader(100000, 100000));
     writeBytes(dataDir() / "wide.png", pngHeader(Picture::kMaxSide + 1, 1));
+    // The largest size taken, with no pixels after the header: refused without decoding a gigabyte.
+    writeBytes(dataDir() / "largest.png", pngHeader(Picture::kMaxSide, Picture::kMaxSide));
+    writeBytes(dataDir() / "text.png", "<svg>a text file named as a picture</svg>\n");
+    std::filesystem::create_directories(dataDir() / "folder.png");
 
     const std::pair<const char*, const char*> rows[] = {
         {"missing.png", "missing.png: cannot be opened"},
@@ -171,6 +176,9 @@ TEST_F(OffScreen, FilesThatAreNotWholePicturesAreRefusedNamingTheFileAndTheFault
         {"noise.png", "noise.png: not a readable picture"},
         {"huge.png", "huge.png: a size of 100000 x 100000 is refused"},
         {"wide.png", "wide.png: a size of 16385 x 1 is refused; each side must be from 1 to 16384"},
+        {"largest.png", "largest.png: truncated or corrupt"},
+        {"text.png", "text.png: not a readable picture"},
+        {"folder.png", "folder.png: cannot be read"},
     };
     for (const auto& [name, message] : rows) {
         std::string error;

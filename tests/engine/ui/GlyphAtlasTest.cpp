@@ -94,6 +94,27 @@ TEST(GlyphAtlas, RendersAGlyphOnceAndHandsOutTheSameEntry) {
     EXPECT_EQ(blank->size, eng::Vector2(0, 0));
 }
 
+// Rows go into the page from the glyph's top: a T's bar is in its first rows, its stem alone in its last.
+TEST(GlyphAtlas, GlyphsAreStoredTopRowFirst) {
+    eng::GlyphAtlas atlas(gameFonts());
+    const eng::LaidOutGlyph t = shaped("T");
+    const eng::AtlasGlyph* g = atlas.glyph(t.face, t.glyphIndex, 40, false, false);
+    ASSERT_NE(g, nullptr);
+    const auto& pixels = atlas.pagePixels(g->page);
+    const int x0 = static_cast<int>(g->uv.x * eng::GlyphAtlas::kPageSize + 0.5f);
+    const int y0 = static_cast<int>(g->uv.y * eng::GlyphAtlas::kPageSize + 0.5f);
+    auto rowInk = [&](int row) {
+        int sum = 0;
+        for (int x = x0; x < x0 + static_cast<int>(g->size.x); ++x) {
+            sum += pixels.at(static_cast<std::size_t>((y0 + row) * eng::GlyphAtlas::kPageSize + x));
+        }
+        return sum;
+    };
+    const int rows = static_cast<int>(g->size.y);
+    ASSERT_GT(rows, 4);
+    EXPECT_GT(rowInk(1), 3 * rowInk(rows - 2));
+}
+
 TEST(GlyphAtlas, BoldAndItalicAreSynthesisedOnlyForFacesWithoutThem) {
     eng::GlyphAtlas atlas(gameFonts());
     // Thai has no italic face: its regular face is drawn slanted and, asked for bold, wider.

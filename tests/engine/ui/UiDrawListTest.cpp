@@ -479,6 +479,15 @@ TEST_F(UiDraw, TextsDrawTheirGlyphsFromTheAtlas) {
     canvas->GetComponent<eng::Canvas>()->constantScaleFactor = 2;
     draw();
     EXPECT_NEAR(glyphQuads(latin->gameObject()).at(0).screen.height, 2 * tall, 2);
+    // Past the atlas's largest size the bitmap is stretched: twice the font is still twice as tall.
+    latin->verticalOverflow = eng::VerticalWrapMode::Overflow;
+    latin->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    latin->fontSize = 100;  // 200 pixels at this scale
+    draw();
+    const float within = glyphQuads(latin->gameObject()).at(0).screen.height;
+    latin->fontSize = 200;  // 400 pixels, above GlyphAtlas::kMaxPixelSize
+    draw();
+    EXPECT_NEAR(glyphQuads(latin->gameObject()).at(0).screen.height, 2 * within, 4);
 }
 
 TEST_F(UiDraw, TextColoursAreTheGlyphsTintedAndFadedByTheirGroups) {
@@ -558,6 +567,47 @@ TEST_F(UiDraw, AnAtlasThatFillsWhileDrawingStillGivesTrueGlyphs) {
     for (const GlyphQuad& q : quads) {
         EXPECT_LT(q.page, atlas().pageCount());
         EXPECT_GT(q.ink, 100);
+    }
+}
+
+// Texts a broken document could hold: very long, tags nested deep, sizes that make no sense. Each
+// is drawn (or left out) without a crash, and every vertex is a finite point the commands reach.
+TEST_F(UiDraw, HostileTextsGiveFiniteTrianglesInsideTheList) {
+    eng::GameObject* canvas = uitest::canvas(engine());
+    std::string deep;
+    for (int i = 0; i < 3000; ++i) {
+        deep += i % 2 ? "<b>" : "<color=#FF0000FF>";
+    }
+    deep += "x";
+    const std::string texts[] = {
+        std::string(100000, 'W'),
+        deep,
+        "<size=100000000>big</size>",
+        "<size=-40>negative</size>",
+        "<size=nan>nan</size>",
+        "<size=1e39>overflow</size>",
+        "<color=#ZZZ>bad colour</color>",
+        "</b></i></color></size> closings only",
+        std::string("\xff\xfe\x80 not UTF-8 \xc3", 14),
+    };
+    for (const std::string& value : texts) {
+        eng::Text* t = text(canvas, "Hostile", at(0, 0, 400, 300), value);
+        t->horizontalOverflow = eng::HorizontalWrapMode::Wrap;
+        frames(1);
+        const eng::UiDrawList& list = draw();
+        const std::string what = value.substr(0, 40);
+        for (const eng::UiVertex& v : list.vertices) {
+            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y)) << what;
+            ASSERT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y)) << what;
+        }
+        for (const eng::UiDrawCommand& c : list.commands) {
+            ASSERT_LE(c.firstIndex + c.indexCount, list.indices.size()) << what;
+        }
+        for (std::uint32_t i : list.indices) {
+            ASSERT_LT(i, list.vertices.size()) << what;
+        }
+        eng::Destroy(t->gameObject());
+        frames(1);
     }
 }
 

@@ -305,4 +305,33 @@ TEST_F(UiTemplates, AMissingPictureLeavesAPlaceholderSprite) {
     EXPECT_TRUE(log.contains("prefabs/ui/Lost.xml:4: sprite \"icons/Nowhere\" does not load"));
 }
 
+// Border files written by hand, wrong in each way a hand goes wrong: the sprite keeps its size, has
+// no border, and the log names the file. A path out of the content folder loads nothing.
+TEST_F(UiTemplates, BorderFilesThatMakeNoSenseLeaveTheSpriteWithoutABorder) {
+    const std::string borders[] = {"",
+                                   "1,2,3",
+                                   "1,2,3,4,5",
+                                   "-1,0,0,0",
+                                   "nan,0,0,0",
+                                   "inf,0,0,0",
+                                   "1 2 3 4",
+                                   "1,,2,3",
+                                   "1e39,0,0,0",
+                                   "0x10,0,0,0",
+                                   std::string("\xff\xfe\0\x01", 4)};
+    int n = 0;
+    for (const std::string& border : borders) {
+        const std::string name = "icons/Bad" + std::to_string(n++);
+        content_.write(name + ".png", pngHeader(16, 8));
+        content_.write(name + ".border", border);
+        auto sprite = eng::Resources::Load<eng::Sprite>(name);
+        ASSERT_NE(sprite, nullptr) << border;
+        EXPECT_EQ(sprite->width(), 16) << border;
+        EXPECT_FALSE(sprite->hasBorder()) << border;
+        EXPECT_TRUE(log.contains(name + ".border")) << border;
+    }
+    EXPECT_EQ(eng::Resources::Load<eng::Sprite>("../../etc/passwd"), nullptr);
+    EXPECT_EQ(eng::Resources::Load<eng::Sprite>("icons/../../../etc/passwd"), nullptr);
+}
+
 }  // namespace
