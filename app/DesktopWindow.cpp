@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyboardMapping.h"
+#include "engine/render/GlRenderBackend.h"
 
 namespace {
 
@@ -353,21 +354,14 @@ std::optional<eng::Picture> DesktopWindow::capture(std::string& error) {
         error = "the window is " + std::to_string(width_) + "x" + std::to_string(height_);
         return std::nullopt;
     }
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height_));
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    eng::GlRenderBackend::readFramebuffer(*picture);
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         error = "the back buffer cannot be read (OpenGL error " + std::to_string(glError) + ")";
         return std::nullopt;
     }
-    // OpenGL's rows run bottom up, a picture's top down; what blending left in alpha is not shown.
+    // What blending left in alpha is not shown.
     std::vector<std::uint8_t>& out = picture->pixels();
-    for (int y = 0; y < height_; ++y) {
-        std::copy_n(pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row, row,
-                    out.data() + static_cast<std::size_t>(y) * row);
-    }
     for (std::size_t i = 3; i < out.size(); i += 4) {
         out[i] = 255;
     }

@@ -376,16 +376,7 @@ void GlRenderBackend::renderCamera(Camera& camera, const RenderWorld& world) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targets[1]);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         drawCamera(camera, world, w, h, true);
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        // OpenGL's rows run bottom up, a picture's top down.
-        std::vector<std::uint8_t>& out = texture->contents().pixels();
-        const std::size_t row = static_cast<std::size_t>(w) * 4;
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(rows.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
-                        out.data() + static_cast<std::size_t>(y) * row);
-        }
+        readFramebuffer(texture->contents());
     } else {
         Log::warning("render: a " + std::to_string(w) + "x" + std::to_string(h) +
                      " render texture cannot be drawn into here; it keeps what it had");
@@ -393,6 +384,21 @@ void GlRenderBackend::renderCamera(Camera& camera, const RenderWorld& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(2, targets);
     glDeleteFramebuffers(1, &fbo);
+}
+
+void GlRenderBackend::readFramebuffer(Picture& out) {
+    const int w = out.width();
+    const int h = out.height();
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> rows(row * static_cast<std::size_t>(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows run bottom up, a picture's top down.
+    std::vector<std::uint8_t>& pixels = out.pixels();
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(rows.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
+                    pixels.data() + static_cast<std::size_t>(y) * row);
+    }
 }
 
 void GlRenderBackend::drawScreen(int width, int height) {

@@ -16,6 +16,7 @@ namespace eng {
 
 class GlyphAtlas;
 class Mesh;
+class Picture;
 
 // Draws through OpenGL 3.3 core in the context current on this thread (the desktop window's). Made
 // and destroyed while that context lives. The engine's render phase draws off-screen cameras into
@@ -35,6 +36,10 @@ public:
     // The screen cameras of the last frame, in their order, into the default framebuffer, then the
     // screen canvases over them.
     void drawScreen(int width, int height);
+
+    // Reads the bound framebuffer's lower-left corner, the picture's size, into `out`, its rows turned
+    // top down as a picture keeps them.
+    static void readFramebuffer(Picture& out);
 
 private:
     struct Program {
