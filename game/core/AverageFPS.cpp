@@ -7,6 +7,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/MyGameManager.h"
+#include "game/player/CameraClipLayer.h"
 #include "game/core/WorldEvents.h"
 #include "game/world/WeatherController.h"
 
@@ -14,6 +15,7 @@ ENGINE_REGISTER_COMPONENT(AverageFPS, eng::Component)
 
 void AverageFPS::reflect(eng::Reflector& r) {
     r.field("weater", &AverageFPS::weater)
+        .field("cameraClipLayer", &AverageFPS::cameraClipLayer)
         .field("RangeFog", &AverageFPS::RangeFog)
         .field("cameraDistance", &AverageFPS::cameraDistance)
         .method("UpdateFog", &AverageFPS::UpdateFog);

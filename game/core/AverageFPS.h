@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 
+class CameraClipLayer;
 class WeatherController;
 
 // The island's view distance and fog: applies the distance to the main camera and the engine's
@@ -14,6 +15,8 @@ public:
     static void reflect(eng::Reflector& r);
 
     eng::Ref<WeatherController> weater;
+    // The main camera's per-layer draw-distance factors.
+    eng::Ref<CameraClipLayer> cameraClipLayer;
     // The fog range factor the rain sets.
     float RangeFog = 1;
     // The view distance in force.

@@ -9,6 +9,9 @@ public:
     // The view in the loaded scenes; null when none.
     static PanelUnderwater* instance();
 
+    void Show() {}
+    void Hide() {}
+    void SetUnderwaterEffect(bool) {}
     void DoPulseBack() { ++pulses; }
     int pulses = 0;
 };

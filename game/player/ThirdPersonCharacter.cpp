@@ -13,3 +13,12 @@ void ThirdPersonCharacter::reflect(eng::Reflector& r) {
     r.field("onWater", &ThirdPersonCharacter::onWater);
     r.field("isGrounded", &ThirdPersonCharacter::isGrounded);
 }
+
+void ThirdPersonCharacter::Jump() {}
+void ThirdPersonCharacter::DiveRoll() {}
+void ThirdPersonCharacter::AttackButtonClick() {}
+void ThirdPersonCharacter::ApplyFirstRotation(float) {}
+void ThirdPersonCharacter::SetKinematic(bool) {}
+void ThirdPersonCharacter::AddUnderwaterEffect() {}
+void ThirdPersonCharacter::RemoveUnderwaterEffect() {}
+void ThirdPersonCharacter::RemoveAllWaterEffect() {}

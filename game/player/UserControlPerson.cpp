@@ -36,3 +36,10 @@ eng::Vector3 UserControlPerson::position() const {
 eng::Quaternion UserControlPerson::rotation() const {
     return transform()->rotation();
 }
+
+void UserControlPerson::SetCamera(bool value) {
+    isFirst = value;
+}
+void UserControlPerson::RunClick() {}
+void UserControlPerson::JumpClick() {}
+void UserControlPerson::DiveRollClick() {}

@@ -13,6 +13,17 @@ public:
     // The controller in the loaded scenes; null when none.
     static UserControlPerson* instance();
 
+    // The first-person view is on.
+    bool isFirst = false;
+    // The run toggle.
+    bool isRunning = false;
+
+    // First-person (true) or third-person view.
+    void SetCamera(bool value);
+    void RunClick();
+    void JumpClick();
+    void DiveRollClick();
+
     // Below this height the player has fallen off the world.
     float fallLimit = -100;
 

@@ -15,6 +15,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/ThirdPersonCameraController.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 
@@ -29,6 +30,7 @@ void SceneIsland::reflect(eng::Reflector& r) {
     r.field("Region", &SceneIsland::Region)
         .field("PlayerParent", &SceneIsland::PlayerParent)
         .field("saveManager", &SceneIsland::saveManager)
+        .field("cameraController", &SceneIsland::cameraController)
         .field("averageFPS", &SceneIsland::averageFPS)
         .field("groundPlane", &SceneIsland::groundPlane)
         .field("SpawnPoint", &SceneIsland::SpawnPoint)

@@ -16,6 +16,7 @@ class Template;
 class AverageFPS;
 class SaveManager;
 class SceneTemplate;
+class ThirdPersonCameraController;
 class ThirdPersonCharacter;
 
 // The root of a loaded region scene: names the region, fetches its scene definition, creates and
@@ -46,6 +47,8 @@ public:
     eng::Ref<eng::GameObject> player;
     eng::Ref<ThirdPersonCharacter> thirdPersonCharacter;
     eng::Ref<SaveManager> saveManager;
+    // The camera rig that follows the player.
+    eng::Ref<ThirdPersonCameraController> cameraController;
     eng::Ref<AverageFPS> averageFPS;
     // Its height minus 100 is the player's fall limit.
     eng::Ref<eng::GameObject> groundPlane;
