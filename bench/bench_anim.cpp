@@ -104,7 +104,10 @@ void FrameWithAnimators(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(FrameWithAnimators)->Arg(60)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::fastest);
+BENCHMARK(FrameWithAnimators)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", bench::fastest);
 
 }  // namespace
 

@@ -314,61 +314,103 @@ int Animator::parameterIndex(int id, ParamType type) {
     return parameterIndex(controller->parameters[static_cast<std::size_t>(index)].name, type);
 }
 
-#define ANIMATOR_PARAMETER_ACCESS(Key)                                               \
-    void Animator::SetFloat(Key key, float value) {                                  \
-        if (int i = parameterIndex(key, ParamType::Float); i >= 0) {                 \
-            values_[static_cast<std::size_t>(i)].f = value;                          \
-            values_[static_cast<std::size_t>(i)].velocity = 0;                       \
-        }                                                                            \
-    }                                                                                \
-    void Animator::SetFloat(Key key, float value, float dampTime, float deltaTime) { \
-        if (int i = parameterIndex(key, ParamType::Float); i >= 0) {                 \
-            ParameterValue& v = values_[static_cast<std::size_t>(i)];                \
-            if (dampTime <= 0 || !std::isfinite(dampTime)) {                         \
-                v.f = value;                                                         \
-                v.velocity = 0;                                                      \
-            } else if (deltaTime > 0 && std::isfinite(deltaTime)) {                  \
-                v.f = smoothDamp(v.f, value, v.velocity, dampTime, deltaTime);       \
-            }                                                                        \
-        }                                                                            \
-    }                                                                                \
-    float Animator::GetFloat(Key key) {                                              \
-        const int i = parameterIndex(key, ParamType::Float);                         \
-        return i >= 0 ? values_[static_cast<std::size_t>(i)].f : 0.0f;               \
-    }                                                                                \
-    void Animator::SetBool(Key key, bool value) {                                    \
-        if (int i = parameterIndex(key, ParamType::Bool); i >= 0) {                  \
-            values_[static_cast<std::size_t>(i)].b = value;                          \
-        }                                                                            \
-    }                                                                                \
-    bool Animator::GetBool(Key key) {                                                \
-        const int i = parameterIndex(key, ParamType::Bool);                          \
-        return i >= 0 && values_[static_cast<std::size_t>(i)].b;                     \
-    }                                                                                \
-    void Animator::SetInteger(Key key, int value) {                                  \
-        if (int i = parameterIndex(key, ParamType::Int); i >= 0) {                   \
-            values_[static_cast<std::size_t>(i)].i = value;                          \
-        }                                                                            \
-    }                                                                                \
-    int Animator::GetInteger(Key key) {                                              \
-        const int i = parameterIndex(key, ParamType::Int);                           \
-        return i >= 0 ? values_[static_cast<std::size_t>(i)].i : 0;                  \
-    }                                                                                \
-    void Animator::SetTrigger(Key key) {                                             \
-        if (int i = parameterIndex(key, ParamType::Trigger); i >= 0) {               \
-            values_[static_cast<std::size_t>(i)].b = true;                           \
-        }                                                                            \
-    }                                                                                \
-    void Animator::ResetTrigger(Key key) {                                           \
-        if (int i = parameterIndex(key, ParamType::Trigger); i >= 0) {               \
-            values_[static_cast<std::size_t>(i)].b = false;                          \
-        }                                                                            \
-    }
+Animator::ParameterValue* Animator::valueOf(std::string_view name, ParamType type) {
+    const int i = parameterIndex(name, type);
+    return i >= 0 ? &values_[static_cast<std::size_t>(i)] : nullptr;
+}
 
-// The same accessors by name and by hash.
-ANIMATOR_PARAMETER_ACCESS(std::string_view)
-ANIMATOR_PARAMETER_ACCESS(int)
-#undef ANIMATOR_PARAMETER_ACCESS
+Animator::ParameterValue* Animator::valueOf(int id, ParamType type) {
+    const int i = parameterIndex(id, type);
+    return i >= 0 ? &values_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+namespace {
+void setFloat(Animator::ParameterValue* v, float value) {
+    if (v) {
+        v->f = value;
+        v->velocity = 0;
+    }
+}
+
+void dampFloat(Animator::ParameterValue* v, float value, float dampTime, float deltaTime) {
+    if (!v) {
+        return;
+    }
+    if (!(dampTime > 0) || !std::isfinite(dampTime)) {
+        setFloat(v, value);
+    } else if (deltaTime > 0 && std::isfinite(deltaTime)) {
+        v->f = smoothDamp(v->f, value, v->velocity, dampTime, deltaTime);
+    }
+}
+
+template <class T>
+void setIf(Animator::ParameterValue* v, T Animator::ParameterValue::*member, T value) {
+    if (v) {
+        v->*member = value;
+    }
+}
+}  // namespace
+
+void Animator::SetFloat(std::string_view name, float value) {
+    setFloat(valueOf(name, ParamType::Float), value);
+}
+void Animator::SetFloat(int id, float value) {
+    setFloat(valueOf(id, ParamType::Float), value);
+}
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    dampFloat(valueOf(name, ParamType::Float), value, dampTime, deltaTime);
+}
+void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
+    dampFloat(valueOf(id, ParamType::Float), value, dampTime, deltaTime);
+}
+float Animator::GetFloat(std::string_view name) {
+    const ParameterValue* v = valueOf(name, ParamType::Float);
+    return v ? v->f : 0.0f;
+}
+float Animator::GetFloat(int id) {
+    const ParameterValue* v = valueOf(id, ParamType::Float);
+    return v ? v->f : 0.0f;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    setIf(valueOf(name, ParamType::Bool), &ParameterValue::b, value);
+}
+void Animator::SetBool(int id, bool value) {
+    setIf(valueOf(id, ParamType::Bool), &ParameterValue::b, value);
+}
+bool Animator::GetBool(std::string_view name) {
+    const ParameterValue* v = valueOf(name, ParamType::Bool);
+    return v && v->b;
+}
+bool Animator::GetBool(int id) {
+    const ParameterValue* v = valueOf(id, ParamType::Bool);
+    return v && v->b;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    setIf(valueOf(name, ParamType::Int), &ParameterValue::i, value);
+}
+void Animator::SetInteger(int id, int value) {
+    setIf(valueOf(id, ParamType::Int), &ParameterValue::i, value);
+}
+int Animator::GetInteger(std::string_view name) {
+    const ParameterValue* v = valueOf(name, ParamType::Int);
+    return v ? v->i : 0;
+}
+int Animator::GetInteger(int id) {
+    const ParameterValue* v = valueOf(id, ParamType::Int);
+    return v ? v->i : 0;
+}
+void Animator::SetTrigger(std::string_view name) {
+    setIf(valueOf(name, ParamType::Trigger), &ParameterValue::b, true);
+}
+void Animator::SetTrigger(int id) {
+    setIf(valueOf(id, ParamType::Trigger), &ParameterValue::b, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    setIf(valueOf(name, ParamType::Trigger), &ParameterValue::b, false);
+}
+void Animator::ResetTrigger(int id) {
+    setIf(valueOf(id, ParamType::Trigger), &ParameterValue::b, false);
+}
 
 // --- motions ---
 

@@ -126,6 +126,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // A parameter's value as it plays (triggers are bools that transitions clear).
+    struct ParameterValue {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+        float velocity = 0;  // of damped floats
+    };
+
 private:
     struct Playback {
         int state = -1;
@@ -140,12 +148,6 @@ private:
         float elapsed = 0;   // seconds into the transition
         float duration = 0;  // seconds
         float weight = 1;
-    };
-    struct ParameterValue {
-        float f = 0;
-        int i = 0;
-        bool b = false;
-        float velocity = 0;  // of damped floats
     };
     struct Bound {
         Transform* target = nullptr;
@@ -167,6 +169,8 @@ private:
     bool ready();
     int parameterIndex(std::string_view name, AnimatorControllerParameterType type);
     int parameterIndex(int id, AnimatorControllerParameterType type);
+    ParameterValue* valueOf(std::string_view name, AnimatorControllerParameterType type);
+    ParameterValue* valueOf(int id, AnimatorControllerParameterType type);
     void warnOnce(const std::string& key, const std::string& message);
     LayerRun* layerRun(int layer, const char* verb);
     const AnimatorState* stateOf(int layer, const Playback& p) const;

@@ -123,34 +123,34 @@ bool ContentReader::readBool(const pugi::xml_node& node, const char* name, bool&
     return true;
 }
 
-bool ContentReader::readVector3(const pugi::xml_node& node, const char* name, Vector3& out) {
+bool ContentReader::readFloats(const pugi::xml_node& node, const char* name, float* out, int count,
+                               const char* shape) {
     const pugi::xml_attribute a = node.attribute(name);
     if (!a) {
         return true;
     }
     float v[3] = {0, 0, 0};
     int found = 0;
-    if (!parseFloats(a.value(), v, 3, found) || found != 3) {
-        report(node, std::string(name) + " must be \"x,y,z\", got \"" + a.value() + "\"");
+    if (!parseFloats(a.value(), v, count, found) || found != count) {
+        report(node, std::string(name) + " must be \"" + shape + "\", got \"" + a.value() + "\"");
         return false;
     }
-    out = {v[0], v[1], v[2]};
+    std::copy(v, v + count, out);
     return true;
 }
 
+bool ContentReader::readVector3(const pugi::xml_node& node, const char* name, Vector3& out) {
+    float v[3] = {out.x, out.y, out.z};
+    const bool read = readFloats(node, name, v, 3, "x,y,z");
+    out = {v[0], v[1], v[2]};
+    return read;
+}
+
 bool ContentReader::readVector2(const pugi::xml_node& node, const char* name, Vector2& out) {
-    const pugi::xml_attribute a = node.attribute(name);
-    if (!a) {
-        return true;
-    }
-    float v[2] = {0, 0};
-    int found = 0;
-    if (!parseFloats(a.value(), v, 2, found) || found != 2) {
-        report(node, std::string(name) + " must be \"x,y\", got \"" + a.value() + "\"");
-        return false;
-    }
+    float v[2] = {out.x, out.y};
+    const bool read = readFloats(node, name, v, 2, "x,y");
     out = {v[0], v[1]};
-    return true;
+    return read;
 }
 
 std::optional<std::string> ContentReader::required(const pugi::xml_node& node, const char* name) {

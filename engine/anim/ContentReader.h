@@ -53,6 +53,7 @@ public:
 private:
     ContentReader() = default;
     int lineOf(std::ptrdiff_t offset) const;
+    bool readFloats(const pugi::xml_node& node, const char* name, float* out, int count, const char* shape);
 
     std::string file_;
     pugi::xml_document document_;
