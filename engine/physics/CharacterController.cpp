@@ -24,6 +24,7 @@ struct SweepHit {
     bool hit = false;
     float distance = 0;
     Vector3 normal;
+    Vector3 point;
 };
 
 // The nearest solid collider across the controller's path, other than its own.
@@ -52,6 +53,7 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         met = true;
         best = normal;
+        point = ours(r.m_hitPointLocal);
         return r.m_hitFraction;
     }
     const detail::PhysicsWorld& world;
@@ -59,6 +61,7 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     int ownLayer;
     Vector3 direction;
     Vector3 best;
+    Vector3 point;
     bool met = false;
 };
 
@@ -85,10 +88,24 @@ public:
         if (!cb.met) {
             return {};
         }
-        return {true, cb.m_closestHitFraction * length, cb.best};
+        return {true, cb.m_closestHitFraction * length, cb.best, cb.point};
     }
 
     bool walkable(Vector3 n) const { return n.y >= walkableY_ - 1e-4f; }
+
+    // Whether what a downward sweep met can be stood on. The capsule meets a step's edge at a
+    // slant; the surface just past the contact tells the edge of a step from a steep face.
+    bool standable(const SweepHit& h, Vector3 ahead) const {
+        if (walkable(h.normal)) {
+            return true;
+        }
+        const btVector3 from = bt(h.point + ahead * 0.02f + Vector3{0, 0.05f, 0});
+        const btVector3 to = from - btVector3(0, 0.1f, 0);
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        world_.bullet().rayTest(from, to, ray);
+        return ray.hasHit() && ray.m_collisionObject != own_ &&
+               walkable(ours(ray.m_hitNormalWorld).normalized());
+    }
 
     // Collide and slide. `flat`: a too-steep surface blocks only the horizontal part of the motion,
     // so that it is not climbed; else every surface turns the motion along it, and walkable ground
@@ -103,9 +120,11 @@ public:
             const Vector3 dir = motion / length;
             const float travel = std::max(0.0f, h.distance - kContactOffset);
             at += dir * travel;
-            flags = flags | (h.normal.y > 0.1f    ? CollisionFlags::Below
-                             : h.normal.y < -0.1f ? CollisionFlags::Above
-                                                  : CollisionFlags::Sides);
+            // Across the ground, what blocks is at the side, whatever part of the capsule it meets.
+            const bool side = flat ? !walkable(h.normal) : std::abs(h.normal.y) <= 0.1f;
+            flags = flags | (side                ? CollisionFlags::Sides
+                             : h.normal.y > 0.0f ? CollisionFlags::Below
+                                                 : CollisionFlags::Above);
             Vector3 rest = dir * (length - travel);
             if (!flat && walkable(h.normal) && dir.y < 0) {
                 return at;
@@ -201,14 +220,19 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const Vector3 flatMotion{motion.x, 0, motion.z};
     CollisionFlags flags = CollisionFlags::None;
     Vector3 at = mover.slide(from, flatMotion, true, flags);
-    if (has(flags, CollisionFlags::Sides) && stepOffset > 0 && (grounded_ || motion.y <= 0)) {
+    const bool blocked = flatDistance(from, at) < flatMotion.magnitude() - 1e-4f;
+    if (blocked && stepOffset > 0 && (grounded_ || motion.y <= 0)) {
         // Blocked: try going up the step height, across, and down onto walkable ground.
         CollisionFlags stepFlags = CollisionFlags::None;
         const SweepHit up = mover.sweep(from, {0, stepOffset, 0});
         const float lift = up.hit ? std::max(0.0f, up.distance - kContactOffset) : stepOffset;
         Vector3 stepped = mover.slide(from + Vector3{0, lift, 0}, flatMotion, true, stepFlags);
         const SweepHit down = mover.sweep(stepped, {0, -lift, 0});
-        const bool lands = !down.hit || mover.walkable(down.normal);
+        // What it lands on must be within the step height of where its bottom was.
+        const float r = radius * std::max(std::abs(scale.x), std::abs(scale.z));
+        const float bottom = from.y - 0.5f * std::max(height * std::abs(scale.y), 2 * r);
+        const bool lands = !down.hit || (mover.standable(down, flatMotion.normalized()) &&
+                                         down.point.y <= bottom + stepOffset + 1e-3f);
         if (lands && flatDistance(from, stepped) > flatDistance(from, at) + 1e-4f) {
             stepped.y -= down.hit ? std::max(0.0f, down.distance - kContactOffset) : lift;
             at = stepped;

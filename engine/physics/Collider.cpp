@@ -43,17 +43,24 @@ Bounds Collider::bounds() const {
     Vector3 position;
     Quaternion rotation;
     detail::PhysicsWorld::pose(*this, position, rotation, scale);
-    if (refusal().empty()) {
-        if (std::unique_ptr<detail::BuiltShape> built = buildShape(scale)) {
-            const btTransform t(detail::bt(rotation), detail::bt(position + rotation * built->offset));
-            btVector3 lo, hi;
-            built->shape->getAabb(t, lo, hi);
-            Bounds b;
-            b.setMinMax(detail::ours(lo), detail::ours(hi));
-            return b;
-        }
+    // The shape in the world when it is the current one; a mesh or terrain is costly to make twice.
+    std::vector<float> key = shapeKey(scale);
+    key.insert(key.end(), {scale.x, scale.y, scale.z});
+    std::unique_ptr<detail::BuiltShape> made;
+    const detail::BuiltShape* shape = state_->shape && key == state_->key ? state_->shape.get() : nullptr;
+    if (!shape && refusal().empty()) {
+        made = buildShape(scale);
+        shape = made.get();
     }
-    return Bounds(position, Vector3::zero());
+    if (!shape) {
+        return Bounds(position, Vector3::zero());
+    }
+    const btTransform t(detail::bt(rotation), detail::bt(position + rotation * shape->offset));
+    btVector3 lo, hi;
+    shape->shape->getAabb(t, lo, hi);
+    Bounds b;
+    b.setMinMax(detail::ours(lo), detail::ours(hi));
+    return b;
 }
 
 void Collider::worldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
