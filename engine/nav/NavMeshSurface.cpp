@@ -13,9 +13,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavCache.h"
+#include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace eng {
 
@@ -135,6 +138,33 @@ void NavMeshSurface::collect(NavBuildSource& source) const {
     GameObject* root = gameObject();
     if (root == nullptr) {
         return;
+    }
+    std::vector<Vector3> triangles;
+    for (Collider* collider : root->GetComponentsInChildren<Collider>()) {
+        // Static geometry only: what moves on its own is no ground to plan over.
+        const Rigidbody* body = collider->attachedRigidbody();
+        if (!collider->enabled() || collider->isTrigger || (body && !body->isKinematic)) {
+            continue;
+        }
+        const NavMeshModifier* modifier = collider->gameObject()->GetComponentInParent<NavMeshModifier>();
+        modifier = modifier && modifier->enabled() ? modifier : nullptr;
+        if (modifier && modifier->ignoreFromBuild) {
+            continue;
+        }
+        int area = NavMesh::kWalkable;
+        if (modifier && modifier->overrideArea) {
+            area = NavMesh::GetAreaFromName(modifier->area);
+            if (area < 0) {
+                Log::warning(modifier->gameObject()->path() +
+                             ": the modifier's area is unknown; Walkable is used");
+                area = NavMesh::kWalkable;
+            }
+        }
+        triangles.clear();
+        collider->appendWorldTriangles(triangles);
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            source.addTriangle(triangles[i], triangles[i + 1], triangles[i + 2], area);
+        }
     }
     for (NavMeshModifierVolume* volume : root->GetComponentsInChildren<NavMeshModifierVolume>()) {
         if (!volume->enabled()) {
