@@ -87,6 +87,10 @@ std::filesystem::path DataFolder::statePath() {
     return resolve("state", "XDG_STATE_HOME", ".local/state");
 }
 
+std::filesystem::path DataFolder::cachePath() {
+    return resolve("cache", "XDG_CACHE_HOME", ".cache");
+}
+
 void DataFolder::setRoot(std::optional<std::filesystem::path> dir) {
     if (dir && dir->empty()) {
         Log::warning("empty data folder given; using the XDG folders");

@@ -32,6 +32,7 @@ protected:
     test::ScopedEnv dataEnv_{"XDG_DATA_HOME", std::nullopt};
     test::ScopedEnv configEnv_{"XDG_CONFIG_HOME", std::nullopt};
     test::ScopedEnv stateEnv_{"XDG_STATE_HOME", std::nullopt};
+    test::ScopedEnv cacheEnv_{"XDG_CACHE_HOME", std::nullopt};
 };
 
 TEST_F(DataFolderTest, FollowsXdgVariablesAndIgnoresEmptyOrRelativeOnes) {
@@ -44,6 +45,7 @@ TEST_F(DataFolderTest, FollowsXdgVariablesAndIgnoresEmptyOrRelativeOnes) {
         {"XDG_DATA_HOME", DataFolder::persistentDataPath, ".local/share"},
         {"XDG_CONFIG_HOME", DataFolder::configPath, ".config"},
         {"XDG_STATE_HOME", DataFolder::statePath, ".local/state"},
+        {"XDG_CACHE_HOME", DataFolder::cachePath, ".cache"},
     };
     for (const Folder& folder : folders) {
         const fs::path fallback = home_.path() / folder.homeDefault / "island";
@@ -71,6 +73,7 @@ TEST_F(DataFolderTest, RootPutsAllThreeUnderOneFolderUntilReset) {
     EXPECT_EQ(DataFolder::persistentDataPath(), root / "data");
     EXPECT_EQ(DataFolder::configPath(), root / "config");
     EXPECT_EQ(DataFolder::statePath(), root / "state");
+    EXPECT_EQ(DataFolder::cachePath(), root / "cache");
 
     // A relative --data-dir is pinned to the working directory of the moment.
     DataFolder::setRoot(fs::path("portable"));

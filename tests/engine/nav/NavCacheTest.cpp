@@ -1,0 +1,167 @@
+#include <DetourNavMesh.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/nav/NavCache.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "tests/engine/nav/NavGeometry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::NavMeshOrigin;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string withByte(const std::string& bytes, std::size_t at, char value) {
+    return bytes.substr(0, at) + value + bytes.substr(at + 1);
+}
+
+class NavCache : public test::HeadlessTest {
+protected:
+    // The region loaded again: a new engine on the same data folder, the same surface.
+    eng::NavMeshSurface* reload(eng::NavBuildSource source) {
+        restartEngine();
+        return navtest::surface(std::move(source));
+    }
+};
+
+TEST_F(NavCache, ASecondLoadReadsTheCacheAndAChangedSourceBuildsAndRewritesIt) {
+    auto* first = navtest::surface(navtest::floor(true));
+    EXPECT_EQ(first->origin(), NavMeshOrigin::Built);
+    // In the cache folder, after the scene (a surface on a root object).
+    const fs::path file = first->cacheFile();
+    ASSERT_EQ(file, dataDir() / "cache/navmesh/Untitled.nav");
+    ASSERT_TRUE(fs::exists(file));
+    const std::string built = readBytes(file);
+
+    auto* second = reload(navtest::floor(true));
+    EXPECT_EQ(second->origin(), NavMeshOrigin::Cached);
+    EXPECT_EQ(readBytes(file), built);
+    eng::NavMeshPath path;
+    EXPECT_TRUE(eng::NavMesh::CalculatePath({-5, 0, -5}, {5, 0, -5}, eng::NavMesh::AllAreas, path));
+    EXPECT_EQ(path.corners.size() >= 3, true);
+
+    // Each kind of change to the source is another key.
+    const std::function<void(eng::NavMeshSurface&, eng::NavBuildSource&)> changes[] = {
+        [](eng::NavMeshSurface&, eng::NavBuildSource& s) { s.vertices[0].y += 0.01f; },
+        [](eng::NavMeshSurface&, eng::NavBuildSource& s) { s.areas[0] = 3; },
+        [](eng::NavMeshSurface&, eng::NavBuildSource& s) {
+            s.volumes.push_back(
+                eng::NavAreaVolume::box({0, 0, 0}, {1, 1, 1}, eng::Quaternion::identity(), 3));
+        },
+        [](eng::NavMeshSurface& surface, eng::NavBuildSource&) { surface.agentRadius = 0.3f; },
+    };
+    std::string previous = built;
+    for (const auto& change : changes) {
+        restartEngine();
+        auto* surface = eng::GameObject::Create("Island")->AddComponent<eng::NavMeshSurface>();
+        eng::NavBuildSource source = navtest::floor(true);
+        change(*surface, source);
+        surface->buildFromSource(source);
+        EXPECT_EQ(surface->origin(), NavMeshOrigin::Built);
+        const std::string rewritten = readBytes(file);
+        EXPECT_NE(rewritten, previous);
+        previous = rewritten;
+    }
+    // Nothing else is left in the folder (the write went through a temporary).
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(NavCache, ADamagedCacheIsNamedInOneLineThenBuiltAndRewritten) {
+    const fs::path file = navtest::surface(navtest::floor(true))->cacheFile();
+    const std::string good = readBytes(file);
+    const struct {
+        const char* what;
+        std::function<std::string(std::string)> damage;
+        const char* reason;
+    } cases[] = {
+        {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }, "checksum"},
+        {"cut in the header", [](std::string b) { return b.substr(0, 20); }, "truncated header"},
+        {"flipped byte",
+         [](std::string b) { return withByte(b, b.size() - 7, static_cast<char>(b[b.size() - 7] ^ 0x40)); },
+         "checksum"},
+        {"wrong version", [](std::string b) { return withByte(b, 8, 99); }, "format version 99"},
+        {"other source", [](std::string b) { return withByte(b, 16, static_cast<char>(b[16] ^ 1)); },
+         "another source"},
+        {"not a cache", [](std::string) { return std::string("hello"); }, "not a navigation mesh cache"},
+        {"empty", [](std::string) { return std::string(); }, "not a navigation mesh cache"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file, c.damage(good));
+        log.clear();
+        auto* surface = reload(navtest::floor(true));
+        EXPECT_EQ(surface->origin(), NavMeshOrigin::Built) << c.what;
+        int lines = 0;
+        for (const auto& line : log.lines()) {
+            lines += line.text.find(file.string()) != std::string::npos;
+        }
+        EXPECT_EQ(lines, 1) << c.what;
+        EXPECT_TRUE(log.contains(c.reason)) << c.what;
+        EXPECT_EQ(readBytes(file), good) << c.what;
+    }
+}
+
+// Tiles that pass the checksum but would send Detour outside them: refused by their checks.
+TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
+    eng::NavBuildSource source = navtest::floor(true);
+    eng::NavBuildSettings settings;
+    eng::NavTileBuilder builder(source, settings);
+    const eng::NavMeshData mesh = builder.buildAll();
+    ASSERT_FALSE(mesh.tiles.empty());
+    const std::uint64_t key = eng::navSourceHash(source, settings);
+    std::string why;
+    eng::NavMeshData read;
+    ASSERT_TRUE(eng::decodeNavCache(eng::encodeNavCache(mesh, key), key, read, why)) << why;
+
+    const std::size_t polys =
+        (sizeof(dtMeshHeader) + 3) / 4 * 4 +
+        ((sizeof(float) * 3 * reinterpret_cast<const dtMeshHeader*>(mesh.tiles[0].bytes.data())->vertCount) +
+         3) /
+            4 * 4;
+    const struct {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> forge;
+        const char* reason;
+    } cases[] = {
+        {"poly count", [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->polyCount += 1; }, "counts"},
+        {"vertex count", [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->vertCount = -1; },
+         "counts"},
+        {"off-mesh links", [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->offMeshConCount = 1; },
+         "counts"},
+        {"tile place", [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->x = 7; }, "outside the mesh"},
+        {"tile format", [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->version = 1; },
+         "tile format"},
+        {"vertex index", [polys](auto& b) { reinterpret_cast<dtPoly*>(b.data() + polys)->verts[0] = 60000; },
+         "point outside"},
+        {"neighbour index", [polys](auto& b) { reinterpret_cast<dtPoly*>(b.data() + polys)->neis[0] = 5000; },
+         "point outside"},
+        {"vertex value",
+         [](auto& b) {
+             const float nan = NAN;
+             std::memcpy(b.data() + (sizeof(dtMeshHeader) + 3) / 4 * 4, &nan, sizeof(nan));
+         },
+         "not finite"},
+        {"short tile", [](auto& b) { b.resize(10); }, "shorter than its header"},
+    };
+    for (const auto& c : cases) {
+        eng::NavMeshData forged = mesh;
+        c.forge(forged.tiles[0].bytes);
+        EXPECT_FALSE(eng::decodeNavCache(eng::encodeNavCache(forged, key), key, read, why)) << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    }
+}
+
+}  // namespace
