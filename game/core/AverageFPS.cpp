@@ -7,8 +7,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/MyGameManager.h"
-#include "game/player/CameraClipLayer.h"
 #include "game/core/WorldEvents.h"
+#include "game/player/CameraClipLayer.h"
 #include "game/world/WeatherController.h"
 
 ENGINE_REGISTER_COMPONENT(AverageFPS, eng::Component)
@@ -28,12 +28,20 @@ AverageFPS* AverageFPS::find() {
 void AverageFPS::Start() {
     cameraDistance = MyGameManager::cameraDistance();
     SetMainCameraFarClipPlane(static_cast<float>(cameraDistance));
+    applyCullDistances();
+}
+
+void AverageFPS::applyCullDistances() {
+    if (cameraClipLayer) {
+        cameraClipLayer->UpdateCullDistances(static_cast<float>(cameraDistance));
+    }
 }
 
 void AverageFPS::SetCameraDistance(int distance) {
     cameraDistance = std::clamp(distance, MyGameManager::MinCameraDistance, MyGameManager::MaxCameraDistance);
     MyGameManager::cameraDistance(cameraDistance);
     SetMainCameraFarClipPlane(static_cast<float>(cameraDistance));
+    applyCullDistances();
     eng::QualitySettings::current().shadowDistance =
         std::min(cameraDistance * 0.25f, MyGameManager::MinCameraDistance * 1.5f);
     WorldEvents::UpdateCameraDistance(cameraDistance);

@@ -25,7 +25,8 @@ public:
     // The one in the loaded scenes; null when none.
     static AverageFPS* find();
 
-    // Clamped to 100 to 300, stored, applied to the far clip and the shadows, and announced.
+    // Clamped to 100 to 300, stored, applied to the far clip, the per-layer draw distances and the
+    // shadows, and announced.
     void SetCameraDistance(int distance);
     // At most 20000, on the remembered main camera or, when it is gone or inactive, the current one;
     // nothing happens without a main camera.
@@ -37,5 +38,7 @@ public:
 
 private:
     eng::Camera* mainCamera();
+    // The per-layer draw distances follow the view distance (not the pause's or a panel's far clip).
+    void applyCullDistances();
     eng::Ref<eng::Camera> camera_;
 };

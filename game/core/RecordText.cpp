@@ -5,6 +5,17 @@
 
 namespace RecordText {
 
+namespace {
+template <class Member>
+std::string namesOf(std::initializer_list<Member> members) {
+    std::string names;
+    for (const Member& m : members) {
+        names += (names.empty() ? "" : ", ") + std::string(m.name);
+    }
+    return names;
+}
+}  // namespace
+
 bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<RecordMember> members,
           std::string& error) {
     std::istringstream words(in.value);
@@ -19,14 +30,29 @@ bool read(const eng::FieldInput& in, std::string_view record, std::initializer_l
         auto it = std::find_if(members.begin(), members.end(),
                                [&](const RecordMember& m) { return m.name == word.name; });
         if (it == members.end()) {
-            std::string names;
-            for (const RecordMember& m : members) {
-                names += (names.empty() ? "" : ", ") + std::string(m.name);
-            }
-            error = "unknown member \"" + word.name + "\" of a " + std::string(record) + " (" + names + ")";
+            error = "unknown member \"" + word.name + "\" of a " + std::string(record) + " (" +
+                    namesOf(members) + ")";
             return false;
         }
         if (!it->read(word, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readRefs(const eng::FieldInput& in, std::string_view record, std::initializer_list<RefMember> members,
+              std::string& error) {
+    for (const eng::FieldInput& item : in.items) {
+        auto it = std::find_if(members.begin(), members.end(),
+                               [&](const RefMember& m) { return m.name == item.value; });
+        if (it == members.end()) {
+            error = "unknown reference \"" + item.value + "\" of a " + std::string(record) + " (" +
+                    namesOf(members) + ")";
+            return false;
+        }
+        if (!it->read(item, error)) {
+            error = item.value + ": " + error;
             return false;
         }
     }

@@ -45,6 +45,24 @@ RecordMember member(std::string_view name, const eng::FieldInput& in, const eng:
 bool read(const eng::FieldInput& in, std::string_view record, std::initializer_list<RecordMember> members,
           std::string& error);
 
+// A record's references are its items, each naming its member: <item value="mainCanvas" ref="HUD"/>.
+struct RefMember {
+    std::string_view name;
+    std::function<bool(const eng::FieldInput&, std::string&)> read;
+};
+
+template <class F>
+RefMember ref(std::string_view name, const eng::RefResolver& resolver, F& field) {
+    return {name, [&resolver, &field](const eng::FieldInput& item, std::string& error) {
+                return eng::FieldTraits<F>::parse(item, field, resolver, error);
+            }};
+}
+
+// Reads every item of the field into the reference member it names; false, with the item named in
+// `error`, for an unknown member of `record` or a reference its member refuses.
+bool readRefs(const eng::FieldInput& in, std::string_view record, std::initializer_list<RefMember> members,
+              std::string& error);
+
 // "name=value" for the formatted form.
 template <class F>
 std::string write(std::string_view name, const F& field) {

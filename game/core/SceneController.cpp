@@ -3,11 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/animals/PanelInteractionRide.h"
 #include "game/core/PanelController.h"
 #include "game/persistence/PanelSavePosition.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/PanelOnPointerEvent.h"
 #include "game/player/PanelUnderwater.h"
+#include "game/world/PanelTeleport.h"
 
 ENGINE_REGISTER_COMPONENT(SceneController, eng::Component)
 
@@ -20,8 +23,11 @@ namespace {
 }  // namespace
 
 void SceneController::reflect(eng::Reflector& r) {
-    r.field("panelController", &SceneController::panelController)
+    r.field("panelOnPointerEvent", &SceneController::panelOnPointerEvent)
+        .field("panelController", &SceneController::panelController)
         .field("panelInteraction", &SceneController::panelInteraction)
+        .field("panelInteractionRide", &SceneController::panelInteractionRide)
+        .field("panelTeleport", &SceneController::panelTeleport)
         .field("panelDie", &SceneController::panelDie)
         .field("panelSavePosition", &SceneController::panelSavePosition)
         .field("UnderwaterPanel", &SceneController::UnderwaterPanel)

@@ -12,7 +12,10 @@ class Transform;
 
 class PanelController;
 class PanelInteraction;
+class PanelInteractionRide;
+class PanelOnPointerEvent;
 class PanelSavePosition;
+class PanelTeleport;
 class PanelUnderwater;
 namespace Veldrin::Interface::Game::Die {
 class PanelDie;
@@ -29,12 +32,16 @@ public:
     // The root of the loaded HUD; null when none.
     static inline SceneController* instance = nullptr;
 
-    // Whether the HUD's joystick is in build mode. The joystick comes with the controls and answers
-    // here; until then nothing is ever in build mode.
+    // Whether the HUD's controls are in build mode; their JoystickController answers while it is
+    // enabled, and nothing is in build mode without it.
     static inline std::function<bool()> IsBuildMode;
 
+    // The look surface.
+    eng::Ref<PanelOnPointerEvent> panelOnPointerEvent;
     eng::Ref<PanelController> panelController;
     eng::Ref<PanelInteraction> panelInteraction;
+    eng::Ref<PanelInteractionRide> panelInteractionRide;
+    eng::Ref<PanelTeleport> panelTeleport;
     eng::Ref<Veldrin::Interface::Game::Die::PanelDie> panelDie;
     eng::Ref<PanelSavePosition> panelSavePosition;
     eng::Ref<PanelUnderwater> UnderwaterPanel;

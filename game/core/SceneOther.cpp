@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/PanelBigSystemMsg.h"
 #include "game/core/PanelWaitLoading.h"
+#include "game/services/PanelShare.h"
 
 ENGINE_REGISTER_COMPONENT(SceneOther, eng::Component)
 
@@ -14,7 +15,8 @@ namespace {
 
 void SceneOther::reflect(eng::Reflector& r) {
     r.field("panelWaitLoading", &SceneOther::panelWaitLoading)
-        .field("panelBigSystemMsg", &SceneOther::panelBigSystemMsg);
+        .field("panelBigSystemMsg", &SceneOther::panelBigSystemMsg)
+        .field("panelShare", &SceneOther::panelShare);
 }
 
 void SceneOther::Awake() {

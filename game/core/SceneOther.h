@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 class PanelBigSystemMsg;
+class PanelShare;
 class PanelWaitLoading;
 
 // The root of "UI_Other": the panels the menu and the game share. Publishes itself and initialises
@@ -18,6 +19,7 @@ public:
 
     eng::Ref<PanelWaitLoading> panelWaitLoading;
     eng::Ref<PanelBigSystemMsg> panelBigSystemMsg;
+    eng::Ref<PanelShare> panelShare;
 
     void Awake() override;
     void OnDestroy() override;

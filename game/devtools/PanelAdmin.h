@@ -6,4 +6,8 @@ class PanelAdmin {
 public:
     // While set, HP, food and oxygen do not change (debug builds only set it).
     static inline bool InfinityStat = false;
+
+    // Opens the panel (debug builds); the openings asked for are counted until it arrives.
+    static void Show() { ++shows; }
+    static inline int shows = 0;
 };

@@ -14,6 +14,12 @@ public:
     // The daily gift's end time (network clock).
     plat::DateTime GiftEndTime;
 
+    // The panel is shown.
+    bool isShow = false;
+    // A tap on the look surface, for the tap selection; counted.
+    void OnPointerDown(eng::PointerEventData&) override { ++taps; }
+    int taps = 0;
+
     void UpdateIndicator() { ++indicatorUpdates; }
     void OnGroundEnter() { onGround = true; }
     void BuildButtonOn() { buildButton = true; }

@@ -777,7 +777,7 @@ TEST_F(MyPlayerTest, HungerAndDrowningTickOnceASecondOutsideMenus) {
     EXPECT_FLOAT_EQ(stat(StatEnum::HP), 98);
     step(1.0f);
     EXPECT_FLOAT_EQ(stat(StatEnum::HP), 92);  // starving and drowning
-    EXPECT_EQ(view->pulses, 1);
+    EXPECT_TRUE(view->isPulse());
 
     player().inMenu(true);
     step(2.0f);

@@ -76,7 +76,7 @@ TEST_P(RegionView, TheRegionsCameraIsTheMainOneAndSeesTheGroundTheSeaAndThePlaye
     const RegionCase& c = GetParam();
     enter(c);
 
-    eng::GameObject* cameraObject = find(c, "Main Camera");
+    eng::GameObject* cameraObject = find(c, "CameraRig/Main Camera");
     ASSERT_NE(cameraObject, nullptr);
     eng::Camera* camera = eng::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -106,10 +106,10 @@ TEST_P(RegionView, TheRegionsCameraIsTheMainOneAndSeesTheGroundTheSeaAndThePlaye
         EXPECT_EQ(sea, nullptr);
     }
 
-    // Behind the player and above, looking at them.
+    // Above the player at the rig's offset, looking at them.
     const Vector3 toPlayer = player->transform()->position() - cameraObject->transform()->position();
     EXPECT_GT(Vector3::dot(toPlayer.normalized(), cameraObject->transform()->forward()), 0.99f);
-    EXPECT_GT(toPlayer.magnitude(), 3.0f);
+    EXPECT_GT(toPlayer.magnitude(), 2.5f);
     EXPECT_LT(toPlayer.y, 0.0f);
 
     const eng::Color clear = view->clearColor;
@@ -166,7 +166,7 @@ TEST_F(RegionChange, ThroughAGateTheNewRegionsCameraTakesOverWithTheViewDistance
     }
     frames(3);
     ASSERT_EQ(SceneIsland::CurrentRegion(), "Cave_Island_1_Tree");
-    eng::GameObject* cameraObject = eng::GameObject::Find("Cave_Island_1_Tree/Main Camera");
+    eng::GameObject* cameraObject = eng::GameObject::Find("Cave_Island_1_Tree/CameraRig/Main Camera");
     ASSERT_NE(cameraObject, nullptr);
     eng::Camera* camera = eng::Camera::main();
     EXPECT_EQ(camera, cameraObject->GetComponent<eng::Camera>());

@@ -1,0 +1,3 @@
+#include "game/services/PanelShare.h"
+
+ENGINE_REGISTER_COMPONENT(PanelShare, eng::Component)
