@@ -2,10 +2,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/PlayerItemsTemplate.h"
 
 namespace eng {
 class Transform;
 }
+class ShootControllerCharacter;
 
 // The avatar's motor. Movement, swimming and animation arrive with the character; the flags the
 // player model reads and the death pose are here.
@@ -30,6 +32,11 @@ public:
     // Camera pivots of the first- and third-person views.
     eng::Ref<eng::Transform> CameraPaviotFirst;
     eng::Ref<eng::Transform> CameraPaviotThird;
+    // The animation-event relay on the model.
+    eng::Ref<ShootControllerCharacter> shootControllerCharacter;
+
+    // The equipped RightArm stack, else the BothArm one.
+    ItemStack GetItemTemplate() const;
 
     void Jump();
     void DiveRoll();
