@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/Log.h"
+
 namespace eng {
 
 namespace {
@@ -43,6 +45,26 @@ bool Layers::define(int layer, std::string name) {
 
 void Layers::resetToDefaults() {
     names() = defaults();
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
+    int mask = 0;
+    for (std::string_view name : layerNames) {
+        if (auto layer = Layers::nameToLayer(name)) {
+            mask |= static_cast<int>(1u << static_cast<unsigned>(*layer));
+        } else {
+            Log::warning("LayerMask: there is no layer named \"" + std::string(name) + "\"");
+        }
+    }
+    return mask;
+}
+
+int LayerMask::NameToLayer(std::string_view name) {
+    return Layers::nameToLayer(name).value_or(-1);
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    return Layers::layerToName(layer);
 }
 
 }  // namespace eng

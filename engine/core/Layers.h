@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@ public:
     static std::string layerToName(int layer);
     static bool define(int layer, std::string name);
     static void resetToDefaults();
+};
+
+// Layer bits for queries: bit n stands for layer n.
+struct LayerMask {
+    // The bits of the named layers; an unknown name gives a warning and no bit.
+    static int GetMask(std::initializer_list<std::string_view> names);
+    // The layer of that name; -1 when there is none.
+    static int NameToLayer(std::string_view name);
+    // Empty for a layer without a name or out of range.
+    static std::string LayerToName(int layer);
 };
 
 }  // namespace eng

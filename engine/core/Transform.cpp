@@ -43,6 +43,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(const Vector3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -53,6 +54,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(const Quaternion& world) {
     const Transform* p = parent();
     localRotation_ = p ? (Quaternion::inverse(p->rotation()) * world).normalized() : world.normalized();
+    ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -81,6 +83,7 @@ void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion q = Quaternion::euler(eulers);
     if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
+        ++changes_;
     } else {
         setRotation(q * rotation());
     }
@@ -204,6 +207,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const Transform* p = parent();
         localScale_ = p ? divide(worldScale, p->lossyScale()) : worldScale;
     }
+    ++changes_;
     const bool now = Engine::exists() && o.isLive() && o.activeInHierarchy();
     if (!was && now) {
         Engine::instance().activateHierarchy(o);

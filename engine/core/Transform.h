@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,25 @@ class Transform : public Component {
     Transform();
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        ++changes_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        ++changes_;
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::euler(e);
+        ++changes_;
+    }
 
     Vector3 position() const;
     void setPosition(const Vector3& p);
@@ -62,7 +75,12 @@ class Transform : public Component {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Goes up with every change of any transform made through these functions, so that a system
+    // mirroring poses (physics) skips its compare when nothing moved.
+    static std::uint64_t changeCount() { return changes_; }
+
 private:
+    static inline std::uint64_t changes_ = 0;
     static std::vector<std::unique_ptr<GameObject>>* siblingList(GameObject& o);
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -1,8 +1,14 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathFields.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {
@@ -33,6 +39,37 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     return RenderSystem::instance().cameras();
+}
+
+float Camera::pixelWidth() const {
+    if (targetTexture) {
+        return static_cast<float>(targetTexture->width());
+    }
+    return Engine::exists() ? static_cast<float>(Engine::instance().device().screenWidth()) : 0.0f;
+}
+
+float Camera::pixelHeight() const {
+    if (targetTexture) {
+        return static_cast<float>(targetTexture->height());
+    }
+    return Engine::exists() ? static_cast<float>(Engine::instance().device().screenHeight()) : 0.0f;
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
+    const Transform* eye = transform();
+    const float width = pixelWidth();
+    const float height = pixelHeight();
+    if (!(width > 0) || !(height > 0)) {
+        return Ray(eye->position(), eye->forward());
+    }
+    // Through the near plane at the point: -1..1 across the view, y up as the screen's is.
+    const float x = screenPoint.x / width * 2 - 1;
+    const float y = screenPoint.y / height * 2 - 1;
+    const float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float halfWidth = halfHeight * width / height;
+    const Vector3 local{x * halfWidth, y * halfHeight, 1};
+    const Vector3 origin = eye->position() + eye->rotation() * (local * nearClipPlane);
+    return Ray(origin, eye->rotation() * local);
 }
 
 void Camera::Render() {

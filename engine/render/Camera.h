@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderTexture.h"
 
@@ -38,6 +39,13 @@ public:
     static Camera* main();
     // Every enabled camera on an active object, in the order they were enabled.
     static std::vector<Camera*> allCameras();
+
+    // The ray from the camera through a point of its screen (pixels from the bottom left; z is
+    // ignored). The screen is the target texture when there is one, else the device's screen.
+    Ray ScreenPointToRay(Vector3 screenPoint) const;
+    // Pixels of the screen this camera draws to.
+    float pixelWidth() const;
+    float pixelHeight() const;
 
     // Draws this camera into its target texture now; a warning and nothing drawn without one.
     void Render();

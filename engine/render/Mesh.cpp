@@ -1,6 +1,16 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 namespace eng {
+
+float HeightField::minHeight() const {
+    return heights.empty() ? 0.0f : *std::min_element(heights.begin(), heights.end());
+}
+
+float HeightField::maxHeight() const {
+    return heights.empty() ? 0.0f : *std::max_element(heights.begin(), heights.end());
+}
 
 void Mesh::recalculateBounds() {
     if (positions.empty()) {

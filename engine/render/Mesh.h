@@ -14,6 +14,18 @@
 
 namespace eng {
 
+// The samples a terrain mesh is made from: `columns` x `rows` heights, row after row with x
+// fastest, `cellSize` apart, the grid centred on the origin. Colliders read them as a height field.
+struct HeightField {
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 1;
+    std::vector<float> heights;
+
+    float minHeight() const;
+    float maxHeight() const;
+};
+
 // Triangles in object space: one normal and one texture coordinate per position, three indices per
 // triangle, each going round so that the cross product of (b - a) and (c - a) points outward.
 class Mesh : public Asset {
@@ -22,6 +34,8 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
     std::vector<std::uint32_t> indices;
+    // Set on terrain meshes: the height field the positions were made from.
+    std::shared_ptr<const HeightField> heightField;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

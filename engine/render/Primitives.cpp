@@ -265,7 +265,9 @@ std::shared_ptr<Mesh> Primitives::terrain(const std::vector<float>& heights, int
             return nullptr;
         }
     }
-    return grid(columns, rows, cellSize, cellSize, &heights);
+    std::shared_ptr<Mesh> mesh = grid(columns, rows, cellSize, cellSize, &heights);
+    mesh->heightField = std::make_shared<const HeightField>(HeightField{columns, rows, cellSize, heights});
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Primitives::ofType(PrimitiveType type, Vector3 size) {

@@ -1,0 +1,241 @@
+#include "engine/physics/CharacterController.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+ENGINE_REGISTER_COMPONENT(CharacterController, Collider)
+
+namespace {
+
+using detail::bt;
+using detail::ours;
+
+// Moves stop this short of what they meet, so the next sweep does not start inside it.
+constexpr float kContactOffset = 0.005f;
+
+struct SweepHit {
+    bool hit = false;
+    float distance = 0;
+    Vector3 normal;
+};
+
+// The nearest solid collider across the controller's path, other than its own.
+struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
+    ControllerSweep(const detail::PhysicsWorld& w, const btCollisionObject* self, int layer, Vector3 dir)
+        : world(w), own(self), ownLayer(layer), direction(dir) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == own || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+            return false;
+        }
+        const Collider* c = world.colliderOf(o, -1, 0);
+        const int layer = c && c->gameObject() ? c->gameObject()->layer() : 0;
+        return layer < 0 || layer > 31 || ownLayer < 0 || ownLayer > 31 ||
+               (detail::physicsSettings().ignored[ownLayer] & (1u << layer)) == 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const Vector3 normal = ours(n).normalized();
+        // Surfaces the capsule moves away from (touching at the start) do not stop it.
+        if (Vector3::dot(normal, direction) >= -1e-4f || r.m_hitFraction >= m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        met = true;
+        best = normal;
+        return r.m_hitFraction;
+    }
+    const detail::PhysicsWorld& world;
+    const btCollisionObject* own;
+    int ownLayer;
+    Vector3 direction;
+    Vector3 best;
+    bool met = false;
+};
+
+class Mover {
+public:
+    Mover(detail::PhysicsWorld& world, const btConvexShape& shape, const btCollisionObject* own, int layer,
+          Quaternion rotation, float slopeLimit)
+        : world_(world),
+          shape_(shape),
+          own_(own),
+          layer_(layer),
+          rotation_(rotation),
+          walkableY_(std::cos(slopeLimit * Mathf::Deg2Rad)) {}
+
+    SweepHit sweep(Vector3 from, Vector3 motion) const {
+        const float length = motion.magnitude();
+        if (length < 1e-6f) {
+            return {};
+        }
+        const Vector3 dir = motion / length;
+        ControllerSweep cb(world_, own_, layer_, dir);
+        world_.bullet().convexSweepTest(&shape_, btTransform(bt(rotation_), bt(from)),
+                                        btTransform(bt(rotation_), bt(from + motion)), cb);
+        if (!cb.met) {
+            return {};
+        }
+        return {true, cb.m_closestHitFraction * length, cb.best};
+    }
+
+    bool walkable(Vector3 n) const { return n.y >= walkableY_ - 1e-4f; }
+
+    // Collide and slide. `flat`: a too-steep surface blocks only the horizontal part of the motion,
+    // so that it is not climbed; else every surface turns the motion along it, and walkable ground
+    // ends a downward move.
+    Vector3 slide(Vector3 at, Vector3 motion, bool flat, CollisionFlags& flags) const {
+        for (int i = 0; i < 4 && motion.magnitude() > 1e-5f; ++i) {
+            const SweepHit h = sweep(at, motion);
+            if (!h.hit) {
+                return at + motion;
+            }
+            const float length = motion.magnitude();
+            const Vector3 dir = motion / length;
+            const float travel = std::max(0.0f, h.distance - kContactOffset);
+            at += dir * travel;
+            flags = flags | (h.normal.y > 0.1f    ? CollisionFlags::Below
+                             : h.normal.y < -0.1f ? CollisionFlags::Above
+                                                  : CollisionFlags::Sides);
+            Vector3 rest = dir * (length - travel);
+            if (!flat && walkable(h.normal) && dir.y < 0) {
+                return at;
+            }
+            const Vector3 across{h.normal.x, 0, h.normal.z};
+            if (flat && !walkable(h.normal) && across.sqrMagnitude() > 1e-8f) {
+                const Vector3 n = across.normalized();
+                rest = rest - n * Vector3::dot(rest, n);
+                rest.y = 0;
+            } else {
+                rest = Vector3::projectOnPlane(rest, h.normal);
+            }
+            motion = rest;
+        }
+        return at;
+    }
+
+private:
+    detail::PhysicsWorld& world_;
+    const btConvexShape& shape_;
+    const btCollisionObject* own_;
+    int layer_;
+    Quaternion rotation_;
+    float walkableY_;
+};
+
+float flatDistance(Vector3 a, Vector3 b) {
+    return Vector3{b.x - a.x, 0, b.z - a.z}.magnitude();
+}
+
+}  // namespace
+
+void CharacterController::reflect(Reflector& r) {
+    r.field("radius", &CharacterController::radius)
+        .field("height", &CharacterController::height)
+        .field("slopeLimit", &CharacterController::slopeLimit)
+        .field("stepOffset", &CharacterController::stepOffset)
+        .field("skinWidth", &CharacterController::skinWidth)
+        .field("minMoveDistance", &CharacterController::minMoveDistance);
+}
+
+std::string CharacterController::refusal() const {
+    return detail::capsuleRefusal(radius, height, 1);
+}
+
+std::vector<float> CharacterController::shapeKey(Vector3) const {
+    return {radius, height};
+}
+
+std::unique_ptr<detail::BuiltShape> CharacterController::buildShape(Vector3 scale) const {
+    return detail::capsuleShape(radius, height, 1, scale);
+}
+
+void CharacterController::appendWorldTriangles(std::vector<Vector3>& out) const {
+    if (!refusal().empty()) {
+        return;
+    }
+    Vector3 p, s;
+    Quaternion q;
+    worldPose(p, q, s);
+    std::vector<std::uint32_t> indices;
+    const std::vector<Vector3> local = detail::capsuleTriangles(radius, height, 1, s, indices);
+    appendPlaced(local, indices, false, out);
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion) {
+    const float dt = Time::deltaTime();
+    if (!std::isfinite(motion.sqrMagnitude()) || motion.magnitude() < minMoveDistance) {
+        velocity_ = Vector3::zero();
+        return CollisionFlags::None;
+    }
+    std::shared_ptr<detail::PhysicsWorld> world = detail::PhysicsWorld::current(false);
+    if (world) {
+        world->sync(false);
+    }
+    detail::ColliderState& st = physicsState();
+    const auto* shape =
+        st.object && st.shape ? static_cast<const btConvexShape*>(st.shape->shape.get()) : nullptr;
+    if (!world || !shape || !isActiveAndEnabled()) {
+        // Out of the world (disabled, refused size): nothing to meet.
+        transform()->setPosition(transform()->position() + motion);
+        velocity_ = dt > 0 ? motion / dt : Vector3::zero();
+        flags_ = CollisionFlags::None;
+        grounded_ = false;
+        return flags_;
+    }
+    Vector3 scale;
+    const btTransform start = detail::PhysicsWorld::transformOf(*this, scale);
+    const Vector3 from = ours(start.getOrigin());
+    Mover mover(*world, *shape, st.object.get(), gameObject()->layer(), ours(start.getRotation()),
+                slopeLimit);
+
+    const Vector3 flatMotion{motion.x, 0, motion.z};
+    CollisionFlags flags = CollisionFlags::None;
+    Vector3 at = mover.slide(from, flatMotion, true, flags);
+    if (has(flags, CollisionFlags::Sides) && stepOffset > 0 && (grounded_ || motion.y <= 0)) {
+        // Blocked: try going up the step height, across, and down onto walkable ground.
+        CollisionFlags stepFlags = CollisionFlags::None;
+        const SweepHit up = mover.sweep(from, {0, stepOffset, 0});
+        const float lift = up.hit ? std::max(0.0f, up.distance - kContactOffset) : stepOffset;
+        Vector3 stepped = mover.slide(from + Vector3{0, lift, 0}, flatMotion, true, stepFlags);
+        const SweepHit down = mover.sweep(stepped, {0, -lift, 0});
+        const bool lands = !down.hit || mover.walkable(down.normal);
+        if (lands && flatDistance(from, stepped) > flatDistance(from, at) + 1e-4f) {
+            stepped.y -= down.hit ? std::max(0.0f, down.distance - kContactOffset) : lift;
+            at = stepped;
+            flags = stepFlags | (down.hit ? CollisionFlags::Below : CollisionFlags::None);
+        }
+    }
+    if (motion.y != 0) {
+        at = mover.slide(at, {0, motion.y, 0}, false, flags);
+    }
+    const Vector3 moved = at - from;
+    transform()->setPosition(transform()->position() + moved);
+    world->sync(false);
+    flags_ = flags;
+    grounded_ = has(flags, CollisionFlags::Below);
+    velocity_ = dt > 0 ? moved / dt : Vector3::zero();
+    return flags;
+}
+
+bool CharacterController::SimpleMove(Vector3 speed) {
+    const float dt = Time::deltaTime();
+    // Grounded, the fall starts again each frame, so the capsule keeps pressing on the ground.
+    fallSpeed_ = (grounded_ ? 0.0f : fallSpeed_) + Physics::gravity().y * dt;
+    Move(Vector3{speed.x * dt, fallSpeed_ * dt, speed.z * dt});
+    if (grounded_) {
+        fallSpeed_ = 0;
+    }
+    return grounded_;
+}
+
+}  // namespace eng
