@@ -33,6 +33,12 @@ constexpr unsigned pointerHookBit(PointerHook hook) {
     return 1u << static_cast<unsigned>(hook);
 }
 
+// The hooks an animator calls on the components of its object, read the same way.
+enum class AnimatorHook : unsigned { OnAnimatorMove, Count };
+constexpr unsigned animatorHookBit(AnimatorHook hook) {
+    return 1u << static_cast<unsigned>(hook);
+}
+
 // Base of every behaviour attached to a game object. The hooks are called by the engine in its frame
 // order; an exception that escapes one is logged with the object's path and the next hook goes on.
 class Component : public Object {
@@ -105,6 +111,9 @@ public:
     virtual void OnDrag(PointerEventData& /*event*/) {}
     virtual void OnEndDrag(PointerEventData& /*event*/) {}
     virtual void OnDrop(PointerEventData& /*event*/) {}
+    // After the animator of this object worked out its root motion; a component that declares it
+    // moves the object itself, and the animator does not.
+    virtual void OnAnimatorMove() {}
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
@@ -170,8 +179,28 @@ unsigned declaredPointerHooks() {
     return bits;
 }
 
+template <class T>
+unsigned declaredAnimatorHooks() {
+    return ENGINE_DECLARES_HOOK(T, OnAnimatorMove) ? animatorHookBit(AnimatorHook::OnAnimatorMove) : 0u;
+}
+
 #undef ENGINE_DECLARES_POINTER_HOOK
 #undef ENGINE_DECLARES_HOOK
+
+// Logs the exception being handled with the hook, the component and its object's path.
+[[gnu::cold, gnu::noinline]] void reportHookFailure(const Component& c, const char* hook);
+
+// A hook that throws is logged with the object's path; the frame goes on.
+template <class Fn>
+bool guardedHook(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        reportHookFailure(c, hook);
+        return false;
+    }
+}
 }  // namespace detail
 
 }  // namespace eng

@@ -27,27 +27,9 @@ std::vector<std::function<void()>>& resetHooks() {
     return hooks;
 }
 
-// Logs the exception being handled; out of line, so that the guard around every hook stays small.
-[[gnu::cold, gnu::noinline]] void reportHookFailure(const Component& c, const char* hook) {
-    const std::string where = std::string(hook) + " of " + c.typeInfo().name + " on " +
-                              detail::objectPath(c.gameObject()) + " threw";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::error(where + ": " + e.what());
-    } catch (...) {
-        Log::error(where);
-    }
-}
-
-// A hook that throws is logged with the object's path; the frame goes on.
 template <class Fn>
 void guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        reportHookFailure(c, hook);
-    }
+    detail::guardedHook(c, hook, std::forward<Fn>(fn));
 }
 
 // A subclass registered under its base's type reports the base's hooks: give it every hook.
@@ -80,6 +62,18 @@ private:
     int& passes_;
 };
 }  // namespace
+
+void detail::reportHookFailure(const Component& c, const char* hook) {
+    const std::string where = std::string(hook) + " of " + c.typeInfo().name + " on " +
+                              detail::objectPath(c.gameObject()) + " threw";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(where + ": " + e.what());
+    } catch (...) {
+        Log::error(where);
+    }
+}
 
 // One dense list per frame hook: the enabled, started behaviours whose class declares the hook, in
 // the order they woke, which is the order the hooks run in. A behaviour that leaves becomes a hole

@@ -71,6 +71,9 @@ unsigned declaredFrameHooks();
 // The pointer hooks a component class declares itself (Component.h).
 template <class T>
 unsigned declaredPointerHooks();
+// The animator hooks a component class declares itself (Component.h).
+template <class T>
+unsigned declaredAnimatorHooks();
 
 template <class I>
 bool parseInteger(std::string_view text, I& out) {
@@ -285,7 +288,8 @@ struct TypeInfo {
     // The frame hooks the class declares (FrameHook bits; all of them when unknown) and the class
     // itself, so that an unregistered subclass is recognised and keeps every hook.
     unsigned frameHooks = ~0u;
-    unsigned pointerHooks = ~0u;  // PointerHook bits, read the same way
+    unsigned pointerHooks = ~0u;   // PointerHook bits, read the same way
+    unsigned animatorHooks = ~0u;  // AnimatorHook bits, read the same way
     const std::type_info* cppType = nullptr;
 
     const FieldInfo* findField(std::string_view fieldName) const;
@@ -377,6 +381,7 @@ public:
         }
         info->frameHooks = detail::declaredFrameHooks<T>();
         info->pointerHooks = detail::declaredPointerHooks<T>();
+        info->animatorHooks = detail::declaredAnimatorHooks<T>();
         info->cppType = &typeid(T);
         Reflector reflector(*info);
         if constexpr (std::is_void_v<Base>) {
