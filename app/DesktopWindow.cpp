@@ -69,16 +69,14 @@ public:
         }
         window_.pushMouse(point, false);
     }
-    void key(eng::KeyCode key) override {
-        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window_.window_);
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = static_cast<SDL_Scancode>(eng::KeyboardMapping::usageOf(key));
-            e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
-            SDL_PushEvent(&e);
-        }
+    void keyState(eng::KeyCode key, bool down) override {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_.window_);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(eng::KeyboardMapping::usageOf(key));
+        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        SDL_PushEvent(&e);
     }
     std::optional<eng::Picture> capture(std::string&, std::string& error) override {
         return window_.capture(error);

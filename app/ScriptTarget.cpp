@@ -14,9 +14,8 @@ void ScriptTarget::release(eng::Vector2 point, int pointer) {
     eng::releaseAt(point, pointer);
 }
 
-void ScriptTarget::key(eng::KeyCode key) {
-    eng::Input::feedKey(key, true);
-    eng::Input::feedKey(key, false);
+void ScriptTarget::keyState(eng::KeyCode key, bool down) {
+    eng::Input::feedKey(key, down);
 }
 
 bool ScriptTarget::screenshot(const std::string& file, std::string& note, std::string&) {

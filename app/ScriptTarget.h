@@ -19,7 +19,12 @@ public:
     virtual void press(eng::Vector2 point, int pointer);
     virtual void release(eng::Vector2 point, int pointer);
     // A press and release of the key, seen by the game at the next frame.
-    virtual void key(eng::KeyCode key);
+    void key(eng::KeyCode key) {
+        keyState(key, true);
+        keyState(key, false);
+    }
+    // The key goes down (or up) and stays so.
+    virtual void keyState(eng::KeyCode key, bool down);
     // False, with `error` set, when no picture was written; a run without a window writes none and
     // says so in `note`.
     virtual bool screenshot(const std::string& file, std::string& note, std::string& error);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/input/KeyboardMapping.h"
+#include "game/player/StatEnum.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ const Form kForms[] = {
     {"wait frames", ScriptedStepKind::WaitFrames, "N", 1},
     {"wait seconds", ScriptedStepKind::WaitSeconds, "S", 1},
     {"tap", ScriptedStepKind::Tap, "PATH", 1},
+    {"hold key", ScriptedStepKind::HoldKey, "NAME", 1},
+    {"release key", ScriptedStepKind::ReleaseKey, "NAME", 1},
     {"hold", ScriptedStepKind::Hold, "PATH", 1},
     {"release", ScriptedStepKind::Release, "", 0},
     {"axis", ScriptedStepKind::SetAxis, "NAME VALUE", 2},
@@ -79,6 +82,8 @@ const Form kForms[] = {
     {"key", ScriptedStepKind::Key, "NAME", 1},
     {"expect key", ScriptedStepKind::ExpectKey, "NAME true|false", 2},
     {"expect drawn", ScriptedStepKind::ExpectDrawn, "PATH", 1},
+    {"expect position", ScriptedStepKind::ExpectPosition, "PATH X Y Z TOLERANCE", 5},
+    {"expect stat", ScriptedStepKind::ExpectStat, "NAME VALUE TOLERANCE", 3},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -125,6 +130,15 @@ bool readFinite(const std::string& text, double& out) {
     return eng::detail::parseNumber(text, out) && std::isfinite(out);
 }
 
+bool statByName(std::string_view name) {
+    for (const auto& entry : eng::EnumNames<StatEnum>::entries) {
+        if (entry.first == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The checks that need no running game: numbers, flags, component and field names.
 bool checkArguments(ScriptedStep& step, std::string& error) {
     const auto& a = step.args;
@@ -161,7 +175,31 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             return true;
+        case ScriptedStepKind::ExpectPosition:
+        case ScriptedStepKind::ExpectStat: {
+            const bool position = step.kind == ScriptedStepKind::ExpectPosition;
+            for (std::size_t i = 1; i < a.size(); ++i) {
+                double v = 0;
+                if (!readFinite(a[i], v)) {
+                    error = std::string(position ? "expect position" : "expect stat") +
+                            " needs finite numbers, not \"" + a[i] + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
+            }
+            if (step.numbers.back() < 0) {
+                error = "a tolerance is not below 0, not \"" + a.back() + "\"";
+                return false;
+            }
+            if (!position && !statByName(a[0])) {
+                error = "there is no stat named \"" + a[0] + "\" (names as in HP, FOOD, OXYGEN, MAX_OXYGEN)";
+                return false;
+            }
+            return true;
+        }
         case ScriptedStepKind::Key:
+        case ScriptedStepKind::HoldKey:
+        case ScriptedStepKind::ReleaseKey:
         case ScriptedStepKind::ExpectKey: {
             const auto key = eng::KeyboardMapping::fromName(a[0]);
             if (!key) {

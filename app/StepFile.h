@@ -25,6 +25,10 @@ enum class ScriptedStepKind {
     Key,
     ExpectKey,
     ExpectDrawn,
+    HoldKey,
+    ReleaseKey,
+    ExpectPosition,
+    ExpectStat,
 };
 
 struct ScriptedStep {
@@ -32,7 +36,8 @@ struct ScriptedStep {
     int line = 0;
     std::vector<std::string> args;  // as written, quotes removed
     double number = 0;              // frames, seconds, an axis value or a KeyCode, where the step has one
-    bool flag = false;              // the expected active state
+    std::vector<double> numbers;  // the coordinates and tolerance of a position, a stat's value and tolerance
+    bool flag = false;            // the expected active state
 };
 
 class StepFile {

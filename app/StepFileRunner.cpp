@@ -8,12 +8,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathFields.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/StatEnum.h"
 
 namespace {
 
@@ -99,6 +103,14 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectKey(step);
         case ScriptedStepKind::ExpectDrawn:
             return expectDrawn(step);
+        case ScriptedStepKind::HoldKey:
+        case ScriptedStepKind::ReleaseKey:
+            target().keyState(static_cast<eng::KeyCode>(step.number), step.kind == ScriptedStepKind::HoldKey);
+            return true;
+        case ScriptedStepKind::ExpectPosition:
+            return expectPosition(step);
+        case ScriptedStepKind::ExpectStat:
+            return expectStat(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -331,6 +343,39 @@ bool StepFileRunner::expectDrawn(const ScriptedStep& step) {
     }
     if (const std::string why = whyNotDrawn(*picture, *object); !why.empty()) {
         return fail(step, "expect drawn " + path + ": " + why);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectPosition(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    const eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, "expect position " + path + ": there is no object there");
+    }
+    const eng::Vector3 at = object->transform()->position();
+    const eng::Vector3 wanted(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]),
+                              static_cast<float>(step.numbers[2]));
+    const double off = eng::Vector3::distance(at, wanted);
+    if (off > step.numbers[3]) {
+        return fail(step, "expect position " + path + ": is " + eng::FieldTraits<eng::Vector3>::format(at) +
+                              ", " + eng::detail::formatDouble(off) + " from " + step.args[1] + "," +
+                              step.args[2] + "," + step.args[3]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectStat(const ScriptedStep& step) {
+    StatEnum stat = StatEnum::HP;
+    for (const auto& entry : eng::EnumNames<StatEnum>::entries) {
+        if (entry.first == step.args[0]) {
+            stat = entry.second;
+        }
+    }
+    const double actual = MyPlayer::instance().stats.GetStatValue(stat);
+    if (std::fabs(actual - step.numbers[0]) > step.numbers[1]) {
+        return fail(step, "expect stat " + step.args[0] + ": is " + eng::detail::formatDouble(actual) +
+                              ", expected " + step.args[1] + " within " + step.args[2]);
     }
     return true;
 }

@@ -49,6 +49,8 @@ private:
     bool expectKey(const ScriptedStep& step);
     bool screenshot(const ScriptedStep& step);
     bool expectDrawn(const ScriptedStep& step);
+    bool expectPosition(const ScriptedStep& step);
+    bool expectStat(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's component (PATH COMPONENT ...), or null with the failure set.
     eng::Component* componentOf(const ScriptedStep& step, const std::string& what);

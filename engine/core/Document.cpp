@@ -483,7 +483,9 @@ std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const
             throw ParseError(file + ":" + std::to_string(parser.lineOf(root)) +
                              ": a template holds exactly one object");
         }
-        if (isTemplate) {
+        // A template that is one instance of another keeps that one's scope on its root, so that the
+        // references inside it still resolve (its own references then need a root object of its own).
+        if (isTemplate && doc->roots.front().scopeRoot < 0) {
             doc->roots.front().scopeRoot = 0;
         }
         doc->height = parser.height();

@@ -1,6 +1,12 @@
 #include "engine/core/Layers.h"
 
+#include <pugixml.hpp>
+
 #include <array>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #include "engine/core/Log.h"
 
@@ -20,9 +26,50 @@ std::array<std::string, 32>& names() {
     static std::array<std::string, 32> n = defaults();
     return n;
 }
+// The content folder the game's layers were read from; they are read again for another one.
+std::optional<std::filesystem::path>& contentRead() {
+    static std::optional<std::filesystem::path> read;
+    return read;
+}
+
+// The game's layers, from "data/layers" (<layers><layer id="8" name="Terrain"/>...</layers>) when the
+// content has that document; read once, at the first lookup.
+void readContentLayers() {
+    const std::filesystem::path root = Resources::contentRoot();
+    if (contentRead() == root) {
+        return;
+    }
+    if (contentRead()) {
+        names() = defaults();
+    }
+    contentRead() = root;
+    std::string error;
+    const auto file = Resources::resolve("data/layers", {".xml"}, error);
+    if (!file) {
+        return;
+    }
+    pugi::xml_document document;
+    if (!document.load_file(file->c_str())) {
+        Log::warning("layers: " + file->string() +
+                     " is not a well-formed document; only the engine's layers");
+        return;
+    }
+    for (const pugi::xml_node layer : document.child("layers").children("layer")) {
+        const int id = layer.attribute("id").as_int(-1);
+        const std::string name = layer.attribute("name").as_string();
+        if (id < 0 || id > 31 || name.empty()) {
+            Log::warning("layers: " + file->string() +
+                         ": a layer needs an id from 0 to 31 and a name, not id \"" +
+                         layer.attribute("id").as_string() + "\" name \"" + name + "\"");
+            continue;
+        }
+        names()[static_cast<std::size_t>(id)] = name;
+    }
+}
 }  // namespace
 
 std::optional<int> Layers::nameToLayer(std::string_view name) {
+    readContentLayers();
     for (int i = 0; i < 32; ++i) {
         if (!names()[static_cast<std::size_t>(i)].empty() && names()[static_cast<std::size_t>(i)] == name) {
             return i;
@@ -32,6 +79,7 @@ std::optional<int> Layers::nameToLayer(std::string_view name) {
 }
 
 std::string Layers::layerToName(int layer) {
+    readContentLayers();
     return layer >= 0 && layer < 32 ? names()[static_cast<std::size_t>(layer)] : std::string();
 }
 
@@ -45,6 +93,7 @@ bool Layers::define(int layer, std::string name) {
 
 void Layers::resetToDefaults() {
     names() = defaults();
+    contentRead().reset();
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {

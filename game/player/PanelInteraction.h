@@ -22,11 +22,17 @@ public:
 
     void UpdateIndicator() { ++indicatorUpdates; }
     void OnGroundEnter() { onGround = true; }
+    // The swim buttons instead of the ground buttons.
+    void OnWaterEnter() { onGround = false; }
+    // The first swim button (rising) inert at the surface, active under water.
+    void OnWaterSwimming() { riseButton = false; }
+    void UnderWaterSwimming() { riseButton = true; }
     void BuildButtonOn() { buildButton = true; }
     void BuildButtonOff() { buildButton = false; }
     void StartGiftTimer(plat::DateTime endTime) { GiftEndTime = endTime; }
 
     int indicatorUpdates = 0;
     bool onGround = false;
+    bool riseButton = false;
     bool buildButton = false;
 };

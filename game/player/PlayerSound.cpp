@@ -32,3 +32,9 @@ void PlayerSound::GetDamage() {
 void PlayerSound::SetBuilding() {
     play("SetBuilding");
 }
+void PlayerSound::SetRide(bool mounted) {
+    play(mounted ? "Horseback" : "Foot");
+}
+void PlayerSound::SwimDown() {
+    play("SwimDown");
+}

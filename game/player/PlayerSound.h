@@ -19,6 +19,10 @@ public:
     static void PlayerDeath();
     static void GetDamage();
     static void SetBuilding();
+    // Mounting (true) or dismounting a pet.
+    static void SetRide(bool mounted);
+    // Going under or coming up from under the water.
+    static void SwimDown();
 
     // The operations played, in order.
     std::vector<std::string> played;

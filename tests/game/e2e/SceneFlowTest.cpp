@@ -27,6 +27,9 @@
 
 namespace {
 
+// The avatar stands on the ground under physics: where it was put, to within its settling.
+constexpr float kStanding = 0.01f;
+
 struct UiLoadedCount {
     UiLoadedCount() { Events::instance().AddListener(this, &UiLoadedCount::On); }
     ~UiLoadedCount() { Events::instance().RemoveListener(this, &UiLoadedCount::On); }
@@ -90,7 +93,9 @@ TEST_F(SceneFlowTest, ANewGameLoadsTheRegionThenTheSevenInterfaceScenesInOrderAn
 
     const eng::GameObject* spawn = eng::GameObject::Find("Island_1/SpawnPoint");
     ASSERT_NE(spawn, nullptr);
-    EXPECT_EQ(UserControlPerson::instance()->position(), spawn->transform()->position());
+    EXPECT_LT(
+        eng::Vector3::distance(UserControlPerson::instance()->position(), spawn->transform()->position()),
+        kStanding);
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "data" / "data" / "player_position.xml") ||
                 std::filesystem::exists(dataDir() / "data" / "player_position.xml"))
         << "the new game is saved at once";
@@ -114,7 +119,9 @@ TEST_F(SceneFlowTest, DeathShowsTheDeathWindowAndTheBedAnswerRevivesAtTheSpawnPo
     EXPECT_FALSE(MyPlayer::instance().inMenu());
     EXPECT_GT(MyPlayer::instance().stats.GetStatValue(StatEnum::HP), 0);
     const eng::GameObject* spawn = eng::GameObject::Find("Island_1/SpawnPoint");
-    EXPECT_EQ(UserControlPerson::instance()->position(), spawn->transform()->position())
+    EXPECT_LT(
+        eng::Vector3::distance(UserControlPerson::instance()->position(), spawn->transform()->position()),
+        kStanding)
         << "no bed recorded: the region's spawn point";
 }
 
@@ -146,7 +153,9 @@ TEST_F(SceneFlowTest, AGateTakesThePlayerToTheCaveAndASecondRequestWhileItRunsIs
     const eng::GameObject* arrival =
         eng::GameObject::Find("Cave_Island_1_Tree/GatePoints/Spawn_Point_Island_1");
     ASSERT_NE(arrival, nullptr);
-    EXPECT_EQ(UserControlPerson::instance()->position(), arrival->transform()->position());
+    EXPECT_LT(
+        eng::Vector3::distance(UserControlPerson::instance()->position(), arrival->transform()->position()),
+        kStanding);
 
     // Once the change is over, the next one is accepted.
     SceneLoading::instance()->LoadScene("Island_1", SceneLoading::spawnMode::GATE);

@@ -47,6 +47,9 @@ protected:
         character = island->player->GetComponent<ThirdPersonCharacter>();
         avatar = island->player->GetComponent<UserControlPerson>();
         ASSERT_NE(avatar, nullptr);
+        // The region has no ground: the avatar stays where it is put instead of falling.
+        ASSERT_NE(character, nullptr);
+        character->SetKinematic(true);
 
         eng::GameObject* saves = eng::GameObject::Create("SaveManager", region);
         manager = saves->AddComponent<SaveManager>();

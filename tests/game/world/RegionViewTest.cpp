@@ -40,9 +40,10 @@ const eng::NullRenderBackend::View* mainView() {
     return nullptr;
 }
 
+// The object or one of its parts (the player is a figure of several).
 bool draws(const eng::NullRenderBackend::View& view, const eng::GameObject* object) {
     return std::any_of(view.draws.begin(), view.draws.end(), [object](const auto& draw) {
-        return draw.renderer && draw.renderer->gameObject() == object;
+        return draw.renderer && object && draw.renderer->transform()->IsChildOf(object->transform());
     });
 }
 
