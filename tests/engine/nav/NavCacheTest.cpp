@@ -164,4 +164,81 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
     }
 }
 
+// The cache's place is taken by something that is not a file of ours, or cannot be written: the mesh
+// is built and works all the same, with one line naming the place.
+TEST_F(NavCache, ACacheThatCannotBeReadOrWrittenStillLeavesAWorkingMesh) {
+    const fs::path file = navtest::surface(navtest::floor(true))->cacheFile();
+    const fs::path folder = file.parent_path();
+    const struct {
+        const char* what;
+        std::function<void()> block;
+        const char* reason;
+    } cases[] = {
+        {"a folder in the file's place",
+         [&] {
+             fs::remove(file);
+             fs::create_directories(file / "inside");
+         },
+         "cannot be read"},
+        {"a file in the folder's place",
+         [&] {
+             fs::remove_all(folder);
+             writeBytes(folder, "not a folder");
+         },
+         "navmesh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
+        for (int load = 0; load < 2; ++load) {
+            log.clear();
+            auto* surface = reload(navtest::floor(true));
+            EXPECT_EQ(surface->origin(), NavMeshOrigin::Built);
+            EXPECT_TRUE(log.contains(c.reason));
+            eng::NavMeshPath path;
+            EXPECT_TRUE(eng::NavMesh::CalculatePath({-5, 0, -5}, {5, 0, -5}, eng::NavMesh::AllAreas, path));
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// Headers and layouts that pass the checksum (sealed again after the change) but promise what the
+// bytes do not hold.
+TEST_F(NavCache, ASealedCacheWithImpossibleCountsIsRefused) {
+    eng::NavBuildSource source = navtest::floor(true);
+    eng::NavBuildSettings settings;
+    const eng::NavMeshData mesh = eng::NavTileBuilder(source, settings).buildAll();
+    const std::uint64_t key = eng::navSourceHash(source, settings);
+    const std::string good = eng::encodeNavCache(mesh, key);
+    const std::size_t layout = eng::kNavCacheHeaderSize;
+    auto seal = [](std::string b) {
+        const std::uint64_t sum = eng::navCacheChecksum(std::string_view(b).substr(eng::kNavCacheHeaderSize));
+        std::memcpy(b.data() + 24, &sum, sizeof(sum));
+        return b;
+    };
+    auto put32 = [](std::string b, std::size_t at, std::uint32_t v) {
+        std::memcpy(b.data() + at, &v, sizeof(v));
+        return b;
+    };
+    eng::NavMeshData doubled = mesh;
+    doubled.tiles.push_back(mesh.tiles[0]);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"huge tile count", seal(put32(good, layout + 32, 0xfffffff0u))},
+        {"huge tiles across", seal(put32(good, layout + 16, 0x7fffffffu))},
+        {"negative tiles", seal(put32(good, layout + 20, 0xffffffffu))},
+        {"huge tile size", seal(put32(good, layout + 44, 0xffffffffu))},
+        {"one byte more", seal(good + '\0')},
+        {"more tiles than places", eng::encodeNavCache(doubled, key)},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        eng::NavMeshData read;
+        EXPECT_FALSE(eng::decodeNavCache(c.bytes, key, read, why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+}
+
 }  // namespace
