@@ -62,6 +62,11 @@ TEST_F(NavCache, ASecondLoadReadsTheCacheAndAChangedSourceBuildsAndRewritesIt) {
             s.volumes.push_back(
                 eng::NavAreaVolume::box({0, 0, 0}, {1, 1, 1}, eng::Quaternion::identity(), 3));
         },
+        // The same outline lifted off the floor: only its height range tells it from the last.
+        [](eng::NavMeshSurface&, eng::NavBuildSource& s) {
+            s.volumes.push_back(
+                eng::NavAreaVolume::box({0, 3, 0}, {1, 1, 1}, eng::Quaternion::identity(), 3));
+        },
         [](eng::NavMeshSurface& surface, eng::NavBuildSource&) { surface.agentRadius = 0.3f; },
     };
     std::string previous = built;
@@ -75,6 +80,24 @@ TEST_F(NavCache, ASecondLoadReadsTheCacheAndAChangedSourceBuildsAndRewritesIt) {
         const std::string rewritten = readBytes(file);
         EXPECT_NE(rewritten, previous);
         previous = rewritten;
+    }
+    // Every knob of the build is in the key too, though some leave these tiles' bytes as they were.
+    const std::function<void(eng::NavMeshSurface&)> knobs[] = {
+        [](eng::NavMeshSurface& s) { s.agentHeight = 1.5f; },
+        [](eng::NavMeshSurface& s) { s.maxSlope = 30; },
+        [](eng::NavMeshSurface& s) { s.stepHeight = 0.2f; },
+        [](eng::NavMeshSurface& s) {
+            s.overrideVoxelSize = true;
+            s.voxelSize = 0.2f;
+        },
+    };
+    for (const auto& knob : knobs) {
+        reload(navtest::floor(true));
+        restartEngine();
+        auto* surface = eng::GameObject::Create("Island")->AddComponent<eng::NavMeshSurface>();
+        knob(*surface);
+        surface->buildFromSource(navtest::floor(true));
+        EXPECT_EQ(surface->origin(), NavMeshOrigin::Built);
     }
     // Nothing else is left in the folder (the write went through a temporary).
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
