@@ -14,6 +14,7 @@ enum class ScriptedStepKind {
     Tap,
     Hold,
     Release,
+    Move,
     SetAxis,
     ExpectText,
     ExpectActive,
@@ -32,6 +33,7 @@ struct ScriptedStep {
     int line = 0;
     std::vector<std::string> args;  // as written, quotes removed
     double number = 0;              // frames, seconds, an axis value or a KeyCode, where the step has one
+    double second = 0;              // a move's upward pixels
     bool flag = false;              // the expected active state
 };
 
