@@ -12,6 +12,7 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_Point;
 
 namespace eng {
 class Engine;
@@ -68,6 +69,8 @@ private:
     // SDL's window coordinates (top left, y down) to the engine's screen pixels (bottom left, y up).
     eng::Vector2 toScreen(int x, int y) const;
     void pushMouse(eng::Vector2 screen, bool down);
+    void pushMouseMotion(eng::Vector2 screen);
+    SDL_Point windowPoint(eng::Vector2 screen) const;
 
     eng::Engine& engine_;
     SDL_Window* window_;

@@ -1,5 +1,6 @@
 #include "app/ScriptTarget.h"
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
 
 void ScriptTarget::tap(eng::Vector2 point, int pointer) {
@@ -8,6 +9,10 @@ void ScriptTarget::tap(eng::Vector2 point, int pointer) {
 
 void ScriptTarget::press(eng::Vector2 point, int pointer) {
     eng::pressAt(point, pointer);
+}
+
+void ScriptTarget::move(eng::Vector2 point, int pointer) {
+    eng::ensureEventSystem().processPointer(pointer, point, eng::PointerPhase::Moved);
 }
 
 void ScriptTarget::release(eng::Vector2 point, int pointer) {

@@ -71,6 +71,7 @@ const Form kForms[] = {
     {"release key", ScriptedStepKind::ReleaseKey, "NAME", 1},
     {"hold", ScriptedStepKind::Hold, "PATH", 1},
     {"release", ScriptedStepKind::Release, "", 0},
+    {"move", ScriptedStepKind::Move, "DX DY", 2},
     {"axis", ScriptedStepKind::SetAxis, "NAME VALUE", 2},
     {"expect text", ScriptedStepKind::ExpectText, "PATH TEXT", 2},
     {"expect active", ScriptedStepKind::ExpectActive, "PATH true|false", 2},
@@ -156,6 +157,12 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             if (!readFinite(a[0], step.number) || step.number <= 0 || step.number > kMostSeconds) {
                 error = "wait seconds needs a number of seconds above 0 and at most 1000000, not \"" + a[0] +
                         "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::Move:
+            if (!readFinite(a[0], step.number) || !readFinite(a[1], step.second)) {
+                error = "move needs two finite numbers of pixels, not \"" + a[0] + "\" \"" + a[1] + "\"";
                 return false;
             }
             return true;

@@ -14,6 +14,7 @@ enum class ScriptedStepKind {
     Tap,
     Hold,
     Release,
+    Move,
     SetAxis,
     ExpectText,
     ExpectActive,
@@ -37,6 +38,7 @@ struct ScriptedStep {
     std::vector<std::string> args;  // as written, quotes removed
     double number = 0;              // frames, seconds, an axis value or a KeyCode, where the step has one
     std::vector<double> numbers;  // the coordinates and tolerance of a position, a stat's value and tolerance
+    double second = 0;            // a move's upward pixels
     bool flag = false;            // the expected active state
 };
 

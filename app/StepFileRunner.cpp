@@ -80,6 +80,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return hold(step);
         case ScriptedStepKind::Release:
             return release(step);
+        case ScriptedStepKind::Move:
+            return move(step);
         case ScriptedStepKind::SetAxis:
             return setAxis(step);
         case ScriptedStepKind::ExpectText:
@@ -178,9 +180,18 @@ bool StepFileRunner::release(const ScriptedStep& step) {
     if (!held_) {
         return fail(step, "release: nothing is held");
     }
-    // Where the press went down, as a finger lifts; what moved there since is what gets the release.
+    // Where the finger is (where it went down, unless moved); what moved there since gets the release.
     target().release(held_->point, kPointer);
     held_.reset();
+    return true;
+}
+
+bool StepFileRunner::move(const ScriptedStep& step) {
+    if (!held_) {
+        return fail(step, "move: nothing is held");
+    }
+    held_->point += eng::Vector2(static_cast<float>(step.number), static_cast<float>(step.second));
+    target().move(held_->point, kPointer);
     return true;
 }
 

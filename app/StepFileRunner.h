@@ -39,6 +39,7 @@ private:
     bool tap(const ScriptedStep& step);
     bool hold(const ScriptedStep& step);
     bool release(const ScriptedStep& step);
+    bool move(const ScriptedStep& step);
     bool setAxis(const ScriptedStep& step);
     bool expectText(const ScriptedStep& step);
     bool expectActive(const ScriptedStep& step);

@@ -308,6 +308,11 @@ private:
         }
         t.duration = std::max(t.duration, 0.0f);
         sound &= in_.readFloat(n, "offset", t.offset);
+        if (t.offset < 0 || t.offset > 1) {
+            // Far out, the destination's time would stand still: a float no longer moves by a frame.
+            in_.report(n, "offset " + detail::formatFloat(t.offset) + " is not from 0 to 1");
+            t.offset = std::clamp(t.offset, 0.0f, 1.0f);
+        }
         sound &= in_.readBool(n, "hasExitTime", t.hasExitTime);
         sound &= in_.readFloat(n, "exitTime", t.exitTime);
         sound &= in_.readBool(n, "canTransitionToSelf", t.canTransitionToSelf);

@@ -63,6 +63,11 @@ bool samePose(Vector3 p, Quaternion q, Vector3 s, const ColliderState& st) {
            q.z == st.rotation.z && q.w == st.rotation.w;
 }
 
+bool finitePose(Vector3 p, Quaternion q, Vector3 s) {
+    return std::isfinite(p.x + p.y + p.z) && std::isfinite(q.x + q.y + q.z + q.w) &&
+           std::isfinite(s.x + s.y + s.z);
+}
+
 bool sameRotation(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -252,15 +257,17 @@ void PhysicsWorld::rebuildStructure() {
     }
 }
 
-void PhysicsWorld::refreshShape(Collider& c, Vector3 scale) {
+void PhysicsWorld::refreshShape(Collider& c, Vector3 position, Quaternion rotation, Vector3 scale) {
     ColliderState& st = *c.state_;
+    // One shape at a place that is not a number spoils Bullet's tree of bounds for every other one.
+    const bool finite = finitePose(position, rotation, scale);
     std::vector<float> key = c.shapeKey(scale);
     key.insert(key.end(), {scale.x, scale.y, scale.z});
-    if (st.shape && key == st.key) {
+    if (finite && st.shape && key == st.key) {
         return;
     }
-    st.key = std::move(key);
-    std::string refusal = c.refusal();
+    st.key = finite ? std::move(key) : std::vector<float>();
+    std::string refusal = finite ? c.refusal() : "its position, rotation or scale is not a finite number";
     if (refusal.empty() &&
         (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f || std::abs(scale.z) < 1e-6f)) {
         refusal = "its object's scale has a zero axis";
@@ -296,7 +303,7 @@ void PhysicsWorld::placeStandalone(Collider& c, bool force) {
         return;
     }
     btCollisionShape* before = st.shape ? st.shape->shape.get() : nullptr;
-    refreshShape(c, s);
+    refreshShape(c, p, q, s);
     btCollisionShape* shape = st.shape ? st.shape->shape.get() : nullptr;
     const bool moving = st.controller || st.owner != nullptr;
     if (!shape || shape != before || moving != st.movingObject) {
@@ -367,7 +374,7 @@ void PhysicsWorld::buildBody(Rigidbody& b) {
         Vector3 p, s;
         Quaternion q;
         pose(*c, p, q, s);
-        refreshShape(*c, s);
+        refreshShape(*c, p, q, s);
         cs.position = p;
         cs.rotation = q;
         cs.scale = s;
@@ -487,7 +494,7 @@ void PhysicsWorld::syncBody(Rigidbody& b, bool force) {
         }
         std::vector<float> key = c->shapeKey(csc);
         key.insert(key.end(), {csc.x, csc.y, csc.z});
-        if (key != cs.key || !cs.shape) {
+        if (key != cs.key || !cs.shape || !finitePose(cp, cq, csc)) {
             rebuilt = true;
             break;
         }

@@ -137,7 +137,7 @@ private:
     enum : int { kCollider = 1, kBody = 2 };
     void rebuildStructure();
     void placeStandalone(Collider& c, bool force);
-    void refreshShape(Collider& c, Vector3 scale);
+    void refreshShape(Collider& c, Vector3 position, Quaternion rotation, Vector3 scale);
     void dropStandalone(Collider& c);
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/SceneManager.h"
@@ -130,6 +131,93 @@ TEST_F(AnimatorContent, AScenePlacesAnAnimatorWithItsFields) {
     // Smooth keys ease out of the flat first key: a third of the way through 1 to 3 in time, a
     // quarter in value (3s^2 - 2s^3), short of the straight line's 1.667.
     EXPECT_NEAR(b.localScale().x, 1 + 2 * (7 / 27.0f), 1e-3);
+}
+
+// Written by hand from the format described at the top of the readers, not by any tool: every
+// attribute a hostile or careless file could carry. Nothing may crash, hang or reach the pose as a
+// number that is not finite.
+TEST_F(AnimatorContent, HostileDocumentsAreReportedAndTheRestStillPlays) {
+    std::string many = "<clip length=\"2\" loop=\"true\">\n  <curve path=\"Body\" property=\"position\">\n";
+    for (int i = 0; i < 100000; ++i) {
+        many += "<key time=\"" + num(2.0f * static_cast<float>((i * 7919) % 100000) / 100000) +
+                "\" value=\"" + num(static_cast<float>(i % 5)) + ",0,0\"/>";
+    }
+    writeClip("Many", many + "\n  </curve>\n</clip>\n");
+    writeClip("Poison", R"(<clip length="1" loop="true">
+  <curve path="Body" property="position">
+    <key time="0" value="nan,0,0"/><key time="0.5" value="inf,0,0"/><key time="1e39" value="1,0,0"/>
+    <key time="0.25" value="1e39,0,0"/><key time="0.75" value="0,0,0"/>
+  </curve>
+  <event time="nan" function="Step"/><event time="-1" function="Step"/>
+</clip>
+)");
+    writeClip("Instant", "<clip length=\"0\" loop=\"true\"><event time=\"0\" function=\"Step\"/></clip>\n");
+    std::string deep = "<controller>\n";
+    for (int i = 0; i < 20000; ++i) {
+        deep += "<layer>";
+    }
+    for (int i = 0; i < 20000; ++i) {
+        deep += "</layer>";
+    }
+    writeController("Deep", deep + "\n</controller>\n");
+    writeController("Hostile", R"(<controller>
+  <parameter name="Speed" type="float" default="nan"/>
+  <parameter name="Go" type="vector3"/>
+  <parameter name="Jump" type="trigger"/>
+  <layer name="Base" default="Nowhere" weight="nan">
+    <state name="Many" clip="Many"/>
+    <state name="Poison" clip="Poison"/>
+    <state name="Instant" clip="Instant" speed="-3"/>
+    <state name="Fast" clip="Many" speed="3e38" speedParameter="Speed"/>
+    <state name="Gone" clip="Missing"/>
+    <state name="Nest"><state name="Inner" clip="Many"/><blend parameter="Go"/></state>
+    <transition from="Many" to="Poison" hasExitTime="true" exitTime="-5" offset="1e30"/>
+    <transition from="Poison" to="Instant" hasExitTime="true" exitTime="0.1" duration="-1"/>
+    <transition from="Instant" to="Fast" normalizedDuration="nan"><condition parameter="Jump"/></transition>
+    <transition from="Instant" to="Fast" duration="0"><condition parameter="Jump"/></transition>
+    <transition from="Fast" to="Ghost"/>
+    <transition from="Any State" to="Gone"><condition parameter="Go" mode="If"/></transition>
+  </layer>
+</controller>
+)");
+    EXPECT_EQ(hero("Deep").controller, nullptr);
+    EXPECT_TRUE(log.contains("Deep.controller.xml:2: elements nest deeper than"));
+    Animator& a = hero("Hostile");
+    ASSERT_NE(a.controller, nullptr);
+    for (const char* fault : {"Hostile.controller.xml:2: default must be a number",
+                              "Hostile.controller.xml:3: unknown parameter type \"vector3\"",
+                              "Hostile.controller.xml:5: unknown default state \"Nowhere\"",
+                              "Hostile.controller.xml:10: clip \"Missing\" does not load",
+                              "Hostile.controller.xml:11: unknown element <state> in <state>",
+                              "Hostile.controller.xml:12: offset 1e+30 is not from 0 to 1",
+                              "Hostile.controller.xml:14: normalizedDuration must be a number",
+                              "Hostile.controller.xml:16: transition to unknown state \"Ghost\"",
+                              "Poison.clip.xml:3: value must be \"x,y,z\", got \"nan,0,0\"",
+                              "Poison.clip.xml:3: time must be a number, got \"1e39\"",
+                              "Poison.clip.xml:6: time must be a number, got \"nan\"",
+                              "Poison.clip.xml:6: event time -1 is outside the clip's length"}) {
+        EXPECT_TRUE(log.contains(fault)) << fault;
+    }
+    auto* listener = a.gameObject()->AddComponent<animtest::Listener>();
+    const auto finite = [&] {
+        const eng::Vector3 p = body(a).localPosition();
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    };
+    for (const char* expected : {"Many", "Poison", "Instant"}) {
+        for (int i = 0; i < 120 && state(a) != expected; ++i) {
+            frames(1);
+            ASSERT_TRUE(finite()) << state(a);
+        }
+        EXPECT_EQ(state(a), expected);
+    }
+    a.SetFloat("Speed", 1);
+    a.SetTrigger("Jump");
+    for (int i = 0; i < 200; ++i) {
+        frames(1);
+        ASSERT_TRUE(finite()) << state(a) << " frame " << i;
+    }
+    EXPECT_EQ(state(a), "Fast");
+    EXPECT_LE(listener->heard.size(), 1000u * 200u) << "an instant looping clip does not flood its events";
 }
 
 }  // namespace

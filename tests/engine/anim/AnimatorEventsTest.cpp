@@ -69,19 +69,21 @@ TEST_F(AnimatorEvents, AnUpdateCrossingSeveralLoopsCallsOncePerLoop) {
 }
 
 TEST_F(AnimatorEvents, AClipThatDoesNotLoopCallsOnceAndPassesItsArgument) {
-    Animator& a = stepping(false, R"(  <event time="0.2" function="Hit" int="2"/>
+    Animator& a = stepping(false, R"(  <event time="0" function="Say" string="go"/>
+  <event time="0.2" function="Hit" int="2"/>
   <event time="0.4" function="Weigh" float="0.5"/>
   <event time="0.6" function="Say" string="hop"/>
   <event time="0.8" function="Step"/>
 )");
     step(3);
-    EXPECT_THAT(listener->heard, ElementsAre("Hit 2", "Weigh 0.500000", "Say hop", "Step"));
+    EXPECT_THAT(listener->heard, ElementsAre("Say go", "Hit 2", "Weigh 0.500000", "Say hop", "Step"))
+        << "the first frame calls an event at the start";
     EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 2.9f);
     const auto clips = a.GetCurrentAnimatorClipInfo(0);
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0].clip->name(), "Walk");
-    ASSERT_EQ(clips[0].clip->events.size(), 4u);
-    EXPECT_EQ(clips[0].clip->events[3].functionName, "Step");
+    ASSERT_EQ(clips[0].clip->events.size(), 5u);
+    EXPECT_EQ(clips[0].clip->events[4].functionName, "Step");
 }
 
 TEST_F(AnimatorEvents, BothStatesOfATransitionCallTheirEvents) {

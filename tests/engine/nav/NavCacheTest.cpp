@@ -62,6 +62,11 @@ TEST_F(NavCache, ASecondLoadReadsTheCacheAndAChangedSourceBuildsAndRewritesIt) {
             s.volumes.push_back(
                 eng::NavAreaVolume::box({0, 0, 0}, {1, 1, 1}, eng::Quaternion::identity(), 3));
         },
+        // The same outline lifted off the floor: only its height range tells it from the last.
+        [](eng::NavMeshSurface&, eng::NavBuildSource& s) {
+            s.volumes.push_back(
+                eng::NavAreaVolume::box({0, 3, 0}, {1, 1, 1}, eng::Quaternion::identity(), 3));
+        },
         [](eng::NavMeshSurface& surface, eng::NavBuildSource&) { surface.agentRadius = 0.3f; },
     };
     std::string previous = built;
@@ -75,6 +80,24 @@ TEST_F(NavCache, ASecondLoadReadsTheCacheAndAChangedSourceBuildsAndRewritesIt) {
         const std::string rewritten = readBytes(file);
         EXPECT_NE(rewritten, previous);
         previous = rewritten;
+    }
+    // Every knob of the build is in the key too, though some leave these tiles' bytes as they were.
+    const std::function<void(eng::NavMeshSurface&)> knobs[] = {
+        [](eng::NavMeshSurface& s) { s.agentHeight = 1.5f; },
+        [](eng::NavMeshSurface& s) { s.maxSlope = 30; },
+        [](eng::NavMeshSurface& s) { s.stepHeight = 0.2f; },
+        [](eng::NavMeshSurface& s) {
+            s.overrideVoxelSize = true;
+            s.voxelSize = 0.2f;
+        },
+    };
+    for (const auto& knob : knobs) {
+        reload(navtest::floor(true));
+        restartEngine();
+        auto* surface = eng::GameObject::Create("Island")->AddComponent<eng::NavMeshSurface>();
+        knob(*surface);
+        surface->buildFromSource(navtest::floor(true));
+        EXPECT_EQ(surface->origin(), NavMeshOrigin::Built);
     }
     // Nothing else is left in the folder (the write went through a temporary).
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
@@ -161,6 +184,83 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
         c.forge(forged.tiles[0].bytes);
         EXPECT_FALSE(eng::decodeNavCache(eng::encodeNavCache(forged, key), key, read, why)) << c.what;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    }
+}
+
+// The cache's place is taken by something that is not a file of ours, or cannot be written: the mesh
+// is built and works all the same, with one line naming the place.
+TEST_F(NavCache, ACacheThatCannotBeReadOrWrittenStillLeavesAWorkingMesh) {
+    const fs::path file = navtest::surface(navtest::floor(true))->cacheFile();
+    const fs::path folder = file.parent_path();
+    const struct {
+        const char* what;
+        std::function<void()> block;
+        const char* reason;
+    } cases[] = {
+        {"a folder in the file's place",
+         [&] {
+             fs::remove(file);
+             fs::create_directories(file / "inside");
+         },
+         "cannot be read"},
+        {"a file in the folder's place",
+         [&] {
+             fs::remove_all(folder);
+             writeBytes(folder, "not a folder");
+         },
+         "navmesh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
+        for (int load = 0; load < 2; ++load) {
+            log.clear();
+            auto* surface = reload(navtest::floor(true));
+            EXPECT_EQ(surface->origin(), NavMeshOrigin::Built);
+            EXPECT_TRUE(log.contains(c.reason));
+            eng::NavMeshPath path;
+            EXPECT_TRUE(eng::NavMesh::CalculatePath({-5, 0, -5}, {5, 0, -5}, eng::NavMesh::AllAreas, path));
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// Headers and layouts that pass the checksum (sealed again after the change) but promise what the
+// bytes do not hold.
+TEST_F(NavCache, ASealedCacheWithImpossibleCountsIsRefused) {
+    eng::NavBuildSource source = navtest::floor(true);
+    eng::NavBuildSettings settings;
+    const eng::NavMeshData mesh = eng::NavTileBuilder(source, settings).buildAll();
+    const std::uint64_t key = eng::navSourceHash(source, settings);
+    const std::string good = eng::encodeNavCache(mesh, key);
+    const std::size_t layout = eng::kNavCacheHeaderSize;
+    auto seal = [](std::string b) {
+        const std::uint64_t sum = eng::navCacheChecksum(std::string_view(b).substr(eng::kNavCacheHeaderSize));
+        std::memcpy(b.data() + 24, &sum, sizeof(sum));
+        return b;
+    };
+    auto put32 = [](std::string b, std::size_t at, std::uint32_t v) {
+        std::memcpy(b.data() + at, &v, sizeof(v));
+        return b;
+    };
+    eng::NavMeshData doubled = mesh;
+    doubled.tiles.push_back(mesh.tiles[0]);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"huge tile count", seal(put32(good, layout + 32, 0xfffffff0u))},
+        {"huge tiles across", seal(put32(good, layout + 16, 0x7fffffffu))},
+        {"negative tiles", seal(put32(good, layout + 20, 0xffffffffu))},
+        {"huge tile size", seal(put32(good, layout + 44, 0xffffffffu))},
+        {"one byte more", seal(good + '\0')},
+        {"more tiles than places", eng::encodeNavCache(doubled, key)},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        eng::NavMeshData read;
+        EXPECT_FALSE(eng::decodeNavCache(c.bytes, key, read, why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
     }
 }
 

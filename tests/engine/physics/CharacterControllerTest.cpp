@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -113,6 +115,31 @@ TEST_F(ControllerTest, FallsWhenNothingIsUnderItAndReportsItsVelocity) {
     const CollisionFlags flags = controller->Move({0, 2, 0});
     EXPECT_TRUE(eng::has(flags, CollisionFlags::Above));
     EXPECT_LT(at().y, 3 - 1 + 0.01f);
+}
+
+// Colliders no level should hold, around a walker on sound ground: each is warned about or kept
+// harmless, and the walker still stands and walks.
+TEST_F(ControllerTest, HostileCollidersAroundItLeaveItStandingAndWalking) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    box("NaNBox", {0, 0, 3}, {nan, 1, 1});
+    box("NegativeBox", {1, 0, 0}, {-1, -1, -1});
+    box("HugeBox", {0, -1e6f, 0}, {1e30f, 1, 1e30f});
+    place("NaNBall", {0, 0, -3})->AddComponent<eng::SphereCollider>()->radius = nan;
+    auto* infCapsule = place("InfCapsule", {2, 0, 2})->AddComponent<eng::CapsuleCollider>();
+    infCapsule->height = std::numeric_limits<float>::infinity();
+    box("LostBox", {nan, nan, nan}, {1, 1, 1});
+    auto* scaled = box("NaNScale", {-2, 0, 0}, {1, 1, 1});
+    scaled->transform()->setLocalScale({1, nan, 1});
+    auto* falling = box("Faller", {5, 3, 5}, {1, 1, 1});
+    falling->gameObject()->AddComponent<eng::Rigidbody>()->setVelocity({nan, 0, 0});
+    walk(2);
+    EXPECT_TRUE(controller->isGrounded());
+    EXPECT_NEAR(at().y, 1, 0.02f);
+    EXPECT_GT(at().x, 3) << "it walked on";
+    for (const char* name : {"NaNBox", "NegativeBox", "NaNBall", "InfCapsule", "LostBox", "NaNScale"}) {
+        EXPECT_TRUE(log.contains(name)) << name;
+    }
+    EXPECT_TRUE(eng::Physics::Raycast({0, 10, 0}, Vector3::down()).has_value());
 }
 
 }  // namespace physics_test

@@ -231,7 +231,13 @@ TEST_F(PhysicsTest, LayerMasksTriggersAndTheIgnoreListChooseWhatARayMeets) {
     EXPECT_EQ(all[1].collider, water);
     EXPECT_EQ(all[2].collider, wall);
     EXPECT_NEAR(all[2].distance, 5.75f, 1e-3f);
-    EXPECT_EQ(Physics::SphereCastAll({0, 0, 0}, 0.2f, {1, 0, 0}).size(), 3u);
+    // A sweep from inside the trigger meets it first, at once; then the walls in their order.
+    auto swept = Physics::SphereCastAll({2, 0, 0}, 0.2f, {1, 0, 0});
+    ASSERT_EQ(swept.size(), 3u);
+    EXPECT_EQ(swept[0].collider, trigger);
+    EXPECT_EQ(swept[0].distance, 0);
+    EXPECT_EQ(swept[1].collider, water);
+    EXPECT_EQ(swept[2].collider, wall);
 
     // Overlaps take the same masks.
     EXPECT_EQ(Physics::OverlapSphere({4, 0, 0}, 3).size(), 3u);
