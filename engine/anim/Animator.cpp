@@ -131,7 +131,9 @@ long eventCount(float at, float t0, float t1, float length, bool fresh) {
     const double from = (static_cast<double>(t0) - at) / length;
     const double last = std::floor((static_cast<double>(t1) - at) / length);
     const double first = std::max(0.0, fresh ? std::ceil(from) : std::floor(from) + 1);
-    return std::clamp(static_cast<long>(last - first + 1), 0L, 1000L);
+    // Clamped as a double: a huge speed would overflow the cast.
+    const double count = last - first + 1;
+    return std::isfinite(count) ? static_cast<long>(std::clamp(count, 0.0, 1000.0)) : 0L;
 }
 
 // The root's move and turn from clip time a to b (no wrap between), the move in the root's own space
