@@ -69,6 +69,13 @@ public:
         }
         window_.pushMouse(point, false);
     }
+    void move(eng::Vector2 point, int pointer) override {
+        if (pointer != 0) {
+            ScriptTarget::move(point, pointer);
+            return;
+        }
+        window_.pushMouseMotion(point);
+    }
     void keyState(eng::KeyCode key, bool down) override {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -200,20 +207,37 @@ eng::Vector2 DesktopWindow::toScreen(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
 }
 
-void DesktopWindow::pushMouse(eng::Vector2 screen, bool down) {
+SDL_Point DesktopWindow::toWindow(eng::Vector2 screen) const {
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const float sx = width_ > 0 ? static_cast<float>(ww) / static_cast<float>(width_) : 1.0f;
     const float sy = height_ > 0 ? static_cast<float>(wh) / static_cast<float>(height_) : 1.0f;
+    return {static_cast<int>(std::lround(screen.x * sx)),
+            static_cast<int>(std::lround((static_cast<float>(height_) - screen.y) * sy))};
+}
+
+void DesktopWindow::pushMouse(eng::Vector2 screen, bool down) {
+    const SDL_Point at = toWindow(screen);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(window_);
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(screen.x * sx));
-    e.button.y = static_cast<Sint32>(std::lround((static_cast<float>(height_) - screen.y) * sy));
+    e.button.x = at.x;
+    e.button.y = at.y;
+    SDL_PushEvent(&e);
+}
+
+void DesktopWindow::pushMouseMotion(eng::Vector2 screen) {
+    const SDL_Point at = toWindow(screen);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window_);
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = at.x;
+    e.motion.y = at.y;
     SDL_PushEvent(&e);
 }
 

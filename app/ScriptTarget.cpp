@@ -14,6 +14,10 @@ void ScriptTarget::release(eng::Vector2 point, int pointer) {
     eng::releaseAt(point, pointer);
 }
 
+void ScriptTarget::move(eng::Vector2 point, int pointer) {
+    eng::moveAt(point, pointer);
+}
+
 void ScriptTarget::keyState(eng::KeyCode key, bool down) {
     eng::Input::feedKey(key, down);
 }
