@@ -207,8 +207,7 @@ eng::Vector2 DesktopWindow::toScreen(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
 }
 
-// Screen pixels from the bottom left to the window's own, from the top left.
-SDL_Point DesktopWindow::windowPoint(eng::Vector2 screen) const {
+SDL_Point DesktopWindow::toWindow(eng::Vector2 screen) const {
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -219,7 +218,7 @@ SDL_Point DesktopWindow::windowPoint(eng::Vector2 screen) const {
 }
 
 void DesktopWindow::pushMouse(eng::Vector2 screen, bool down) {
-    const SDL_Point at = windowPoint(screen);
+    const SDL_Point at = toWindow(screen);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(window_);
@@ -232,7 +231,7 @@ void DesktopWindow::pushMouse(eng::Vector2 screen, bool down) {
 }
 
 void DesktopWindow::pushMouseMotion(eng::Vector2 screen) {
-    const SDL_Point at = windowPoint(screen);
+    const SDL_Point at = toWindow(screen);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(window_);

@@ -10,9 +10,9 @@
 #include "app/ScriptTarget.h"
 #include "engine/math/Color.h"
 
+struct SDL_Point;
 struct SDL_Window;
 union SDL_Event;
-struct SDL_Point;
 
 namespace eng {
 class Engine;
@@ -68,9 +68,11 @@ private:
     void draw();
     // SDL's window coordinates (top left, y down) to the engine's screen pixels (bottom left, y up).
     eng::Vector2 toScreen(int x, int y) const;
+    // Screen pixels (from the bottom left) to window points (from the top left), as SDL's events carry them.
+    SDL_Point toWindow(eng::Vector2 screen) const;
     void pushMouse(eng::Vector2 screen, bool down);
+    // The mouse moves with its left button down.
     void pushMouseMotion(eng::Vector2 screen);
-    SDL_Point windowPoint(eng::Vector2 screen) const;
 
     eng::Engine& engine_;
     SDL_Window* window_;

@@ -1,6 +1,5 @@
 #include "app/ScriptTarget.h"
 
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
 
 void ScriptTarget::tap(eng::Vector2 point, int pointer) {
@@ -11,12 +10,12 @@ void ScriptTarget::press(eng::Vector2 point, int pointer) {
     eng::pressAt(point, pointer);
 }
 
-void ScriptTarget::move(eng::Vector2 point, int pointer) {
-    eng::ensureEventSystem().processPointer(pointer, point, eng::PointerPhase::Moved);
-}
-
 void ScriptTarget::release(eng::Vector2 point, int pointer) {
     eng::releaseAt(point, pointer);
+}
+
+void ScriptTarget::move(eng::Vector2 point, int pointer) {
+    eng::moveAt(point, pointer);
 }
 
 void ScriptTarget::keyState(eng::KeyCode key, bool down) {

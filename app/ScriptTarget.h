@@ -18,7 +18,7 @@ public:
     virtual void tap(eng::Vector2 point, int pointer);
     virtual void press(eng::Vector2 point, int pointer);
     virtual void release(eng::Vector2 point, int pointer);
-    // The pressed pointer drags to `point`.
+    // The pressed finger moves to `point` (a drag).
     virtual void move(eng::Vector2 point, int pointer);
     // A press and release of the key, seen by the game at the next frame.
     void key(eng::KeyCode key) {

@@ -84,7 +84,9 @@ const Form kForms[] = {
     {"expect key", ScriptedStepKind::ExpectKey, "NAME true|false", 2},
     {"expect drawn", ScriptedStepKind::ExpectDrawn, "PATH", 1},
     {"expect position", ScriptedStepKind::ExpectPosition, "PATH X Y Z TOLERANCE", 5},
+    {"expect height", ScriptedStepKind::ExpectHeight, "PATH Y TOLERANCE", 3},
     {"expect stat", ScriptedStepKind::ExpectStat, "NAME VALUE TOLERANCE", 3},
+    {"place", ScriptedStepKind::Place, "PATH X Y Z", 4},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -160,12 +162,6 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             return true;
-        case ScriptedStepKind::Move:
-            if (!readFinite(a[0], step.number) || !readFinite(a[1], step.second)) {
-                error = "move needs two finite numbers of pixels, not \"" + a[0] + "\" \"" + a[1] + "\"";
-                return false;
-            }
-            return true;
         case ScriptedStepKind::SetAxis:
         case ScriptedStepKind::ExpectAxis:
             if (!readFinite(a[1], step.number)) {
@@ -183,13 +179,16 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         case ScriptedStepKind::ExpectPosition:
+        case ScriptedStepKind::ExpectHeight:
         case ScriptedStepKind::ExpectStat: {
-            const bool position = step.kind == ScriptedStepKind::ExpectPosition;
+            const bool stat = step.kind == ScriptedStepKind::ExpectStat;
+            const char* what = stat                                          ? "expect stat"
+                               : step.kind == ScriptedStepKind::ExpectHeight ? "expect height"
+                                                                             : "expect position";
             for (std::size_t i = 1; i < a.size(); ++i) {
                 double v = 0;
                 if (!readFinite(a[i], v)) {
-                    error = std::string(position ? "expect position" : "expect stat") +
-                            " needs finite numbers, not \"" + a[i] + "\"";
+                    error = std::string(what) + " needs finite numbers, not \"" + a[i] + "\"";
                     return false;
                 }
                 step.numbers.push_back(v);
@@ -198,9 +197,23 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 error = "a tolerance is not below 0, not \"" + a.back() + "\"";
                 return false;
             }
-            if (!position && !statByName(a[0])) {
+            if (stat && !statByName(a[0])) {
                 error = "there is no stat named \"" + a[0] + "\" (names as in HP, FOOD, OXYGEN, MAX_OXYGEN)";
                 return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::Move:
+        case ScriptedStepKind::Place: {
+            const bool move = step.kind == ScriptedStepKind::Move;
+            for (std::size_t i = move ? 0 : 1; i < a.size(); ++i) {
+                double v = 0;
+                if (!readFinite(a[i], v)) {
+                    error =
+                        std::string(move ? "move" : "place") + " needs finite numbers, not \"" + a[i] + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
             }
             return true;
         }

@@ -14,7 +14,6 @@ enum class ScriptedStepKind {
     Tap,
     Hold,
     Release,
-    Move,
     SetAxis,
     ExpectText,
     ExpectActive,
@@ -29,7 +28,10 @@ enum class ScriptedStepKind {
     HoldKey,
     ReleaseKey,
     ExpectPosition,
+    ExpectHeight,
     ExpectStat,
+    Move,
+    Place,
 };
 
 struct ScriptedStep {
@@ -37,9 +39,9 @@ struct ScriptedStep {
     int line = 0;
     std::vector<std::string> args;  // as written, quotes removed
     double number = 0;              // frames, seconds, an axis value or a KeyCode, where the step has one
-    std::vector<double> numbers;  // the coordinates and tolerance of a position, a stat's value and tolerance
-    double second = 0;            // a move's upward pixels
-    bool flag = false;            // the expected active state
+    // the coordinates and tolerance of a position, a stat's value and tolerance, a move's offset
+    std::vector<double> numbers;
+    bool flag = false;  // the expected active state
 };
 
 class StepFile {

@@ -82,6 +82,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return release(step);
         case ScriptedStepKind::Move:
             return move(step);
+        case ScriptedStepKind::Place:
+            return place(step);
         case ScriptedStepKind::SetAxis:
             return setAxis(step);
         case ScriptedStepKind::ExpectText:
@@ -111,6 +113,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return true;
         case ScriptedStepKind::ExpectPosition:
             return expectPosition(step);
+        case ScriptedStepKind::ExpectHeight:
+            return expectHeight(step);
         case ScriptedStepKind::ExpectStat:
             return expectStat(step);
         case ScriptedStepKind::WaitFrames:
@@ -180,7 +184,7 @@ bool StepFileRunner::release(const ScriptedStep& step) {
     if (!held_) {
         return fail(step, "release: nothing is held");
     }
-    // Where the finger is (where it went down, unless moved); what moved there since gets the release.
+    // Where the finger is, as a finger lifts; what moved there since is what gets the release.
     target().release(held_->point, kPointer);
     held_.reset();
     return true;
@@ -190,8 +194,19 @@ bool StepFileRunner::move(const ScriptedStep& step) {
     if (!held_) {
         return fail(step, "move: nothing is held");
     }
-    held_->point += eng::Vector2(static_cast<float>(step.number), static_cast<float>(step.second));
+    held_->point += eng::Vector2(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]));
     target().move(held_->point, kPointer);
+    return true;
+}
+
+bool StepFileRunner::place(const ScriptedStep& step) {
+    eng::GameObject* object = objectOf(step, "place");
+    if (!object) {
+        return false;
+    }
+    object->transform()->setPosition(eng::Vector3(static_cast<float>(step.numbers[0]),
+                                                  static_cast<float>(step.numbers[1]),
+                                                  static_cast<float>(step.numbers[2])));
     return true;
 }
 
@@ -358,11 +373,19 @@ bool StepFileRunner::expectDrawn(const ScriptedStep& step) {
     return true;
 }
 
+eng::GameObject* StepFileRunner::objectOf(const ScriptedStep& step, const std::string& what) {
+    eng::GameObject* object = eng::findUiObject(step.args[0]);
+    if (!object) {
+        fail(step, what + " " + step.args[0] + ": there is no object there");
+    }
+    return object;
+}
+
 bool StepFileRunner::expectPosition(const ScriptedStep& step) {
     const std::string& path = step.args[0];
-    const eng::GameObject* object = eng::findUiObject(path);
+    const eng::GameObject* object = objectOf(step, "expect position");
     if (!object) {
-        return fail(step, "expect position " + path + ": there is no object there");
+        return false;
     }
     const eng::Vector3 at = object->transform()->position();
     const eng::Vector3 wanted(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]),
@@ -372,6 +395,20 @@ bool StepFileRunner::expectPosition(const ScriptedStep& step) {
         return fail(step, "expect position " + path + ": is " + eng::FieldTraits<eng::Vector3>::format(at) +
                               ", " + eng::detail::formatDouble(off) + " from " + step.args[1] + "," +
                               step.args[2] + "," + step.args[3]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectHeight(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    const eng::GameObject* object = objectOf(step, "expect height");
+    if (!object) {
+        return false;
+    }
+    const double y = object->transform()->position().y;
+    if (std::fabs(y - step.numbers[0]) > step.numbers[1]) {
+        return fail(step, "expect height " + path + ": is " + eng::detail::formatDouble(y) + ", expected " +
+                              step.args[1] + " within " + step.args[2]);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 namespace eng {
 class Component;
+class GameObject;
 }  // namespace eng
 
 // Plays a step file against the running game, between frames: the app asks it before each frame
@@ -40,6 +41,7 @@ private:
     bool hold(const ScriptedStep& step);
     bool release(const ScriptedStep& step);
     bool move(const ScriptedStep& step);
+    bool place(const ScriptedStep& step);
     bool setAxis(const ScriptedStep& step);
     bool expectText(const ScriptedStep& step);
     bool expectActive(const ScriptedStep& step);
@@ -51,8 +53,11 @@ private:
     bool screenshot(const ScriptedStep& step);
     bool expectDrawn(const ScriptedStep& step);
     bool expectPosition(const ScriptedStep& step);
+    bool expectHeight(const ScriptedStep& step);
     bool expectStat(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
+    // The step's object (PATH ...), or null with the failure set.
+    eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);
     // The step's component (PATH COMPONENT ...), or null with the failure set.
     eng::Component* componentOf(const ScriptedStep& step, const std::string& what);
 
@@ -61,7 +66,7 @@ private:
     std::size_t next_ = 0;
     long framesLeft_ = 0;
     struct Held {
-        eng::Vector2 point;
+        eng::Vector2 point;  // where the finger is now: where it went down, moved by the moves since
         std::string path;
         int line = 0;
     };

@@ -69,6 +69,10 @@ void releaseAt(Vector2 screen, int pointerId) {
     ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Up);
 }
 
+void moveAt(Vector2 screen, int pointerId) {
+    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Moved);
+}
+
 bool tapAt(Vector2 screen, const GameObject* expected, int pointerId) {
     EventSystem& es = ensureEventSystem();
     const auto hits = es.RaycastAll(screen);
@@ -85,7 +89,7 @@ void dragBetween(Vector2 from, Vector2 to, int steps, int pointerId) {
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        es.processPointer(pointerId, from + (to - from) * t, PointerPhase::Moved);
+        moveAt(from + (to - from) * t, pointerId);
     }
     es.processPointer(pointerId, to, PointerPhase::Up);
 }

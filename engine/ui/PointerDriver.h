@@ -36,6 +36,8 @@ UiAim aimAt(GameObject& object);
 
 void pressAt(Vector2 screen, int pointerId = 0);
 void releaseAt(Vector2 screen, int pointerId = 0);
+// The pressed pointer moves to a screen point (one step of a drag).
+void moveAt(Vector2 screen, int pointerId = 0);
 // Pointer down and up at a screen point; true when the top-most hit there is `expected` or inside it.
 bool tapAt(Vector2 screen, const GameObject* expected = nullptr, int pointerId = 0);
 // Down at `from`, moves in steps to `to`, up there.

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/Events.h"
+#include "game/core/SceneController.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
@@ -42,6 +43,12 @@ void PanelUnderwater::reflect(eng::Reflector& r) {
 }
 
 PanelUnderwater* PanelUnderwater::instance() {
+    // The overlay starts hidden, where a search of the scenes does not see it; the HUD root names it.
+    if (const SceneController* hud = SceneController::instance) {
+        if (PanelUnderwater* panel = hud->UnderwaterPanel.get()) {
+            return panel;
+        }
+    }
     return SceneSingleton<PanelUnderwater>::find();
 }
 

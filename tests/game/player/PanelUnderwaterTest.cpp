@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Events.h"
+#include "game/core/SceneController.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "tests/support/HeadlessFixture.h"
@@ -64,6 +65,15 @@ protected:
 
     PanelUnderwater* view = nullptr;
 };
+
+// The water check reaches the overlay through the HUD root while it is still hidden, as it loads.
+TEST_F(PanelUnderwaterTest, TheHiddenOverlayIsFoundThroughTheHudRootAndShows) {
+    SceneController* hud = view->transform()->parent()->gameObject()->AddComponent<SceneController>();
+    hud->UnderwaterPanel = eng::Ref<PanelUnderwater>(view);
+    ASSERT_EQ(PanelUnderwater::instance(), view);
+    PanelUnderwater::instance()->Show();
+    EXPECT_TRUE(shown());
+}
 
 TEST_F(PanelUnderwaterTest, GoingUnderFadesTheDarkeningInOnRealTimeAndShowsTheOxygen) {
     view->Show();
