@@ -1,12 +1,13 @@
 #include "game/player/PanelUnderwater.h"
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Observables.h"
 #include "engine/fx/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/Events.h"
-#include "game/core/SceneSingleton.h"
+#include "game/core/SceneController.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 
@@ -42,7 +43,15 @@ void PanelUnderwater::reflect(eng::Reflector& r) {
 }
 
 PanelUnderwater* PanelUnderwater::instance() {
-    return SceneSingleton<PanelUnderwater>::find();
+    if (const SceneController* hud = SceneController::instance; hud && hud->UnderwaterPanel) {
+        return hud->UnderwaterPanel.get();
+    }
+    // The HUD keeps the overlay's object hidden until the first dive, so hidden ones count.
+    static eng::Ref<PanelUnderwater> found;
+    if (!found) {
+        found = eng::Ref<PanelUnderwater>(eng::FindObjectOfType<PanelUnderwater>(true));
+    }
+    return found.get();
 }
 
 void PanelUnderwater::OnEnable() {
