@@ -1,5 +1,6 @@
 #include "game/player/PanelUnderwater.h"
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/fx/Observables.h"
 #include "engine/fx/Tweens.h"

@@ -24,7 +24,7 @@ public:
     static constexpr float kPulseLow = 0.3f;
     static constexpr float kPulseHigh = 0.7f;
 
-    // The view in the loaded scenes; null when none.
+    // The HUD's view, else one in the loaded scenes, shown or hidden; null when none.
     static PanelUnderwater* instance();
 
     eng::Ref<eng::Image> DarkPanel;

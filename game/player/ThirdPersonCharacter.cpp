@@ -836,6 +836,7 @@ void ThirdPersonCharacter::AddUnderwaterEffect() {
     }
     if (MyGameManager::qualityLevel() >= 2) {
         eng::RenderSettings& render = eng::RenderSettings::current();
+        _defaultFog = render.fog;
         _defaultFogColor = render.fogColor;
         _defaultFogDensity = render.fogDensity;
         _defaultFogStartDistance = render.fogStartDistance;
@@ -869,8 +870,9 @@ void ThirdPersonCharacter::RemoveUnderwaterEffect() {
         }
     }
     if (fogSaved_) {
-        // Whether fog stays on is the fog setting's call.
+        // Fog the player had switched off goes off again; nothing else would switch it back.
         eng::RenderSettings& render = eng::RenderSettings::current();
+        render.fog = _defaultFog && MyGameManager::fog();
         render.fogColor = _defaultFogColor;
         render.fogDensity = _defaultFogDensity;
         render.fogStartDistance = _defaultFogStartDistance;

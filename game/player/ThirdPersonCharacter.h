@@ -182,6 +182,7 @@ private:
 
     bool isFog = false;
     bool fogSaved_ = false;
+    bool _defaultFog = false;
     eng::Color _defaultFogColor;
     float _defaultFogDensity = 0;
     float _defaultFogStartDistance = 0;

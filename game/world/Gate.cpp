@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/SceneLoading.h"
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
@@ -13,8 +15,19 @@ void Gate::reflect(eng::Reflector& r) {
     r.field("NextScene", &Gate::NextScene);
 }
 
-void Gate::OnColliderEnter(const eng::Component* other) {
-    if (!other || !other->gameObject() || !other->CompareTag("Player") || NextScene.empty()) {
+bool Gate::isPlayer(const eng::Collider* other) {
+    if (!other || !other->gameObject()) {
+        return false;
+    }
+    if (other->CompareTag("Player")) {
+        return true;
+    }
+    const eng::Rigidbody* body = other->attachedRigidbody();
+    return body && body->CompareTag("Player");
+}
+
+void Gate::OnTriggerEnter(eng::Collider* other) {
+    if (NextScene.empty() || !isPlayer(other)) {
         return;
     }
     SaveManager* saveManager = SceneIsland::instance ? SceneIsland::instance->saveManager.get() : nullptr;
@@ -24,6 +37,10 @@ void Gate::OnColliderEnter(const eng::Component* other) {
         eng::Log::error(std::string("Gate to \"") + NextScene + "\": no " +
                         (saveManager ? "loading screen" : "save manager in this region") +
                         "; the player stays here");
+        return;
+    }
+    if (loading->IsLoading) {
+        // Each of the avatar's colliders enters on its own; the first one has already set off.
         return;
     }
     MyPlayer::instance().pet.PetRemove();

@@ -4,7 +4,12 @@
 
 #include "engine/core/Component.h"
 
-// A trigger zone that saves the game and takes the player to another region.
+namespace eng {
+class Collider;
+}
+
+// A trigger zone that saves the game and takes the player to another region. Its object needs a
+// trigger collider; the player's colliders sit on children of its body, so the body's tag decides.
 class Gate : public eng::Component {
     ENGINE_COMPONENT(Gate)
 public:
@@ -13,7 +18,8 @@ public:
     // The region scene to go to, without the world type's suffix; empty: the gate is closed.
     std::string NextScene;
 
-    // Something entered the zone: `other` is the collider (a component on the object that entered).
-    // The physics layer's trigger hook hands its collider here.
-    void OnColliderEnter(const eng::Component* other);
+    void OnTriggerEnter(eng::Collider* other) override;
+
+private:
+    static bool isPlayer(const eng::Collider* other);
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/core/Events.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WorldEvents.h"
@@ -132,11 +133,13 @@ TEST_F(SceneFlowTest, AGateTakesThePlayerToTheCaveAndASecondRequestWhileItRunsIs
     ASSERT_NE(gateObject, nullptr);
     Gate* gate = gateObject->GetComponent<Gate>();
     ASSERT_NE(gate, nullptr);
-    const eng::Component* player = UserControlPerson::instance();
-    gate->OnColliderEnter(player);
+    eng::Collider* player =
+        UserControlPerson::instance()->gameObject()->GetComponentInChildren<eng::CapsuleCollider>();
+    ASSERT_NE(player, nullptr);
+    gate->OnTriggerEnter(player);
     ASSERT_TRUE(SceneLoading::instance()->IsLoading);
     // The player walks back into the zone while the cave loads.
-    gate->OnColliderEnter(player);
+    gate->OnTriggerEnter(player);
     SceneLoading::instance()->LoadScene("Island_1", SceneLoading::spawnMode::GATE);
 
     ASSERT_TRUE(waitFor("Cave_Island_1_Tree"));
