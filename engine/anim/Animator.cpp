@@ -833,8 +833,9 @@ void Animator::moveRoot() {
     std::vector<Ref<Component>> takers;
     for (const auto& c : gameObject()->components()) {
         const TypeInfo& info = c->typeInfo();
+        const Component& component = *c;
         // A subclass that did not register itself may declare the hook.
-        const bool declares = (info.cppType && *info.cppType != typeid(*c)) ||
+        const bool declares = (info.cppType && *info.cppType != typeid(component)) ||
                               (info.animatorHooks & animatorHookBit(AnimatorHook::OnAnimatorMove)) != 0;
         if (declares && c.get() != this && c->isActiveAndEnabled()) {
             takers.emplace_back(c.get());
