@@ -179,15 +179,7 @@ std::unique_ptr<detail::BuiltShape> CharacterController::buildShape(Vector3 scal
 }
 
 void CharacterController::appendWorldTriangles(std::vector<Vector3>& out) const {
-    if (!refusal().empty()) {
-        return;
-    }
-    Vector3 p, s;
-    Quaternion q;
-    worldPose(p, q, s);
-    std::vector<std::uint32_t> indices;
-    const std::vector<Vector3> local = detail::capsuleTriangles(radius, height, 1, s, indices);
-    appendPlaced(local, indices, false, out);
+    appendCapsule(radius, height, 1, out);
 }
 
 CollisionFlags CharacterController::Move(Vector3 motion) {

@@ -59,6 +59,9 @@ protected:
     // Appends the triangles of `local` (collider space, already scaled) placed at the centre.
     void appendPlaced(const std::vector<Vector3>& local, const std::vector<std::uint32_t>& indices,
                       bool mirrored, std::vector<Vector3>& out) const;
+    // The capsule shared by the capsule collider and the character controller, placed as above;
+    // nothing when its size is refused.
+    void appendCapsule(float radius, float height, int direction, std::vector<Vector3>& out) const;
     detail::ColliderState& physicsState() const { return *state_; }
 
 private:

@@ -80,6 +80,18 @@ void shapeIds(const btCollisionWorld::LocalShapeInfo* info, int& part, int& inde
     index = info ? info->m_triangleIndex : -1;
 }
 
+// Keeps every hit, or only the nearest so far; returns the fraction Bullet clips later hits to.
+btScalar keepHit(std::vector<RaycastHit>& hits, bool all, const RaycastHit& hit, btScalar fraction,
+                 btScalar& closest) {
+    if (all) {
+        hits.push_back(hit);
+        return closest;
+    }
+    hits.assign(1, hit);
+    closest = fraction;
+    return fraction;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(const Filter& f, bool every, Vector3 o, Vector3 d, float len)
         : filter(f), all(every), origin(o), direction(d), length(len) {}
@@ -95,13 +107,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         RaycastHit hit{origin + direction * distance,
                        worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld), distance, c};
         m_collisionObject = r.m_collisionObject;
-        if (all) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, hit);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return keepHit(hits, all, hit, r.m_hitFraction, m_closestHitFraction);
     }
     const Filter& filter;
     bool all;
@@ -123,13 +129,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         RaycastHit hit{ours(r.m_hitPointLocal),
                        worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld),
                        r.m_hitFraction * length, c};
-        if (all) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, hit);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return keepHit(hits, all, hit, r.m_hitFraction, m_closestHitFraction);
     }
     const Filter& filter;
     bool all;

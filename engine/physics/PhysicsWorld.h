@@ -60,8 +60,6 @@ struct BuiltShape {
 // along axis `direction` (0, 1, 2 = x, y, z) at the world scale given.
 std::string capsuleRefusal(float radius, float height, int direction);
 std::unique_ptr<BuiltShape> capsuleShape(float radius, float height, int direction, Vector3 scale);
-std::vector<Vector3> capsuleTriangles(float radius, float height, int direction, Vector3 scale,
-                                      std::vector<std::uint32_t>& indices);
 
 struct ColliderState {
     std::weak_ptr<PhysicsWorld> world;

@@ -197,16 +197,20 @@ std::unique_ptr<BuiltShape> CapsuleCollider::buildShape(Vector3 scale) const {
     return detail::capsuleShape(radius, height, direction, scale);
 }
 
-namespace detail {
-// The capsule's triangles in collider space, turned from y onto its axis.
-std::vector<Vector3> capsuleTriangles(float radius, float height, int direction, Vector3 scale,
-                                      std::vector<std::uint32_t>& indices) {
+void Collider::appendCapsule(float radius, float height, int direction, std::vector<Vector3>& out) const {
+    if (!detail::capsuleRefusal(radius, height, direction).empty()) {
+        return;
+    }
+    Vector3 p, s;
+    Quaternion q;
+    worldPose(p, q, s);
     float r = 0, h = 0;
-    capsuleSize(radius, height, direction, scale, r, h);
+    detail::capsuleSize(radius, height, direction, s, r, h);
     auto mesh = Primitives::capsule(r, h);
     if (!mesh) {
-        return {};
+        return;
     }
+    // Built along y, then turned onto the capsule's axis.
     const Quaternion turn = direction == 0   ? Quaternion::fromToRotation(Vector3::up(), Vector3::right())
                             : direction == 2 ? Quaternion::fromToRotation(Vector3::up(), Vector3::forward())
                                              : Quaternion::identity();
@@ -214,21 +218,11 @@ std::vector<Vector3> capsuleTriangles(float radius, float height, int direction,
     for (const Vector3& v : mesh->positions) {
         local.push_back(turn * v);
     }
-    indices = mesh->indices;
-    return local;
+    appendPlaced(local, mesh->indices, false, out);
 }
-}  // namespace detail
 
 void CapsuleCollider::appendWorldTriangles(std::vector<Vector3>& out) const {
-    if (!refusal().empty()) {
-        return;
-    }
-    Vector3 p, s;
-    Quaternion q;
-    worldPose(p, q, s);
-    std::vector<std::uint32_t> indices;
-    const std::vector<Vector3> local = detail::capsuleTriangles(radius, height, direction, s, indices);
-    appendPlaced(local, indices, false, out);
+    appendCapsule(radius, height, direction, out);
 }
 
 // Mesh.
