@@ -14,6 +14,14 @@ constexpr char kMagic[8] = {'I', 'S', 'L', 'N', 'A', 'V', 'M', 'S'};
 // Far more than any tile of ours holds; keeps the size arithmetic below far from overflow.
 constexpr int kMaxCount = 1 << 22;
 constexpr int kMaxTilesPerSide = 1 << 12;
+// No world of ours reaches this far; within it Detour's squared distances cannot overflow, which
+// would leave its nearest-edge search with no edge at all.
+constexpr float kWorldLimit = 1e7f;
+// Detour quantises a tile's bounds into 16 bits for its tree.
+constexpr float kMaxQuantised = 65535.0f;
+// Queries visit every tile place under their box, so tiles far finer than any build makes (a tile is
+// 128 cells) would stall them.
+constexpr float kMinTileSize = 0.1f;
 
 template <class T>
 void put(std::string& out, T value) {
@@ -40,9 +48,10 @@ std::size_t align4(std::size_t n) {
     return (n + 3) & ~std::size_t{3};
 }
 
-bool finite(const float* values, std::size_t count) {
+// Finite and inside the world (NaN fails the comparison too).
+bool bounded(const float* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i])) {
+        if (!(std::fabs(values[i]) <= kWorldLimit)) {
             return false;
         }
     }
@@ -58,11 +67,15 @@ int bitsFor(int count) {
 }
 
 bool validLayout(const NavMeshLayout& l) {
-    if (!finite(l.origin, 3) || !std::isfinite(l.tileWorldSize) || l.tileWorldSize <= 0 ||
+    if (!bounded(l.origin, 3) || !std::isfinite(l.tileWorldSize) || l.tileWorldSize < kMinTileSize ||
         l.tileWorldSize > 1e5f) {
         return false;
     }
     if (l.tilesX < 1 || l.tilesZ < 1 || l.tilesX > kMaxTilesPerSide || l.tilesZ > kMaxTilesPerSide) {
+        return false;
+    }
+    const float far[] = {l.origin[0] + l.tilesX * l.tileWorldSize, l.origin[2] + l.tilesZ * l.tileWorldSize};
+    if (!bounded(far, 2)) {
         return false;
     }
     const int tileBits = bitsFor(l.tilesX * l.tilesZ);
@@ -112,26 +125,40 @@ bool validPolys(const dtMeshHeader& h, const dtPoly* polys, const dtPolyDetail* 
             std::uint64_t{d.triBase} + d.triCount > std::uint64_t(h.detailTriCount)) {
             return false;
         }
+        // Detour's nearest-edge search walks the triangles' outer edges and trusts it finds one.
+        bool outerEdge = false;
         for (unsigned t = 0; t < d.triCount; ++t) {
             const std::uint8_t* tri = tris + (std::size_t{d.triBase} + t) * 4;
             for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= poly.vertCount + d.vertCount) {
                     return false;
                 }
+                outerEdge = outerEdge || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
             }
+        }
+        if (!outerEdge) {
+            return false;
         }
     }
     return true;
 }
 
 bool validTree(const dtMeshHeader& h, const dtBVNode* nodes) {
-    if (h.bvNodeCount > 0 && !(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0)) {
-        return false;
+    if (h.bvNodeCount > 0) {
+        const float spans[] = {h.bmax[0] - h.bmin[0], h.bmax[1] - h.bmin[1], h.bmax[2] - h.bmin[2]};
+        if (!(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0)) {
+            return false;
+        }
+        for (float span : spans) {
+            if (!(span * h.bvQuantFactor <= kMaxQuantised)) {
+                return false;
+            }
+        }
     }
     for (int n = 0; n < h.bvNodeCount; ++n) {
         const int i = nodes[n].i;
         // A leaf names a polygon; an inner node says how far to skip past its subtree.
-        if (i >= 0 ? i >= h.polyCount : (i == INT32_MIN || n - i > h.bvNodeCount)) {
+        if (i >= 0 ? i >= h.polyCount : std::int64_t{n} - i > h.bvNodeCount) {
             return false;
         }
     }
@@ -210,9 +237,10 @@ bool validateNavTile(const NavTileData& tile, const NavMeshLayout& layout, std::
         reinterpret_cast<const float*>(section(sizeof(float) * 3 * count(h.detailVertCount)));
     const auto* tris = section(4 * count(h.detailTriCount));
     const auto* nodes = reinterpret_cast<const dtBVNode*>(section(sizeof(dtBVNode) * count(h.bvNodeCount)));
-    if (!finite(extras, std::size(extras)) || !finite(verts, 3 * count(h.vertCount)) ||
-        !finite(detailVerts, 3 * count(h.detailVertCount))) {
-        return fail(why, "a tile holds a number that is not finite");
+    if (!bounded(extras, std::size(extras)) || !bounded(verts, 3 * count(h.vertCount)) ||
+        !bounded(detailVerts, 3 * count(h.detailVertCount)) ||
+        !(h.bmin[0] <= h.bmax[0] && h.bmin[1] <= h.bmax[1] && h.bmin[2] <= h.bmax[2])) {
+        return fail(why, "a tile holds a number that is not finite or lies beyond any world");
     }
     if (!validPolys(h, polys, details, tris) || !validTree(h, nodes)) {
         return fail(why, "a tile's polygons point outside it");

@@ -1,7 +1,6 @@
-// The navigation mesh cache over arbitrary bytes, read as the game reads it: the checksum in force.
-// Sealing the header first (its checksum and key made to match the rest) reaches the tile checks and
-// Detour behind them; a sealed file can still crash Detour's nearest-polygon query, so that mode is
-// off (kSealing) until the tile checks cover it.
+// The navigation mesh cache over arbitrary bytes. With the selector's low bit clear it is read as the
+// game reads it, checksum in force; with it set the header is sealed first (its checksum and key made
+// to match the rest), so mutations reach the tile checks and Detour's queries behind them.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +52,7 @@ void ask(const eng::NavMeshInstance& mesh) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr bool kSealing = false;
-    const bool sealed = (fuzz::takeSelector(data, size) & 1) && kSealing;
+    const bool sealed = (fuzz::takeSelector(data, size) & 1) != 0;
     std::string bytes(fuzz::text(data, size));
     if (sealed) {
         seal(bytes);

@@ -1,10 +1,12 @@
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "engine/nav/NavCache.h"
 #include "engine/nav/NavMesh.h"
@@ -149,11 +151,14 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
     eng::NavMeshData read;
     ASSERT_TRUE(eng::decodeNavCache(eng::encodeNavCache(mesh, key), key, read, why)) << why;
 
-    const std::size_t polys =
-        (sizeof(dtMeshHeader) + 3) / 4 * 4 +
-        ((sizeof(float) * 3 * reinterpret_cast<const dtMeshHeader*>(mesh.tiles[0].bytes.data())->vertCount) +
-         3) /
-            4 * 4;
+    const auto& header = *reinterpret_cast<const dtMeshHeader*>(mesh.tiles[0].bytes.data());
+    auto aligned = [](std::size_t n) { return (n + 3) / 4 * 4; };
+    const std::size_t verts = aligned(sizeof(dtMeshHeader));
+    const std::size_t polys = verts + aligned(sizeof(float) * 3 * header.vertCount);
+    const std::size_t details =
+        polys + aligned(sizeof(dtPoly) * header.polyCount) + aligned(sizeof(dtLink) * header.maxLinkCount);
+    const std::size_t tris = details + aligned(sizeof(dtPolyDetail) * header.detailMeshCount) +
+                             aligned(sizeof(float) * 3 * header.detailVertCount);
     const struct {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> forge;
@@ -172,11 +177,36 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
         {"neighbour index", [polys](auto& b) { reinterpret_cast<dtPoly*>(b.data() + polys)->neis[0] = 5000; },
          "point outside"},
         {"vertex value",
-         [](auto& b) {
+         [verts](auto& b) {
              const float nan = NAN;
-             std::memcpy(b.data() + (sizeof(dtMeshHeader) + 3) / 4 * 4, &nan, sizeof(nan));
+             std::memcpy(b.data() + verts, &nan, sizeof(nan));
          },
          "not finite"},
+        {"vertex far out",
+         [verts](auto& b) {
+             const float far = 1e30f;
+             std::memcpy(b.data() + verts, &far, sizeof(far));
+         },
+         "beyond any world"},
+        {"bounds turned over",
+         [](auto& b) {
+             auto* h = reinterpret_cast<dtMeshHeader*>(b.data());
+             std::swap(h->bmin[0], h->bmax[0]);
+         },
+         "beyond any world"},
+        {"tree finer than its bits",
+         [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->bvQuantFactor = 1e6f; }, "point outside"},
+        {"polygon without detail triangles",
+         [details](auto& b) { reinterpret_cast<dtPolyDetail*>(b.data() + details)->triCount = 0; },
+         "point outside"},
+        {"detail triangles without an outer edge",
+         [details, tris](auto& b) {
+             const auto* d = reinterpret_cast<const dtPolyDetail*>(b.data() + details);
+             for (unsigned t = 0; t < d->triCount; ++t) {
+                 b[tris + (d->triBase + t) * 4 + 3] = 0;
+             }
+         },
+         "point outside"},
         {"short tile", [](auto& b) { b.resize(10); }, "shorter than its header"},
     };
     for (const auto& c : cases) {
@@ -253,6 +283,9 @@ TEST_F(NavCache, ASealedCacheWithImpossibleCountsIsRefused) {
         {"huge tiles across", seal(put32(good, layout + 16, 0x7fffffffu))},
         {"negative tiles", seal(put32(good, layout + 20, 0xffffffffu))},
         {"huge tile size", seal(put32(good, layout + 44, 0xffffffffu))},
+        // Queries walk every tile place under their box: ten metres would be millions of places.
+        {"tiny tiles", seal(put32(good, layout + 12, std::bit_cast<std::uint32_t>(1e-4f)))},
+        {"a world out of range", seal(put32(good, layout, std::bit_cast<std::uint32_t>(-3e38f)))},
         {"one byte more", seal(good + '\0')},
         {"more tiles than places", eng::encodeNavCache(doubled, key)},
     };
