@@ -208,6 +208,16 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
          },
          "point outside"},
         {"short tile", [](auto& b) { b.resize(10); }, "shorter than its header"},
+        // Detour threads its free links through the section and takes the first before asking
+        // whether there is one: with none it writes over the detail meshes after these checks.
+        {"no room for links",
+         [polys, details](auto& b) {
+             auto* h = reinterpret_cast<dtMeshHeader*>(b.data());
+             const auto linksAt = static_cast<std::ptrdiff_t>(polys + sizeof(dtPoly) * h->polyCount);
+             b.erase(b.begin() + linksAt, b.begin() + static_cast<std::ptrdiff_t>(details));
+             h->maxLinkCount = 0;
+         },
+         "counts"},
     };
     for (const auto& c : cases) {
         eng::NavMeshData forged = mesh;
