@@ -87,10 +87,11 @@ bool fail(std::string& why, std::string text) {
     return false;
 }
 
+// Detour takes its first free link before it asks whether there is one, so a tile needs room for one.
 bool countsFit(const dtMeshHeader& h, const NavMeshLayout& layout) {
     auto within = [](int n, int lo, int hi) { return n >= lo && n <= hi; };
     return within(h.polyCount, 1, layout.maxPolysPerTile) && within(h.vertCount, 3, 0xffff) &&
-           within(h.maxLinkCount, 0, kMaxCount) && h.detailMeshCount == h.polyCount &&
+           within(h.maxLinkCount, 1, kMaxCount) && h.detailMeshCount == h.polyCount &&
            within(h.detailVertCount, 0, kMaxCount) && within(h.detailTriCount, 0, kMaxCount) &&
            within(h.bvNodeCount, 0, 2 * h.polyCount) && h.offMeshConCount == 0 &&
            h.offMeshBase == h.polyCount;

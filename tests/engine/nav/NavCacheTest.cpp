@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "engine/nav/NavCache.h"
@@ -157,8 +158,9 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
     const std::size_t polys = verts + aligned(sizeof(float) * 3 * header.vertCount);
     const std::size_t details =
         polys + aligned(sizeof(dtPoly) * header.polyCount) + aligned(sizeof(dtLink) * header.maxLinkCount);
-    const std::size_t tris = details + aligned(sizeof(dtPolyDetail) * header.detailMeshCount) +
-                             aligned(sizeof(float) * 3 * header.detailVertCount);
+    const std::size_t detailVerts = details + aligned(sizeof(dtPolyDetail) * header.detailMeshCount);
+    const std::size_t tris = detailVerts + aligned(sizeof(float) * 3 * header.detailVertCount);
+    const std::size_t tree = tris + aligned(4 * header.detailTriCount);
     const struct {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> forge;
@@ -175,6 +177,14 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
         {"vertex index", [polys](auto& b) { reinterpret_cast<dtPoly*>(b.data() + polys)->verts[0] = 60000; },
          "point outside"},
         {"neighbour index", [polys](auto& b) { reinterpret_cast<dtPoly*>(b.data() + polys)->neis[0] = 5000; },
+         "point outside"},
+        // One past the last polygon: Detour follows its links without asking whether they lie inside.
+        {"neighbour index one past the end",
+         [polys](auto& b) {
+             auto* poly = reinterpret_cast<dtPoly*>(b.data() + polys);
+             poly->neis[0] =
+                 static_cast<std::uint16_t>(reinterpret_cast<dtMeshHeader*>(b.data())->polyCount + 1);
+         },
          "point outside"},
         {"vertex value",
          [verts](auto& b) {
@@ -194,10 +204,37 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
              std::swap(h->bmin[0], h->bmax[0]);
          },
          "beyond any world"},
+        {"bounds turned over in height",
+         [](auto& b) {
+             auto* h = reinterpret_cast<dtMeshHeader*>(b.data());
+             std::swap(h->bmin[1], h->bmax[1]);
+         },
+         "beyond any world"},
+        // Detour negates an inner node's index to skip its subtree: the lowest int negates to itself.
+        {"tree skip that wraps",
+         [tree](auto& b) {
+             auto* nodes = reinterpret_cast<dtBVNode*>(b.data() + tree);
+             for (int n = 0; n < reinterpret_cast<dtMeshHeader*>(b.data())->bvNodeCount; ++n) {
+                 if (nodes[n].i < 0) {
+                     nodes[n].i = std::numeric_limits<int>::min();
+                 }
+             }
+         },
+         "point outside"},
         {"tree finer than its bits",
          [](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data())->bvQuantFactor = 1e6f; }, "point outside"},
         {"polygon without detail triangles",
          [details](auto& b) { reinterpret_cast<dtPolyDetail*>(b.data() + details)->triCount = 0; },
+         "point outside"},
+        {"detail triangles far past the last",
+         [details](auto& b) { reinterpret_cast<dtPolyDetail*>(b.data() + details)->triBase = 1u << 30; },
+         "point outside"},
+        {"detail vertex one past its polygon's",
+         [polys, details, tris](auto& b) {
+             const auto* d = reinterpret_cast<const dtPolyDetail*>(b.data() + details);
+             b[tris + d->triBase * 4] = static_cast<std::uint8_t>(
+                 reinterpret_cast<const dtPoly*>(b.data() + polys)->vertCount + d->vertCount);
+         },
          "point outside"},
         {"detail triangles without an outer edge",
          [details, tris](auto& b) {
@@ -208,6 +245,25 @@ TEST_F(NavCache, ForgedTilesAreRefusedBeforeDetourSeesThem) {
          },
          "point outside"},
         {"short tile", [](auto& b) { b.resize(10); }, "shorter than its header"},
+        // Detour looks up every polygon's detail mesh: one fewer, with the bytes to match, would send
+        // the last polygon to what the checks read as detail vertices.
+        {"fewer detail meshes than polygons",
+         [detailVerts](auto& b) {
+             const auto end = b.begin() + static_cast<std::ptrdiff_t>(detailVerts);
+             b.erase(end - sizeof(dtPolyDetail), end);
+             reinterpret_cast<dtMeshHeader*>(b.data())->detailMeshCount -= 1;
+         },
+         "counts"},
+        // Detour threads its free links through the section and takes the first before asking
+        // whether there is one: with none it writes over the detail meshes after these checks.
+        {"no room for links",
+         [polys, details](auto& b) {
+             auto* h = reinterpret_cast<dtMeshHeader*>(b.data());
+             const auto linksAt = static_cast<std::ptrdiff_t>(polys + sizeof(dtPoly) * h->polyCount);
+             b.erase(b.begin() + linksAt, b.begin() + static_cast<std::ptrdiff_t>(details));
+             h->maxLinkCount = 0;
+         },
+         "counts"},
     };
     for (const auto& c : cases) {
         eng::NavMeshData forged = mesh;
