@@ -11,11 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "game/persistence/SaveGeneration.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Sha256.h"
 #include "platform/text/DateTime.h"
-#include "game/persistence/SaveGeneration.h"
 
 namespace Veldrin {
 namespace fs = std::filesystem;
@@ -88,14 +88,16 @@ std::string_view stripLineEnd(std::string_view text) {
     return text;
 }
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 constexpr std::size_t kCipherBlock = 16;
 
 // What is wrong with a line that does not decode, in the terms of the fault.
 std::string base64Fault(std::string_view line, const std::string& why) {
     std::size_t bad = line.find_first_not_of(kBase64Alphabet);
     if (bad != std::string_view::npos) {
-        return "not Base64: byte " + eng::printableText(line.substr(bad, 1)) + " at offset " + std::to_string(bad);
+        return "not Base64: byte " + eng::printableText(line.substr(bad, 1)) + " at offset " +
+               std::to_string(bad);
     }
     if (line.size() % 4 != 0) {
         return "truncated: the Base64 " + why;
@@ -185,7 +187,8 @@ fs::path LoadSaveHelper::tempFile(std::string_view rel) {
 bool LoadSaveHelper::DeleteFile(const fs::path& path) {
     prepareFolderOf(path);
     if (!SaveGeneration::untrack(path)) {
-        eng::Log::warning("save: " + path.string() + " is not deleted: its folder's manifest cannot be updated");
+        eng::Log::warning("save: " + path.string() +
+                          " is not deleted: its folder's manifest cannot be updated");
         return false;
     }
     std::error_code ec;
@@ -210,8 +213,8 @@ std::optional<fs::path> LoadSaveHelper::SetAside(const fs::path& path, std::stri
     }
     fs::rename(path, target, ec);
     if (ec) {
-        eng::Log::error("save: " + path.string() + " (" + eng::printableText(why) + ") cannot be set aside: " +
-                        ec.message());
+        eng::Log::error("save: " + path.string() + " (" + eng::printableText(why) +
+                        ") cannot be set aside: " + ec.message());
         return std::nullopt;
     }
     syncFolderOrWarn(path.parent_path());
@@ -289,7 +292,8 @@ bool LoadSaveHelper::CheckCurrentAndOld(std::string_view path, const Serializer&
         return true;
     }
     if (fs::exists(old, ec) && CheckData(old, serializer, encrypt)) {
-        eng::Log::warning("save: " + current.string() + " is " + (currentExists ? "unreadable (" + eng::printableText(why) + ")" : why) +
+        eng::Log::warning("save: " + current.string() + " is " +
+                          (currentExists ? "unreadable (" + eng::printableText(why) + ")" : why) +
                           "; reading " + old.filename().string());
         actualPath = old;
         return true;
@@ -352,24 +356,38 @@ bool LoadSaveHelper::SaveData(const fs::path& path, std::string_view xml, Enciph
 }
 
 void LoadSaveHelper::MoveTempSave(const fs::path& tempSavePath, const fs::path& pathData,
-                                  const fs::path& pathOldData, const Serializer& serializer, Encipher encrypt) {
+                                  const fs::path& pathOldData, const Serializer& serializer,
+                                  Encipher encrypt) {
     SaveGeneration generation;
     std::string why;
     std::optional<std::string> bytes = readWhole(tempSavePath);
     if (!bytes || !CheckData(tempSavePath, serializer, encrypt, why)) {
-        logSaveFailure(pathData.string(),
-                       "the new copy does not read back (" + (bytes ? why : "cannot read") + "); the previous copies stay");
+        logSaveFailure(pathData.string(), "the new copy does not read back (" +
+                                              (bytes ? why : "cannot read") + "); the previous copies stay");
         std::error_code ec;
         fs::remove(tempSavePath, ec);
+        SaveGeneration::fail();
         return;
     }
-    SaveGeneration::enlist({pathData, pathOldData, tempSavePath, plat::sha256Hex(*bytes), serializer, encrypt});
+    SaveGeneration::enlist(
+        {pathData, pathOldData, tempSavePath, plat::sha256Hex(*bytes), serializer, encrypt});
 }
 
-void LoadSaveHelper::SaveTextWithBackup(std::string_view path, std::string_view xml, const Serializer& checkText,
-                                        const Serializer& serializer, Encipher encrypt) {
+void LoadSaveHelper::SaveTextWithBackup(std::string_view path, std::string_view xml,
+                                        const Serializer& checkText, const Serializer& serializer,
+                                        Encipher encrypt) {
+    SaveGeneration generation;
+    // Any way out before the copy is enlisted fails the whole save it belongs to.
+    bool enlisted = false;
+    struct FailUnlessEnlisted {
+        const bool& enlisted;
+        ~FailUnlessEnlisted() {
+            if (!enlisted) {
+                SaveGeneration::fail();
+            }
+        }
+    } guard{enlisted};
     try {
-        SaveGeneration generation;
         fs::path current = currentFile(path);
         if (!ensureFolderOf(current)) {
             return;
@@ -379,7 +397,8 @@ void LoadSaveHelper::SaveTextWithBackup(std::string_view path, std::string_view 
         // copy back through the cipher and the parser again would prove nothing more.
         std::string why;
         if (!checkText(xml, why)) {
-            logSaveFailure(current.string(), "the new copy does not read back (" + why + "); the previous copies stay");
+            logSaveFailure(current.string(),
+                           "the new copy does not read back (" + why + "); the previous copies stay");
             return;
         }
         fs::path temp = tempFile(path);
@@ -388,12 +407,14 @@ void LoadSaveHelper::SaveTextWithBackup(std::string_view path, std::string_view 
             return;
         }
         if (readWhole(temp) != bytes) {
-            logSaveFailure(current.string(), "the new copy on disk is not what was written; the previous copies stay");
+            logSaveFailure(current.string(),
+                           "the new copy on disk is not what was written; the previous copies stay");
             std::error_code ec;
             fs::remove(temp, ec);
             return;
         }
         SaveGeneration::enlist({current, oldFile(path), temp, plat::sha256Hex(*bytes), serializer, encrypt});
+        enlisted = true;
     } catch (const std::exception& e) {
         logSaveFailure(path, e.what());
     }

@@ -26,6 +26,7 @@ struct FolderState {
 
 struct Store {
     int depth = 0;
+    bool failed = false;
     std::vector<SaveGeneration::Record> pending;
     std::map<std::string, FolderState, std::less<>> folders;
     FileHashCache hashes;
@@ -38,7 +39,8 @@ Store& store() {
     return s;
 }
 
-[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { SaveGeneration::reset(); }), true);
+[[maybe_unused]] const bool resetRegistered =
+    (eng::Engine::addResetHook([] { SaveGeneration::reset(); }), true);
 
 bool isPresent(const fs::path& file) {
     std::error_code ec;
@@ -185,7 +187,17 @@ SaveGeneration::SaveGeneration() {
 
 SaveGeneration::~SaveGeneration() {
     Store& s = store();
-    if (s.depth > 0 && --s.depth == 0 && !s.pending.empty()) {
+    if (s.depth == 0 || --s.depth > 0) {
+        return;
+    }
+    if (s.failed) {
+        s.failed = false;
+        removeTemps(s.pending);
+        s.pending.clear();
+        eng::Log::error("save failed: a record could not be written; the previous save stays whole");
+        return;
+    }
+    if (!s.pending.empty()) {
         try {
             commit();
         } catch (const std::exception& e) {
@@ -196,6 +208,12 @@ SaveGeneration::~SaveGeneration() {
 
 bool SaveGeneration::isOpen() {
     return store().depth > 0;
+}
+
+void SaveGeneration::fail() {
+    if (store().depth > 0) {
+        store().failed = true;
+    }
 }
 
 void SaveGeneration::enlist(Record record) {
@@ -261,6 +279,7 @@ bool SaveGeneration::isTracked(const fs::path& currentFile) {
 void SaveGeneration::reset() {
     Store& s = store();
     s.depth = 0;
+    s.failed = false;
     s.pending.clear();
     s.folders.clear();
     s.hashes.clear();

@@ -39,6 +39,9 @@ public:
     };
     // Becomes part of the open generation (there must be one).
     static void enlist(Record record);
+    // A record of the open generation could not be written: the generation commits nothing when it
+    // closes, so a full disk never leaves new records beside old ones. No effect outside a generation.
+    static void fail();
 
     // Before the first load or save in a record folder in this process: SaveRecovery.
     static void prepareFolder(const std::filesystem::path& folder);

@@ -87,7 +87,8 @@ protected:
     void expectSettled() {
         restart();
         loadAll();
-        for (const char* repair : {"finished the interrupted", "put back", "not whole", "removed", "kept as"}) {
+        for (const char* repair :
+             {"finished the interrupted", "put back", "not whole", "removed", "kept as"}) {
             EXPECT_FALSE(log.contains(repair)) << "a second start still had to do this: " << repair;
         }
     }
@@ -154,7 +155,8 @@ TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfte
     }
     EXPECT_EQ(syncs[3].kind, eng::SyncKind::File);
     EXPECT_EQ(syncs[3].what.parent_path(), folder());
-    EXPECT_TRUE(syncs[3].what.filename().string().starts_with(SaveManifest::fileIn(folder()).filename().string()))
+    EXPECT_TRUE(
+        syncs[3].what.filename().string().starts_with(SaveManifest::fileIn(folder()).filename().string()))
         << syncs[3].what;
     EXPECT_EQ(syncs[4].kind, eng::SyncKind::Folder);
 
@@ -179,6 +181,22 @@ TEST_F(SaveGenerationTest, NestedGenerationsCommitOnceAtTheOutermostAndKeepTheLa
     }
     EXPECT_EQ(loadAll(), (std::vector<float>{2, 5, 2}));
     EXPECT_EQ(LoadSaveHelper::Load<BalanceDataCollection>(LoadSaveHelper::oldFile("data/b"))->Golds, 1.0f);
+    expectSettled();
+}
+
+// A full disk (here: a folder in one Temp copy's place) fails one record's write: the whole save keeps
+// the one before, never the new records beside an old one.
+TEST_F(SaveGenerationTest, ARecordThatCannotBeWrittenFailsTheWholeSave) {
+    saveAll(1);
+    fs::create_directories(folder() / "bTemp.xml" / "inside");
+    ASSERT_TRUE(fs::is_directory(LoadSaveHelper::tempFile("data/b")));
+    saveAll(2);
+    EXPECT_TRUE(log.contains("the previous save stays whole"));
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    fs::remove_all(LoadSaveHelper::tempFile("data/b"));
+    EXPECT_TRUE(files("Temp").empty());
+    saveAll(3);
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 3.0f)) << "the next save commits again";
     expectSettled();
 }
 
@@ -289,11 +307,16 @@ TEST_F(SaveGenerationTest, AManifestWrittenByHandReads) {
     writeFile(LoadSaveHelper::currentFile("data/b"), b1);
     writeFile(LoadSaveHelper::tempFile("data/b"), b2);
     writeFile(LoadSaveHelper::tempFile("data/c"), enciphered(9));
-    writeFile(SaveManifest::fileIn(folder()), "island save manifest 1\n"
-                                              "generation 2\n"
-                                              "record " + plat::sha256Hex(a2) + " " + plat::sha256Hex(a1) + " a\n"
-                                              "record " + plat::sha256Hex(b2) + " " + plat::sha256Hex(b1) + " b\n"
-                                              "end\n");
+    writeFile(SaveManifest::fileIn(folder()),
+              "island save manifest 1\n"
+              "generation 2\n"
+              "record " +
+                  plat::sha256Hex(a2) + " " + plat::sha256Hex(a1) +
+                  " a\n"
+                  "record " +
+                  plat::sha256Hex(b2) + " " + plat::sha256Hex(b1) +
+                  " b\n"
+                  "end\n");
     restart();
     EXPECT_EQ(loaded("data/a"), 2.0f);
     EXPECT_EQ(loaded("data/b"), 2.0f) << "rolled forward";
@@ -327,7 +350,8 @@ TEST_F(SaveGenerationTest, ManifestTextRoundTripsAndFaultsNameTheirLine) {
         {head + "record " + hash + " - a\n", "line 3: no \"end\""},
         {head + "record " + hash.substr(1) + " - a\nend\n", "line 3:"},
         {head + "record " + hash + " - ../a\nend\n", "line 3: not a record name"},
-        {head + "record " + hash + " - a\nrecord " + hash + " - a\nend\n", "line 4: record a is listed twice"},
+        {head + "record " + hash + " - a\nrecord " + hash + " - a\nend\n",
+         "line 4: record a is listed twice"},
         {head + "end\nrecord " + hash + " - a\n", "line 4: text after"},
     };
     for (const Case& c : cases) {
