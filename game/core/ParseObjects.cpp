@@ -24,6 +24,7 @@
 #include "game/persistence/SaveTemp.h"
 #include "game/persistence/SaveTutorial.h"
 #include "game/persistence/SaveUserData.h"
+#include "game/world/ResourcesCollection.h"
 #include "game/world/SceneIsland.h"
 
 using namespace Veldrin::Save;
@@ -153,6 +154,10 @@ std::shared_ptr<RecipeCollection> ParseObjects::recipes() {
 
 std::shared_ptr<NPCCollection> ParseObjects::npcs() {
     return once(npcs_, [] { return NPCCollection::LoadFromTextAsset("data/npcs"); });
+}
+
+std::shared_ptr<ResourcesCollection> ParseObjects::resources() {
+    return once(resources_, [] { return ResourcesCollection::LoadFromTextAsset("data/resources"); });
 }
 
 std::shared_ptr<SceneCollection> ParseObjects::scene() {

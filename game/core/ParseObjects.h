@@ -7,6 +7,7 @@
 class ItemCollection;
 class NPCCollection;
 class RecipeCollection;
+class ResourcesCollection;
 class SceneCollection;
 class DefaultCollection;
 class TestCollection;
@@ -55,6 +56,8 @@ public:
     std::shared_ptr<SceneCollection> scene();
     std::shared_ptr<DefaultCollection> defaultValue();
     std::shared_ptr<TestCollection> isTest();
+    // Read once and kept for the process.
+    std::shared_ptr<ResourcesCollection> resources();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -120,6 +123,7 @@ private:
     Cached<SceneCollection> scene_;
     Cached<DefaultCollection> defaultValue_;
     Cached<TestCollection> isTest_;
+    Cached<ResourcesCollection> resources_;
 
     Cached<Veldrin::Save::BalanceDataCollection> currentBalance_;
     Cached<Veldrin::Save::SaveUserData> userData_;

@@ -48,6 +48,7 @@
 #include "game/services/MyAnalytics.h"
 #include "game/world/DropBox.h"
 #include "game/world/RainController.h"
+#include "game/world/ResourcesTemplate.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
 #include "game/world/WeatherController.h"
@@ -122,6 +123,7 @@ MyPlayer::MyPlayer() : MyPlayer(Deferred{}) {
 MyPlayer::MyPlayer(Deferred) {
     // Timed building removals count on the play clock; the model is neither copied nor moved.
     buildings.playTime = [this] { return statistic ? statistic->time : 0; };
+    resources.playTime = buildings.playTime;
 }
 
 void MyPlayer::inMenu(bool value) {
@@ -815,6 +817,10 @@ int MyPlayer::GetShootingWeaponStat(StatEnum stat) const {
 bool MyPlayer::CanGatherWithWeapon(int resourceToolType) const {
     ItemStack main = items.GetItemInMainArm();
     return main && static_cast<int>(main->itemInfo->type) == resourceToolType;
+}
+
+bool MyPlayer::CanGatherWithWeapon(const ResourcesTemplate& resourcesTemplate) const {
+    return CanGatherWithWeapon(static_cast<int>(resourcesTemplate.type));
 }
 
 void MyPlayer::wearStack(const ItemStack& stack, int wear, bool reportBroken) {

@@ -26,6 +26,7 @@
 class DropBox;
 class NPCTemplate;
 class RecipeTemplate;
+struct ResourcesTemplate;
 class RouletteAwards;
 class SavePlayerItems;
 class UniqueObject;
@@ -159,6 +160,8 @@ public:
     int GetShootingWeaponStat(StatEnum stat) const;
     // The resource definition's gathering tool type (its `type`, a WeaponType number).
     bool CanGatherWithWeapon(int resourceToolType) const;
+    // The main-arm item is the resource's gathering tool.
+    bool CanGatherWithWeapon(const ResourcesTemplate& resourcesTemplate) const;
     void UpdateDurability(float damage);
     void UpdateDurabilityWeapon(float damage, const std::vector<EquipedSlot>& inSlots);
     void UpdateDurabilityShoot();

@@ -78,6 +78,8 @@ public:
     EventResourceSpawn() = default;
     explicit EventResourceSpawn(int objectUniqueId) : objectUniqueId(objectUniqueId) {}
     int objectUniqueId = 0;
+    // Set by the spawner when a building keeps the object from coming back; its record then stays.
+    bool refused = false;
 };
 
 class EventResourceDespawn : public WorldEvents {
