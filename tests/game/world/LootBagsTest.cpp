@@ -115,6 +115,25 @@ TEST_F(LootOnTheIsland, TakingEverythingRemovesTheBagAndTakingTooMuchPutsTheRest
     EXPECT_TRUE(bagObjects().empty());
 }
 
+TEST_F(LootOnTheIsland, AStackWhoseItemIsNoLongerDefinedStaysInTheBag) {
+    auto box = std::make_shared<DropBox>();
+    box->id = 1;
+    for (int item : {99999, kStew}) {
+        auto stack = std::make_shared<SavePlayerItems>();
+        stack->itemTemplateId = item;
+        stack->itemCount = 3;
+        box->items.push_back(stack);
+    }
+    player().dropBox.boxs.Add(1, box);
+    player().dropBox.Load();
+    player().GetDropBox(box, box->items);
+    EXPECT_EQ(player().items.GetItemCountByTemplateId("Mushroom_Stew"), 3);
+    ASSERT_EQ(box->items.size(), 1u);
+    EXPECT_EQ(box->items[0]->itemTemplateId, 99999);
+    EXPECT_EQ(player().dropBox.Get(1), box) << "the bag stays while it holds the stack";
+    EXPECT_TRUE(log.contains("left in bag 1"));
+}
+
 TEST_F(LootOnTheIsland, InTheWaterABagStaysWhereItWasRecorded) {
     DropItems* drops = eng::FindObjectOfType<DropItems>();
     ASSERT_NE(drops, nullptr);
@@ -188,7 +207,8 @@ TEST_F(DropsBetweenRegions, ADamagedBagRecordIsSkippedAndTheRestOfTheRegionLoads
     const std::string rel = Veldrin::Save::SaveBuildings::Path();
     const fs::path current = Veldrin::LoadSaveHelper::currentFile(rel);
     fs::create_directories(current.parent_path());
-    std::ofstream(current, std::ios::binary | std::ios::trunc) << *Veldrin::LoadSaveHelper::EncryptData(xml) << "\n";
+    std::ofstream(current, std::ios::binary | std::ios::trunc)
+        << *Veldrin::LoadSaveHelper::EncryptData(xml) << "\n";
 
     MyPlayer& player = MyPlayer::instance();
     player.Load();

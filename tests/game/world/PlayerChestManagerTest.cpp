@@ -264,6 +264,15 @@ TEST_F(PlayerChestManagerTest, TheSavedFormKeepsRegionsAndSkipsADamagedChest) {
     EXPECT_EQ(kept->Keys(), std::vector<int>{5});
     ASSERT_EQ(kept->skipped.size(), 1u);
     EXPECT_NE(kept->skipped[0].find("entry 2"), std::string::npos);
+
+    // A stack that reads as nothing is left out of its chest, which stays.
+    const std::string five = "<SavePlayerItems>";
+    xml.insert(xml.find(five), "<SavePlayerItems xsi:nil=\"true\" />");
+    ASSERT_TRUE(plat::XmlSerializer::read(xml, "chests", back, error)) << error;
+    const auto& mended = *back.regions->Find("Island_1");
+    ASSERT_EQ(mended->Keys(), std::vector<int>{5});
+    EXPECT_EQ((*mended->Find(5))->items.size(), 1u);
+    EXPECT_EQ(mended->skipped.size(), 2u);
 }
 
 struct ChestOpenings {
