@@ -87,6 +87,12 @@ const Form kForms[] = {
     {"expect height", ScriptedStepKind::ExpectHeight, "PATH Y TOLERANCE", 3},
     {"expect stat", ScriptedStepKind::ExpectStat, "NAME VALUE TOLERANCE", 3},
     {"place", ScriptedStepKind::Place, "PATH X Y Z", 4},
+    {"give", ScriptedStepKind::Give, "NAME COUNT", 2},
+    {"drop", ScriptedStepKind::Drop, "NAME", 1},
+    {"take bag", ScriptedStepKind::TakeBag, "ID [NAME]", 1, 1},
+    {"expect items", ScriptedStepKind::ExpectItems, "NAME COUNT", 2},
+    {"expect bags", ScriptedStepKind::ExpectBags, "COUNT", 1},
+    {"expect bag", ScriptedStepKind::ExpectBag, "ID NAME COUNT", 3},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -261,6 +267,33 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 error =
                     a[1] + "." + a[2] + (method->takesArgument ? " needs an argument" : " takes no argument");
                 return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::Give:
+        case ScriptedStepKind::ExpectItems:
+        case ScriptedStepKind::ExpectBags:
+        case ScriptedStepKind::ExpectBag:
+        case ScriptedStepKind::TakeBag: {
+            // The whole numbers: a count last, a bag id first.
+            const bool bag =
+                step.kind == ScriptedStepKind::TakeBag || step.kind == ScriptedStepKind::ExpectBag;
+            std::vector<std::size_t> at;
+            if (bag) {
+                at.push_back(0);
+            }
+            if (step.kind != ScriptedStepKind::TakeBag) {
+                at.push_back(a.size() - 1);
+            }
+            for (std::size_t i : at) {
+                long value = 0;
+                const long least = step.kind == ScriptedStepKind::Give || (bag && i == 0) ? 1 : 0;
+                if (!eng::detail::parseInteger(a[i], value) || value < least || value > 1'000'000) {
+                    error = std::string(bag && i == 0 ? "a bag id" : "a count") + " is a whole number from " +
+                            std::to_string(least) + " to 1000000, not \"" + a[i] + "\"";
+                    return false;
+                }
+                step.numbers.push_back(static_cast<double>(value));
             }
             return true;
         }

@@ -32,6 +32,12 @@ enum class ScriptedStepKind {
     ExpectStat,
     Move,
     Place,
+    Give,
+    Drop,
+    TakeBag,
+    ExpectItems,
+    ExpectBags,
+    ExpectBag,
 };
 
 struct ScriptedStep {

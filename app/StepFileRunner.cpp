@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/DrawnCheck.h"
 #include "engine/core/Engine.h"
@@ -16,8 +19,13 @@
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/ParseObjects.h"
+#include "game/persistence/SavePlayerItems.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PlayerItemsColection.h"
 #include "game/player/StatEnum.h"
+#include "game/world/DropBox.h"
 
 namespace {
 
@@ -117,6 +125,18 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectHeight(step);
         case ScriptedStepKind::ExpectStat:
             return expectStat(step);
+        case ScriptedStepKind::Give:
+            return give(step);
+        case ScriptedStepKind::Drop:
+            return drop(step);
+        case ScriptedStepKind::TakeBag:
+            return takeBag(step);
+        case ScriptedStepKind::ExpectItems:
+            return expectItems(step);
+        case ScriptedStepKind::ExpectBags:
+            return expectBags(step);
+        case ScriptedStepKind::ExpectBag:
+            return expectBag(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -424,6 +444,109 @@ bool StepFileRunner::expectStat(const ScriptedStep& step) {
     if (std::fabs(actual - step.numbers[0]) > step.numbers[1]) {
         return fail(step, "expect stat " + step.args[0] + ": is " + eng::detail::formatDouble(actual) +
                               ", expected " + step.args[1] + " within " + step.args[2]);
+    }
+    return true;
+}
+
+namespace {
+std::shared_ptr<ItemTemplate> itemNamed(const std::string& name) {
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    return items ? items->GetTemplate(name) : nullptr;
+}
+
+int countIn(const DropBox& box, int itemId) {
+    int total = 0;
+    for (const auto& stack : box.items) {
+        if (stack && stack->itemTemplateId == itemId) {
+            total += stack->itemCount;
+        }
+    }
+    return total;
+}
+}  // namespace
+
+bool StepFileRunner::give(const ScriptedStep& step) {
+    std::shared_ptr<ItemTemplate> item = itemNamed(step.args[0]);
+    if (!item) {
+        return fail(step, "give: there is no item named \"" + step.args[0] + "\"");
+    }
+    // One record a stack, as loot and chest entries arrive: the bag fills stack by stack and what no
+    // longer fits drops at the player.
+    std::vector<std::shared_ptr<SavePlayerItems>> records;
+    const int limit = std::max(1, item->max_stack);
+    for (int left = static_cast<int>(step.numbers[0]); left > 0; left -= limit) {
+        auto record = PlayerItemsColection::ItemFoSave(item->itemName, std::min(left, limit));
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    MyPlayer::instance().AddItem(records, "Admin", true);
+    return true;
+}
+
+bool StepFileRunner::drop(const ScriptedStep& step) {
+    MyPlayer& player = MyPlayer::instance();
+    for (const ItemStack& stack : player.items.Items) {
+        if (stack && stack->itemInfo && stack->itemInfo->itemName == step.args[0]) {
+            // As the inventory window's drop button: the stack drops, then leaves the bag.
+            const ItemStack dropped = stack;
+            player.DropItem(dropped);
+            player.DeleteItem(dropped);
+            return true;
+        }
+    }
+    return fail(step, "drop: the inventory holds no " + step.args[0]);
+}
+
+bool StepFileRunner::takeBag(const ScriptedStep& step) {
+    MyPlayer& player = MyPlayer::instance();
+    std::shared_ptr<DropBox> box = player.dropBox.Get(static_cast<int>(step.numbers[0]));
+    if (!box) {
+        return fail(step, "take bag: there is no loot bag " + step.args[0]);
+    }
+    std::vector<std::shared_ptr<SavePlayerItems>> chosen;
+    std::shared_ptr<ItemTemplate> only = step.args.size() > 1 ? itemNamed(step.args[1]) : nullptr;
+    if (step.args.size() > 1 && !only) {
+        return fail(step, "take bag: there is no item named \"" + step.args[1] + "\"");
+    }
+    for (const auto& stack : box->items) {
+        if (stack && (!only || stack->itemTemplateId == only->itemId)) {
+            chosen.push_back(stack);
+        }
+    }
+    // As the loot window's take-all (or take-selected with a name).
+    player.GetDropBox(box, chosen);
+    return true;
+}
+
+bool StepFileRunner::expectItems(const ScriptedStep& step) {
+    const int actual = MyPlayer::instance().items.GetItemCountByTemplateId(step.args[0]);
+    if (actual != static_cast<int>(step.numbers[0])) {
+        return fail(step, "expect items " + step.args[0] + ": the inventory holds " + std::to_string(actual) +
+                              ", expected " + step.args[1]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectBags(const ScriptedStep& step) {
+    const int actual = MyPlayer::instance().dropBox.boxs.Count();
+    if (actual != static_cast<int>(step.numbers[0])) {
+        return fail(step, "expect bags: the region has " + std::to_string(actual) + " loot bags, expected " +
+                              step.args[0]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectBag(const ScriptedStep& step) {
+    std::shared_ptr<ItemTemplate> item = itemNamed(step.args[1]);
+    if (!item) {
+        return fail(step, "expect bag: there is no item named \"" + step.args[1] + "\"");
+    }
+    std::shared_ptr<DropBox> box = MyPlayer::instance().dropBox.Get(static_cast<int>(step.numbers[0]));
+    const int actual = box ? countIn(*box, item->itemId) : 0;
+    if (actual != static_cast<int>(step.numbers[1])) {
+        return fail(step,
+                    "expect bag " + step.args[0] + " " + step.args[1] + ": " +
+                        (box ? "holds " + std::to_string(actual) : std::string("there is no such bag")) +
+                        ", expected " + step.args[2]);
     }
     return true;
 }

@@ -55,6 +55,12 @@ private:
     bool expectPosition(const ScriptedStep& step);
     bool expectHeight(const ScriptedStep& step);
     bool expectStat(const ScriptedStep& step);
+    bool give(const ScriptedStep& step);
+    bool drop(const ScriptedStep& step);
+    bool takeBag(const ScriptedStep& step);
+    bool expectItems(const ScriptedStep& step);
+    bool expectBags(const ScriptedStep& step);
+    bool expectBag(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

@@ -119,8 +119,10 @@ void WorldEvents::DropItem(std::shared_ptr<DropBox> box) {
     RaiseNew<EventDropItem>(std::move(box));
 }
 
-void WorldEvents::PlayerDropItem(std::vector<std::shared_ptr<SavePlayerItems>> items) {
-    RaiseNew<EventPlayerDropItem>(std::move(items));
+bool WorldEvents::PlayerDropItem(std::vector<std::shared_ptr<SavePlayerItems>> items) {
+    EventPlayerDropItem record(std::move(items));
+    Events::instance().Raise(record);
+    return record.filed;
 }
 
 void WorldEvents::DropItemDestroy(int id) {

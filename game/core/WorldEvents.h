@@ -56,8 +56,8 @@ public:
     static void OnAttack(bool isOnAttack);
     static void PlayerRotate(bool isRotating);
     static void DropItem(std::shared_ptr<DropBox> box);
-    // The entries are handed over, not copied.
-    static void PlayerDropItem(std::vector<std::shared_ptr<SavePlayerItems>> items);
+    // The entries are handed over, not copied. False when no region filed them as a loot bag.
+    static bool PlayerDropItem(std::vector<std::shared_ptr<SavePlayerItems>> items);
     static void DropItemDestroy(int id);
     static void LootOpenBox(std::shared_ptr<DropBox> box);
     static void LootClose();
@@ -265,6 +265,7 @@ public:
     explicit EventPlayerDropItem(std::vector<std::shared_ptr<SavePlayerItems>> items)
         : items(std::move(items)) {}
     std::vector<std::shared_ptr<SavePlayerItems>> items;
+    bool filed = false;  // set by the region that made or grew a loot bag of them
 };
 
 class EventDropItemDestroy : public WorldEvents {

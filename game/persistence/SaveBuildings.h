@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/persistence/DropBoxTable.h"
 #include "game/persistence/XmlSerializableDictionary.h"
 #include "game/world/BuildingTemplate.h"
 #include "game/world/DropBox.h"
@@ -15,7 +16,8 @@ namespace Veldrin::Save {
 class SaveBuildings {
 public:
     XmlSerializableDictionary<int, std::shared_ptr<Building::BuildingTemplate>> buildings;
-    XmlSerializableDictionary<int, std::shared_ptr<DropBox>> boxes;
+    // A damaged bag is left out on reading (see DropBoxTable::skipped).
+    DropBoxTable boxes;
 
     static constexpr const char* xmlType = "objects_ground";
     static void xml(plat::XmlMap<SaveBuildings>& m) {

@@ -122,8 +122,6 @@ public:
     }
 
     bool readXml(const pugi::xml_node& node, std::string& error) {
-        const std::string keyName = plat::XmlSerializer::typeName<K>();
-        const std::string valueName = plat::XmlSerializer::typeName<V>();
         XmlSerializableDictionary result;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (!isElement(child, node, error)) {
@@ -132,31 +130,34 @@ public:
                 }
                 continue;
             }
-            pugi::xml_node item = child;
-            pugi::xml_node keyElement, valueElement;
-            if (!expectOnly(node, item, "item", error) ||
-                !expectChildren(item, "key", "value", keyElement, valueElement, error)) {
-                return false;
-            }
-            pugi::xml_node keyNode = onlyChild(keyElement, keyName, error);
-            pugi::xml_node valueNode = keyNode ? onlyChild(valueElement, valueName, error) : pugi::xml_node();
-            if (!valueNode) {
-                return false;
-            }
-            K key{};
-            V value{};
-            if (!plat::XmlSerializer::readNode(keyNode, key, error) ||
-                !plat::XmlSerializer::readNode(valueNode, value, error)) {
-                return false;
-            }
-            if (!result.Add(key, std::move(value))) {
-                error = plat::XmlSerializer::errorAt(
-                    item, "duplicate key \"" + std::string(keyNode.text().get()) + "\"");
+            if (!readItem(node, child, result, error)) {
                 return false;
             }
         }
         *this = std::move(result);
         return true;
+    }
+
+    // As readXml, but an item (or stray text) that does not read is left out and its message passed
+    // to onSkip(index, message), index counting the items from 1; the good items are kept.
+    template <class OnSkip>
+    void readXmlKeepingGood(const pugi::xml_node& node, OnSkip&& onSkip) {
+        XmlSerializableDictionary result;
+        int index = 0;
+        std::string error;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (!isElement(child, node, error)) {
+                if (!error.empty()) {
+                    onSkip(index + 1, error);
+                }
+                continue;
+            }
+            ++index;
+            if (!readItem(node, child, result, error)) {
+                onSkip(index, error);
+            }
+        }
+        *this = std::move(result);
     }
 
 private:
@@ -172,6 +173,35 @@ private:
                                                  "unexpected text \"" + std::string(child.value()) + "\"");
         }
         return false;
+    }
+
+    // One <item><key>..</key><value>..</value></item> into `into`; a repeated key is a fault.
+    static bool readItem(const pugi::xml_node& node, const pugi::xml_node& item,
+                         XmlSerializableDictionary& into, std::string& error) {
+        const std::string keyName = plat::XmlSerializer::typeName<K>();
+        const std::string valueName = plat::XmlSerializer::typeName<V>();
+        pugi::xml_node keyElement, valueElement;
+        if (!expectOnly(node, item, "item", error) ||
+            !expectChildren(item, "key", "value", keyElement, valueElement, error)) {
+            return false;
+        }
+        pugi::xml_node keyNode = onlyChild(keyElement, keyName, error);
+        pugi::xml_node valueNode = keyNode ? onlyChild(valueElement, valueName, error) : pugi::xml_node();
+        if (!valueNode) {
+            return false;
+        }
+        K key{};
+        V value{};
+        if (!plat::XmlSerializer::readNode(keyNode, key, error) ||
+            !plat::XmlSerializer::readNode(valueNode, value, error)) {
+            return false;
+        }
+        if (!into.Add(key, std::move(value))) {
+            error = plat::XmlSerializer::errorAt(
+                item, "duplicate key \"" + std::string(keyNode.text().get()) + "\"");
+            return false;
+        }
+        return true;
     }
 
     static pugi::xml_node nextElement(pugi::xml_node node) {

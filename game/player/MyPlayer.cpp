@@ -17,6 +17,7 @@
 #include "game/core/IdPool.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/Localization.h"
+#include "game/core/MyDebug.h"
 #include "game/core/MApplication.h"
 #include "game/core/MusicController.h"
 #include "game/core/ParseObjects.h"
@@ -27,6 +28,7 @@
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/SalesChecker.h"
 #include "game/persistence/PetsData.h"
+#include "game/persistence/DropBoxTable.h"
 #include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveChest.h"
 #include "game/persistence/SaveDespawnedResources.h"
@@ -455,7 +457,7 @@ void MyPlayer::AddItem(const std::vector<std::shared_ptr<SavePlayerItems>>& reco
         }
     }
     if (!setAside.empty()) {
-        WorldEvents::PlayerDropItem(std::move(setAside));
+        dropAtPlayer(std::move(setAside));
         showInventoryFull();
     }
 }
@@ -635,7 +637,7 @@ void MyPlayer::DropAll() {
     if (items.Items.empty()) {
         return;
     }
-    WorldEvents::PlayerDropItem(items.GetListForSave());
+    dropAtPlayer(items.GetListForSave());
     DeleteItems();
 }
 
@@ -643,14 +645,14 @@ void MyPlayer::DropNotEqip() {
     if (items.Items.empty()) {
         return;
     }
-    WorldEvents::PlayerDropItem(PlayerItemsColection::ItemFoSave(items.GetItemsUneqip()));
+    dropAtPlayer(PlayerItemsColection::ItemFoSave(items.GetItemsUneqip()));
 }
 
 void MyPlayer::DropItem(const ItemStack& item) {
     if (!given(item, "DropItem", "stack")) {
         return;
     }
-    WorldEvents::PlayerDropItem({PlayerItemsColection::ItemFoSave(*item)});
+    dropAtPlayer({PlayerItemsColection::ItemFoSave(*item)});
 }
 
 void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
@@ -658,12 +660,22 @@ void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
     if (!given(box, "GetDropBox", "loot bag")) {
         return;
     }
-    std::vector<std::shared_ptr<SavePlayerItems>> taken(records.begin(), records.end());
-    for (const std::shared_ptr<SavePlayerItems>& record : taken) {
+    // A copy first: the caller may pass the bag's own list, which the loop empties.
+    const std::vector<std::shared_ptr<SavePlayerItems>> chosen(records.begin(), records.end());
+    std::vector<std::shared_ptr<SavePlayerItems>> taken;
+    for (const std::shared_ptr<SavePlayerItems>& record : chosen) {
+        // A stack whose item is no longer defined cannot enter the inventory; it stays in the bag
+        // rather than vanish between the two.
+        if (record && !record->itemInfo()) {
+            eng::Log::warning("GetDropBox: " + record->ToString() + " has no item definition; left in bag " +
+                              std::to_string(box->id));
+            continue;
+        }
         auto it = std::find(box->items.begin(), box->items.end(), record);
         if (it != box->items.end()) {
             box->items.erase(it);
         }
+        taken.push_back(record);
     }
     AddItem(taken, "DropBox", false);
     dropBox.CheckDestroy(box);
@@ -980,6 +992,26 @@ void MyPlayer::Load() {
     loadDifficulty(statisticRecord.get());
     finishStats(statsRecord.get());
     showBuildButton();
+    filePostponedDrops();
+}
+
+void MyPlayer::dropAtPlayer(std::vector<std::shared_ptr<SavePlayerItems>> entries) {
+    if (!WorldEvents::PlayerDropItem(entries)) {
+        MyDebug::Log("MyPlayer: no region takes the drop now; it waits for the next one");
+        dropBox.Postpone(entries);
+    }
+}
+
+void MyPlayer::filePostponedDrops() {
+    for (std::vector<std::shared_ptr<SavePlayerItems>>& entries : dropBox.TakePostponed()) {
+        dropAtPlayer(std::move(entries));
+    }
+}
+
+void MyPlayer::logSkipped(const std::string& file, const std::string& what, const DropBoxTable& table) {
+    for (const std::string& message : table.skipped) {
+        eng::Log::warning("Load: " + file + ": a damaged " + what + " is skipped (" + message + ")");
+    }
 }
 
 // Stats and chests (SaveMainData).
@@ -1007,12 +1039,24 @@ void MyPlayer::saveChests() {
     // The chest record shares the live dictionary instead of copying it.
     auto record = std::make_shared<Veldrin::Save::SaveChest>();
     record->boxes = playerChest.boxs;
+    record->regions = playerChest.regions;
     ParseObjects::instance().Chests(record);
 }
 
 void MyPlayer::loadChests(const Veldrin::Save::SaveChest* record) {
-    if (record && record->boxes) {
+    if (!record) {
+        return;
+    }
+    if (record->boxes) {
+        logSkipped(Veldrin::Save::SaveChest::Path(), "chest", *record->boxes);
         playerChest.boxs = record->boxes;
+    }
+    // An older file has no regions: every chest still waits in boxs.
+    playerChest.regions = record->regions ? record->regions : std::make_shared<PlayerChestManager::Regions>();
+    for (const auto& [region, table] : *playerChest.regions) {
+        if (table) {
+            logSkipped(Veldrin::Save::SaveChest::Path(), "chest of " + region, *table);
+        }
     }
 }
 
@@ -1169,10 +1213,12 @@ void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
     if (!record) {
         return;
     }
+    logSkipped(Veldrin::Save::SaveBuildings::Path(), "loot bag", record->boxes);
     dropBox.boxs = record->boxes;
     dropBox.Load();
     buildings.SetBuildings(record->buildings);
     buildings.Load();
+    playerChest.Claim(SceneIsland::CurrentRegion(), buildings.GetBuildings().Keys());
 }
 
 // Play statistics and difficulty.

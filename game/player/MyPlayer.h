@@ -24,6 +24,7 @@
 #include "game/world/ResourceManager.h"
 
 class DropBox;
+class DropBoxTable;
 class NPCTemplate;
 class RecipeTemplate;
 struct ResourcesTemplate;
@@ -221,6 +222,12 @@ private:
     void showGiftTimerAndPose(const Veldrin::Save::SaveTemp* temp);
     void showQuickFood(const Veldrin::Save::SaveTemp* temp);
     void showBuildButton();
+    // Raises the drop; when no region files it (none is loaded, or it has no player yet), the entries
+    // wait in the bag manager and are dropped again once the next region's slot is loaded.
+    void dropAtPlayer(std::vector<std::shared_ptr<SavePlayerItems>> entries);
+    void filePostponedDrops();
+    // The damaged entries a saved table left out, one log line each naming the file.
+    static void logSkipped(const std::string& file, const std::string& what, const DropBoxTable& table);
     // One item of a used stack is gone; an emptied stack leaves the bag.
     void consumeOne(const ItemStack& item);
     // The wear of one stack and, when it is worn out, its break and the spare taking its place.

@@ -8,6 +8,7 @@
 #include "game/core/ItemCollection.h"
 #include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
+#include "game/world/SceneIsland.h"
 
 namespace {
 
@@ -104,11 +105,7 @@ void PlayerChestManager::Delete(int id, const std::shared_ptr<SavePlayerItems>& 
 }
 
 std::shared_ptr<DropBox> PlayerChestManager::Get(int id) {
-    if (!boxs) {
-        eng::Log::warning("PlayerChestManager: no chest table; starting an empty one");
-        boxs = std::make_shared<XmlSerializableDictionary<int, std::shared_ptr<DropBox>>>();
-    }
-    std::shared_ptr<DropBox>& box = (*boxs)[id];
+    std::shared_ptr<DropBox>& box = regionTable()[id];
     if (!box) {
         box = std::make_shared<DropBox>();
         box->id = id;
@@ -117,6 +114,51 @@ std::shared_ptr<DropBox> PlayerChestManager::Get(int id) {
 }
 
 int PlayerChestManager::GetItemsCount(int id) const {
-    const std::shared_ptr<DropBox>* box = boxs ? boxs->Find(id) : nullptr;
+    const Table* table = findRegionTable();
+    const std::shared_ptr<DropBox>* box = table ? table->Find(id) : nullptr;
     return box && *box ? static_cast<int>((*box)->items.size()) : 0;
+}
+
+void PlayerChestManager::Claim(const std::string& region, const std::vector<int>& buildingIds) {
+    if (!boxs || boxs->Count() == 0) {
+        return;
+    }
+    if (!regions) {
+        regions = std::make_shared<Regions>();
+    }
+    std::shared_ptr<Table>& table = (*regions)[region];
+    if (!table) {
+        table = std::make_shared<Table>();
+    }
+    for (int id : buildingIds) {
+        std::shared_ptr<DropBox> older;
+        if (!boxs->TryGetValue(id, older)) {
+            continue;
+        }
+        // A chest the region already has keeps its contents; the older one waits for another region.
+        if (table->ContainsKey(id)) {
+            continue;
+        }
+        table->Add(id, older);
+        boxs->Remove(id);
+        MyDebug::Log("PlayerChestManager: chest " + std::to_string(id) + " of an older save now in " +
+                     region);
+    }
+}
+
+PlayerChestManager::Table& PlayerChestManager::regionTable() {
+    if (!regions) {
+        eng::Log::warning("PlayerChestManager: no chest table; starting an empty one");
+        regions = std::make_shared<Regions>();
+    }
+    std::shared_ptr<Table>& table = (*regions)[SceneIsland::CurrentRegion()];
+    if (!table) {
+        table = std::make_shared<Table>();
+    }
+    return *table;
+}
+
+const PlayerChestManager::Table* PlayerChestManager::findRegionTable() const {
+    const std::shared_ptr<Table>* table = regions ? regions->Find(SceneIsland::CurrentRegion()) : nullptr;
+    return table ? table->get() : nullptr;
 }

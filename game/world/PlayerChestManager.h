@@ -1,21 +1,33 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "game/persistence/DropBoxTable.h"
 #include "game/persistence/SavePlayerItems.h"
 #include "game/persistence/XmlSerializableDictionary.h"
 #include "game/world/DropBox.h"
 
-// The contents of the placed storage chests, by the chest's building id, and the stacking rules
-// for moving entries into them.
+// The contents of the placed storage chests, by region and the chest's building id, and the stacking
+// rules for moving entries into them. Building ids start again in every region, so the region is part
+// of a chest's key; the operations work on the chests of the current region.
 class PlayerChestManager {
 public:
+    using Table = DropBoxTable;
+    using Regions = XmlSerializableDictionary<std::string, std::shared_ptr<DropBoxTable>>;
+
     // The most stacks one chest holds.
     static constexpr int MAX_SIZE = 10;
 
-    // Shared with the saved chest record, not copied.
-    std::shared_ptr<XmlSerializableDictionary<int, std::shared_ptr<DropBox>>> boxs =
-        std::make_shared<XmlSerializableDictionary<int, std::shared_ptr<DropBox>>>();
+    // Chests of older saves, keyed by building id alone: each waits until a region that has a piece
+    // with its id is loaded (Claim) and then belongs to that region. Shared with the saved chest record.
+    std::shared_ptr<Table> boxs = std::make_shared<Table>();
+    // The chests of each region by building id. Shared with the saved chest record, not copied.
+    std::shared_ptr<Regions> regions = std::make_shared<Regions>();
+
+    // Moves the older chests whose id is one of the region's building pieces into the region.
+    void Claim(const std::string& region, const std::vector<int>& buildingIds);
 
     // Puts the record's whole count into the chest: tops up the chest's stacks of that item fullest
     // first, then appends new stacks of at most the stack limit. The record itself is not stored.
@@ -31,6 +43,9 @@ public:
     int GetItemsCount(int id) const;
 
 private:
+    // The current region's chests; made when missing.
+    Table& regionTable();
+    const Table* findRegionTable() const;
     // The stack limit of the record's item, at least 1; 0 (logged) when the record cannot be stored.
     static int StackLimit(const SavePlayerItems& record, const char* operation);
 };

@@ -6,7 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/core/MyDebug.h"
+#include "game/world/SceneIsland.h"
 #include "platform/text/Numbers.h"
 
 ENGINE_REGISTER_COMPONENT(WorldRooms, eng::Component)
@@ -37,6 +40,9 @@ void WorldRooms::reflect(eng::Reflector& r) {
     r.field("minWorldPosition", &WorldRooms::minWorldPosition);
     r.field("maxWorldPosition", &WorldRooms::maxWorldPosition);
     r.field("cellWidth", &WorldRooms::cellWidth);
+    r.method("ShowOneCell", &WorldRooms::ShowOneCell);
+    r.method("ShowAllCell", &WorldRooms::ShowAllCell);
+    r.method("ShowWorldCell", &WorldRooms::ShowWorldCell);
 }
 
 void WorldRooms::Awake() {
@@ -66,10 +72,40 @@ int WorldRooms::PositionCellId(const eng::Vector3& position) {
     return -1;
 }
 
+std::string WorldRooms::regionName() const {
+    std::string region = SceneIsland::CurrentRegion();
+    if (region.empty() && gameObject() && gameObject()->scene()) {
+        region = gameObject()->scene()->name();
+    }
+    return region.empty() ? std::string("no region") : region;
+}
+
+void WorldRooms::ShowOneCell() {
+    worldCell = GenerateCell();
+    if (ShowId >= 0 && ShowId < static_cast<int>(worldCell.size())) {
+        ShowCell(worldCell[static_cast<std::size_t>(ShowId)]);
+    }
+}
+
+void WorldRooms::ShowAllCell() {
+    worldCell = GenerateCell();
+    for (const WorldCell& cell : worldCell) {
+        ShowCell(cell);
+    }
+}
+
+void WorldRooms::ShowWorldCell() {
+    ShowAllCell();
+}
+
+void WorldRooms::ShowCell(const WorldCell& cell) {
+    MyDebug::Log(cell.ToString());
+}
+
 std::vector<WorldCell> WorldRooms::GenerateCell() {
     std::vector<WorldCell> cells;
     isGenerate = true;
-    const std::string where = gameObject() ? gameObject()->path() : std::string("WorldRooms");
+    const std::string where = regionName();
     if (!minWorldPosition || !maxWorldPosition) {
         eng::Log::error(
             where + ": WorldRooms needs both grid markers (minWorldPosition, maxWorldPosition); no cells");

@@ -53,4 +53,14 @@ public:
     int PositionCellId(const eng::Vector3& position);
     // Ids run along x first, then along z; cells at the far edges are cut to the markers.
     std::vector<WorldCell> GenerateCell();
+
+    // Debug views: regenerate the grid and write the cells (ShowId alone, or all) to the debug log.
+    void ShowOneCell();
+    void ShowAllCell();
+    void ShowWorldCell();
+    void ShowCell(const WorldCell& cell);
+
+private:
+    // The region the grid belongs to, for the log lines about its markers and width.
+    std::string regionName() const;
 };

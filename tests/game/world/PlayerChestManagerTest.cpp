@@ -7,8 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "game/core/Events.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/WorldEvents.h"
+#include "game/persistence/SaveChest.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/PlayerItemsColection.h"
+#include "game/world/BuildBlock.h"
+#include "game/world/PlayerChest.h"
+#include "game/world/SceneIsland.h"
+#include "game/world/WorldEventRecords.h"
+#include "platform/xml/XmlSerializer.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -43,6 +56,12 @@ protected:
             out.emplace_back(stack->itemTemplateId, stack->itemCount);
         }
         return out;
+    }
+
+    // Whether the current region (none here) has a record of the chest.
+    bool hasRecord() const {
+        const auto* table = chests.regions->Find("");
+        return table && (*table)->ContainsKey(kChest);
     }
 
     PlayerChestManager chests;
@@ -153,10 +172,10 @@ TEST_F(PlayerChestManagerTest, AStackLimitBelowOneIsTreatedAsOne) {
 
 TEST_F(PlayerChestManagerTest, RecordsAreMadeByGetAndTheFitTestButNotByCounting) {
     EXPECT_EQ(chests.GetItemsCount(kChest), 0);
-    EXPECT_FALSE(chests.boxs->ContainsKey(kChest));
+    EXPECT_FALSE(hasRecord());
 
     EXPECT_TRUE(chests.CheckAdd(kChest, entry(kStew, 1)));
-    ASSERT_TRUE(chests.boxs->ContainsKey(kChest));
+    ASSERT_TRUE(hasRecord());
     EXPECT_EQ(chests.Get(kChest)->id, kChest);
     EXPECT_EQ(chests.Get(kChest), chests.Get(kChest));
 
@@ -173,6 +192,141 @@ TEST_F(PlayerChestManagerTest, DeleteRemovesThatVeryEntry) {
     chests.Delete(kChest, second);
     ASSERT_EQ(chests.GetItemsCount(kChest), 1);
     EXPECT_NE(chests.Get(kChest)->items[0], second);
+}
+
+// Building ids start again in every region: the same id in two regions is two chests.
+TEST_F(PlayerChestManagerTest, ChestsAreKeptApartByRegion) {
+    auto* island = eng::GameObject::Create("Island")->AddComponent<SceneIsland>();
+    SceneIsland::instance = island;
+    island->Region = "Island_1";
+    chests.Add(kChest, entry(kStew, 4));
+    EXPECT_EQ(chests.GetItemsCount(kChest), 1);
+
+    island->Region = "Cave_Island_1_Tree";
+    EXPECT_EQ(chests.GetItemsCount(kChest), 0) << "the cave's piece can be taken down";
+    EXPECT_TRUE(chests.Get(kChest)->items.empty());
+    chests.Add(kChest, entry(kSalad, 2));
+
+    island->Region = "Island_1";
+    EXPECT_EQ(contents(), (Stacks{{kStew, 4}}));
+    SceneIsland::instance = nullptr;
+}
+
+TEST_F(PlayerChestManagerTest, ChestsOfAnOlderSaveGoToTheFirstRegionThatHasTheirPiece) {
+    auto older = [](int id, int count) {
+        auto box = std::make_shared<DropBox>();
+        box->id = id;
+        box->items.push_back(std::make_shared<SavePlayerItems>(entry(kStew, count)));
+        return box;
+    };
+    chests.boxs->Add(5, older(5, 3));
+    chests.boxs->Add(6, older(6, 4));
+
+    chests.Claim("Island_1", {7, 5});
+    chests.Claim("Cave_Island_1_Tree", {5, 6});
+    EXPECT_EQ(chests.boxs->Count(), 0);
+    const auto& island = *chests.regions->Find("Island_1");
+    const auto& cave = *chests.regions->Find("Cave_Island_1_Tree");
+    EXPECT_EQ(island->Keys(), std::vector<int>{5});
+    EXPECT_EQ(cave->Keys(), std::vector<int>{6});
+    EXPECT_EQ((*island->Find(5))->items.at(0)->itemCount, 3);
+
+    // A region that already has that chest keeps its own; the older one waits.
+    chests.boxs->Add(6, older(6, 9));
+    chests.Claim("Cave_Island_1_Tree", {6});
+    EXPECT_EQ(chests.boxs->Count(), 1);
+    EXPECT_EQ((*cave->Find(6))->items.at(0)->itemCount, 4);
+}
+
+TEST_F(PlayerChestManagerTest, TheSavedFormKeepsRegionsAndSkipsADamagedChest) {
+    Veldrin::Save::SaveChest record;
+    record.regions = std::make_shared<PlayerChestManager::Regions>();
+    auto table = std::make_shared<DropBoxTable>();
+    for (int id : {5, 6}) {
+        auto box = std::make_shared<DropBox>();
+        box->id = id;
+        box->items.push_back(std::make_shared<SavePlayerItems>(entry(kStew, id)));
+        table->Add(id, box);
+    }
+    record.regions->Add("Island_1", table);
+    std::string xml = plat::XmlSerializer::write(record, "chests");
+    Veldrin::Save::SaveChest back;
+    std::string error;
+    ASSERT_TRUE(plat::XmlSerializer::read(xml, "chests", back, error)) << error;
+    ASSERT_TRUE(back.regions);
+    EXPECT_EQ((*back.regions->Find("Island_1"))->Keys(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(plat::XmlSerializer::write(back, "chests"), xml);
+
+    const std::string six = "<itemCount>6</itemCount>";
+    xml.replace(xml.find(six), six.size(), "<itemCount>6x</itemCount>");
+    ASSERT_TRUE(plat::XmlSerializer::read(xml, "chests", back, error)) << error;
+    const auto& kept = *back.regions->Find("Island_1");
+    EXPECT_EQ(kept->Keys(), std::vector<int>{5});
+    ASSERT_EQ(kept->skipped.size(), 1u);
+    EXPECT_NE(kept->skipped[0].find("entry 2"), std::string::npos);
+
+    // A stack that reads as nothing is left out of its chest, which stays.
+    const std::string five = "<SavePlayerItems>";
+    xml.insert(xml.find(five), "<SavePlayerItems xsi:nil=\"true\" />");
+    ASSERT_TRUE(plat::XmlSerializer::read(xml, "chests", back, error)) << error;
+    const auto& mended = *back.regions->Find("Island_1");
+    ASSERT_EQ(mended->Keys(), std::vector<int>{5});
+    EXPECT_EQ((*mended->Find(5))->items.size(), 1u);
+    EXPECT_EQ(mended->skipped.size(), 2u);
+}
+
+struct ChestOpenings {
+    ChestOpenings() { Events::instance().AddListener(this, &ChestOpenings::On); }
+    ~ChestOpenings() { Events::instance().RemoveListener(this, &ChestOpenings::On); }
+    void On(EventPlayerChestOpen& e) { ids.push_back(e.id); }
+    std::vector<int> ids;
+};
+
+// The chest placed on the island: its lid, its announcement and a stack stored and taken back.
+TEST_F(PlayerChestManagerTest, TheIslandsChestOpensAfterASecondAndStoresAndGivesBack) {
+    ASSERT_TRUE(loadScene("Island_1"));
+    frames(2);
+    PlayerChest* chest = eng::FindObjectOfType<PlayerChest>();
+    ASSERT_NE(chest, nullptr);
+    eng::Animator* lid = chest->GetComponent<eng::Animator>();
+    ASSERT_NE(lid, nullptr);
+
+    ChestOpenings heard;
+    chest->Open();
+    chest->Open();  // a second tap adds no second listener
+    EXPECT_TRUE(lid->GetCurrentAnimatorStateInfo(0).IsName("Open"));
+    step(0.9f);
+    EXPECT_TRUE(heard.ids.empty());
+    step(0.2f);
+    ASSERT_FALSE(heard.ids.empty());
+    const int id = heard.ids[0];
+    EXPECT_EQ(id, chest->GetComponent<BuildBlock>()->uniqueId);
+
+    MyPlayer& player = MyPlayer::instance();
+    player.items.Clear();
+    player.AddItem("Mushroom_Stew", 12, "World", true);
+    PlayerChestManager& store = player.playerChest;
+    const ItemStack stack = player.items.Items.front();
+    const std::shared_ptr<SavePlayerItems> record = PlayerItemsColection::ItemFoSave(*stack);
+    ASSERT_TRUE(store.CheckAdd(id, *record));
+    store.Add(id, *record);
+    player.DeleteItem(stack);
+    EXPECT_EQ(store.GetItemsCount(id), 1);
+    EXPECT_EQ(player.items.GetItemCountByTemplateId("Mushroom_Stew"), 0);
+
+    const std::shared_ptr<SavePlayerItems> stored = store.Get(id)->items.front();
+    ASSERT_TRUE(player.CheckAddItem(stored->itemTemplateId, stored->itemCount));
+    player.AddItem(stored, "Chest");
+    store.Delete(id, stored);
+    EXPECT_EQ(player.items.GetItemCountByTemplateId("Mushroom_Stew"), 12);
+    EXPECT_EQ(store.GetItemsCount(id), 0);
+
+    WorldEvents::LootClose();
+    EXPECT_TRUE(lid->GetCurrentAnimatorStateInfo(0).IsName("Close"));
+    // Closed, it no longer hears the windows close.
+    lid->Play("Open");
+    WorldEvents::LootClose();
+    EXPECT_TRUE(lid->GetCurrentAnimatorStateInfo(0).IsName("Open"));
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Cost of handing out and taking back 1,000 pooled objects, beside making and destroying the same
+// 1,000 copies of their template each time, which is what the pool saves the hit effects and arrows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "bench/BenchWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "game/world/PullObjects.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+constexpr int kObjects = 1000;
+
+// A content folder holding one small effect template in a pool folder.
+struct PoolContent {
+    PoolContent() : previous(eng::Resources::contentRoot()) {
+        folder.write("prefab/Effects/BenchSpark.xml",
+                     "<template><object name=\"BenchSpark\"><object name=\"Glow\"/></object></template>");
+        eng::Resources::setContentRoot(folder.path());
+    }
+    ~PoolContent() { eng::Resources::setContentRoot(previous); }
+    test::TempDir folder;
+    std::filesystem::path previous;
+};
+
+void PoolGetAndReturn(benchmark::State& state) {
+    PoolContent content;
+    bench::BenchWorld world;
+    eng::GameObject::Create("Pool")->AddComponent<PullObjects>();
+    std::vector<eng::GameObject*> out(kObjects);
+    for (auto _ : state) {
+        for (eng::GameObject*& obj : out) {
+            obj = PullObjects::Get("BenchSpark");
+            obj->SetActive(true);
+        }
+        for (eng::GameObject* obj : out) {
+            PullObjects::Return(obj, false);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(PoolGetAndReturn)->Unit(benchmark::kMicrosecond);
+
+void InstantiateAndDestroy(benchmark::State& state) {
+    PoolContent content;
+    bench::BenchWorld world;
+    auto original = eng::Resources::Load<eng::Template>("prefab/Effects/BenchSpark");
+    std::vector<eng::GameObject*> out(kObjects);
+    for (auto _ : state) {
+        for (eng::GameObject*& obj : out) {
+            obj = eng::Instantiate(*original);
+        }
+        for (eng::GameObject* obj : out) {
+            eng::Destroy(obj);
+        }
+        // Destroys are carried out at the end of a frame.
+        world.frame();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
