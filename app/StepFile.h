@@ -32,6 +32,8 @@ enum class ScriptedStepKind {
     ExpectStat,
     Move,
     Place,
+    ExpectDays,
+    Weather,
 };
 
 struct ScriptedStep {

@@ -55,6 +55,8 @@ private:
     bool expectPosition(const ScriptedStep& step);
     bool expectHeight(const ScriptedStep& step);
     bool expectStat(const ScriptedStep& step);
+    bool expectDays(const ScriptedStep& step);
+    bool weather(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

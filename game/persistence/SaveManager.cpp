@@ -41,6 +41,7 @@
 #include "game/services/AdsStatus.h"
 #include "game/services/MyAppodeal.h"
 #include "game/world/SceneIsland.h"
+#include "game/world/WeatherController.h"
 
 ENGINE_REGISTER_COMPONENT(SaveManager, eng::Component)
 
@@ -358,6 +359,9 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
     old.Clear();
     old.UnEquipAll();
     old.pet.PetRemove();
+    if (WeatherController* weather = WeatherController::Find()) {
+        weather->Init();
+    }
 
     ParseObjects& registry = ParseObjects::instance();
     if (const auto despawned = registry.DespawnedResources()) {
@@ -375,7 +379,7 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
 
     placeAtSpawnPoint();
     standOnGround();
-    // (The spawners apply the empty despawn records and the weather starts afresh once both exist.)
+    // (The spawners apply the empty despawn records once they exist.)
 
     // The other regions' files and this save commit together.
     Veldrin::SaveGeneration generation;

@@ -1240,6 +1240,9 @@ void MyPlayer::showWeather(const Veldrin::Save::SaveTemp* temp) {
         if (RainController* rain = weather->rainController.get()) {
             copyRain(*temp, *rain);
         }
+        // The sky fades toward the saved look; the saved rain is kept, not rolled again.
+        weather->UpdateClouds();
+        weather->UpdateWeatherTargets();
     }
 }
 

@@ -18,6 +18,7 @@ class SaveManager;
 class SceneTemplate;
 class ThirdPersonCameraController;
 class ThirdPersonCharacter;
+class WeatherUpdateer;
 
 // The root of a loaded region scene: names the region, fetches its scene definition, creates and
 // places the player character, and publishes the region's shared components.
@@ -58,6 +59,8 @@ public:
     eng::Ref<eng::Camera> CameraScreenShot;
     // Arrival points, each named "Spawn_Point_" and the region the player comes from.
     std::vector<eng::Ref<eng::GameObject>> GateSpawnPoints;
+    // The developer panel's way to force a weather; set by the bridge itself when the region has one.
+    eng::Ref<WeatherUpdateer> weatherUpdater;
 
     // The current region, or empty while no region scene is loaded.
     static std::string CurrentRegion() { return instance ? instance->Region : std::string(); }
