@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +11,9 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace eng {
 
@@ -29,11 +33,54 @@ public:
     std::string texture;
     ShaderKind shader = ShaderKind::Lit;
 
+    // A named texture property with its tiling (scale) and offset.
+    struct TextureSlot {
+        std::string texture;  // resource path; empty when none is assigned
+        Vector2 scale{1, 1};
+        Vector2 offset{0, 0};
+    };
+    // The named properties a shader reads beside the colour: numbers ("_Blend") and textures
+    // ("_FrontTex"). A material file lists them as <float name="_Blend" value="0"/> and
+    // <texture name="_FrontTex" path="sky/front" scale="1,1" offset="0,0"/>.
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, TextureSlot, std::less<>> textures;
+
+    // Whether the material has a number or a texture property of that name.
+    bool HasProperty(std::string_view name) const;
+    // 0 for a number it lacks; setting adds the property.
+    float GetFloat(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    // Empty for a texture it lacks; setting adds the property with scale 1 and offset 0.
+    std::string GetTexture(std::string_view name) const;
+    void SetTexture(std::string_view name, std::string path);
+    // Scale 1 and offset 0 for a texture it lacks; setting one of a texture it lacks adds the property
+    // without a texture.
+    Vector2 GetTextureScale(std::string_view name) const;
+    Vector2 GetTextureOffset(std::string_view name) const;
+    void SetTextureScale(std::string_view name, Vector2 scale);
+    void SetTextureOffset(std::string_view name, Vector2 offset);
+
     static std::vector<std::string> extensions() { return {".mat.xml"}; }
     // Null, with the file and the fault in `error`, for a document that does not read or a value
     // that is not a colour or a shader.
     static std::shared_ptr<Material> loadFile(const std::filesystem::path& file, std::string_view path,
                                               std::string& error);
+};
+
+// Content names a shared material by its resource path ("materials/Skybox"); one that does not load
+// leaves the field empty (the loader logged why).
+template <>
+struct FieldTraits<std::shared_ptr<Material>> {
+    static constexpr const char* typeName = "material";
+    static bool parse(const FieldInput& in, std::shared_ptr<Material>& out, const RefResolver&,
+                      std::string&) {
+        const std::string_view path = detail::trim(in.value);
+        out = path.empty() ? nullptr : Resources::Load<Material>(path);
+        return true;
+    }
+    static std::string format(const std::shared_ptr<Material>& material) {
+        return material ? material->path() : std::string();
+    }
 };
 
 template <>

@@ -14,7 +14,9 @@ ENGINE_REGISTER_COMPONENT(MeshRenderer, Component)
 void MeshRenderer::reflect(Reflector& r) {
     r.field("color", &MeshRenderer::color)
         .field("texture", &MeshRenderer::texture)
-        .field("shader", &MeshRenderer::shader);
+        .field("shader", &MeshRenderer::shader)
+        .field("sharedMaterial", &MeshRenderer::sharedMaterial)
+        .field("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
 void MeshRenderer::setMaterial(const Material& m) {

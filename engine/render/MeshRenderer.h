@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,12 @@ public:
     Color color = Color::white();
     std::string texture;
     ShaderKind shader = ShaderKind::Lit;
+
+    // A material shared with other renderers, whose named properties (texture offsets, blends)
+    // scripts change for all of them at once; null when the renderer has only its own parts.
+    std::shared_ptr<Material> sharedMaterial;
+    // Draw order among blended surfaces that sort alike.
+    int sortingOrder = 0;
 
     Material material() const { return {color, texture, shader}; }
     void setMaterial(const Material& m);

@@ -5,8 +5,28 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 
 namespace eng {
+
+class Light;
+
+// The sky's look at one hour: the gradient's top and horizon and the sun's intensity. Content writes
+// it as value="hour=6 top=#4060A0 horizon=#F0A060 light=0.5".
+struct SkyPhase {
+    float hour = 0;
+    Color top;
+    Color horizon;
+    float light = 1;
+};
+
+template <>
+struct FieldTraits<SkyPhase> {
+    static constexpr const char* typeName = "sky phase";
+    static bool parse(const FieldInput& in, SkyPhase& out, const RefResolver& resolver, std::string& error);
+    static std::string format(const SkyPhase& value);
+};
 
 // The sky and its time of day: an hour that runs with the physics steps so that one day takes
 // `dayLength` real minutes, the day count of its date, and a notification each time the hour passes
@@ -32,6 +52,15 @@ public:
     float cloudSharpness = 1;
     float atmosphereFogginess = 0;
 
+    // The looks through the day, by hour; between two the look blends, past the last it blends back
+    // to the first. Without phases the sky leaves the world's look alone.
+    std::vector<SkyPhase> phases;
+    // The sun whose intensity follows the phases; the world's first light when content names none.
+    Ref<Light> sun;
+
+    // The look at the current hour, clouds and haze laid over it.
+    SkyPhase look() const;
+
     // The first enabled sky in the loaded scenes; null when none.
     static SkyDome* main();
 
@@ -46,6 +75,8 @@ public:
     void removeDayListener(int id);
 
     void FixedUpdate() override;
+    // The world's sky gradient, fog colour, ambient light and sun follow the look.
+    void LateUpdate() override;
 
 private:
     struct DayListener {
@@ -53,6 +84,8 @@ private:
         std::function<void()> call;
     };
     std::vector<DayListener> dayListeners_;
+    Color lastFog_;
+    bool fogGiven_ = false;
     int nextListenerId_ = 1;
 };
 
