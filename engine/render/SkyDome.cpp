@@ -130,6 +130,32 @@ std::string FieldTraits<SkyPhase>::format(const SkyPhase& value) {
            " horizon=" + value.horizon.toHex() + " light=" + FieldTraits<float>::format(value.light);
 }
 
+bool FieldTraits<std::vector<SkyPhase>>::parse(const FieldInput& in, std::vector<SkyPhase>& out,
+                                               const RefResolver& resolver, std::string&) {
+    std::vector<SkyPhase> kept;
+    for (const FieldInput& item : in.items) {
+        SkyPhase phase;
+        std::string why;
+        if (FieldTraits<SkyPhase>::parse(item, phase, resolver, why)) {
+            kept.push_back(phase);
+        } else {
+            Log::warning((item.file.empty() ? in.file : item.file) + ":" +
+                         std::to_string(item.line ? item.line : in.line) + ": " + why +
+                         "; that phase is skipped");
+        }
+    }
+    out = std::move(kept);
+    return true;
+}
+
+std::string FieldTraits<std::vector<SkyPhase>>::format(const std::vector<SkyPhase>& value) {
+    std::string text;
+    for (const SkyPhase& phase : value) {
+        text += (text.empty() ? "" : ";") + FieldTraits<SkyPhase>::format(phase);
+    }
+    return text;
+}
+
 namespace {
 
 Color mix(const Color& a, const Color& b, float t) {

@@ -28,6 +28,16 @@ struct FieldTraits<SkyPhase> {
     static std::string format(const SkyPhase& value);
 };
 
+// A list of phases keeps the ones that read: a bad one is skipped with a warning naming its file and
+// line, so that the region still loads with the rest of its day.
+template <>
+struct FieldTraits<std::vector<SkyPhase>> {
+    static constexpr const char* typeName = "list";
+    static bool parse(const FieldInput& in, std::vector<SkyPhase>& out, const RefResolver& resolver,
+                      std::string& error);
+    static std::string format(const std::vector<SkyPhase>& value);
+};
+
 // The sky and its time of day: an hour that runs with the physics steps so that one day takes
 // `dayLength` real minutes, the day count of its date, and a notification each time the hour passes
 // midnight. The game holds the clock (`progressTime`) while a menu is open.

@@ -1,7 +1,10 @@
 #include "game/world/RainController.h"
 
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
@@ -29,6 +32,15 @@ void RainController::Start() {
     FogRange = 1;
     if (!AFPS) {
         AFPS = AverageFPS::find();
+    }
+    // Content faults are told once here, not every step.
+    const std::string where = gameObject()->path();
+    if (!particles()) {
+        eng::Log::warning("RainController \"" + where +
+                          "\": its first child has no particle system; the rain falls unseen");
+    }
+    if (!sndRain) {
+        eng::Log::warning("RainController \"" + where + "\": no rain sound; the rain falls unheard");
     }
 }
 

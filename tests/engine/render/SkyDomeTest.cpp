@@ -97,6 +97,23 @@ TEST_F(SkyDomeTest, APhaseIsReadFromItsWordsAndABadOneIsRefusedByName) {
         EXPECT_FALSE(eng::FieldTraits<eng::SkyPhase>::parse(in, out, {}, error)) << text;
         EXPECT_NE(error.find(why), std::string::npos) << error;
     }
+    // In a list a bad phase is skipped, named by its file and line, and the others are kept.
+    eng::FieldInput list;
+    list.isList = true;
+    list.file = "prefabs/world/Weather.xml";
+    for (const char* text : {"hour=6 light=0.5", "hour=30", "hour=12 light=1"}) {
+        eng::FieldInput item;
+        item.value = text;
+        item.line = 7 + static_cast<int>(list.items.size());
+        list.items.push_back(item);
+    }
+    std::vector<eng::SkyPhase> kept;
+    std::string unused;
+    EXPECT_TRUE(eng::FieldTraits<std::vector<eng::SkyPhase>>::parse(list, kept, {}, unused));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_FLOAT_EQ(kept[1].hour, 12);
+    EXPECT_TRUE(log.contains("prefabs/world/Weather.xml:8: sky phase: hour 30"));
+
     // Without phases the world's look is left alone.
     sky->phases.clear();
     frames(1);

@@ -103,6 +103,16 @@ TEST_F(RainControllerTest, ALowRoofStopsTheDropsWithinASecondWhileTheSoundGoesOn
     EXPECT_TRUE(sound->isPlaying());
 }
 
+TEST_F(RainControllerTest, AnEmitterWithoutDropsOrSoundIsToldAndStillRuns) {
+    EXPECT_FALSE(log.contains("falls unseen"));
+    auto* bare = eng::GameObject::Create("BareRain")->AddComponent<RainController>();
+    bare->Intensity = 500;
+    step(1);
+    EXPECT_TRUE(log.contains("RainController \"BareRain\": its first child has no particle system"));
+    EXPECT_TRUE(log.contains("RainController \"BareRain\": no rain sound"));
+    EXPECT_TRUE(bare->rain);
+}
+
 TEST_F(RainControllerTest, AHighRoofAndDivingCountAsCoverButTheSkyDoesNot) {
     EXPECT_FALSE(rain->CheckRoof());
     eng::GameObject* ceiling = eng::GameObject::Create("Ceiling");
