@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -117,6 +119,21 @@ TEST_F(UpdateGameTimeTest, ALongStepTellsEveryMidnightItPassesAndSettingTheHourT
     clock->setEnabled(false);
     passMidnight();
     EXPECT_EQ(statistic().daysCount, 2);
+}
+
+// Every region counts play time, the cave without a sky too; the island's day clock runs with it.
+class RegionClockTest : public test::HeadlessTest {};
+
+TEST_F(RegionClockTest, PlayTimeRunsInEveryRegion) {
+    for (const char* region : {"Island_1", "Cave_Island_1_Tree"}) {
+        SCOPED_TRACE(region);
+        ASSERT_TRUE(loadScene(region));
+        MyPlayer::instance().inMenu(false);
+        const std::int64_t before = MyPlayer::instance().statistic->time;
+        step(3.1f);
+        EXPECT_EQ(MyPlayer::instance().statistic->time - before, 3);
+        EXPECT_EQ(eng::SkyDome::main() != nullptr, std::string(region) == "Island_1");
+    }
 }
 
 }  // namespace
