@@ -1,5 +1,6 @@
 #include "app/StepFile.h"
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/KeyboardMapping.h"
 #include "game/player/StatEnum.h"
+#include "game/world/CloudCover.h"
+#include "game/world/WeatherKind.h"
 
 namespace {
 
@@ -93,6 +96,8 @@ const Form kForms[] = {
     {"expect items", ScriptedStepKind::ExpectItems, "NAME COUNT", 2},
     {"expect bags", ScriptedStepKind::ExpectBags, "COUNT", 1},
     {"expect bag", ScriptedStepKind::ExpectBag, "ID NAME COUNT", 3},
+    {"expect days", ScriptedStepKind::ExpectDays, "N", 1},
+    {"weather", ScriptedStepKind::Weather, "KIND CLOUDS true|false", 3},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -139,13 +144,21 @@ bool readFinite(const std::string& text, double& out) {
     return eng::detail::parseNumber(text, out) && std::isfinite(out);
 }
 
-bool statByName(std::string_view name) {
-    for (const auto& entry : eng::EnumNames<StatEnum>::entries) {
+// Whether an enumeration has a member of that name, kept in `out` when it has.
+template <class E>
+bool memberByName(std::string_view name, E& out) {
+    for (const auto& entry : eng::EnumNames<E>::entries) {
         if (entry.first == name) {
+            out = entry.second;
             return true;
         }
     }
     return false;
+}
+
+bool statByName(std::string_view name) {
+    StatEnum stat{};
+    return memberByName(name, stat);
 }
 
 // The checks that need no running game: numbers, flags, component and field names.
@@ -236,6 +249,33 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             step.number = static_cast<double>(*key);
             if (step.kind == ScriptedStepKind::ExpectKey && !eng::detail::parseBool(a[1], step.flag)) {
                 error = "expect key needs true or false, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::ExpectDays: {
+            long days = 0;
+            if (!eng::detail::parseInteger(a[0], days) || days < 0 || days > INT_MAX) {
+                error = "expect days needs a whole number of days from 0, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(days);
+            return true;
+        }
+        case ScriptedStepKind::Weather: {
+            WeatherKind kind{};
+            CloudCover clouds{};
+            if (!memberByName(a[0], kind)) {
+                error = "there is no weather named \"" + a[0] + "\" (Clear, Storm, Dust, Fog, Custom)";
+                return false;
+            }
+            if (!memberByName(a[1], clouds)) {
+                error = "there are no clouds named \"" + a[1] +
+                        "\" (None, Few, Scattered, Broken, Overcast, Custom)";
+                return false;
+            }
+            if (!eng::detail::parseBool(a[2], step.flag)) {
+                error = "weather needs true or false for the rain, not \"" + a[2] + "\"";
                 return false;
             }
             return true;

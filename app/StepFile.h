@@ -38,6 +38,8 @@ enum class ScriptedStepKind {
     ExpectItems,
     ExpectBags,
     ExpectBag,
+    ExpectDays,
+    Weather,
 };
 
 struct ScriptedStep {

@@ -24,8 +24,11 @@
 #include "game/persistence/SavePlayerItems.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PlayerItemsColection.h"
+#include "game/player/PlayerStatistic.h"
 #include "game/player/StatEnum.h"
 #include "game/world/DropBox.h"
+#include "game/world/SceneIsland.h"
+#include "game/world/WeatherUpdateer.h"
 
 namespace {
 
@@ -137,6 +140,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectBags(step);
         case ScriptedStepKind::ExpectBag:
             return expectBag(step);
+        case ScriptedStepKind::ExpectDays:
+            return expectDays(step);
+        case ScriptedStepKind::Weather:
+            return weather(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -548,6 +555,37 @@ bool StepFileRunner::expectBag(const ScriptedStep& step) {
                         (box ? "holds " + std::to_string(actual) : std::string("there is no such bag")) +
                         ", expected " + step.args[2]);
     }
+    return true;
+}
+
+bool StepFileRunner::expectDays(const ScriptedStep& step) {
+    const PlayerStatistic* statistic = MyPlayer::instance().statistic.get();
+    const int days = statistic ? statistic->daysCount : 0;
+    if (days != static_cast<int>(step.number)) {
+        return fail(step,
+                    "expect days: " + std::to_string(days) + " days have passed, expected " + step.args[0]);
+    }
+    return true;
+}
+
+// What the developer panel does through the region's weather bridge: the weather held as given.
+bool StepFileRunner::weather(const ScriptedStep& step) {
+    WeatherUpdateer* bridge = SceneIsland::instance ? SceneIsland::instance->weatherUpdater.get() : nullptr;
+    if (!bridge) {
+        return fail(step, "weather: this region has no weather");
+    }
+    for (const auto& [name, kind] : eng::EnumNames<WeatherKind>::entries) {
+        if (name == step.args[0]) {
+            bridge->Weather = kind;
+        }
+    }
+    for (const auto& [name, clouds] : eng::EnumNames<CloudCover>::entries) {
+        if (name == step.args[1]) {
+            bridge->Clouds = clouds;
+        }
+    }
+    bridge->isRainNow = step.flag;
+    bridge->use = true;
     return true;
 }
 

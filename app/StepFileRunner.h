@@ -61,6 +61,8 @@ private:
     bool expectItems(const ScriptedStep& step);
     bool expectBags(const ScriptedStep& step);
     bool expectBag(const ScriptedStep& step);
+    bool expectDays(const ScriptedStep& step);
+    bool weather(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

@@ -1,12 +1,34 @@
 #include "engine/fx/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/MathFields.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+
 namespace eng {
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem, Component)
 
 void ParticleSystem::reflect(Reflector& r) {
-    r.field("rateOverTime", &ParticleSystem::rateOverTime).field("playOnAwake", &ParticleSystem::playOnAwake);
-    r.method("Play", &ParticleSystem::Play).method("Stop", &ParticleSystem::Stop);
+    r.field("rateOverTime", &ParticleSystem::rateOverTime)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startVelocity", &ParticleSystem::startVelocity)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("lengthScale", &ParticleSystem::lengthScale)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("shapeSize", &ParticleSystem::shapeSize)
+        .field("maxParticles", &ParticleSystem::maxParticles);
+    r.method("Play", &ParticleSystem::Play)
+        .method("Stop", &ParticleSystem::Stop)
+        .method("Clear", &ParticleSystem::Clear);
+}
+
+ParticleSystem::~ParticleSystem() {
+    RenderSystem::instance().remove(*this);
 }
 
 void ParticleSystem::Play() {
@@ -15,16 +37,62 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() {
     playing_ = false;
+    owed_ = 0;
+}
+
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    const Transform* t = transform();
+    const Vector3 origin = t->position();
+    const Quaternion rotation = t->rotation();
+    const Vector3 velocity = rotation * startVelocity;
+    const int room = std::max(0, maxParticles - particleCount());
+    for (int i = 0; i < std::min(count, room); ++i) {
+        const Vector3 offset{shapeSize.x * (random_.nextValue() - 0.5f),
+                             shapeSize.y * (random_.nextValue() - 0.5f),
+                             shapeSize.z * (random_.nextValue() - 0.5f)};
+        particles_.push_back({origin + rotation * offset, velocity, startLifetime});
+    }
+}
+
+void ParticleSystem::simulate(float seconds) {
+    if (!(seconds > 0)) {
+        return;
+    }
+    for (Particle& p : particles_) {
+        p.remaining -= seconds;
+        p.position = p.position + p.velocity * seconds;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.remaining <= 0; });
+    if (!playing_ || !(rateOverTime > 0) || !std::isfinite(rateOverTime)) {
+        owed_ = 0;
+        return;
+    }
+    owed_ += rateOverTime * seconds;
+    const float whole = std::floor(owed_);
+    owed_ -= whole;
+    Emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
 }
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) {
         playing_ = true;
     }
+    RenderSystem::instance().add(*this);
+}
+
+void ParticleSystem::Update() {
+    simulate(Time::deltaTime());
 }
 
 void ParticleSystem::OnDisable() {
     playing_ = false;
+    particles_.clear();
+    owed_ = 0;
+    RenderSystem::instance().remove(*this);
 }
 
 }  // namespace eng

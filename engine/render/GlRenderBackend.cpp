@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
@@ -297,6 +298,17 @@ int uiKind(UiTexture::Kind kind) {
     return 0;
 }
 
+// The mesh program's vertex: position, normal and uv, eight floats, on the bound array buffer.
+void bindMeshVertexLayout() {
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+}
+
 struct Item {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
@@ -331,10 +343,10 @@ GlRenderBackend::~GlRenderBackend() {
     for (const GlyphPage& page : glyphPages_) {
         glDeleteTextures(1, &page.id);
     }
-    const GLuint vaos[] = {skyVao_, uiVao_};
-    glDeleteVertexArrays(2, vaos);
-    const GLuint streams[] = {uiVertices_, uiIndices_};
-    glDeleteBuffers(2, streams);
+    const GLuint vaos[] = {skyVao_, uiVao_, particleVao_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint streams[] = {uiVertices_, uiIndices_, particleVbo_};
+    glDeleteBuffers(3, streams);
     for (const Program* program : {&mesh_, &sky_, &ui_}) {
         if (program->ready()) {
             glDeleteProgram(program->id);
@@ -667,11 +679,67 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
     for (const Item& item : blended) {
         draw(item);
     }
+    drawParticles(world, eyePosition);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GlRenderBackend::drawParticles(const RenderWorld& world, Vector3 eye) {
+    const GLuint p = mesh_.id;
+    bool identity = false;
+    std::vector<float> vertices;
+    for (const ParticleSystem* system : world.particles) {
+        if (system->particleCount() == 0) {
+            continue;
+        }
+        vertices.clear();
+        const float half = system->startSize * 0.5f;
+        for (const ParticleSystem::Particle& particle : system->particles()) {
+            // Along the flight for a streak, else upright; widened across the line of sight.
+            Vector3 along = particle.velocity * system->lengthScale;
+            if (along.sqrMagnitude() < system->startSize * system->startSize) {
+                along = Vector3::up() * system->startSize;
+            }
+            Vector3 across = Vector3::cross(along, eye - particle.position);
+            if (across.sqrMagnitude() < 1e-12f) {
+                across = Vector3::right();
+            }
+            across = across.normalized() * half;
+            const Vector3 a = particle.position - across;
+            const Vector3 b = particle.position + across;
+            const Vector3 c = b + along;
+            const Vector3 d = a + along;
+            for (const Vector3& v : {a, b, c, a, c, d}) {
+                vertices.insert(vertices.end(), {v.x, v.y, v.z, 0, 1, 0, 0, 0});
+            }
+        }
+        if (particleVao_ == 0) {
+            glGenVertexArrays(1, &particleVao_);
+            glGenBuffers(1, &particleVbo_);
+            glBindVertexArray(particleVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+            bindMeshVertexLayout();
+        }
+        if (!identity) {
+            identity = true;
+            const Matrix4x4 model = Matrix4x4::trs(Vector3{}, Quaternion::identity(), Vector3::one());
+            const std::array<float, 9> normals = normalMatrix(Quaternion::identity(), Vector3::one());
+            glUniformMatrix4fv(at(p, "uModel"), 1, GL_FALSE, model.m.data());
+            glUniformMatrix3fv(at(p, "uNormalMatrix"), 1, GL_FALSE, normals.data());
+            glUniform1i(at(p, "uLit"), 0);
+            glUniform1i(at(p, "uTextured"), 0);
+        }
+        const Color c = system->startColor;
+        glUniform4f(at(p, "uColor"), c.r, c.g, c.b, c.a);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8));
+    }
 }
 
 void GlRenderBackend::drawSky(const Camera& camera, const RenderWorld& world, float aspect) {
@@ -744,13 +812,7 @@ const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_pt
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    bindMeshVertexLayout();
     return &(buffers_[mesh.get()] = b);
 }
 

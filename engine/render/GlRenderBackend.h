@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +67,9 @@ private:
     unsigned glyphPage(GlyphAtlas& atlas, int page);
     void drawCamera(Camera& camera, const RenderWorld& world, int width, int height, bool clearColour);
     void drawSky(const Camera& camera, const RenderWorld& world, float aspect);
+    // Every live particle as a streak facing the eye, one upload and one draw a system; the mesh
+    // program is bound with blending on.
+    void drawParticles(const RenderWorld& world, Vector3 eye);
     const Buffers* buffersFor(const std::shared_ptr<const Mesh>& mesh);
     void sweepBuffers();
     void release(Buffers& buffers);
@@ -76,6 +81,8 @@ private:
     Program sky_;
     Program ui_;
     unsigned skyVao_ = 0;
+    unsigned particleVao_ = 0;
+    unsigned particleVbo_ = 0;
     unsigned uiVao_ = 0;
     unsigned uiVertices_ = 0;
     unsigned uiIndices_ = 0;

@@ -50,31 +50,69 @@ std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file, 
         error = file.string() + ": " + why;
         return nullptr;
     }
+    for (const pugi::xml_node& node : root.children("float")) {
+        float value = 0;
+        if (!readAttribute(node, "value", value, why)) {
+            error = file.string() + ": float \"" + node.attribute("name").value() + "\": " + why;
+            return nullptr;
+        }
+        material->SetFloat(node.attribute("name").value(), value);
+    }
+    for (const pugi::xml_node& node : root.children("texture")) {
+        TextureSlot slot;
+        slot.texture = node.attribute("path").value();
+        if (!readAttribute(node, "scale", slot.scale, why) ||
+            !readAttribute(node, "offset", slot.offset, why)) {
+            error = file.string() + ": texture \"" + node.attribute("name").value() + "\": " + why;
+            return nullptr;
+        }
+        material->textures[node.attribute("name").value()] = slot;
+    }
     return material;
 }
 
-void Material::SetFloat(std::string_view name, float value) {
-    for (auto& [key, v] : floats_) {
-        if (key == name) {
-            v = value;
-            return;
-        }
-    }
-    floats_.emplace_back(std::string(name), value);
-}
-
-float Material::GetFloat(std::string_view name, float fallback) const {
-    for (const auto& [key, v] : floats_) {
-        if (key == name) {
-            return v;
-        }
-    }
-    return fallback;
+bool Material::HasProperty(std::string_view name) const {
+    return floats.contains(name) || textures.contains(name);
 }
 
 bool Material::HasFloat(std::string_view name) const {
-    return std::any_of(floats_.begin(), floats_.end(),
-                       [name](const auto& entry) { return entry.first == name; });
+    return floats.contains(name);
+}
+
+float Material::GetFloat(std::string_view name, float fallback) const {
+    const auto found = floats.find(name);
+    return found == floats.end() ? fallback : found->second;
+}
+
+void Material::SetFloat(std::string_view name, float value) {
+    floats.insert_or_assign(std::string(name), value);
+}
+
+std::string Material::GetTexture(std::string_view name) const {
+    const auto found = textures.find(name);
+    return found == textures.end() ? std::string() : found->second.texture;
+}
+
+void Material::SetTexture(std::string_view name, std::string path) {
+    textures[std::string(name)].texture = std::move(path);
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    const auto found = textures.find(name);
+    return found == textures.end() ? Vector2{1, 1} : found->second.scale;
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+    const auto found = textures.find(name);
+    return found == textures.end() ? Vector2{} : found->second.offset;
+}
+
+void Material::SetTextureScale(std::string_view name, Vector2 scale) {
+    textures[std::string(name)].scale = scale;
+}
+
+void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
+    textures[std::string(name)].offset = offset;
 }
 
 float Material::dissolveOpacity() const {

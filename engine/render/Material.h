@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +11,9 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace eng {
 
@@ -30,10 +34,33 @@ public:
     std::string texture;
     ShaderKind shader = ShaderKind::Lit;
 
-    // Named shader inputs ("_Range" and the like); a float never set reads as `fallback`.
-    void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name, float fallback = 0) const;
+    // A named texture property with its tiling (scale) and offset.
+    struct TextureSlot {
+        std::string texture;  // resource path; empty when none is assigned
+        Vector2 scale{1, 1};
+        Vector2 offset{0, 0};
+    };
+    // The named properties a shader reads beside the colour: numbers ("_Range", "_Blend") and textures
+    // ("_FrontTex"). A material file lists them as <float name="_Blend" value="0"/> and
+    // <texture name="_FrontTex" path="sky/front" scale="1,1" offset="0,0"/>.
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, TextureSlot, std::less<>> textures;
+
+    // Whether the material has a number or a texture property of that name.
+    bool HasProperty(std::string_view name) const;
     bool HasFloat(std::string_view name) const;
+    // `fallback` for a number it lacks; setting adds the property.
+    float GetFloat(std::string_view name, float fallback = 0) const;
+    void SetFloat(std::string_view name, float value);
+    // Empty for a texture it lacks; setting adds the property with scale 1 and offset 0.
+    std::string GetTexture(std::string_view name) const;
+    void SetTexture(std::string_view name, std::string path);
+    // Scale 1 and offset 0 for a texture it lacks; setting one of a texture it lacks adds the property
+    // without a texture.
+    Vector2 GetTextureScale(std::string_view name) const;
+    Vector2 GetTextureOffset(std::string_view name) const;
+    void SetTextureScale(std::string_view name, Vector2 scale);
+    void SetTextureOffset(std::string_view name, Vector2 offset);
 
     // What a Dissolve surface's "_Range" gives as its opacity, 0 to 1.
     static constexpr const char* kDissolveRange = "_Range";
@@ -45,9 +72,6 @@ public:
     // that is not a colour or a shader.
     static std::shared_ptr<Material> loadFile(const std::filesystem::path& file, std::string_view path,
                                               std::string& error);
-
-private:
-    std::vector<std::pair<std::string, float>> floats_;  // few per material: a scan beats a map
 };
 
 template <>

@@ -15,7 +15,8 @@ void MeshRenderer::reflect(Reflector& r) {
     r.field("color", &MeshRenderer::color)
         .field("texture", &MeshRenderer::texture)
         .field("shader", &MeshRenderer::shader)
-        .field("sharedMaterials", &MeshRenderer::sharedMaterials);
+        .field("sharedMaterials", &MeshRenderer::sharedMaterials)
+        .field("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
 Material MeshRenderer::material() const {

@@ -25,9 +25,12 @@ public:
     std::string texture;
     ShaderKind shader = ShaderKind::Lit;
 
-    // Materials shared with other renderers, swapped as whole arrays (a highlight, a fade-out). When set,
-    // the first one is what is drawn, in place of the parts above.
+    // Materials shared with other renderers, swapped as whole arrays (a highlight, a fade-out) or
+    // changed for all of them at once (texture offsets, blends). When set, the first one is what is
+    // drawn, in place of the parts above.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
+    // Draw order among blended surfaces that sort alike.
+    int sortingOrder = 0;
 
     // What is drawn: the first shared material, else the parts above.
     Material material() const;

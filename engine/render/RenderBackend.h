@@ -8,6 +8,7 @@ namespace eng {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 struct QualitySettings;
 struct RenderSettings;
 
@@ -17,6 +18,7 @@ struct RenderWorld {
     const std::vector<Light*>& lights;
     const RenderSettings& settings;
     const QualitySettings& quality;
+    const std::vector<ParticleSystem*>& particles;  // enabled, on active objects
 };
 
 // Turns the world into pictures. The engine's render phase calls renderFrame once a frame; a camera

@@ -58,6 +58,14 @@ void RenderSystem::remove(Light& light) {
     std::erase(lights_, &light);
 }
 
+void RenderSystem::add(ParticleSystem& particles) {
+    addOnce(particles_, particles);
+}
+
+void RenderSystem::remove(ParticleSystem& particles) {
+    std::erase(particles_, &particles);
+}
+
 std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(),

@@ -12,6 +12,7 @@ namespace eng {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 
 // The render state of the running engine: its enabled cameras, renderers and lights, the render and
 // quality settings, and the back end that draws them in the engine's render phase (the null one until
@@ -33,10 +34,13 @@ public:
     void remove(MeshRenderer& renderer);
     void add(Light& light);
     void remove(Light& light);
+    void add(ParticleSystem& particles);
+    void remove(ParticleSystem& particles);
     // In the order they were enabled.
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     // The enabled cameras by depth, lowest first; equal depths in the order they were enabled.
     std::vector<Camera*> camerasInDrawOrder() const;
 
@@ -52,7 +56,7 @@ public:
 
 private:
     RenderSystem();
-    RenderWorld world() const { return {renderers_, lights_, settings_, quality_}; }
+    RenderWorld world() const { return {renderers_, lights_, settings_, quality_, particles_}; }
 
     RenderSettings settings_;
     QualitySettings quality_;
@@ -60,6 +64,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
     std::weak_ptr<int> attached_;  // alive while the engine that runs our hook lives
 };
 

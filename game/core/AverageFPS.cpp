@@ -87,6 +87,10 @@ void AverageFPS::UpdateFog() {
         return;
     }
     if (!weater) {
+        // The weather comes in its own template beside the region's; content need not link them.
+        weater = WeatherController::Find();
+    }
+    if (!weater) {
         return;
     }
     const auto [start, end] = fogTargets(weater->Weather, RangeFog * static_cast<float>(cameraDistance));

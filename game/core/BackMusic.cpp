@@ -4,9 +4,9 @@
 #include "engine/audio/AudioTweens.h"
 #include "engine/fx/Tweens.h"
 #include "engine/math/Random.h"
+#include "engine/render/SkyDome.h"
 #include "game/core/MusicController.h"
 #include "game/core/RecordText.h"
-#include "game/world/SkyHour.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void BackMusic::Play() {
     if (isPlaying_ || clips.empty()) {
         return;
     }
-    if (SkyHour* sky = SkyHour::instance(); sky && !MusicController::inTime(sky->hour, start, end)) {
+    if (eng::SkyDome* sky = eng::SkyDome::main(); sky && !MusicController::inTime(sky->hour, start, end)) {
         return;
     }
     isPlaying_ = true;

@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SkyDome.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/SceneTemplate.h"
 #include "game/world/SceneIsland.h"
-#include "game/world/SkyHour.h"
 
 ENGINE_REGISTER_COMPONENT(MusicController, eng::Component)
 
@@ -67,7 +67,7 @@ void MusicController::CheckTimeOfDay() {
     if (!island || !island->CurrentScene || !island->CurrentScene->useWeather) {
         return;
     }
-    const SkyHour* sky = SkyHour::instance();
+    const eng::SkyDome* sky = eng::SkyDome::main();
     if (!sky) {
         return;
     }

@@ -42,6 +42,7 @@
 #include "game/services/MyAppodeal.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/SpawnResourceController.h"
+#include "game/world/WeatherController.h"
 
 ENGINE_REGISTER_COMPONENT(SaveManager, eng::Component)
 
@@ -359,6 +360,9 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
     old.Clear();
     old.UnEquipAll();
     old.pet.PetRemove();
+    if (WeatherController* weather = WeatherController::Find()) {
+        weather->Init();
+    }
 
     ParseObjects& registry = ParseObjects::instance();
     if (const auto despawned = registry.DespawnedResources()) {
@@ -377,7 +381,7 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
     placeAtSpawnPoint();
     standOnGround();
     loadSpawners();
-    // (The creature spawner applies its empty record and the weather starts afresh once both exist.)
+    // (The creature spawner applies its empty record once it exists.)
 
     // The other regions' files and this save commit together.
     Veldrin::SaveGeneration generation;

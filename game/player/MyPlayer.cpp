@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SkyDome.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
@@ -32,9 +33,9 @@
 #include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveChest.h"
 #include "game/persistence/SaveDespawnedResources.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerItems.h"
-#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SavePlayerPetCollection.h"
 #include "game/persistence/SavePlayerPosition.h"
@@ -927,13 +928,13 @@ void copyWeather(const From& from, To& to) {
 // The rain values under the rain controller's names and under the temp record's, so that one copy
 // serves both directions.
 template <class Rain>
-    requires std::same_as<std::remove_const_t<Rain>, RainController>
+requires std::same_as<std::remove_const_t<Rain>, RainController>
 auto rainValues(Rain& rain) {
     return std::tie(rain.Intensity, rain.intensity, rain.FogRange);
 }
 
 template <class Temp>
-    requires std::same_as<std::remove_const_t<Temp>, Veldrin::Save::SaveTemp>
+requires std::same_as<std::remove_const_t<Temp>, Veldrin::Save::SaveTemp>
 auto rainValues(Temp& temp) {
     return std::tie(temp.rainRangeIntensity, temp.rainintensity, temp.rainFogRange);
 }
@@ -941,6 +942,22 @@ auto rainValues(Temp& temp) {
 template <class From, class To>
 void copyRain(const From& from, To& to) {
     rainValues(to) = rainValues(from);
+}
+
+// The sky's date and hour as the saved date-time, and back.
+plat::DateTime skyCycle(const eng::SkyDome& sky) {
+    const double hourTicks = static_cast<double>(sky.hour) * 3600.0 * plat::TimeSpan::ticksPerSecond;
+    const std::int64_t ticks =
+        std::clamp<std::int64_t>(sky.day, 0, plat::DateTime::maxTicks / plat::TimeSpan::ticksPerDay - 1) *
+            plat::TimeSpan::ticksPerDay +
+        static_cast<std::int64_t>(hourTicks);
+    return plat::DateTime(ticks);
+}
+
+void setSkyCycle(const plat::DateTime& cycle, eng::SkyDome& sky) {
+    sky.day = cycle.ticks() / plat::TimeSpan::ticksPerDay;
+    const std::int64_t within = cycle.ticks() % plat::TimeSpan::ticksPerDay;
+    sky.SetHour(static_cast<float>(static_cast<double>(within) / (3600.0 * plat::TimeSpan::ticksPerSecond)));
 }
 
 }  // namespace
@@ -1116,8 +1133,8 @@ void MyPlayer::saveTemp() {
             copyRain(*rain, *temp);
         }
     }
-    // No time-of-day renderer exists to give the sky's date.
-    temp->Cycle = last->Cycle;
+    const eng::SkyDome* sky = eng::SkyDome::main();
+    temp->Cycle = sky ? skyCycle(*sky) : last->Cycle;
     const PanelInteraction* panel = PanelInteraction::instance();
     temp->giftEndTime = panel ? panel->GiftEndTime : last->giftEndTime;
     ParseObjects::instance().Temp(temp);
@@ -1263,15 +1280,21 @@ void MyPlayer::finishStats(const Veldrin::Save::SaveStats* record) {
 }
 
 void MyPlayer::showWeather(const Veldrin::Save::SaveTemp* temp) {
-    // No time-of-day renderer exists to take the sky's date.
     if (!temp) {
         return;
+    }
+    // A record that never held a date (the zero date-time) keeps the scene's own time of day.
+    if (eng::SkyDome* sky = eng::SkyDome::main(); sky && temp->Cycle.ticks() > 0) {
+        setSkyCycle(temp->Cycle, *sky);
     }
     if (WeatherController* weather = WeatherController::Find()) {
         copyWeather(*temp, *weather);
         if (RainController* rain = weather->rainController.get()) {
             copyRain(*temp, *rain);
         }
+        // The sky fades toward the saved look; the saved rain is kept, not rolled again.
+        weather->UpdateClouds();
+        weather->UpdateWeatherTargets();
     }
 }
 

@@ -20,6 +20,7 @@ class SceneTemplate;
 class SpawnResourceController;
 class ThirdPersonCameraController;
 class ThirdPersonCharacter;
+class WeatherUpdateer;
 
 // The root of a loaded region scene: names the region, fetches its scene definition, creates and
 // places the player character, and publishes the region's shared components.
@@ -63,6 +64,8 @@ public:
     // The region's resource spawner and its large scenery culled by distance.
     eng::Ref<SpawnResourceController> spawnResourceController;
     eng::Ref<FindStaticObjects> StaticObjects;
+    // The developer panel's way to force a weather; set by the bridge itself when the region has one.
+    eng::Ref<WeatherUpdateer> weatherUpdater;
 
     // The current region, or empty while no region scene is loaded.
     static std::string CurrentRegion() { return instance ? instance->Region : std::string(); }

@@ -85,4 +85,35 @@ TEST_F(MaterialFiles, ARendererDrawsItsFirstSharedMaterialNamedInContent) {
     EXPECT_EQ(renderer->material().color, eng::Color::white());
 }
 
+TEST_F(MaterialFiles, NamedNumbersAndTexturesReadFromTheFileAndChangeInPlace) {
+    content.write("materials/sky.mat.xml", R"(<material shader="Unlit">
+  <float name="_Blend" value="0.25"/>
+  <texture name="_FrontTex" path="sky/day_front" scale="2,2" offset="0.5,0"/>
+  <texture name="_Mask"/>
+</material>)");
+    content.write("materials/badfloat.mat.xml",
+                  R"(<material><float name="_Blend" value="half"/></material>)");
+    auto sky = eng::Resources::Load<eng::Material>("materials/sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_FLOAT_EQ(sky->GetFloat("_Blend"), 0.25f);
+    EXPECT_EQ(sky->GetTexture("_FrontTex"), "sky/day_front");
+    EXPECT_EQ(sky->GetTextureScale("_FrontTex"), (eng::Vector2{2, 2}));
+    EXPECT_EQ(sky->GetTextureOffset("_FrontTex"), (eng::Vector2{0.5f, 0}));
+    EXPECT_TRUE(sky->HasProperty("_Mask"));
+    EXPECT_EQ(sky->GetTexture("_Mask"), "");
+    EXPECT_FALSE(sky->HasProperty("_Range"));
+    EXPECT_FLOAT_EQ(sky->GetFloat("_Range"), 0);
+    EXPECT_EQ(sky->GetTextureScale("_Other"), (eng::Vector2{1, 1}));
+
+    // The loaded material is shared: a change reaches every holder.
+    sky->SetFloat("_Blend", 1);
+    sky->SetTextureOffset("_FrontTex", {0.1f, 0.2f});
+    auto again = eng::Resources::Load<eng::Material>("materials/sky");
+    EXPECT_FLOAT_EQ(again->GetFloat("_Blend"), 1);
+    EXPECT_EQ(again->GetTextureOffset("_FrontTex"), (eng::Vector2{0.1f, 0.2f}));
+
+    EXPECT_EQ(eng::Resources::Load<eng::Material>("materials/badfloat"), nullptr);
+    EXPECT_TRUE(log.contains("badfloat.mat.xml: float \"_Blend\""));
+}
+
 }  // namespace

@@ -13,12 +13,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/SkyDome.h"
 #include "game/core/MusicController.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/MyMusic.h"
 #include "game/core/SceneTemplate.h"
 #include "game/world/SceneIsland.h"
-#include "game/world/SkyHour.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -60,8 +60,8 @@ protected:
         return eng::GameObject::Create("Music")->AddComponent<MusicController>();
     }
 
-    static SkyHour* sky(float hour) {
-        auto* sky = eng::GameObject::Create("Sky")->AddComponent<SkyHour>();
+    static eng::SkyDome* sky(float hour) {
+        auto* sky = eng::GameObject::Create("Sky")->AddComponent<eng::SkyDome>();
         sky->progressTime = false;
         sky->hour = hour;
         return sky;
@@ -112,7 +112,7 @@ TEST_F(MusicTest, IntervalsPlayWhileTheSkysHourIsInTheirWindowBothEndsIncluded) 
         {20, 4, 2.0f, false},
     };
     island(true);
-    SkyHour* clock = sky(0);
+    eng::SkyDome* clock = sky(0);
     MusicController* music = controller();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end) + " at " +

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SkyDome.h"
 #include "game/animals/AnimalEventRecords.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
@@ -339,6 +340,27 @@ TEST_F(MyPlayerSaveTest, WhatTheSceneLacksIsKeptFromTheLastRecords) {
     EXPECT_EQ(temp->giftEndTime, last->giftEndTime);
     EXPECT_EQ(static_cast<eng::Vector3>(ParseObjects::instance().PlayerPosition()->playerPosition),
               (eng::Vector3{8, 9, 10}));
+}
+
+// The sky's date and hour ride in the temp record; a record without a date keeps the scene's hour.
+TEST_F(MyPlayerSaveTest, TheSkysDateAndHourAreSavedAndComeBack) {
+    makeIsland();
+    auto* sky = island->gameObject()->AddComponent<eng::SkyDome>();
+    sky->SetHour(9);
+    player().Load();  // nothing on disk: a fresh record, without a date
+    EXPECT_NEAR(sky->hour, 9, 1e-3f);
+    EXPECT_EQ(sky->day, 0);
+
+    sky->day = 740000;
+    sky->SetHour(21.5f);
+    player().SaveAll();
+    EXPECT_EQ(ParseObjects::instance().Temp()->Cycle.ticks(),
+              740000 * plat::TimeSpan::ticksPerDay + (21 * 3600 + 1800) * plat::TimeSpan::ticksPerSecond);
+    sky->day = 1;
+    sky->SetHour(6);
+    player().Load();
+    EXPECT_EQ(sky->day, 740000);
+    EXPECT_NEAR(sky->hour, 21.5f, 1e-3f);
 }
 
 TEST_F(MyPlayerSaveTest, LoadingFreshDefaultsGivesAStartingPlayer) {

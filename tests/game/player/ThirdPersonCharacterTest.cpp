@@ -302,6 +302,8 @@ TEST_F(AvatarTest, UnderWaterTheAttackButtonShowsTheWeaponsAtOnceForASecond) {
 }
 
 TEST_F(AvatarTest, TheUnderwaterLookTouchesTheFogFromQualityTwoAndPutsItBack) {
+    // The region's sky and weather ease the fog too; here the underwater look is watched alone.
+    eng::GameObject::Find("Sky")->SetActive(false);
     PanelUnderwater* view = underwaterView();
     ASSERT_NE(view, nullptr);
     CameraClipLayer* clip = SceneIsland::instance->averageFPS->cameraClipLayer.get();
