@@ -14,6 +14,7 @@
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/world/ResourcesTemplate.h"
 #include "game/world/SceneIsland.h"
+#include "game/world/SetUniqueIdResources.h"
 #include "game/world/WorldEventRecords.h"
 
 namespace {
@@ -115,8 +116,8 @@ void ResourceManager::SetDespawed(const std::vector<ResourceDespawed>& list) {
 }
 
 std::vector<ResourceDespawed>& ResourceManager::RemoveType(std::vector<ResourceDespawed>& list, int type) {
-    const std::int64_t first = static_cast<std::int64_t>(type) * 1000;
-    const std::int64_t last = first + 999;
+    const int first = VeldrinClient::EditorHelper::SetUniqueIdResources::GetMinValue(type);
+    const int last = VeldrinClient::EditorHelper::SetUniqueIdResources::GetMaxValue(type);
     std::erase_if(list, [&](const ResourceDespawed& r) { return r.id >= first && r.id <= last; });
     return list;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/world/UniqueIdGroupResources.h"
-#include "game/world/UniqueObject.h"
+#include "game/world/ResourceObject.h"
 
 ENGINE_REGISTER_COMPONENT_NAMED(VeldrinClient::EditorHelper::SetUniqueIdResources, eng::Component,
                                 "SetUniqueIdResources")
@@ -22,7 +22,7 @@ void SetUniqueIdResources::Set() {
     for (UniqueIdGroupResources* group : eng::FindObjectsOfType<UniqueIdGroupResources>()) {
         const int start = counts[group->Type];
         int j = 0;
-        for (UniqueObject* resource : group->gameObject()->GetComponentsInChildren<UniqueObject>()) {
+        for (ResourceObject* resource : group->gameObject()->GetComponentsInChildren<ResourceObject>()) {
             resource->typeId = group->Type;
             resource->uniqueId = group->Type * maxCount + start + j;
             ++j;

@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/player/UserControlPerson.h"
+#include "game/world/ResourceObject.h"
 #include "game/world/SetUniqueIdResources.h"
 #include "game/world/UniqueIdGroupResources.h"
 #include "game/world/UniqueObject.h"
@@ -109,7 +110,7 @@ TEST_F(SetOnTerrainTest, ResourceGroupsContinueOneNumberingPerResourceId) {
         for (int i = 0; i < objects; ++i) {
             eng::GameObject* child = eng::GameObject::Create("Tree");
             child->transform()->SetParent(root->transform());
-            child->AddComponent<UniqueObject>();
+            child->AddComponent<ResourceObject>();
         }
         return root;
     };
