@@ -1,5 +1,6 @@
 #include "app/StepFile.h"
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,11 @@ const Form kForms[] = {
     {"expect height", ScriptedStepKind::ExpectHeight, "PATH Y TOLERANCE", 3},
     {"expect stat", ScriptedStepKind::ExpectStat, "NAME VALUE TOLERANCE", 3},
     {"place", ScriptedStepKind::Place, "PATH X Y Z", 4},
+    {"give", ScriptedStepKind::Give, "ITEM N", 2},
+    {"equip", ScriptedStepKind::Equip, "ITEM", 1},
+    {"expect item", ScriptedStepKind::ExpectItem, "ITEM N", 2},
+    {"expect equipped", ScriptedStepKind::ExpectEquipped, "ITEM true|false", 2},
+    {"expect worn", ScriptedStepKind::ExpectWorn, "ITEM true|false", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -171,13 +177,30 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         case ScriptedStepKind::ExpectActive:
         case ScriptedStepKind::ExpectScene:
+        case ScriptedStepKind::ExpectEquipped:
+        case ScriptedStepKind::ExpectWorn:
             if (!eng::detail::parseBool(a[1], step.flag)) {
-                error = std::string(step.kind == ScriptedStepKind::ExpectScene ? "expect scene"
-                                                                               : "expect active") +
+                error = std::string(step.kind == ScriptedStepKind::ExpectScene      ? "expect scene"
+                                    : step.kind == ScriptedStepKind::ExpectActive   ? "expect active"
+                                    : step.kind == ScriptedStepKind::ExpectEquipped ? "expect equipped"
+                                                                                    : "expect worn") +
                         " needs true or false, not \"" + a[1] + "\"";
                 return false;
             }
             return true;
+        case ScriptedStepKind::Give:
+        case ScriptedStepKind::ExpectItem: {
+            const bool give = step.kind == ScriptedStepKind::Give;
+            long count = 0;
+            if (!eng::detail::parseInteger(a[1], count) || count < (give ? 1 : 0) || count > INT_MAX) {
+                error = std::string(give ? "give needs a whole number of items from 1"
+                                         : "expect item needs a whole number of items from 0") +
+                        ", not \"" + a[1] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(count);
+            return true;
+        }
         case ScriptedStepKind::ExpectPosition:
         case ScriptedStepKind::ExpectHeight:
         case ScriptedStepKind::ExpectStat: {

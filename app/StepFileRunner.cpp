@@ -16,6 +16,8 @@
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/ParseObjects.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/StatEnum.h"
 
@@ -117,6 +119,16 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectHeight(step);
         case ScriptedStepKind::ExpectStat:
             return expectStat(step);
+        case ScriptedStepKind::Give:
+            return give(step);
+        case ScriptedStepKind::Equip:
+            return equip(step);
+        case ScriptedStepKind::ExpectItem:
+            return expectItem(step);
+        case ScriptedStepKind::ExpectEquipped:
+            return expectEquipped(step);
+        case ScriptedStepKind::ExpectWorn:
+            return expectWorn(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -424,6 +436,61 @@ bool StepFileRunner::expectStat(const ScriptedStep& step) {
     if (std::fabs(actual - step.numbers[0]) > step.numbers[1]) {
         return fail(step, "expect stat " + step.args[0] + ": is " + eng::detail::formatDouble(actual) +
                               ", expected " + step.args[1] + " within " + step.args[2]);
+    }
+    return true;
+}
+
+bool StepFileRunner::give(const ScriptedStep& step) {
+    const std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    if (!items || !items->GetTemplate(step.args[0])) {
+        return fail(step, "give " + step.args[0] + ": there is no item of that name in data/items");
+    }
+    // What the bag cannot take falls to the ground as it would for a drop in play.
+    MyPlayer::instance().AddItem(step.args[0], static_cast<int>(step.number), "World");
+    return true;
+}
+
+bool StepFileRunner::equip(const ScriptedStep& step) {
+    MyPlayer& player = MyPlayer::instance();
+    const ItemStack stack = player.items.GetItemWithName(step.args[0]);
+    if (!stack) {
+        return fail(step, "equip " + step.args[0] + ": the bag holds none");
+    }
+    player.EquipItem(stack, true);
+    return true;
+}
+
+bool StepFileRunner::expectItem(const ScriptedStep& step) {
+    const int count = MyPlayer::instance().items.GetItemsCountWithName(step.args[0]);
+    if (count != static_cast<int>(step.number)) {
+        return fail(step, "expect item " + step.args[0] + ": the bag holds " + std::to_string(count) +
+                              ", expected " + step.args[1]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectEquipped(const ScriptedStep& step) {
+    bool equipped = false;
+    for (const ItemStack& stack : MyPlayer::instance().items.GetItemsWithName(step.args[0])) {
+        equipped = equipped || stack->isEquipped;
+    }
+    if (equipped != step.flag) {
+        return fail(step,
+                    "expect equipped " + step.args[0] + ": it is " + (equipped ? "" : "not ") + "equipped");
+    }
+    return true;
+}
+
+bool StepFileRunner::expectWorn(const ScriptedStep& step) {
+    const ItemStack stack = MyPlayer::instance().items.GetItemWithName(step.args[0]);
+    if (!stack || !stack->itemInfo) {
+        return fail(step, "expect worn " + step.args[0] + ": the bag holds none");
+    }
+    const bool worn = stack->itemDurability < stack->itemInfo->durability();
+    if (worn != step.flag) {
+        return fail(step, "expect worn " + step.args[0] + ": its durability is " +
+                              std::to_string(stack->itemDurability) + " of " +
+                              std::to_string(stack->itemInfo->durability()));
     }
     return true;
 }

@@ -55,6 +55,11 @@ private:
     bool expectPosition(const ScriptedStep& step);
     bool expectHeight(const ScriptedStep& step);
     bool expectStat(const ScriptedStep& step);
+    bool give(const ScriptedStep& step);
+    bool equip(const ScriptedStep& step);
+    bool expectItem(const ScriptedStep& step);
+    bool expectEquipped(const ScriptedStep& step);
+    bool expectWorn(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);
