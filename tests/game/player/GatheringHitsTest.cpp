@@ -13,6 +13,7 @@
 #include "game/persistence/SavePlayerStatistic.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/DevToDevAnalytics.h"
+#include "game/world/ResourcesTemplate.h"
 #include "game/world/UniqueObject.h"
 #include "game/world/WorldEventRecords.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -166,6 +167,64 @@ TEST_F(GatheringHitsTest, OnlyCreaturesTaggedAnimalsTakeProjectilesAndBites) {
     player().Attack(nullptr, 100, "", "");
     EXPECT_TRUE(bars.empty());
     EXPECT_TRUE(despawned.empty());
+}
+
+// A tree of 30 that drops one wood a hit and is gone when used up, and a pile taken by count.
+ResourcesTemplate resource(WeaponType type, ResourcesTypeHP wear, int amount) {
+    ResourcesTemplate r;
+    r.resource_id = 2;
+    r.name = "Oak_Tree";
+    r.type = type;
+    r.type_hp = wear;
+    r.count_min = r.count_max = amount;
+    ResourcesActionAddItem wood;
+    wood.item_name = "Wood";
+    wood.amount = 1;
+    r.add_item.push_back(wood);
+    return r;
+}
+
+TEST_F(GatheringHitsTest, EveryHitOnATreeWearsItDownGrantsItsDropsAndWearsTheAxeUntilTheTreeIsGone) {
+    const ResourcesTemplate tree = resource(WeaponType::Axe, ResourcesTypeHP::hp, 30);
+    ItemStack axe = hold("Test_Axe", EquipedSlot::RightArm, WeaponType::Axe, 12);
+    UniqueObject* object = dodo(2000);
+    object->typeId = 2;
+    std::vector<int> gone;
+    struct Listener {
+        std::vector<int>* out;
+        void On(EventResourceDespawn& e) { out->push_back(e.objectUniqueId); }
+    } listener{&gone};
+    Events::instance().AddListener(&listener, &Listener::On);
+
+    player().ResourceGather(object, tree);
+    EXPECT_EQ(bars, (std::vector<std::string>{"#Oak_Tree 18/30"}));
+    EXPECT_EQ(player().items.GetItemsCountWithName("Wood"), 1);
+    EXPECT_EQ(axe->itemDurability, 1000 - 12);
+    player().ResourceGather(object, tree);
+    EXPECT_TRUE(gone.empty());
+    player().ResourceGather(object, tree);  // the finishing blow still yields and wears
+
+    EXPECT_EQ(gone, (std::vector<int>{2000}));
+    EXPECT_EQ(player().items.GetItemsCountWithName("Wood"), 3);
+    EXPECT_EQ(axe->itemDurability, 1000 - 36);
+    EXPECT_EQ((*player().statistic->ResourcesDict)[2], 1);
+    // Despawned: nothing more comes of it.
+    bars.clear();
+    player().ResourceGather(object, tree);
+    EXPECT_TRUE(bars.empty());
+    EXPECT_EQ(player().items.GetItemsCountWithName("Wood"), 3);
+    EXPECT_EQ(axe->itemDurability, 1000 - 36);
+    Events::instance().RemoveListener(&listener, &Listener::On);
+}
+
+TEST_F(GatheringHitsTest, AResourceTakenByCountLosesOneAHitWhateverTheToolAndWearsNothing) {
+    const ResourcesTemplate pile = resource(WeaponType::Axe, ResourcesTypeHP::count, 3);
+    ItemStack axe = hold("Test_Axe", EquipedSlot::RightArm, WeaponType::Axe, 12);
+    UniqueObject* object = dodo(6000);
+    player().ResourceGather(object, pile);
+    player().ResourceGather(object, pile);
+    EXPECT_EQ(bars, (std::vector<std::string>{"#Oak_Tree 2/3", "#Oak_Tree 1/3"}));
+    EXPECT_EQ(axe->itemDurability, 1000);
 }
 
 TEST(AnimalsManagerHitsTest, BlowsLoseTheirFractionAndADespawnedCreatureHasNoRecord) {

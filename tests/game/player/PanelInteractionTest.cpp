@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
@@ -18,12 +20,16 @@
 #include "game/animals/AnimalEventRecords.h"
 #include "game/core/Events.h"
 #include "game/core/MyGameManager.h"
+#include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SavePoint.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PlayerAutoTarget.h"
+#include "game/player/PlayerSound.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/world/CraftPlace.h"
+#include "game/world/ResourcesCollection.h"
+#include "game/world/ResourcesTemplate.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
 #include "game/world/WorldEventRecords.h"
@@ -69,6 +75,8 @@ protected:
                                    {&PanelInteraction::spSwordAttack, "SwordAttack"},
                                    {&PanelInteraction::spBowShoot, "BowShoot"},
                                    {&PanelInteraction::spSavePoint, "SavePoint"},
+                                   {&PanelInteraction::spAxe, "Axe"},
+                                   {&PanelInteraction::spPickaxe, "Pickaxe"},
                                    {&PanelInteraction::spCraftPlaceFire, "CraftFire"}}) {
             panel->*field = eng::Resources::Load<eng::Sprite>(std::string("ui/icons/") + name);
         }
@@ -104,6 +112,39 @@ protected:
         u->typeId = 1007;
         u->uniqueId = uniqueId;
         return o;
+    }
+    // A resource object of that definition; unique ids by the resource id.
+    static eng::GameObject* resource(int resourceId, eng::Vector3 at, int n = 0) {
+        eng::GameObject* o = box("Resource", "Resources", "Resources", at);
+        UniqueObject* u = o->AddComponent<UniqueObject>();
+        u->typeId = resourceId;
+        u->uniqueId = resourceId * 1000 + n;
+        return o;
+    }
+    // A definition added to the shipped ones: gathered by `type`, worn by hit strength, `amount` in it.
+    static void defineResource(int id, WeaponType type, int amount) {
+        auto r = std::make_shared<ResourcesTemplate>();
+        r->resource_id = id;
+        r->name = "Test_Tree";
+        r->type = type;
+        r->count_min = r->count_max = amount;
+        ResourcesActionAddItem wood;
+        wood.item_name = "Wood";
+        wood.amount = 1;
+        r->add_item.push_back(wood);
+        ParseObjects::instance().resources()->resources.push_back(r);
+    }
+    ItemStack take(const std::string& name, WeaponType type, float attack, bool equip) {
+        define(name, EquipedSlot::RightArm, type, 1, 1000, {{StatEnum::ATTACK, attack}});
+        ItemStack stack = player().AddItem(name, 1, "World").front();
+        if (equip) {
+            player().EquipItem(stack, true);
+        }
+        return stack;
+    }
+    static std::string inMainArm() {
+        const ItemStack s = player().items.GetItemInMainArm();
+        return s ? s->itemInfo->itemName : "none";
     }
     static eng::GameObject* bed(eng::Vector3 at) {
         eng::GameObject* o = box("Bed", "House", "Buildings", at);
@@ -368,6 +409,82 @@ TEST_F(InteractionTest, LosingFocusReleasesBothButtons) {
     EXPECT_FALSE(panel->btnActionIsDown || panel->btnAttackIsDown);
     EXPECT_TRUE(released);
     Events::instance().RemoveListener(&listener, &Listener::On);
+}
+
+TEST_F(InteractionTest, TheActionButtonTakesUpTheStrongestToolForTheResourceOrPutsTheHandItemAway) {
+    take("Test_Axe", WeaponType::Axe, 10, true);
+    take("Test_Pick_Weak", WeaponType::Pickaxe, 5, false);
+    ItemStack strong = take("Test_Pick_Strong", WeaponType::Pickaxe, 9, false);
+    take("Test_Pick_Also", WeaponType::Pickaxe, 9, false);  // as strong, but later in the bag
+    eng::GameObject* rock = resource(20, {0, 0, 2});        // Small_Rock: a pickaxe's
+    frames(1);
+    tap(rock);
+    ASSERT_EQ(panel->checkResult, CR::Resource);
+    EXPECT_EQ(panel->imgAction->sprite, panel->spPickaxe);
+
+    EXPECT_TRUE(panel->BtnActionClick());
+    EXPECT_EQ(player().actionType, EnumInteractionAction::RESOURCE_ATTACK);
+    EXPECT_EQ(inMainArm(), "Test_Pick_Strong");
+    EXPECT_TRUE(motor->m_Animator()->GetBool("Action"));
+    panel->OnActionEnd();  // the clip ends, the button is not held: the axe comes back
+    EXPECT_EQ(inMainArm(), "Test_Axe");
+    EXPECT_EQ(player().actionType, EnumInteractionAction::NONE);
+    EXPECT_FALSE(motor->m_Animator()->GetBool("Action"));
+
+    for (const std::string name : {"Test_Pick_Weak", "Test_Pick_Strong", "Test_Pick_Also"}) {
+        player().DeleteItem(name, 1);
+    }
+    EXPECT_TRUE(panel->BtnActionClick());
+    EXPECT_EQ(player().actionType, EnumInteractionAction::RESOURCE_ATTACK_OTHER);
+    EXPECT_EQ(inMainArm(), "none");
+    panel->OnActionEnd();
+    EXPECT_EQ(inMainArm(), "Test_Axe");
+
+    // A bush is gathered by hand, with its sound and the hand animation; the axe goes away meanwhile.
+    eng::GameObject* bush = resource(8, {-1, 0, 2});
+    frames(1);
+    tap(bush);
+    ASSERT_EQ(panel->checkResult, CR::Resource);
+    EXPECT_TRUE(panel->BtnActionClick());
+    EXPECT_EQ(player().actionType, EnumInteractionAction::RESOURCE_TAKE);
+    EXPECT_TRUE(motor->m_Animator()->GetBool("HandAction"));
+    EXPECT_EQ(inMainArm(), "none");
+    const std::vector<std::string>& played = PlayerSound::instance()->played;
+    EXPECT_EQ(std::count(played.begin(), played.end(), "PlayerResourcesTake"), 1);
+    panel->OnActionEnd();
+    EXPECT_EQ(inMainArm(), "Test_Axe");
+    (void)strong;
+}
+
+TEST_F(InteractionTest, HoldingTheActionButtonGathersOnceAClipUntilTheTreeIsGoneThenTheAxeGoesBack) {
+    defineResource(777, WeaponType::Axe, 30);
+    take("Test_Club", WeaponType::Club, 4, true);
+    ItemStack axe = take("Test_Axe", WeaponType::Axe, 12, false);
+    eng::GameObject* tree = resource(777, {0, 0, 2});
+    frames(1);
+    tap(tree);
+    ASSERT_EQ(panel->checkResult, CR::Resource);
+    panel->BtnActionDown();
+    EXPECT_EQ(inMainArm(), "Test_Axe");
+    int hits = 0;
+    for (int frame = 0; frame < 200 && panel->selectObject; ++frame) {
+        const int before = player().items.GetItemsCountWithName("Wood");
+        step(1.0f / 30);
+        hits += player().items.GetItemsCountWithName("Wood") - before;
+        // Every press during the cool-down is refused.
+        if (panel->isBusy) {
+            EXPECT_FALSE(panel->BtnActionClick());
+        }
+    }
+    EXPECT_EQ(hits, 3);  // 12 a blow from 30
+    EXPECT_EQ(panel->selectObject, nullptr);
+    EXPECT_EQ(axe->itemDurability, 1000 - 36);
+    step(1);
+    EXPECT_EQ(player().items.GetItemsCountWithName("Wood"), 3);
+    EXPECT_FALSE(panel->BtnActionClick());
+    EXPECT_EQ(inMainArm(), "Test_Club");
+    EXPECT_FALSE(motor->m_Animator()->GetBool("Action"));
+    panel->BtnActionUp();
 }
 
 }  // namespace
