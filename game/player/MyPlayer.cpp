@@ -33,9 +33,9 @@
 #include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveChest.h"
 #include "game/persistence/SaveDespawnedResources.h"
-#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerItems.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SavePlayerPetCollection.h"
 #include "game/persistence/SavePlayerPosition.h"
@@ -919,13 +919,13 @@ void copyWeather(const From& from, To& to) {
 // The rain values under the rain controller's names and under the temp record's, so that one copy
 // serves both directions.
 template <class Rain>
-requires std::same_as<std::remove_const_t<Rain>, RainController>
+    requires std::same_as<std::remove_const_t<Rain>, RainController>
 auto rainValues(Rain& rain) {
     return std::tie(rain.Intensity, rain.intensity, rain.FogRange);
 }
 
 template <class Temp>
-requires std::same_as<std::remove_const_t<Temp>, Veldrin::Save::SaveTemp>
+    requires std::same_as<std::remove_const_t<Temp>, Veldrin::Save::SaveTemp>
 auto rainValues(Temp& temp) {
     return std::tie(temp.rainRangeIntensity, temp.rainintensity, temp.rainFogRange);
 }

@@ -44,7 +44,7 @@ class SaveItems;
 class SavePlayerPosition;
 class SaveStats;
 class SaveTemp;
-}  // namespace Veldrin::Save
+}
 
 // The player model: everything the player owns and has done in the running game, and the rules that
 // change it. One plain object for the process; a new game replaces it, a load refills it. It is the
