@@ -90,7 +90,7 @@ const Form kForms[] = {
     {"place", ScriptedStepKind::Place, "PATH X Y Z", 4},
     {"give", ScriptedStepKind::Give, "ITEM N", 2},
     {"equip", ScriptedStepKind::Equip, "ITEM", 1},
-    {"expect item", ScriptedStepKind::ExpectItem, "ITEM N", 2},
+    {"expect item", ScriptedStepKind::ExpectItem, "ITEM N|N+", 2},
     {"expect equipped", ScriptedStepKind::ExpectEquipped, "ITEM true|false", 2},
     {"expect worn", ScriptedStepKind::ExpectWorn, "ITEM true|false", 2},
 };
@@ -191,10 +191,16 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::Give:
         case ScriptedStepKind::ExpectItem: {
             const bool give = step.kind == ScriptedStepKind::Give;
+            // "N+" expects at least N: drops are rolled.
+            std::string written = a[1];
+            step.flag = !give && written.size() > 1 && written.back() == '+';
+            if (step.flag) {
+                written.pop_back();
+            }
             long count = 0;
-            if (!eng::detail::parseInteger(a[1], count) || count < (give ? 1 : 0) || count > INT_MAX) {
+            if (!eng::detail::parseInteger(written, count) || count < (give ? 1 : 0) || count > INT_MAX) {
                 error = std::string(give ? "give needs a whole number of items from 1"
-                                         : "expect item needs a whole number of items from 0") +
+                                         : "expect item needs a whole number of items from 0, or N+") +
                         ", not \"" + a[1] + "\"";
                 return false;
             }

@@ -46,7 +46,7 @@ struct ScriptedStep {
     double number = 0;  // frames, seconds, an axis value, a KeyCode or an item count, where the step has one
     // the coordinates and tolerance of a position, a stat's value and tolerance, a move's offset
     std::vector<double> numbers;
-    bool flag = false;  // the expected active state
+    bool flag = false;  // the expected state; for an item count, "at least"
 };
 
 class StepFile {

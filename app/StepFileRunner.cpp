@@ -462,7 +462,8 @@ bool StepFileRunner::equip(const ScriptedStep& step) {
 
 bool StepFileRunner::expectItem(const ScriptedStep& step) {
     const int count = MyPlayer::instance().items.GetItemsCountWithName(step.args[0]);
-    if (count != static_cast<int>(step.number)) {
+    const int expected = static_cast<int>(step.number);
+    if (step.flag ? count < expected : count != expected) {
         return fail(step, "expect item " + step.args[0] + ": the bag holds " + std::to_string(count) +
                               ", expected " + step.args[1]);
     }
