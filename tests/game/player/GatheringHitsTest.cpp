@@ -10,6 +10,7 @@
 #include "game/animals/AnimalsManager.h"
 #include "game/core/Events.h"
 #include "game/core/ParseObjects.h"
+#include "game/persistence/SavePlayerItems.h"
 #include "game/persistence/SavePlayerStatistic.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/DevToDevAnalytics.h"
@@ -158,6 +159,21 @@ TEST_F(GatheringHitsTest, ArrowsThatKillACreatureComeBackWithItsLoot) {
     }
     EXPECT_EQ(despawned.size(), 1u);
     EXPECT_EQ(player().items.GetItemsCountWithName("Stone_Arrow"), 3);
+}
+
+TEST_F(GatheringHitsTest, LootThatDoesNotFitFallsToTheGroundAsALootBag) {
+    UniqueObject* animal = dodo();
+    player().AddItem("Stone_Axe", 1, "World");
+    player().bag.size = 1;  // full
+    test::ItemLog log;
+    player().Attack(animal->transform(), 60, "Stone_Arrow", "");
+    ASSERT_EQ(despawned.size(), 1u);
+    bool arrowDropped = false;
+    for (const std::shared_ptr<SavePlayerItems>& r : log.dropped) {
+        arrowDropped = arrowDropped || (r->itemTemplateId == 301 && r->itemCount == 1);
+    }
+    EXPECT_TRUE(arrowDropped);
+    EXPECT_EQ(player().items.GetItemsCountWithName("Stone_Arrow"), 0);
 }
 
 TEST_F(GatheringHitsTest, OnlyCreaturesTaggedAnimalsTakeProjectilesAndBites) {
