@@ -301,7 +301,24 @@ struct Item {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
     float depth;  // of the box's centre along the view, for back-to-front blending
+    // The look drawn: the renderer's first shared material, else its own parts.
+    Color color;
+    const std::string* texture;
+    ShaderKind shader;
 };
+
+Item itemOf(MeshRenderer* renderer, std::shared_ptr<const Mesh> mesh, float depth) {
+    const Material* shared =
+        renderer->sharedMaterials.empty() ? nullptr : renderer->sharedMaterials.front().get();
+    if (!shared) {
+        return {renderer, std::move(mesh), depth, renderer->color, &renderer->texture, renderer->shader};
+    }
+    Color color = shared->color;
+    if (shared->shader == ShaderKind::Dissolve) {
+        color.a *= shared->dissolveOpacity();
+    }
+    return {renderer, std::move(mesh), depth, color, &shared->texture, shared->shader};
+}
 
 }  // namespace
 
@@ -578,9 +595,10 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
             continue;
         }
         const float depth = Vector3::dot(renderer->bounds().center - eyePosition, forward);
-        const bool blend =
-            renderer->shader == ShaderKind::Transparent || renderer->shader == ShaderKind::Water;
-        (blend ? blended : opaque).push_back({renderer, std::move(mesh), depth});
+        Item item = itemOf(renderer, std::move(mesh), depth);
+        const bool blend = item.shader == ShaderKind::Transparent || item.shader == ShaderKind::Water ||
+                           (item.shader == ShaderKind::Dissolve && item.color.a < 1.0f);
+        (blend ? blended : opaque).push_back(std::move(item));
     }
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -623,17 +641,17 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
         const std::array<float, 9> normals = normalMatrix(rotation, scale);
         glUniformMatrix4fv(at(p, "uModel"), 1, GL_FALSE, model.m.data());
         glUniformMatrix3fv(at(p, "uNormalMatrix"), 1, GL_FALSE, normals.data());
-        Color c = item.renderer->color;
-        if (item.renderer->shader == ShaderKind::Water) {
+        Color c = item.color;
+        if (item.shader == ShaderKind::Water) {
             c.a = std::min(c.a, kWaterMostOpaque);
         }
         glUniform4f(at(p, "uColor"), c.r, c.g, c.b, c.a);
-        glUniform1i(at(p, "uLit"), item.renderer->shader == ShaderKind::Unlit ? 0 : 1);
+        glUniform1i(at(p, "uLit"), item.shader == ShaderKind::Unlit ? 0 : 1);
         // The water's surface keeps to its colour: its moving look is its own.
-        const bool texture = !item.renderer->texture.empty() && item.renderer->shader != ShaderKind::Water;
+        const bool texture = !item.texture->empty() && item.shader != ShaderKind::Water;
         glUniform1i(textured, texture ? 1 : 0);
         if (texture) {
-            glBindTexture(GL_TEXTURE_2D, textures_.texture(item.renderer->texture));
+            glBindTexture(GL_TEXTURE_2D, textures_.texture(*item.texture));
         }
         glBindVertexArray(buffers->vao);
         glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);

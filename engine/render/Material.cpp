@@ -1,6 +1,11 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include <pugixml.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #include "engine/core/MathFields.h"
 
@@ -46,6 +51,49 @@ std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file, 
         return nullptr;
     }
     return material;
+}
+
+void Material::SetFloat(std::string_view name, float value) {
+    for (auto& [key, v] : floats_) {
+        if (key == name) {
+            v = value;
+            return;
+        }
+    }
+    floats_.emplace_back(std::string(name), value);
+}
+
+float Material::GetFloat(std::string_view name, float fallback) const {
+    for (const auto& [key, v] : floats_) {
+        if (key == name) {
+            return v;
+        }
+    }
+    return fallback;
+}
+
+bool Material::HasFloat(std::string_view name) const {
+    return std::any_of(floats_.begin(), floats_.end(),
+                       [name](const auto& entry) { return entry.first == name; });
+}
+
+float Material::dissolveOpacity() const {
+    return std::clamp(GetFloat(kDissolveRange, kDissolveWhole) / kDissolveWhole, 0.0f, 1.0f);
+}
+
+bool FieldTraits<std::shared_ptr<Material>>::parse(const FieldInput& in, std::shared_ptr<Material>& out,
+                                                   const RefResolver&, std::string&) {
+    const std::string_view path = detail::trim(in.value);
+    if (path.empty()) {
+        out.reset();
+        return true;
+    }
+    out = Resources::Load<Material>(path);
+    if (!out) {
+        Log::warning(in.file + ":" + std::to_string(in.line) + ": material \"" + std::string(path) +
+                     "\" does not load; the field stays empty");
+    }
+    return true;
 }
 
 }  // namespace eng

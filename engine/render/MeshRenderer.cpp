@@ -14,7 +14,15 @@ ENGINE_REGISTER_COMPONENT(MeshRenderer, Component)
 void MeshRenderer::reflect(Reflector& r) {
     r.field("color", &MeshRenderer::color)
         .field("texture", &MeshRenderer::texture)
-        .field("shader", &MeshRenderer::shader);
+        .field("shader", &MeshRenderer::shader)
+        .field("sharedMaterials", &MeshRenderer::sharedMaterials);
+}
+
+Material MeshRenderer::material() const {
+    if (!sharedMaterials.empty() && sharedMaterials.front()) {
+        return *sharedMaterials.front();
+    }
+    return {color, texture, shader};
 }
 
 void MeshRenderer::setMaterial(const Material& m) {

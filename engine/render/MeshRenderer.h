@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
@@ -23,7 +25,12 @@ public:
     std::string texture;
     ShaderKind shader = ShaderKind::Lit;
 
-    Material material() const { return {color, texture, shader}; }
+    // Materials shared with other renderers, swapped as whole arrays (a highlight, a fade-out). When set,
+    // the first one is what is drawn, in place of the parts above.
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+
+    // What is drawn: the first shared material, else the parts above.
+    Material material() const;
     void setMaterial(const Material& m);
 
     // The mesh's box in world space (the box around its transformed corners); a point at the object's

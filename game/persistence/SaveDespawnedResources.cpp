@@ -1,5 +1,6 @@
 #include "game/persistence/SaveDespawnedResources.h"
 
+#include "engine/core/Log.h"
 #include "game/core/MyDebug.h"
 #include "game/core/QualityManager.h"
 #include "game/persistence/LoadSaveHelper.h"
@@ -17,6 +18,10 @@ std::string SaveDespawnedResources::PathFor(const std::string& region) {
 
 void SaveDespawnedResources::SaveForRegion(const std::string& region, const SaveDespawnedResources& record) {
     LoadSaveHelper::SaveWithBackup(PathFor(region), record, xmlType, Encipher::Yes);
+}
+
+void SaveDespawnedResources::SkippedRecord(const std::string& fault) {
+    eng::Log::warning("despawned_resources: " + fault + " (record skipped)");
 }
 
 void SaveDespawnedResources::NewTestCollections(const std::filesystem::path& path) {

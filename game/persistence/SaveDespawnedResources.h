@@ -20,11 +20,13 @@ public:
 
     static constexpr const char* xmlType = "despawned_resources";
 
+    // A damaged entry loses that one object's record, not the region's whole file.
     static void xml(plat::XmlMap<SaveDespawnedResources>& m) {
-        m.flatList("resources", &SaveDespawnedResources::despawnResource);
-        m.flatList("animals", &SaveDespawnedResources::despawnAnimals);
-        m.flatList("buildings", &SaveDespawnedResources::despawnBuilding);
+        m.flatListSkipping("resources", &SaveDespawnedResources::despawnResource, &SkippedRecord);
+        m.flatListSkipping("animals", &SaveDespawnedResources::despawnAnimals, &SkippedRecord);
+        m.flatListSkipping("buildings", &SaveDespawnedResources::despawnBuilding, &SkippedRecord);
     }
+    static void SkippedRecord(const std::string& fault);
 
     // data{P}/despawned_resources{R}, with the region current now.
     static std::string Path();

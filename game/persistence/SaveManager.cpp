@@ -41,6 +41,7 @@
 #include "game/services/AdsStatus.h"
 #include "game/services/MyAppodeal.h"
 #include "game/world/SceneIsland.h"
+#include "game/world/SpawnResourceController.h"
 
 ENGINE_REGISTER_COMPONENT(SaveManager, eng::Component)
 
@@ -324,8 +325,8 @@ void SaveManager::LoadGame(bool /*IsGate*/) {
         }
         reopenDeathWindow();
     }
-    // (The region's spawners hide what the records mark as despawned, and a saved ride mounts
-    // again, once spawners and riding exist.)
+    loadSpawners();
+    // (The creature spawner hides its despawned and a saved ride mounts again once both exist.)
     loaded_ = true;
     if (AutoSave* autosave = autoSaveComponent()) {
         autosave->Load();
@@ -375,7 +376,8 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
 
     placeAtSpawnPoint();
     standOnGround();
-    // (The spawners apply the empty despawn records and the weather starts afresh once both exist.)
+    loadSpawners();
+    // (The creature spawner applies its empty record and the weather starts afresh once both exist.)
 
     // The other regions' files and this save commit together.
     Veldrin::SaveGeneration generation;
@@ -418,6 +420,13 @@ AutoSave* SaveManager::autoSaveComponent() {
 
 // ---------------------------------------------------------------------------------------------------
 // Placing the player
+
+void SaveManager::loadSpawners() {
+    if (SpawnResourceController* resources =
+            SceneIsland::instance ? SceneIsland::instance->spawnResourceController.get() : nullptr) {
+        resources->Load();
+    }
+}
 
 void SaveManager::placeAtSpawnPoint() {
     UserControlPerson* avatar = UserControlPerson::instance();

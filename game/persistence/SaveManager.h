@@ -94,6 +94,8 @@ private:
     void clearSeams();
     // The avatar at the region's spawn point, with its rotation.
     void placeAtSpawnPoint();
+    // The region's resource spawner hides what the despawn records of the player mark.
+    void loadSpawners();
     // A placed piece of this region lies just below the shelter point.
     bool shelterStands(eng::Vector3 shelter) const;
     // Every region of the world type starts without buildings, loot bags and despawn records.

@@ -18,6 +18,8 @@
 #include "game/player/ThirdPersonCameraController.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
+#include "game/world/FindStaticObjects.h"
+#include "game/world/SpawnResourceController.h"
 
 ENGINE_REGISTER_COMPONENT(SceneIsland, eng::Component)
 
@@ -35,7 +37,9 @@ void SceneIsland::reflect(eng::Reflector& r) {
         .field("groundPlane", &SceneIsland::groundPlane)
         .field("SpawnPoint", &SceneIsland::SpawnPoint)
         .field("CameraScreenShot", &SceneIsland::CameraScreenShot)
-        .field("GateSpawnPoints", &SceneIsland::GateSpawnPoints);
+        .field("GateSpawnPoints", &SceneIsland::GateSpawnPoints)
+        .field("spawnResourceController", &SceneIsland::spawnResourceController)
+        .field("StaticObjects", &SceneIsland::StaticObjects);
 }
 
 void SceneIsland::Awake() {

@@ -14,9 +14,11 @@ class Template;
 }  // namespace eng
 
 class AverageFPS;
+class FindStaticObjects;
 class PlayerAutoTarget;
 class SaveManager;
 class SceneTemplate;
+class SpawnResourceController;
 class ThirdPersonCameraController;
 class ThirdPersonCharacter;
 
@@ -61,6 +63,9 @@ public:
     eng::Ref<PlayerAutoTarget> playerAutoTarget;
     // Arrival points, each named "Spawn_Point_" and the region the player comes from.
     std::vector<eng::Ref<eng::GameObject>> GateSpawnPoints;
+    // The region's resource spawner and its large scenery culled by distance.
+    eng::Ref<SpawnResourceController> spawnResourceController;
+    eng::Ref<FindStaticObjects> StaticObjects;
 
     // The current region, or empty while no region scene is loaded.
     static std::string CurrentRegion() { return instance ? instance->Region : std::string(); }

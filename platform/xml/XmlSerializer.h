@@ -483,6 +483,37 @@ public:
         return *this;
     }
 
+    // As flatList, but an entry that does not read is left out and handed to `skipped` with its fault
+    // (which names the line), so that one damaged entry does not lose the rest of the record.
+    template <class C, class T>
+    XmlMap& flatListSkipping(std::string name, std::vector<T> C::*member,
+                             void (*skipped)(const std::string&)) {
+        static_assert(std::is_base_of_v<C, R>);
+        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
+                                      detail::writeEntries(static_cast<const C&>(r).*member, node, name);
+                                  },
+                                  [name, member, skipped](const pugi::xml_node& node, pugi::xml_attribute,
+                                                          R& r, std::string&) {
+                                      if (!node.child(name.c_str())) {
+                                          return true;
+                                      }
+                                      std::vector<T> result;
+                                      for (pugi::xml_node child : node.children(name.c_str())) {
+                                          T entry{};
+                                          std::string fault;
+                                          if (detail::readValue(child, entry, fault)) {
+                                              result.push_back(std::move(entry));
+                                          } else if (skipped) {
+                                              skipped(fault);
+                                          }
+                                      }
+                                      static_cast<C&>(r).*member = std::move(result);
+                                      return true;
+                                  },
+                                  std::string()});
+        return *this;
+    }
+
     // A wrapper element `name` holding one element per entry, named by the entry type's XML name.
     template <class C, class T>
     XmlMap& wrappedList(std::string name, std::vector<T> C::*member) {
