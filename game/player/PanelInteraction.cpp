@@ -31,6 +31,7 @@
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/world/CraftPlace.h"
 #include "game/world/DropBox.h"
+#include "game/world/ResourceObject.h"
 #include "game/world/ResourcesCollection.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
@@ -223,7 +224,9 @@ bool PanelInteraction::isBuild() const {
 }
 
 void PanelInteraction::deOutline() {
-    // The outline arrives with the resource objects.
+    if (ResourceObject* resource = _uniqueObject ? _uniqueObject->GetComponent<ResourceObject>() : nullptr) {
+        resource->DeOutlineObject();
+    }
 }
 
 void PanelInteraction::select(eng::Transform* t) {
@@ -322,7 +325,7 @@ bool PanelInteraction::CheckResource() {
     if (!o->CompareTag("Resources")) {
         return false;
     }
-    UniqueObject* resource = o->GetComponent<UniqueObject>();
+    ResourceObject* resource = o->GetComponent<ResourceObject>();
     _uniqueObject = eng::Ref<UniqueObject>(resource);
     if (!resource) {
         return false;
@@ -332,6 +335,7 @@ bool PanelInteraction::CheckResource() {
     if (!_selectResource) {
         return false;
     }
+    resource->OutlineObject();
     switch (_selectResource->type) {
         case WeaponType::Hand:
             SetActionImage(spHand, true);

@@ -28,6 +28,7 @@
 #include "game/player/PlayerSound.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/world/CraftPlace.h"
+#include "game/world/ResourceObject.h"
 #include "game/world/ResourcesCollection.h"
 #include "game/world/ResourcesTemplate.h"
 #include "game/world/SceneIsland.h"
@@ -116,7 +117,7 @@ protected:
     // A resource object of that definition; unique ids by the resource id.
     static eng::GameObject* resource(int resourceId, eng::Vector3 at, int n = 0) {
         eng::GameObject* o = box("Resource", "Resources", "Resources", at);
-        UniqueObject* u = o->AddComponent<UniqueObject>();
+        UniqueObject* u = o->AddComponent<ResourceObject>();
         u->typeId = resourceId;
         u->uniqueId = resourceId * 1000 + n;
         return o;
@@ -441,10 +442,15 @@ TEST_F(InteractionTest, TheActionButtonTakesUpTheStrongestToolForTheResourceOrPu
     EXPECT_EQ(inMainArm(), "Test_Axe");
 
     // A bush is gathered by hand, with its sound and the hand animation; the axe goes away meanwhile.
+    // The highlight moves with the selection.
     eng::GameObject* bush = resource(8, {-1, 0, 2});
     frames(1);
+    using M = ResourceObject::ResourcesMaterial;
+    EXPECT_EQ(rock->GetComponent<ResourceObject>()->currentMat, M::outlineMat);
     tap(bush);
     ASSERT_EQ(panel->checkResult, CR::Resource);
+    EXPECT_EQ(rock->GetComponent<ResourceObject>()->currentMat, M::staticMat);
+    EXPECT_EQ(bush->GetComponent<ResourceObject>()->currentMat, M::outlineMat);
     EXPECT_TRUE(panel->BtnActionClick());
     EXPECT_EQ(player().actionType, EnumInteractionAction::RESOURCE_TAKE);
     EXPECT_TRUE(motor->m_Animator()->GetBool("HandAction"));
