@@ -93,11 +93,14 @@ const Form kForms[] = {
     {"give", ScriptedStepKind::Give, "NAME COUNT", 2},
     {"drop", ScriptedStepKind::Drop, "NAME", 1},
     {"take bag", ScriptedStepKind::TakeBag, "ID [NAME]", 1, 1},
-    {"expect items", ScriptedStepKind::ExpectItems, "NAME COUNT", 2},
     {"expect bags", ScriptedStepKind::ExpectBags, "COUNT", 1},
     {"expect bag", ScriptedStepKind::ExpectBag, "ID NAME COUNT", 3},
     {"expect days", ScriptedStepKind::ExpectDays, "N", 1},
     {"weather", ScriptedStepKind::Weather, "KIND CLOUDS true|false", 3},
+    {"equip", ScriptedStepKind::Equip, "ITEM", 1},
+    {"expect item", ScriptedStepKind::ExpectItem, "ITEM N|N+", 2},
+    {"expect equipped", ScriptedStepKind::ExpectEquipped, "ITEM true|false", 2},
+    {"expect worn", ScriptedStepKind::ExpectWorn, "ITEM true|false", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -190,13 +193,32 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         case ScriptedStepKind::ExpectActive:
         case ScriptedStepKind::ExpectScene:
+        case ScriptedStepKind::ExpectEquipped:
+        case ScriptedStepKind::ExpectWorn:
             if (!eng::detail::parseBool(a[1], step.flag)) {
-                error = std::string(step.kind == ScriptedStepKind::ExpectScene ? "expect scene"
-                                                                               : "expect active") +
+                error = std::string(step.kind == ScriptedStepKind::ExpectScene      ? "expect scene"
+                                    : step.kind == ScriptedStepKind::ExpectActive   ? "expect active"
+                                    : step.kind == ScriptedStepKind::ExpectEquipped ? "expect equipped"
+                                                                                    : "expect worn") +
                         " needs true or false, not \"" + a[1] + "\"";
                 return false;
             }
             return true;
+        case ScriptedStepKind::ExpectItem: {
+            // "N+" expects at least N: drops are rolled.
+            std::string written = a[1];
+            step.flag = written.size() > 1 && written.back() == '+';
+            if (step.flag) {
+                written.pop_back();
+            }
+            long count = 0;
+            if (!eng::detail::parseInteger(written, count) || count < 0 || count > INT_MAX) {
+                error = "expect item needs a whole number of items from 0, or N+, not \"" + a[1] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(count);
+            return true;
+        }
         case ScriptedStepKind::ExpectPosition:
         case ScriptedStepKind::ExpectHeight:
         case ScriptedStepKind::ExpectStat: {
@@ -311,7 +333,6 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         }
         case ScriptedStepKind::Give:
-        case ScriptedStepKind::ExpectItems:
         case ScriptedStepKind::ExpectBags:
         case ScriptedStepKind::ExpectBag:
         case ScriptedStepKind::TakeBag: {

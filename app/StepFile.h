@@ -35,21 +35,24 @@ enum class ScriptedStepKind {
     Give,
     Drop,
     TakeBag,
-    ExpectItems,
     ExpectBags,
     ExpectBag,
     ExpectDays,
     Weather,
+    Equip,
+    ExpectItem,
+    ExpectEquipped,
+    ExpectWorn,
 };
 
 struct ScriptedStep {
     ScriptedStepKind kind = ScriptedStepKind::WaitFrames;
     int line = 0;
     std::vector<std::string> args;  // as written, quotes removed
-    double number = 0;              // frames, seconds, an axis value or a KeyCode, where the step has one
+    double number = 0;  // frames, seconds, an axis value, a KeyCode or an item count, where the step has one
     // the coordinates and tolerance of a position, a stat's value and tolerance, a move's offset
     std::vector<double> numbers;
-    bool flag = false;  // the expected active state
+    bool flag = false;  // the expected state; for an item count, "at least"
 };
 
 class StepFile {

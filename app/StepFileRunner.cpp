@@ -134,8 +134,6 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return drop(step);
         case ScriptedStepKind::TakeBag:
             return takeBag(step);
-        case ScriptedStepKind::ExpectItems:
-            return expectItems(step);
         case ScriptedStepKind::ExpectBags:
             return expectBags(step);
         case ScriptedStepKind::ExpectBag:
@@ -144,6 +142,14 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectDays(step);
         case ScriptedStepKind::Weather:
             return weather(step);
+        case ScriptedStepKind::Equip:
+            return equip(step);
+        case ScriptedStepKind::ExpectItem:
+            return expectItem(step);
+        case ScriptedStepKind::ExpectEquipped:
+            return expectEquipped(step);
+        case ScriptedStepKind::ExpectWorn:
+            return expectWorn(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -524,15 +530,6 @@ bool StepFileRunner::takeBag(const ScriptedStep& step) {
     return true;
 }
 
-bool StepFileRunner::expectItems(const ScriptedStep& step) {
-    const int actual = MyPlayer::instance().items.GetItemCountByTemplateId(step.args[0]);
-    if (actual != static_cast<int>(step.numbers[0])) {
-        return fail(step, "expect items " + step.args[0] + ": the inventory holds " + std::to_string(actual) +
-                              ", expected " + step.args[1]);
-    }
-    return true;
-}
-
 bool StepFileRunner::expectBags(const ScriptedStep& step) {
     const int actual = MyPlayer::instance().dropBox.boxs.Count();
     if (actual != static_cast<int>(step.numbers[0])) {
@@ -586,6 +583,52 @@ bool StepFileRunner::weather(const ScriptedStep& step) {
     }
     bridge->isRainNow = step.flag;
     bridge->use = true;
+    return true;
+}
+
+bool StepFileRunner::equip(const ScriptedStep& step) {
+    MyPlayer& player = MyPlayer::instance();
+    const ItemStack stack = player.items.GetItemWithName(step.args[0]);
+    if (!stack) {
+        return fail(step, "equip " + step.args[0] + ": the bag holds none");
+    }
+    player.EquipItem(stack, true);
+    return true;
+}
+
+bool StepFileRunner::expectItem(const ScriptedStep& step) {
+    const int count = MyPlayer::instance().items.GetItemsCountWithName(step.args[0]);
+    const int expected = static_cast<int>(step.number);
+    if (step.flag ? count < expected : count != expected) {
+        return fail(step, "expect item " + step.args[0] + ": the bag holds " + std::to_string(count) +
+                              ", expected " + step.args[1]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectEquipped(const ScriptedStep& step) {
+    bool equipped = false;
+    for (const ItemStack& stack : MyPlayer::instance().items.GetItemsWithName(step.args[0])) {
+        equipped = equipped || stack->isEquipped;
+    }
+    if (equipped != step.flag) {
+        return fail(step,
+                    "expect equipped " + step.args[0] + ": it is " + (equipped ? "" : "not ") + "equipped");
+    }
+    return true;
+}
+
+bool StepFileRunner::expectWorn(const ScriptedStep& step) {
+    const ItemStack stack = MyPlayer::instance().items.GetItemWithName(step.args[0]);
+    if (!stack || !stack->itemInfo) {
+        return fail(step, "expect worn " + step.args[0] + ": the bag holds none");
+    }
+    const bool worn = stack->itemDurability < stack->itemInfo->durability();
+    if (worn != step.flag) {
+        return fail(step, "expect worn " + step.args[0] + ": its durability is " +
+                              std::to_string(stack->itemDurability) + " of " +
+                              std::to_string(stack->itemInfo->durability()));
+    }
     return true;
 }
 

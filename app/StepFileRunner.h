@@ -58,11 +58,14 @@ private:
     bool give(const ScriptedStep& step);
     bool drop(const ScriptedStep& step);
     bool takeBag(const ScriptedStep& step);
-    bool expectItems(const ScriptedStep& step);
     bool expectBags(const ScriptedStep& step);
     bool expectBag(const ScriptedStep& step);
     bool expectDays(const ScriptedStep& step);
     bool weather(const ScriptedStep& step);
+    bool equip(const ScriptedStep& step);
+    bool expectItem(const ScriptedStep& step);
+    bool expectEquipped(const ScriptedStep& step);
+    bool expectWorn(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

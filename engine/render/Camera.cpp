@@ -72,6 +72,21 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
     return Ray(origin, eye->rotation() * local);
 }
 
+Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
+    const Transform* eye = transform();
+    const Vector3 local = Quaternion::inverse(eye->rotation()) * (position - eye->position());
+    const float width = pixelWidth();
+    const float height = pixelHeight();
+    if (!(width > 0) || !(height > 0) || local.z == 0) {
+        return {width * 0.5f, height * 0.5f, local.z};
+    }
+    const float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float halfWidth = halfHeight * width / height;
+    const float x = local.x / (local.z * halfWidth);
+    const float y = local.y / (local.z * halfHeight);
+    return {(x + 1) * 0.5f * width, (y + 1) * 0.5f * height, local.z};
+}
+
 void Camera::Render() {
     if (!targetTexture) {
         Log::warning("camera " + gameObject()->path() + ": Render needs a target texture");

@@ -43,6 +43,9 @@ public:
     // The ray from the camera through a point of its screen (pixels from the bottom left; z is
     // ignored). The screen is the target texture when there is one, else the device's screen.
     Ray ScreenPointToRay(Vector3 screenPoint) const;
+    // The screen point (pixels from the bottom left) of a world position; z is its distance along
+    // the view, negative behind the camera, where x and y come out mirrored through the centre.
+    Vector3 WorldToScreenPoint(Vector3 position) const;
     // Pixels of the screen this camera draws to.
     float pixelWidth() const;
     float pixelHeight() const;

@@ -1,9 +1,84 @@
 #include "game/animals/AnimalsManager.h"
 
+#include <algorithm>
+
+#include "game/animals/AnimalEventRecords.h"
+#include "game/animals/NPCCollection.h"
+#include "game/animals/NPCTemplate.h"
+#include "game/core/Events.h"
+#include "game/core/ParseObjects.h"
+#include "game/economy/RouletteAwards.h"
+
 std::vector<ResourceDespawed> AnimalsManager::GetDespawed() const {
     return despawnResource;
 }
 
 void AnimalsManager::SetDespawed(const std::vector<ResourceDespawed>& list) {
     despawnResource = list;
+}
+
+bool AnimalsManager::isNotDespawned(int objectUniqueId) const {
+    return std::none_of(despawnResource.begin(), despawnResource.end(),
+                        [&](const ResourceDespawed& r) { return r.id == objectUniqueId; });
+}
+
+std::shared_ptr<AttackAnimal> AnimalsManager::GetAnimal(int objectUniqueId, int templateId) {
+    if (auto it = attackedAnimals.find(objectUniqueId); it != attackedAnimals.end()) {
+        return it->second;
+    }
+    if (!isNotDespawned(objectUniqueId)) {
+        return nullptr;
+    }
+    std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
+    std::shared_ptr<NPCTemplate> species = npcs ? npcs->GetTemplateById(templateId) : nullptr;
+    if (!species) {
+        return nullptr;
+    }
+    auto record = std::make_shared<AttackAnimal>();
+    record->hp = species->stats.max_hp;
+    record->template_ = species;
+    attackedAnimals[objectUniqueId] = record;
+    return record;
+}
+
+bool AnimalsManager::Attack(AttackAnimal* animal, float damage, const std::string& itemName) {
+    if (!animal) {
+        return false;
+    }
+    if (!itemName.empty()) {
+        animal->additem.push_back({itemName, 1});
+    }
+    animal->hp -= static_cast<int>(damage);
+    return animal->hp <= 0;
+}
+
+void AnimalsManager::Remove(int objectUniqueId, std::int64_t playTime) {
+    auto it = attackedAnimals.find(objectUniqueId);
+    const std::int64_t respawn = it != attackedAnimals.end() && it->second->template_
+                                     ? it->second->template_->properties.respawn_time
+                                     : 0;
+    Events::instance().Raise(EventAnimalDespawn(objectUniqueId));
+    if (it != attackedAnimals.end()) {
+        attackedAnimals.erase(it);
+    }
+    despawnResource.emplace_back(objectUniqueId, playTime + respawn);
+}
+
+RouletteAwards AnimalsManager::AddItem(const NPCTemplate& species) {
+    RouletteAwards awards;
+    for (const NPCTemplateDropItemList& group : species.list) {
+        if (!group.items.empty()) {
+            awards.AddAward(group.GetReward());
+        }
+    }
+    awards.AddAward(species.GetReward());
+    return awards;
+}
+
+RouletteAwards AnimalsManager::AddItem(const AttackAnimal& animal) {
+    RouletteAwards awards;
+    for (const ResourceAddItem& note : animal.additem) {
+        awards.AddItem(note.name, note.count);
+    }
+    return awards;
 }

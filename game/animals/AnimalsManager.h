@@ -1,16 +1,46 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "game/world/ResourceAddItem.h"
 #include "game/world/ResourceDespawed.h"
 
-// The bookkeeping of the wild creatures. For now: the killed creatures waiting to return, by unique
-// id and the play time of their return.
+class NPCTemplate;
+class RouletteAwards;
+
+// The hit points of one wounded wild creature, and the named items (arrows) that hit it.
+struct AttackAnimal {
+    int hp = 0;
+    std::shared_ptr<NPCTemplate> template_;
+    std::vector<ResourceAddItem> additem;
+};
+
+// The bookkeeping of the wild creatures: the hit-point records of the wounded ones by unique id (never
+// saved) and the killed ones waiting to return, by unique id and the play time of their return.
 class AnimalsManager {
 public:
     std::vector<ResourceDespawed> GetDespawed() const;
     void SetDespawed(const std::vector<ResourceDespawed>& list);
 
+    // The record of that creature, made at the species' max_hp on first use; null while it is
+    // despawned or when no species has that type id.
+    std::shared_ptr<AttackAnimal> GetAnimal(int objectUniqueId, int templateId);
+    bool isNotDespawned(int objectUniqueId) const;
+    // Takes the damage (whole units) off the record's hp, noting one unit of a named item; true when
+    // that kills it. False for no record.
+    static bool Attack(AttackAnimal* animal, float damage, const std::string& itemName);
+    // The killed creature leaves: its despawn event, its record dropped, its return queued.
+    void Remove(int objectUniqueId, std::int64_t playTime);
+    // The species' loot roll: one pick from each of its groups, then its independent drops.
+    static RouletteAwards AddItem(const NPCTemplate& species);
+    // The noted items, one unit per note, merged by name.
+    static RouletteAwards AddItem(const AttackAnimal& animal);
+
 private:
+    std::map<int, std::shared_ptr<AttackAnimal>> attackedAnimals;
     std::vector<ResourceDespawed> despawnResource;
 };

@@ -10,6 +10,7 @@
 #include "game/player/PanelInteraction.h"
 #include "game/player/PanelOnPointerEvent.h"
 #include "game/player/PanelUnderwater.h"
+#include "game/player/TargetUI.h"
 #include "game/world/PanelTeleport.h"
 
 ENGINE_REGISTER_COMPONENT(SceneController, eng::Component)
@@ -30,6 +31,7 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("panelTeleport", &SceneController::panelTeleport)
         .field("panelDie", &SceneController::panelDie)
         .field("panelSavePosition", &SceneController::panelSavePosition)
+        .field("targetUI", &SceneController::targetUI)
         .field("UnderwaterPanel", &SceneController::UnderwaterPanel)
         .field("DinoButtonTransform", &SceneController::DinoButtonTransform)
         .field("caveEffect", &SceneController::caveEffect)

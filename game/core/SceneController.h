@@ -17,6 +17,7 @@ class PanelOnPointerEvent;
 class PanelSavePosition;
 class PanelTeleport;
 class PanelUnderwater;
+class TargetUI;
 namespace Veldrin::Interface::Game::Die {
 class PanelDie;
 }
@@ -45,6 +46,7 @@ public:
     eng::Ref<Veldrin::Interface::Game::Die::PanelDie> panelDie;
     eng::Ref<PanelSavePosition> panelSavePosition;
     eng::Ref<PanelUnderwater> UnderwaterPanel;
+    eng::Ref<TargetUI> targetUI;
     // The HUD's pet buttons.
     eng::Ref<eng::Transform> DinoButtonTransform;
     // Shown in regions without weather.

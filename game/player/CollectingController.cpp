@@ -1,6 +1,7 @@
 #include "game/player/CollectingController.h"
 
 #include "engine/core/Engine.h"
+#include "game/world/UniqueObject.h"
 
 ENGINE_REGISTER_COMPONENT(CollectingController, eng::Component)
 
@@ -21,4 +22,10 @@ CollectingController::~CollectingController() {
 
 void CollectingController::reflect(eng::Reflector& r) {
     r.field("currentCount", &CollectingController::currentCount);
+}
+
+void CollectingController::CheckCollection(const UniqueObject& object) {
+    if (object.typeId == kCollectionId && currentCount < maxCount) {
+        ++currentCount;
+    }
 }

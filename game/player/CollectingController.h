@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+class UniqueObject;
+
 // A collection of world pick-ups (the eggs of one species). The collecting itself arrives with the
 // HUD; the count the saves keep is here.
 class CollectingController : public eng::Component {
@@ -11,6 +13,12 @@ public:
     static inline CollectingController* NasatoceratopsEgg = nullptr;
 
     int currentCount = 0;
+    static constexpr int kCollectionId = 100011;
+    static constexpr int maxCount = 20;
+
+    // A gathered world object: counted when it is one of the collection's (the note arrives with the
+    // HUD's collection display).
+    void CheckCollection(const UniqueObject& object);
 
     void Awake() override;
     ~CollectingController() override;

@@ -12,6 +12,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/devtools/PanelAdmin.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PanelInteraction.h"
 #include "game/player/ShootControllerCharacter.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
@@ -48,6 +49,8 @@ void JoystickController::reflect(eng::Reflector& r) {
         .field("BtnPet", &JoystickController::BtnPet)
         .field("btn_off_build", &JoystickController::btn_off_build)
         .method("AttackButtonClick", &JoystickController::AttackButtonClick)
+        .method("AttackButtonDown", &JoystickController::AttackButtonDown)
+        .method("AttackButtonUp", &JoystickController::AttackButtonUp)
         .method("SpeedButtonSwith", &JoystickController::SpeedButtonSwith)
         .method("CameraSwith", &JoystickController::CameraSwith)
         .method("JumpButtonClick", &JoystickController::JumpButtonClick)
@@ -73,6 +76,18 @@ void JoystickController::OnDisable() {
     Events::instance().RemoveListener(this, &JoystickController::ShowAimCircleListener);
     SceneController::IsBuildMode = nullptr;
     eng::Resources::UnloadUnusedAssets();
+}
+
+void JoystickController::AttackButtonDown() {
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        panel->BtnAttackDown();
+    }
+}
+
+void JoystickController::AttackButtonUp() {
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        panel->BtnAttackUp();
+    }
 }
 
 void JoystickController::AttackButtonClick() {

@@ -32,6 +32,9 @@ public:
     bool isBuild = false;
 
     void AttackButtonClick();
+    // The attack button held and released: the interaction panel's.
+    void AttackButtonDown();
+    void AttackButtonUp();
     void SpeedButtonSwith();
     void CameraSwith();
     void JumpButtonClick();

@@ -12,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SkyDome.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/Observables.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
@@ -26,6 +28,7 @@
 #include "game/core/SceneTemplate.h"
 #include "game/core/WorldEvents.h"
 #include "game/devtools/PanelAdmin.h"
+#include "game/economy/EssencesBonusManager.h"
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/SalesChecker.h"
 #include "game/persistence/PetsData.h"
@@ -49,6 +52,7 @@
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 #include "game/services/MyAnalytics.h"
+#include "game/services/MyAppodeal.h"
 #include "game/world/DropBox.h"
 #include "game/world/RainController.h"
 #include "game/world/ResourcesTemplate.h"
@@ -1321,5 +1325,115 @@ void MyPlayer::showBuildButton() {
         } else {
             panel->BuildButtonOff();
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Gathering and hunting hits
+
+MyPlayer::GatherHit MyPlayer::GatherDamage(WeaponType resourceType, bool byHp) const {
+    GatherHit hit;
+    if (byHp) {
+        const ItemStack main = items.GetItemInMainArm();
+        const ItemStack left = items.GetItemInLeftArm();
+        const auto fits = [&](const ItemStack& s) {
+            return s && s->itemInfo && s->itemInfo->type == resourceType;
+        };
+        if (fits(main)) {
+            hit.worn.push_back(main->itemInfo->slot);
+            float damage = main->itemInfo->getStatValue(StatEnum::ATTACK);
+            if (fits(left)) {
+                hit.worn.push_back(left->itemInfo->slot);
+                damage += left->itemInfo->getStatValue(StatEnum::ATTACK);
+            }
+            hit.damage = static_cast<int>(damage);
+        } else {
+            hit.damage = static_cast<int>(stats.GetStatValue(StatEnum::ATTACK));
+            if (main || left) {
+                // The wrong tool gathers at the weapon list's share of the attack, and every hand wears.
+                const std::shared_ptr<ItemCollection> definitions = ParseObjects::instance().items();
+                const float k =
+                    definitions ? definitions->Properties.GetK(ItemGlobalPropertiesListType::weapon) : 0;
+                hit.damage = static_cast<int>(static_cast<float>(hit.damage) * k);
+                hit.worn = {EquipedSlot::BothArm, EquipedSlot::LeftArm, EquipedSlot::RightArm};
+            }
+        }
+    }
+    hit.damage = std::max(hit.damage, 1);
+    return hit;
+}
+
+void MyPlayer::ResourceGather(UniqueObject* uniqueObject, const ResourcesTemplate& resourcesTemplate) {
+    if (!uniqueObject) {
+        return;
+    }
+    const GatherHit hit =
+        GatherDamage(resourcesTemplate.type, resourcesTemplate.type_hp == ResourcesTypeHP::hp);
+    const float damage = static_cast<float>(hit.damage);
+    const std::shared_ptr<ResourcesTemplateAction> action =
+        resources.GetResourceCount(uniqueObject->uniqueId, resourcesTemplate);
+    if (!resources.DoAction(action, resourcesTemplate.name, damage)) {
+        return;
+    }
+    AddItem(ResourceManager::AddItem(resourcesTemplate, damage), "World");
+    // The tools wear before the despawn: the selection that ends with it puts a quick-equipped tool
+    // back, and the finishing blow would wear nothing.
+    if (!hit.worn.empty()) {
+        UpdateDurabilityWeapon(damage, hit.worn);
+    }
+    const int typeId = uniqueObject->typeId;
+    if (resources.CheckDespawn(uniqueObject->uniqueId, action, resourcesTemplate)) {
+        if (CollectingController* eggs = CollectingController::NasatoceratopsEgg) {
+            eggs->CheckCollection(*uniqueObject);
+        }
+        MyAppodeal::ShowInterstitial("Reward_Interstitional");
+        statistic->AddResources(typeId);
+    }
+}
+
+void MyPlayer::PlayerAttackAnimals(UniqueObject* uniqueObject) {
+    const float damage = std::max(stats.GetStatValue(StatEnum::ATTACK), 1.0f);
+    AttackAnimals(uniqueObject, damage, std::string(), std::string());
+    UpdateDurabilityWeapon(damage, {EquipedSlot::BothArm, EquipedSlot::LeftArm, EquipedSlot::RightArm});
+}
+
+void MyPlayer::Attack(eng::Transform* attackedObject, float damage, const std::string& itemName,
+                      const std::string& petName) {
+    if (!attackedObject || !attackedObject->gameObject()->CompareTag("Animals")) {
+        return;
+    }
+    if (UniqueObject* animal = attackedObject->gameObject()->GetComponent<UniqueObject>()) {
+        AttackAnimals(animal, damage, itemName, petName);
+    }
+}
+
+void MyPlayer::AttackAnimals(UniqueObject* uniqueObject, float damage, const std::string& itemName,
+                             const std::string& /*petName*/) {
+    if (!uniqueObject) {
+        return;
+    }
+    const std::shared_ptr<AttackAnimal> animal =
+        animals.GetAnimal(uniqueObject->uniqueId, uniqueObject->typeId);
+    if (!animal) {
+        return;
+    }
+    WorldEvents::AttackUniqueObject(uniqueObject);
+    const bool killed = AnimalsManager::Attack(animal.get(), damage, itemName);
+    WorldEvents::AttackObjectPanel(animal->template_->GetNameLocalization(), static_cast<float>(animal->hp),
+                                   static_cast<float>(animal->template_->stats.max_hp));
+    if (!killed) {
+        return;
+    }
+    statistic->AddKills(uniqueObject->typeId);
+    animals.Remove(uniqueObject->uniqueId, statistic->time);
+    RouletteAwards loot = AnimalsManager::AddItem(*animal->template_);
+    loot.AddAward(AnimalsManager::AddItem(*animal));
+    AddItem(EssencesBonusManager::CheckForBonus(loot, "dino"), "Dino_Hunt");
+    if (eng::Engine::exists()) {
+        eng::Observables::Timer(1).Subscribe([alive = std::weak_ptr<int>(alive_), this](std::int64_t) {
+            if (alive.lock()) {
+                SaveAll();
+            }
+        });
     }
 }

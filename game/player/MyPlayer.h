@@ -25,6 +25,9 @@
 
 class DropBox;
 class DropBoxTable;
+namespace eng {
+class Transform;
+}
 class NPCTemplate;
 class RecipeTemplate;
 struct ResourcesTemplate;
@@ -167,6 +170,25 @@ public:
     void UpdateDurabilityWeapon(float damage, const std::vector<EquipedSlot>& inSlots);
     void UpdateDurabilityShoot();
 
+    // Gathering and hunting hits.
+    // The damage of a gathering hit on a resource gathered by `resourceType` (a WeaponType), and the
+    // slots whose tools wear by it. A resource worn down by count takes 1 and wears nothing.
+    struct GatherHit {
+        int damage = 1;
+        std::vector<EquipedSlot> worn;
+    };
+    GatherHit GatherDamage(WeaponType resourceType, bool byHp) const;
+    // A gathering hit at the hit frame of a gathering clip: the resource worn down, its drops granted
+    // and, when it is used up, counted.
+    void ResourceGather(UniqueObject* uniqueObject, const ResourcesTemplate& resourcesTemplate);
+    // A melee blow at the hit frame of an attack.
+    void PlayerAttackAnimals(UniqueObject* uniqueObject);
+    // An arrow, the fireball or a pet's bite hit something; only creatures tagged "Animals" take it.
+    void Attack(eng::Transform* attackedObject, float damage, const std::string& itemName,
+                const std::string& petName);
+    void AttackAnimals(UniqueObject* uniqueObject, float damage, const std::string& itemName,
+                       const std::string& petName);
+
     // Saving and loading every record of the running game.
     void SaveAll();
     void Load();
@@ -186,6 +208,8 @@ public:
 
 private:
     bool inMenu_ = true;
+    // Read by the save a kill schedules: it runs only while this model is the one it was made for.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::vector<ItemStack> MainItems;
     HandState IsHand = HandState::NONE;
 

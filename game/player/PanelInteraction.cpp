@@ -1,9 +1,717 @@
 #include "game/player/PanelInteraction.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/Tweens.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/animals/AnimalEventRecords.h"
+#include "game/core/DefaultCollection.h"
+#include "game/core/Events.h"
+#include "game/core/MusicController.h"
+#include "game/core/MyGameManager.h"
+#include "game/core/ParseObjects.h"
 #include "game/core/SceneSingleton.h"
+#include "game/core/WorldEvents.h"
+#include "game/persistence/SavePoint.h"
+#include "game/player/JoystickController.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/PlayerAutoTarget.h"
+#include "game/player/PlayerSound.h"
+#include "game/player/ThirdPersonCharacter.h"
+#include "game/world/CraftPlace.h"
+#include "game/world/DropBox.h"
+#include "game/world/ResourceObject.h"
+#include "game/world/ResourcesCollection.h"
+#include "game/world/SceneIsland.h"
+#include "game/world/UniqueObject.h"
+#include "game/world/WorldEventRecords.h"
+#include "platform/text/Numbers.h"
 
 ENGINE_REGISTER_COMPONENT(PanelInteraction, eng::Component)
 
+void PanelInteraction::reflect(eng::Reflector& r) {
+    r.field("btnAction", &PanelInteraction::btnAction)
+        .field("imgAction", &PanelInteraction::imgAction)
+        .field("imgAttack", &PanelInteraction::imgAttack)
+        .field("imgActionCD", &PanelInteraction::imgActionCD)
+        .field("imgAttackCD", &PanelInteraction::imgAttackCD)
+        .field("spHand", &PanelInteraction::spHand)
+        .field("spAxe", &PanelInteraction::spAxe)
+        .field("spPickaxe", &PanelInteraction::spPickaxe)
+        .field("spSword", &PanelInteraction::spSword)
+        .field("spSwordAttack", &PanelInteraction::spSwordAttack)
+        .field("spBowShoot", &PanelInteraction::spBowShoot)
+        .field("spDropbox", &PanelInteraction::spDropbox)
+        .field("spSavePoint", &PanelInteraction::spSavePoint)
+        .field("spPlayerChest", &PanelInteraction::spPlayerChest)
+        .field("spCraftPlaceFire", &PanelInteraction::spCraftPlaceFire)
+        .field("spCraftPlaceTannery", &PanelInteraction::spCraftPlaceTannery)
+        .field("spCraftPlaceSmeltery", &PanelInteraction::spCraftPlaceSmeltery)
+        .field("spCraftPlaceSawmill", &PanelInteraction::spCraftPlaceSawmill)
+        .field("joystick", &PanelInteraction::joystick)
+        .field("isShow", &PanelInteraction::isShow)
+        .field("isBusy", &PanelInteraction::isBusy)
+        .field("btnActionIsDown", &PanelInteraction::btnActionIsDown)
+        .field("btnAttackIsDown", &PanelInteraction::btnAttackIsDown)
+        .field("checkResult", &PanelInteraction::checkResult)
+        .field("selectObject", &PanelInteraction::selectObject);
+    r.method("AutoTargetRepeating", &PanelInteraction::AutoTargetRepeating)
+        .method("CheckDistanceRepeating", &PanelInteraction::CheckDistanceRepeating)
+        .method("ActionEnd", &PanelInteraction::ActionEnd)
+        .method("UpdateActionCD", &PanelInteraction::UpdateActionCD)
+        .method("BtnActionDown", &PanelInteraction::BtnActionDown)
+        .method("BtnActionUp", &PanelInteraction::BtnActionUp)
+        .method("BtnAttackDown", &PanelInteraction::BtnAttackDown)
+        .method("BtnAttackUp", &PanelInteraction::BtnAttackUp)
+        .method("ClearSelectObject", &PanelInteraction::ClearSelectObject);
+}
+
 PanelInteraction* PanelInteraction::instance() {
     return SceneSingleton<PanelInteraction>::find();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lifetime
+
+void PanelInteraction::OnEnable() {
+    isShow = true;
+    InvokeRepeating("AutoTargetRepeating", WAIT_TIME, WAIT_TIME);
+    InvokeRepeating("CheckDistanceRepeating", WAIT_TIME, WAIT_TIME);
+    subscribe(true);
+}
+
+void PanelInteraction::OnDisable() {
+    isShow = false;
+    CancelInvoke("AutoTargetRepeating");
+    CancelInvoke("CheckDistanceRepeating");
+    subscribe(false);
+}
+
+void PanelInteraction::subscribe(bool on) {
+    Events& events = Events::instance();
+    if (on) {
+        events.AddListener(this, &PanelInteraction::OnResourceDespawn);
+        events.AddListener(this, &PanelInteraction::OnAnimalDespawn);
+        events.AddListener(this, &PanelInteraction::OnItemEqip);
+        events.AddListener(this, &PanelInteraction::OnBuildingSpawn);
+        events.AddListener(this, &PanelInteraction::OnBuildingDespawn);
+        events.AddListener(this, &PanelInteraction::OnDropItemDestroy);
+    } else {
+        events.RemoveListener(this, &PanelInteraction::OnResourceDespawn);
+        events.RemoveListener(this, &PanelInteraction::OnAnimalDespawn);
+        events.RemoveListener(this, &PanelInteraction::OnItemEqip);
+        events.RemoveListener(this, &PanelInteraction::OnBuildingSpawn);
+        events.RemoveListener(this, &PanelInteraction::OnBuildingDespawn);
+        events.RemoveListener(this, &PanelInteraction::OnDropItemDestroy);
+    }
+}
+
+void PanelInteraction::selectionDespawned(int uniqueId) {
+    if (!_uniqueObject || _uniqueObject->uniqueId != uniqueId) {
+        return;
+    }
+    if (SceneIsland* island = SceneIsland::instance; island && island->playerAutoTarget) {
+        island->playerAutoTarget->RemoveResource(selectObject.get());
+    }
+    ClearSelectObject();
+}
+
+void PanelInteraction::OnResourceDespawn(EventResourceDespawn& e) {
+    selectionDespawned(e.objectUniqueId);
+}
+
+void PanelInteraction::OnAnimalDespawn(EventAnimalDespawn& e) {
+    selectionDespawned(e.objectUniqueId);
+}
+
+void PanelInteraction::OnItemEqip(EventItemEqip&) {
+    CheckAll();
+}
+
+void PanelInteraction::OnBuildingSpawn(EventBuildingSpawn&) {
+    ClearSelectObject();
+}
+
+void PanelInteraction::OnBuildingDespawn(EventBuildingDespawn&) {
+    ClearSelectObject();
+}
+
+void PanelInteraction::OnDropItemDestroy(EventDropItemDestroy& e) {
+    if (dropboxController && dropboxController->getField("id") == std::to_string(e.id)) {
+        ClearSelectObject();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reach
+
+int PanelInteraction::ReachMask() {
+    return eng::LayerMask::GetMask(
+        {"Terrain", "NPC", "Buildings", "Resources", "ResourcesBig", "StaticBig", "StaticSmall", "Default"});
+}
+
+namespace {
+
+eng::Transform* playerTransform() {
+    const SceneIsland* island = SceneIsland::instance;
+    return island && island->player ? island->player->transform() : nullptr;
+}
+
+float resourceRange() {
+    const std::shared_ptr<DefaultCollection> defaults = ParseObjects::instance().defaultValue();
+    return defaults ? defaults->DEFAULT_ATTACK_RANGE : 0;
+}
+
+}  // namespace
+
+std::vector<eng::RaycastHit> PanelInteraction::RayToTarget(const eng::Transform& aim,
+                                                           const eng::Transform& selected, int m) const {
+    const eng::Transform* player = playerTransform();
+    if (!player) {
+        return {};
+    }
+    const eng::Vector3 origin = player->position() + player->up();
+    const eng::Vector3 end = aim.position() + selected.up() * static_cast<float>(m);
+    const float limit = selected.gameObject()->CompareTag("Resources")
+                            ? resourceRange()
+                            : MyPlayer::instance().stats.GetStatValue(StatEnum::RANGE);
+    const float length = std::min((end - origin).magnitude(), limit);
+    return eng::Physics::RaycastAll(origin, end - origin, length, ReachMask());
+}
+
+bool PanelInteraction::InRange(eng::Transform* s) const {
+    if (!s || !playerTransform()) {
+        return false;
+    }
+    const eng::Transform* target = s->Find("TargetObject");
+    const eng::Transform& aim = target ? *target : *s;
+    const std::string& tag = s->gameObject()->tag();
+    const auto touches = [&](const std::vector<eng::RaycastHit>& hits) {
+        return std::any_of(hits.begin(), hits.end(),
+                           [&](const eng::RaycastHit& h) { return h.collider->CompareTag(tag); });
+    };
+    const std::vector<eng::RaycastHit> a = RayToTarget(aim, *s, 0);
+    const std::vector<eng::RaycastHit> b = RayToTarget(aim, *s, 1);
+    if (!touches(a) && !touches(b)) {
+        return false;
+    }
+    // The upper ray meets nothing but the player and objects of the same tag: no wall in between.
+    return std::all_of(b.begin(), b.end(), [&](const eng::RaycastHit& h) {
+        return h.collider->CompareTag("Player") || h.collider->CompareTag(tag);
+    });
+}
+
+bool PanelInteraction::CheckDistance() const {
+    return !selectObject || !playerTransform() || InRange(selectObject.get());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selection
+
+bool PanelInteraction::isBuild() const {
+    return joystick && joystick->isBuild;
+}
+
+void PanelInteraction::deOutline() {
+    if (ResourceObject* resource = _uniqueObject ? _uniqueObject->GetComponent<ResourceObject>() : nullptr) {
+        resource->DeOutlineObject();
+    }
+}
+
+void PanelInteraction::select(eng::Transform* t) {
+    deOutline();
+    selectObject = eng::Ref<eng::Transform>(t);
+    CheckAll();
+}
+
+void PanelInteraction::OnPointerDown(eng::PointerEventData& e) {
+    if (isBuild()) {
+        // Build mode places pieces with the tap; the building tools take it there.
+        return;
+    }
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) {
+        return;
+    }
+    const std::optional<eng::RaycastHit> hit =
+        eng::Physics::Raycast(camera->ScreenPointToRay({e.position.x, e.position.y, 0}));
+    if (!hit) {
+        return;
+    }
+    eng::Transform* t = hit->transform();
+    if (!InRange(t)) {
+        ClearSelectObject();
+    } else if (t == selectObject.get()) {
+        BtnActionClick();
+    } else {
+        select(t);
+    }
+}
+
+void PanelInteraction::AutoTargetRepeating() {
+    if (!MyGameManager::autoTarget()) {
+        return;
+    }
+    SceneIsland* island = SceneIsland::instance;
+    PlayerAutoTarget* volume = island ? island->playerAutoTarget.get() : nullptr;
+    if (selectObject || (_uniqueObject && _selectResource)) {
+        if (!volume) {
+            return;
+        }
+        // A creature within reach takes the selection from anything else.
+        for (const eng::Ref<eng::Transform>& candidate : std::vector(volume->Resources)) {
+            eng::Transform* t = candidate.get();
+            if (t && t->gameObject()->CompareTag("Animals") && InRange(t)) {
+                select(t);
+                return;
+            }
+        }
+        return;
+    }
+    if (eng::Transform* t = volume ? volume->GetResource() : nullptr) {
+        selectObject = eng::Ref<eng::Transform>(t);
+        CheckAll();
+    }
+}
+
+void PanelInteraction::CheckDistanceRepeating() {
+    if (selectObject && playerTransform() && !InRange(selectObject.get())) {
+        ClearSelectObject();
+    }
+}
+
+bool PanelInteraction::CheckAll() {
+    if (!selectObject) {
+        ClearSelectObject();
+        return false;
+    }
+    if (CheckAnimal() || CheckResource() || CheckDropboxObject() || CheckSavePoint() || CheckPlayerChest() ||
+        CheckCraftPlace()) {
+        return true;
+    }
+    ClearSelectObject();
+    return false;
+}
+
+bool PanelInteraction::CheckAnimal() {
+    eng::GameObject* o = selectObject->gameObject();
+    if (!o->CompareTag("Animals")) {
+        return false;
+    }
+    // Any world object of the creature's kind will do until the creatures have their own component.
+    _uniqueObject = eng::Ref<UniqueObject>(o->GetComponent<UniqueObject>());
+    if (!_uniqueObject) {
+        return false;
+    }
+    checkResult = CheckResult::Animal;
+    _selectResource = nullptr;
+    SetAttackImage(spSwordAttack);
+    return true;
+}
+
+bool PanelInteraction::CheckResource() {
+    eng::GameObject* o = selectObject->gameObject();
+    if (!o->CompareTag("Resources")) {
+        return false;
+    }
+    ResourceObject* resource = o->GetComponent<ResourceObject>();
+    _uniqueObject = eng::Ref<UniqueObject>(resource);
+    if (!resource) {
+        return false;
+    }
+    const std::shared_ptr<ResourcesCollection> definitions = ParseObjects::instance().resources();
+    _selectResource = definitions ? definitions->GetResource(resource->typeId) : nullptr;
+    if (!_selectResource) {
+        return false;
+    }
+    resource->OutlineObject();
+    switch (_selectResource->type) {
+        case WeaponType::Hand:
+            SetActionImage(spHand, true);
+            break;
+        case WeaponType::Axe:
+            SetActionImage(spAxe, true);
+            break;
+        case WeaponType::Pickaxe:
+            SetActionImage(spPickaxe, true);
+            break;
+        default:
+            return false;  // the clear that follows takes the outline off again
+    }
+    checkResult = CheckResult::Resource;
+    return true;
+}
+
+bool PanelInteraction::CheckDropboxObject() {
+    eng::GameObject* o = selectObject->gameObject();
+    if (!o->CompareTag("DropboxController")) {
+        return false;
+    }
+    // Found by its registered name: the loot bag's component lives with the world's loot.
+    dropboxController = eng::Ref<eng::Component>(o->GetComponent("DropboxController"));
+    if (!dropboxController) {
+        return false;
+    }
+    checkResult = CheckResult::DropboxObject;
+    SetActionImage(spDropbox, true);
+    return true;
+}
+
+bool PanelInteraction::CheckSavePoint() {
+    eng::GameObject* o = selectObject->gameObject();
+    if (!o->CompareTag("House")) {
+        return false;
+    }
+    savePoint = eng::Ref<SavePoint>(o->GetComponent<SavePoint>());
+    if (!savePoint) {
+        return false;
+    }
+    checkResult = CheckResult::SavePoint;
+    SetActionImage(spSavePoint, true);
+    return true;
+}
+
+bool PanelInteraction::CheckPlayerChest() {
+    eng::GameObject* o = selectObject->gameObject();
+    if (!o->CompareTag("House")) {
+        return false;
+    }
+    // By its registered name, as the loot bag's.
+    playerChest = eng::Ref<eng::Component>(o->GetComponent("PlayerChest"));
+    if (!playerChest) {
+        return false;
+    }
+    checkResult = CheckResult::PlayerChest;
+    SetActionImage(spPlayerChest, true);
+    return true;
+}
+
+bool PanelInteraction::CheckCraftPlace() {
+    eng::GameObject* o = selectObject->gameObject();
+    if (!o->CompareTag("House")) {
+        return false;
+    }
+    craftPlace = eng::Ref<CraftPlace>(o->GetComponent<CraftPlace>());
+    if (!craftPlace) {
+        return false;
+    }
+    checkResult = CheckResult::CraftPlace;
+    const std::string& type = craftPlace->type;
+    if (type == "Firecamp" || type == "Bonfire") {
+        SetActionImage(spCraftPlaceFire, true);
+    } else if (type == "Tannery") {
+        SetActionImage(spCraftPlaceTannery, true);
+    } else if (type == "Smeltery") {
+        SetActionImage(spCraftPlaceSmeltery, true);
+    } else if (type == "Sawmill") {
+        SetActionImage(spCraftPlaceSawmill, true);
+    }
+    return true;
+}
+
+namespace {
+
+// A bow in hand with arrows in the quiver.
+bool bowReady() {
+    const PlayerItemsColection& items = MyPlayer::instance().items;
+    const ItemStack quiver = items.GetItemInSlot(EquipedSlot::Quiver);
+    return items.ShootingWeaponIsEqiped() && quiver && quiver->itemCount > 0;
+}
+
+}  // namespace
+
+void PanelInteraction::ClearSelectObject() {
+    checkResult = CheckResult::None;
+    deOutline();
+    selectObject = nullptr;
+    _uniqueObject = nullptr;
+    _selectResource = nullptr;
+    savePoint = nullptr;
+    playerChest = nullptr;
+    craftPlace = nullptr;
+    dropboxController = nullptr;
+    ThirdPersonCharacter* character = ThirdPersonCharacter::instance();
+    const bool bow = bowReady();
+    SetAttackImage(bow ? spBowShoot : spSword);
+    if (character) {
+        character->SetBowAttack(bow);
+    }
+    SetActionImage(spHand, false);
+}
+
+void PanelInteraction::SetActionImage(const std::shared_ptr<eng::Sprite>& sprite, bool enable) {
+    if (!CheckDistance()) {
+        return;
+    }
+    if (btnAction) {
+        btnAction->setInteractable(enable);
+    }
+    if (!enable) {
+        MyPlayer::instance().QuickReturnItem();
+    }
+    if (imgAction) {
+        imgAction->setSprite(sprite);
+    }
+}
+
+void PanelInteraction::SetAttackImage(const std::shared_ptr<eng::Sprite>& sprite) {
+    if (CheckDistance() && imgAttack) {
+        imgAttack->setSprite(sprite);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Buttons
+
+bool PanelInteraction::characterCanAct() {
+    const ThirdPersonCharacter* c = ThirdPersonCharacter::instance();
+    return c && !c->isSwitchingWeapon && (c->isGrounded || c->inWater || c->onWater);
+}
+
+bool PanelInteraction::animalSelected() const {
+    return checkResult == CheckResult::Animal && !_selectResource && _uniqueObject;
+}
+
+void PanelInteraction::BtnActionDown() {
+    btnActionIsDown = true;
+    BtnActionClick();
+}
+
+void PanelInteraction::BtnActionUp() {
+    btnActionIsDown = false;
+    WorldEvents::EventActionBtn(false);
+}
+
+void PanelInteraction::BtnAttackDown() {
+    btnAttackIsDown = true;
+    BtnAttackClick();
+}
+
+void PanelInteraction::BtnAttackUp() {
+    if (ThirdPersonCharacter* c = ThirdPersonCharacter::instance()) {
+        c->SetAttackAnimFalse();
+    }
+    btnAttackIsDown = false;
+}
+
+bool PanelInteraction::BtnActionClick() {
+    if (isBusy || isBuild() || !characterCanAct()) {
+        return false;
+    }
+    ThirdPersonCharacter* character = ThirdPersonCharacter::instance();
+    MyPlayer& player = MyPlayer::instance();
+    switch (checkResult) {
+        case CheckResult::Resource: {
+            if (dropboxController || !_selectResource || !_uniqueObject) {
+                return false;
+            }
+            const WeaponType type = _selectResource->type;
+            player.QuickEquipItem(player.items.GetMaxItemByTemplateSubtype(type), true, true);
+            if (type == WeaponType::Hand) {
+                player.actionType = EnumInteractionAction::RESOURCE_TAKE;
+                PlayerSound::PlayerResourcesTake();
+                character->ActionButtonClick(true);
+            } else {
+                player.actionType = player.CanGatherWithWeapon(static_cast<int>(type))
+                                        ? EnumInteractionAction::RESOURCE_ATTACK
+                                        : EnumInteractionAction::RESOURCE_ATTACK_OTHER;
+                character->ActionButtonClick(false);
+            }
+            return true;
+        }
+        case CheckResult::DropboxObject: {
+            if (!dropboxController) {
+                return false;
+            }
+            const std::optional<int> id = plat::parseInt(dropboxController->getField("id"));
+            const std::shared_ptr<DropBox> box = id ? player.dropBox.Get(*id) : nullptr;
+            if (!box) {
+                return false;
+            }
+            WorldEvents::LootOpenBox(box);
+            return true;
+        }
+        case CheckResult::PlayerChest:
+            return playerChest && playerChest->callMethod("Open");
+        case CheckResult::SavePoint:
+            if (!savePoint || !selectObject) {
+                return false;
+            }
+            WorldEvents::SaveBedPosition(SerializableVector3(selectObject->position()));
+            return true;
+        case CheckResult::CraftPlace:
+            if (!craftPlace) {
+                return false;
+            }
+            craftPlace->Open();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PanelInteraction::BtnAttackClick() {
+    if (isBusy || isBuild() || !characterCanAct()) {
+        return;
+    }
+    if (animalSelected()) {
+        MyPlayer::instance().actionType = EnumInteractionAction::ANIMAL_ATTACK;
+        ThirdPersonCharacter::instance()->AttackButtonClick();
+        return;
+    }
+    ActionEmpty();
+}
+
+void PanelInteraction::ActionEmpty() {
+    ThirdPersonCharacter* character = ThirdPersonCharacter::instance();
+    if (!character) {
+        return;
+    }
+    if (bowReady()) {
+        MyPlayer::instance().actionType = EnumInteractionAction::SHOOT;
+        character->AttackDistanceButtonClick();
+    } else {
+        MyPlayer::instance().actionType = EnumInteractionAction::ATTACK_FREE;
+        character->AttackButtonClick();
+    }
+}
+
+void PanelInteraction::SetAttackType() {
+    if (animalSelected()) {
+        MyPlayer::instance().actionType = EnumInteractionAction::ANIMAL_ATTACK;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The action cycle
+
+void PanelInteraction::setOverlay(eng::Image* image, float fill) {
+    if (image) {
+        image->setFillAmount(fill);
+    }
+}
+
+void PanelInteraction::ActionStart(float cd) {
+    isBusy = true;
+    time = 0;
+    delay = cd;
+    const EnumInteractionAction action = MyPlayer::instance().actionType;
+    const bool attack = action == EnumInteractionAction::ANIMAL_ATTACK ||
+                        action == EnumInteractionAction::ATTACK_FREE ||
+                        action == EnumInteractionAction::SHOOT;
+    setOverlay(attack ? imgAttackCD.get() : imgActionCD.get(), 1);
+    CancelInvoke("ActionEnd");
+    Invoke("ActionEnd", delay);
+    CancelInvoke("UpdateActionCD");
+    InvokeRepeating("UpdateActionCD", WAIT_TIME, WAIT_TIME);
+    const int code = static_cast<int>(action);
+    if (code < 1 || code > 5) {
+        return;
+    }
+    eng::Transform* player = playerTransform();
+    if (_uniqueObject && player) {
+        const eng::Vector3 to = _uniqueObject->transform()->position() - player->position();
+        if (to.x != 0 || to.z != 0) {
+            const float heading = std::atan2(to.x, to.z) * eng::Mathf::Rad2Deg;
+            eng::Tweens::Rotate(*player, {0, heading, 0}, 0.3f);
+        }
+    }
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->SetInAttackAnim(true, delay);
+    }
+}
+
+void PanelInteraction::UpdateActionCD() {
+    time += WAIT_TIME;
+    const float fill = delay > 0 ? 1 - time / delay : 0;
+    for (eng::Image* image : {imgActionCD.get(), imgAttackCD.get()}) {
+        if (image && image->fillAmount() > 0) {
+            image->setFillAmount(fill);
+        }
+    }
+}
+
+void PanelInteraction::ActionEnd() {
+    CancelInvoke("UpdateActionCD");
+    isBusy = false;
+    setOverlay(imgActionCD.get(), 0);
+    setOverlay(imgAttackCD.get(), 0);
+}
+
+void PanelInteraction::ActionEvent() {
+    ThirdPersonCharacter* character = ThirdPersonCharacter::instance();
+    if (!character || !character->isAttack) {
+        return;
+    }
+    switch (MyPlayer::instance().actionType) {
+        case EnumInteractionAction::RESOURCE_ATTACK:
+        case EnumInteractionAction::RESOURCE_ATTACK_OTHER:
+        case EnumInteractionAction::RESOURCE_TAKE:
+            ResourceGather();
+            break;
+        case EnumInteractionAction::ANIMAL_ATTACK:
+            AttackAnimal();
+            break;
+        default:
+            break;
+    }
+    character->isAttack = false;
+}
+
+void PanelInteraction::ResourceGather() {
+    if (!_uniqueObject || !_selectResource) {
+        return;
+    }
+    const WeaponType type = _selectResource->type;
+    if (type == WeaponType::Axe || type == WeaponType::Pickaxe) {
+        PlayerSound::PlayerResourcesAction(static_cast<int>(type));
+    }
+    // The definition is held here for the call: the hit may despawn the object and clear the selection.
+    const std::shared_ptr<ResourcesTemplate> definition = _selectResource;
+    MyPlayer::instance().ResourceGather(_uniqueObject.get(), *definition);
+}
+
+void PanelInteraction::AttackAnimal() {
+    // An attack held on from a creature onto a resource must not hit that resource as a creature.
+    if (!animalSelected()) {
+        return;
+    }
+    PlayerSound::PlayerAttackAnimal();
+    if (MusicController* music = MusicController::instance()) {
+        music->SetMusicTypeBATTLE();
+    }
+    MyPlayer::instance().PlayerAttackAnimals(_uniqueObject.get());
+}
+
+void PanelInteraction::OnActionEnd() {
+    if (btnActionIsDown && BtnActionClick()) {
+        return;
+    }
+    if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
+        character->ActionButtonClickFalse();
+    }
+    MyPlayer::instance().QuickReturnItem();
+    if (!btnActionIsDown) {
+        MyPlayer::instance().actionType = EnumInteractionAction::NONE;
+    }
+}
+
+void PanelInteraction::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        return;
+    }
+    btnActionIsDown = false;
+    btnAttackIsDown = false;
+    WorldEvents::EventActionBtn(false);
 }

@@ -38,3 +38,12 @@ void PlayerSound::SetRide(bool mounted) {
 void PlayerSound::SwimDown() {
     play("SwimDown");
 }
+void PlayerSound::PlayerResourcesTake() {
+    play("PlayerResourcesTake");
+}
+void PlayerSound::PlayerResourcesAction(int type) {
+    play(type == 3 ? "PlayerResourcesAction Pickaxe" : "PlayerResourcesAction Axe");
+}
+void PlayerSound::PlayerAttackAnimal() {
+    play("PlayerAttackAnimal");
+}

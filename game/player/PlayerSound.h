@@ -23,6 +23,11 @@ public:
     static void SetRide(bool mounted);
     // Going under or coming up from under the water.
     static void SwimDown();
+    // Gathering by hand, a tool's blow on a resource of that tool type (2 axe, 3 pickaxe), a blow on
+    // a creature.
+    static void PlayerResourcesTake();
+    static void PlayerResourcesAction(int type);
+    static void PlayerAttackAnimal();
 
     // The operations played, in order.
     std::vector<std::string> played;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,25 +10,45 @@
 class ThirdPersonCharacter;
 
 // The relay on the avatar's model: the animator sits on the model, the motor on its parent, so the
-// root motion and the clips' events come here first. It passes on the root motion and the end of a
-// dive roll; the take and hide steps arrive with the equipment visuals, and for now each of those
-// calls is recorded by name, in order.
+// root motion and the clips' events come here first. It drives the interaction panel's action cycle
+// (cool-down at a clip's start, the hit at its hit frame, the repeat or the end at its end), sets the
+// clips' speed and passes on the root motion and the end of a dive roll. The take and hide steps and
+// the shots arrive with the equipment visuals and the ranged effects; for now each of those calls is
+// recorded by name, in order.
 class ShootControllerCharacter : public eng::Component {
     ENGINE_COMPONENT(ShootControllerCharacter)
 public:
     static void reflect(eng::Reflector& r);
 
+    enum class EnumAnimationLayer { NONE = 0, ATTACK = 1, TAKE_RESOURCE = 2, SHOOT = 3 };
+
     eng::Ref<ThirdPersonCharacter> thirdPersonCharacter;
 
     void OnAnimatorMove() override;
     // Clip events.
+    void OnActionStart();
+    void OnActionEvent();
+    void OnActionEnd();
+    void OnAttackStart();
+    void OnAttackEvent();
+    void CorrectionAnimationSpeed();
+    void ShootStart() { calls.emplace_back("ShootStart"); }
+    void ShootEvent();
+    void ShootEnd();
     void OnDiveRollEnd();
     void MoveEnd();
+    void PlayerActionActionEvent() {}
+    void SwitchAnimTake() { calls.emplace_back("SwitchAnimTake"); }
     void TakeWeaponEvent() { calls.emplace_back("TakeWeaponEvent"); }
     void TakeWeaponEnd() { calls.emplace_back("TakeWeaponEnd"); }
     void HideWeaponEvent() { calls.emplace_back("HideWeaponEvent"); }
     void HideWeaponEnd() { calls.emplace_back("HideWeaponEnd"); }
     void HideTorchEnd() { calls.emplace_back("HideTorchEnd"); }
+
+    // The time of the last event of that name in the clip layer 0 is moving to (the playing one when
+    // it is not moving); 0 without a clip or an event of that name.
+    float GetAnimationTime(std::string_view eventName);
+    EnumAnimationLayer GetAnimationAction();
 
     std::vector<std::string> calls;
 

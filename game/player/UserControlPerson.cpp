@@ -18,6 +18,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PlayerAutoTarget.h"
 #include "game/player/PlayerMoveSound.h"
 #include "game/player/PlayerSound.h"
 #include "game/player/ThirdPersonCameraController.h"
@@ -62,6 +63,8 @@ void UserControlPerson::Init(SceneIsland* island) {
         m_Character = eng::Ref<ThirdPersonCharacter>(GetComponent<ThirdPersonCharacter>());
     }
     island->thirdPersonCharacter = m_Character;
+    island->playerAutoTarget =
+        eng::Ref<PlayerAutoTarget>(gameObject()->GetComponentInChildren<PlayerAutoTarget>(true));
 }
 
 void UserControlPerson::SetPosition(eng::Vector3 position, eng::Quaternion rotation) {

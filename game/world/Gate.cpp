@@ -16,7 +16,8 @@ void Gate::reflect(eng::Reflector& r) {
 }
 
 bool Gate::isPlayer(const eng::Collider* other) {
-    if (!other || !other->gameObject()) {
+    // The body goes through a gate; the player's sensing volume reaching it does not.
+    if (!other || !other->gameObject() || other->isTrigger) {
         return false;
     }
     if (other->CompareTag("Player")) {

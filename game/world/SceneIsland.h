@@ -15,6 +15,7 @@ class Template;
 
 class AverageFPS;
 class FindStaticObjects;
+class PlayerAutoTarget;
 class SaveManager;
 class SceneTemplate;
 class SpawnResourceController;
@@ -59,6 +60,8 @@ public:
     eng::Ref<eng::GameObject> SpawnPoint;
     // Draws only for screenshots (SaveManager::TakeScreanShot); its object stays inactive otherwise.
     eng::Ref<eng::Camera> CameraScreenShot;
+    // The player's sensing volume, published by the player's controller.
+    eng::Ref<PlayerAutoTarget> playerAutoTarget;
     // Arrival points, each named "Spawn_Point_" and the region the player comes from.
     std::vector<eng::Ref<eng::GameObject>> GateSpawnPoints;
     // The region's resource spawner and its large scenery culled by distance.

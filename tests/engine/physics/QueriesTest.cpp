@@ -418,4 +418,25 @@ TEST_F(PhysicsTest, ScreenPointToRayGoesThroughTheViewCentreAndCorners) {
     EXPECT_EQ(hit->collider->gameObject()->name(), "Target");
 }
 
+TEST_F(PhysicsTest, WorldToScreenPointUndoesScreenPointToRayAndMirrorsWhatLiesBehind) {
+    GameObject* eye = place("Eye", {1, 2, -10});
+    eye->transform()->setRotation(eng::Quaternion::euler(10, 30, 0));
+    auto* camera = eye->AddComponent<eng::Camera>();
+    const float w = camera->pixelWidth(), h = camera->pixelHeight();
+    for (const Vector3 screen :
+         {Vector3{w / 2, h / 2, 0}, Vector3{0, 0, 0}, Vector3{w * 0.8f, h * 0.1f, 0}}) {
+        const eng::Ray ray = camera->ScreenPointToRay(screen);
+        const Vector3 back = camera->WorldToScreenPoint(ray.origin + ray.direction * 40);
+        EXPECT_NEAR(back.x, screen.x, 1e-2f);
+        EXPECT_NEAR(back.y, screen.y, 1e-2f);
+        EXPECT_GT(back.z, 0);
+    }
+    // Straight behind and above: the depth is negative and the point comes out below the centre.
+    const Vector3 behind = camera->WorldToScreenPoint(
+        eye->transform()->position() - eye->transform()->forward() * 5 + eye->transform()->up());
+    EXPECT_NEAR(behind.z, -5, 1e-4f);
+    EXPECT_NEAR(behind.x, w / 2, 1e-2f);
+    EXPECT_LT(behind.y, h / 2);
+}
+
 }  // namespace physics_test

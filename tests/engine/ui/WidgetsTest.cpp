@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -46,6 +47,28 @@ TEST_F(UiWidgets, SliderFollowsThePointerInWholeStepsWithinItsRange) {
     slider->setValue(3.4f);
     EXPECT_EQ(slider->value(), 3);
     EXPECT_NEAR(slider->normalizedValue(), 0.3f, 1e-6);
+}
+
+// A held control: the press calls on the way down, the release on the way up, a press elsewhere neither.
+TEST_F(UiWidgets, AnEventTriggerCallsOnPressAndOnRelease) {
+    eng::GameObject* canvas = uitest::canvas(engine());
+    eng::GameObject* pad =
+        uitest::imageRect(canvas, "Pad", Placement{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100}});
+    auto* trigger = pad->AddComponent<eng::EventTrigger>();
+    std::vector<std::string> calls;
+    trigger->onPointerDown.AddListener([&calls] { calls.emplace_back("down"); });
+    trigger->onPointerUp.AddListener([&calls] { calls.emplace_back("up"); });
+    frames(1);
+
+    eng::EventSystem& es = test::eventSystem();
+    es.processPointer(0, {150, 150}, eng::PointerPhase::Down);
+    EXPECT_EQ(calls, (std::vector<std::string>{"down"}));
+    es.processPointer(0, {400, 400}, eng::PointerPhase::Moved);
+    es.processPointer(0, {400, 400}, eng::PointerPhase::Up);  // lifted off it: still its release
+    EXPECT_EQ(calls, (std::vector<std::string>{"down", "up"}));
+    es.processPointer(0, {400, 400}, eng::PointerPhase::Down);
+    es.processPointer(0, {400, 400}, eng::PointerPhase::Up);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 // A scroll view three times as tall as its view, with a vertical scrollbar: each follows the other.
