@@ -31,12 +31,13 @@
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/world/CraftPlace.h"
 #include "game/world/DropBox.h"
+#include "game/world/DropboxController.h"
+#include "game/world/PlayerChest.h"
 #include "game/world/ResourceObject.h"
 #include "game/world/ResourcesCollection.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
 #include "game/world/WorldEventRecords.h"
-#include "platform/text/Numbers.h"
 
 ENGINE_REGISTER_COMPONENT(PanelInteraction, eng::Component)
 
@@ -148,7 +149,7 @@ void PanelInteraction::OnBuildingDespawn(EventBuildingDespawn&) {
 }
 
 void PanelInteraction::OnDropItemDestroy(EventDropItemDestroy& e) {
-    if (dropboxController && dropboxController->getField("id") == std::to_string(e.id)) {
+    if (dropboxController && dropboxController->id == e.id) {
         ClearSelectObject();
     }
 }
@@ -358,8 +359,7 @@ bool PanelInteraction::CheckDropboxObject() {
     if (!o->CompareTag("DropboxController")) {
         return false;
     }
-    // Found by its registered name: the loot bag's component lives with the world's loot.
-    dropboxController = eng::Ref<eng::Component>(o->GetComponent("DropboxController"));
+    dropboxController = eng::Ref<DropboxController>(o->GetComponent<DropboxController>());
     if (!dropboxController) {
         return false;
     }
@@ -387,8 +387,7 @@ bool PanelInteraction::CheckPlayerChest() {
     if (!o->CompareTag("House")) {
         return false;
     }
-    // By its registered name, as the loot bag's.
-    playerChest = eng::Ref<eng::Component>(o->GetComponent("PlayerChest"));
+    playerChest = eng::Ref<PlayerChest>(o->GetComponent<PlayerChest>());
     if (!playerChest) {
         return false;
     }
@@ -534,8 +533,7 @@ bool PanelInteraction::BtnActionClick() {
             if (!dropboxController) {
                 return false;
             }
-            const std::optional<int> id = plat::parseInt(dropboxController->getField("id"));
-            const std::shared_ptr<DropBox> box = id ? player.dropBox.Get(*id) : nullptr;
+            const std::shared_ptr<DropBox> box = player.dropBox.Get(dropboxController->id);
             if (!box) {
                 return false;
             }
@@ -543,7 +541,11 @@ bool PanelInteraction::BtnActionClick() {
             return true;
         }
         case CheckResult::PlayerChest:
-            return playerChest && playerChest->callMethod("Open");
+            if (!playerChest) {
+                return false;
+            }
+            playerChest->Open();
+            return true;
         case CheckResult::SavePoint:
             if (!savePoint || !selectObject) {
                 return false;

@@ -19,6 +19,7 @@ class Transform;
 }  // namespace eng
 
 class CraftPlace;
+class DropboxController;
 class EventAnimalDespawn;
 class EventBuildingDespawn;
 class EventBuildingSpawn;
@@ -26,6 +27,7 @@ class EventDropItemDestroy;
 class EventItemEqip;
 class EventResourceDespawn;
 class JoystickController;
+class PlayerChest;
 class SavePoint;
 class UniqueObject;
 struct ResourcesTemplate;
@@ -67,9 +69,9 @@ public:
     eng::Ref<UniqueObject> _uniqueObject;
     std::shared_ptr<ResourcesTemplate> _selectResource;
     eng::Ref<SavePoint> savePoint;
-    eng::Ref<eng::Component> playerChest;
+    eng::Ref<PlayerChest> playerChest;
     eng::Ref<CraftPlace> craftPlace;
-    eng::Ref<eng::Component> dropboxController;
+    eng::Ref<DropboxController> dropboxController;
     CheckResult checkResult = CheckResult::None;
 
     eng::Ref<eng::Button> btnAction;
