@@ -122,6 +122,7 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class ObjectBuilder;
+    friend class BuildPass;
     friend class Transform;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -447,11 +447,25 @@ GameObject* Engine::instantiate(const Template& original, const Vector3* positio
                                 Transform* parent) {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::string error;
-    if (!ObjectBuilder::build(original.document(), roots, error)) {
+    if (!ObjectBuilder::build(original.sharedDocument(), roots, error)) {
         Log::error("Instantiate " + original.path() + " failed: " + error);
         return nullptr;
     }
-    std::unique_ptr<GameObject> object = std::move(roots.front());
+    return place(std::move(roots.front()), position, rotation, parent);
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
+    std::string error;
+    std::unique_ptr<GameObject> object = ObjectBuilder::copy(original, error);
+    if (!object) {
+        Log::error("Instantiate " + original.path() + " failed: " + error);
+        return nullptr;
+    }
+    return place(std::move(object), nullptr, nullptr, parent);
+}
+
+GameObject* Engine::place(std::unique_ptr<GameObject> object, const Vector3* position,
+                          const Quaternion* rotation, Transform* parent) {
     GameObject* raw = object.get();
     raw->name_ += "(Clone)";
     GameObject* parentObject = parent ? parent->gameObject() : nullptr;
@@ -617,6 +631,10 @@ GameObject* Instantiate(const Template& original, Transform* parent) {
 GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
     return Engine::instance().instantiate(original, &position, &rotation, parent);
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return Engine::instance().instantiate(original, parent);
 }
 
 GameObject* Instantiate(std::string_view templatePath, Transform* parent) {

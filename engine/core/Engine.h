@@ -88,8 +88,12 @@ public:
     void processDestroys(bool all);
     GameObject* instantiate(const Template& original, const Vector3* position, const Quaternion* rotation,
                             Transform* parent);
+    GameObject* instantiate(const GameObject& original, Transform* parent);
 
 private:
+    // Puts a built tree under `parent` (or at the root of the active scene) and wakes it.
+    GameObject* place(std::unique_ptr<GameObject> object, const Vector3* position, const Quaternion* rotation,
+                      Transform* parent);
     static std::vector<Ref<Component>> componentsOf(const GameObject& o);
     static std::vector<Ref<GameObject>> childrenOf(const GameObject& o);
     void unregister(Component& c);
@@ -130,6 +134,10 @@ private:
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+// A copy of a live object made by content (a cell template inside a window, say), named with
+// "(Clone)", under `parent` or at the root of the active scene; null (and a log line) for an object
+// made by code.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 // By resource path ("prefabs/ui/ItemCell"); null (and a log line) when there is no such template.
 GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 

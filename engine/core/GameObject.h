@@ -13,6 +13,8 @@ namespace eng {
 
 class Scene;
 class Transform;
+struct BuildSource;
+struct ObjectDesc;
 
 // A named node of a scene: a transform, a tag, a layer, an active flag and its components.
 // Scenes own their root objects, objects own their children and their components.
@@ -118,6 +120,7 @@ private:
     friend class Engine;
     friend class SceneManager;
     friend class ObjectBuilder;
+    friend class BuildPass;
     friend class Scene;
 
     explicit GameObject(std::string name);
@@ -144,6 +147,9 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // The content this object was built from (none for objects made by code), for copies of it.
+    std::shared_ptr<BuildSource> source_;
+    const ObjectDesc* sourceDesc_ = nullptr;
 };
 
 // Destroys an object or a component at the end of the frame (or after `delay` seconds of game time).

@@ -32,6 +32,7 @@ private:
 class Template : public Asset {
 public:
     const DocumentDesc& document() const { return *document_; }
+    const std::shared_ptr<const DocumentDesc>& sharedDocument() const { return document_; }
     static std::vector<std::string> extensions() { return {".xml"}; }
     static std::shared_ptr<Template> loadFile(const std::filesystem::path& file, std::string_view path,
                                               std::string& error);

@@ -176,7 +176,7 @@ bool SceneManager::loadNow(const std::string& name, LoadSceneMode mode, std::str
     text << in.rdbuf();
     auto doc = parseDocument(resourcePath + ".xml", text.str(), false, error);
     std::vector<std::unique_ptr<GameObject>> roots;
-    if (!doc || !ObjectBuilder::build(*doc, roots, error)) {
+    if (!doc || !ObjectBuilder::build(doc, roots, error)) {
         Log::error("scene load failed: " + error);
         return false;
     }

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (doc) {
         std::vector<std::unique_ptr<eng::GameObject>> roots;
         error.clear();
-        if (eng::ObjectBuilder::build(*doc, roots, error)) {
+        if (eng::ObjectBuilder::build(doc, roots, error)) {
             return 0;
         }
     }

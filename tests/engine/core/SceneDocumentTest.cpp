@@ -174,13 +174,15 @@ TEST_F(SceneDocTemplates, TemplatesPlacedDeepCountTheirOwnLevelsToo) {
 TEST_F(SceneDocTemplates, TemplatesThatMultiplyAreCappedBeforeTheyRunOutOfMemory) {
     const int levels = 8;
     for (int i = 0; i < levels; ++i) {
-        const std::string placed = i + 1 < levels ? "<instance template=\"prefabs/F" + std::to_string(i + 1) + "\"/>"
-                                                  : "<object name=\"Leaf\"/>";
+        const std::string placed = i + 1 < levels
+                                       ? "<instance template=\"prefabs/F" + std::to_string(i + 1) + "\"/>"
+                                       : "<object name=\"Leaf\"/>";
         std::string body;
         for (int k = 0; k < 10; ++k) {
             body += placed;
         }
-        writeTemplate("F" + std::to_string(i), "<template><object name=\"F\">" + body + "</object></template>");
+        writeTemplate("F" + std::to_string(i),
+                      "<template><object name=\"F\">" + body + "</object></template>");
     }
     // F7 builds 11 objects, F6 111, ... F4 11,111 and F3 111,111.
     ASSERT_TRUE(loadSceneText(R"(<scene><instance template="prefabs/F4"/></scene>)", "Wide"));
@@ -308,6 +310,61 @@ TEST_F(SceneDocTemplates, InstantiateCopiesATemplateAtRunTime) {
     writeTemplate("Empty", "<template/>");
     EXPECT_EQ(eng::Instantiate("prefabs/Empty"), nullptr);
     EXPECT_TRUE(log.contains("a template holds exactly one object"));
+}
+
+// A live object made by content copies as its content describes it: references into the copied tree
+// point at the copy, others where the original's point; the copy can be copied again; an object
+// made by code cannot be copied.
+TEST_F(SceneDocTemplates, InstantiateCopiesALiveObjectMadeByContent) {
+    writeTemplate("Cell", R"(<template>
+  <object name="Cell"><component type="Probe"><field name="target" ref="Icon"/></component>
+    <object name="Icon"/>
+  </object>
+</template>)");
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="Window"><component type="Probe"/>
+    <object name="Grid"/>
+    <object name="Template" active="false" position="1,2,3">
+      <component type="Probe"><field name="count" value="7"/><field name="target" ref="Window/Template/Icon"/>
+        <field name="other" ref="Window"/></component>
+      <object name="Icon"/>
+    </object>
+    <instance template="prefabs/Cell" name="Placed"/>
+  </object>
+</scene>)"));
+    eng::GameObject* window = eng::GameObject::Find("Window");
+    eng::GameObject* original = window->findChild("Template");
+    eng::GameObject* grid = window->findChild("Grid");
+    original->GetComponent<Probe>()->count = 99;  // state set by code is not content: not copied
+    takeCalls();
+
+    eng::GameObject* a = eng::Instantiate(*original, grid->transform());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->path(), "Window/Grid/Template(Clone)");
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(a->transform()->localPosition(), eng::Vector3(1, 2, 3));
+    Probe* copied = a->GetComponent<Probe>();
+    EXPECT_EQ(copied->count, 7);
+    EXPECT_EQ(copied->target.get(), a->findChild("Icon"));
+    EXPECT_EQ(copied->other.get(), window->GetComponent<Probe>());
+    EXPECT_TRUE(takeCalls().empty()) << "an inactive copy does not wake";
+    a->SetActive(true);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Template(Clone).Awake", "Template(Clone).OnEnable"}));
+
+    eng::GameObject* again = eng::Instantiate(*a, grid->transform());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Probe>()->target.get(), again->findChild("Icon"));
+    EXPECT_EQ(again->GetComponent<Probe>()->other.get(), window->GetComponent<Probe>());
+
+    // A placed template's references are in its own scope.
+    eng::GameObject* placed = eng::Instantiate(*window->findChild("Placed"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->path(), "Placed(Clone)");
+    EXPECT_EQ(placed->GetComponent<Probe>()->target.get(), placed->findChild("Icon"));
+
+    eng::GameObject* byCode = eng::GameObject::Create("ByCode");
+    EXPECT_EQ(eng::Instantiate(*byCode), nullptr);
+    EXPECT_TRUE(log.contains("\"ByCode\" was made by code, not by content, and cannot be copied"));
 }
 
 }  // namespace

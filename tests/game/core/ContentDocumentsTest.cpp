@@ -43,7 +43,7 @@ protected:
             std::string error;
             std::shared_ptr<const eng::DocumentDesc> doc = eng::parseDocument(name, text, isTemplate, error);
             std::vector<std::unique_ptr<eng::GameObject>> roots;
-            if (!doc || !eng::ObjectBuilder::build(*doc, roots, error)) {
+            if (!doc || !eng::ObjectBuilder::build(doc, roots, error)) {
                 out.push_back(error.empty() ? name : error);
             }
         }
