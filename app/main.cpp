@@ -182,7 +182,10 @@ int main(int argc, char** argv) {
             if (!window->pumpEvents()) {
                 break;
             }
-            dt = window->waitForNextFrame();
+            const float realDt = window->waitForNextFrame();
+            // A script counts its waits in frames of the run's clock: game time stays 1/30 s a frame
+            // however slowly a loaded machine draws, so a held key walks as far as it does headless.
+            dt = script ? kFrameLength : realDt;
         }
         engine.Frame(dt);
         if (window) {
