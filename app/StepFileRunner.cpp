@@ -663,7 +663,7 @@ bool StepFileRunner::expectResource(const ScriptedStep& step) {
     return true;
 }
 
-// The player's despawn records of resources and creatures, as a save would store them.
+// The live despawn records of the player's resources and creatures.
 bool StepFileRunner::expectDespawned(const ScriptedStep& step) {
     MyPlayer& player = MyPlayer::instance();
     const int id = static_cast<int>(step.number);
