@@ -94,13 +94,15 @@ const Form kForms[] = {
     {"drop", ScriptedStepKind::Drop, "NAME", 1},
     {"take bag", ScriptedStepKind::TakeBag, "ID [NAME]", 1, 1},
     {"expect bags", ScriptedStepKind::ExpectBags, "COUNT", 1},
-    {"expect bag", ScriptedStepKind::ExpectBag, "ID NAME COUNT", 3},
+    {"expect bag", ScriptedStepKind::ExpectBag, "ID NAME COUNT|COUNT+", 3},
     {"expect days", ScriptedStepKind::ExpectDays, "N", 1},
     {"weather", ScriptedStepKind::Weather, "KIND CLOUDS true|false", 3},
     {"equip", ScriptedStepKind::Equip, "ITEM", 1},
     {"expect item", ScriptedStepKind::ExpectItem, "ITEM N|N+", 2},
     {"expect equipped", ScriptedStepKind::ExpectEquipped, "ITEM true|false", 2},
     {"expect worn", ScriptedStepKind::ExpectWorn, "ITEM true|false", 2},
+    {"expect resource", ScriptedStepKind::ExpectResource, "ID alive|gone", 2},
+    {"expect despawned", ScriptedStepKind::ExpectDespawned, "ID true|false", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -159,6 +161,15 @@ bool memberByName(std::string_view name, E& out) {
     return false;
 }
 
+// "N+" expects at least N (drops are rolled): the number without its plus, `atLeast` set.
+std::string withoutAtLeast(std::string written, bool& atLeast) {
+    atLeast = written.size() > 1 && written.back() == '+';
+    if (atLeast) {
+        written.pop_back();
+    }
+    return written;
+}
+
 bool statByName(std::string_view name) {
     StatEnum stat{};
     return memberByName(name, stat);
@@ -205,12 +216,7 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         case ScriptedStepKind::ExpectItem: {
-            // "N+" expects at least N: drops are rolled.
-            std::string written = a[1];
-            step.flag = written.size() > 1 && written.back() == '+';
-            if (step.flag) {
-                written.pop_back();
-            }
+            const std::string written = withoutAtLeast(a[1], step.flag);
             long count = 0;
             if (!eng::detail::parseInteger(written, count) || count < 0 || count > INT_MAX) {
                 error = "expect item needs a whole number of items from 0, or N+, not \"" + a[1] + "\"";
@@ -349,12 +355,37 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             for (std::size_t i : at) {
                 long value = 0;
                 const long least = step.kind == ScriptedStepKind::Give || (bag && i == 0) ? 1 : 0;
-                if (!eng::detail::parseInteger(a[i], value) || value < least || value > 1'000'000) {
+                // A bag's count may be N+, as an item's.
+                const bool bagCount = step.kind == ScriptedStepKind::ExpectBag && i > 0;
+                const std::string written = bagCount ? withoutAtLeast(a[i], step.flag) : a[i];
+                if (!eng::detail::parseInteger(written, value) || value < least || value > 1'000'000) {
                     error = std::string(bag && i == 0 ? "a bag id" : "a count") + " is a whole number from " +
-                            std::to_string(least) + " to 1000000, not \"" + a[i] + "\"";
+                            std::to_string(least) + " to 1000000" + (bagCount ? ", or N+" : "") + ", not \"" +
+                            a[i] + "\"";
                     return false;
                 }
                 step.numbers.push_back(static_cast<double>(value));
+            }
+            return true;
+        }
+        case ScriptedStepKind::ExpectResource:
+        case ScriptedStepKind::ExpectDespawned: {
+            const bool resource = step.kind == ScriptedStepKind::ExpectResource;
+            long id = 0;
+            if (!eng::detail::parseInteger(a[0], id) || id < 0 || id > INT_MAX) {
+                error = std::string(resource ? "expect resource" : "expect despawned") +
+                        " needs a unique id, a whole number from 0, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(id);
+            if (resource ? a[1] != "alive" && a[1] != "gone" : !eng::detail::parseBool(a[1], step.flag)) {
+                error = std::string(resource ? "expect resource needs alive or gone"
+                                             : "expect despawned needs true or false") +
+                        ", not \"" + a[1] + "\"";
+                return false;
+            }
+            if (resource) {
+                step.flag = a[1] == "alive";
             }
             return true;
         }

@@ -27,7 +27,9 @@
 #include "game/player/PlayerStatistic.h"
 #include "game/player/StatEnum.h"
 #include "game/world/DropBox.h"
+#include "game/world/ResourceObject.h"
 #include "game/world/SceneIsland.h"
+#include "game/world/SpawnResourceController.h"
 #include "game/world/WeatherUpdateer.h"
 
 namespace {
@@ -150,6 +152,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectEquipped(step);
         case ScriptedStepKind::ExpectWorn:
             return expectWorn(step);
+        case ScriptedStepKind::ExpectResource:
+            return expectResource(step);
+        case ScriptedStepKind::ExpectDespawned:
+            return expectDespawned(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -546,7 +552,8 @@ bool StepFileRunner::expectBag(const ScriptedStep& step) {
     }
     std::shared_ptr<DropBox> box = MyPlayer::instance().dropBox.Get(static_cast<int>(step.numbers[0]));
     const int actual = box ? countIn(*box, item->itemId) : 0;
-    if (actual != static_cast<int>(step.numbers[1])) {
+    const int expected = static_cast<int>(step.numbers[1]);
+    if (step.flag ? actual < expected : actual != expected) {
         return fail(step,
                     "expect bag " + step.args[0] + " " + step.args[1] + ": " +
                         (box ? "holds " + std::to_string(actual) : std::string("there is no such bag")) +
@@ -628,6 +635,42 @@ bool StepFileRunner::expectWorn(const ScriptedStep& step) {
         return fail(step, "expect worn " + step.args[0] + ": its durability is " +
                               std::to_string(stack->itemDurability) + " of " +
                               std::to_string(stack->itemInfo->durability()));
+    }
+    return true;
+}
+
+// Alive: shown with its normal looks, selectable; gone: faded out and hidden until it comes back.
+bool StepFileRunner::expectResource(const ScriptedStep& step) {
+    const SpawnResourceController* spawner =
+        SceneIsland::instance ? SceneIsland::instance->spawnResourceController.get() : nullptr;
+    if (!spawner) {
+        return fail(step, "expect resource: this region has no resource spawner");
+    }
+    const UniqueObject* object = spawner->GetObjectsById(static_cast<int>(step.number));
+    const auto* resource = dynamic_cast<const ResourceObject*>(object);
+    if (!resource) {
+        return fail(step, "expect resource " + step.args[0] + ": the region has no resource of that id");
+    }
+    const bool active = resource->gameObject()->activeInHierarchy();
+    const bool shown = resource->thisState == UniqueObject::ResourceState::ACTIVE;
+    const bool alive = active && shown && !resource->InStateChange;
+    const bool gone = !active && !shown;
+    if (step.flag ? !alive : !gone) {
+        return fail(step, "expect resource " + step.args[0] + ": it is " + (active ? "active" : "inactive") +
+                              ", " + (shown ? "ACTIVE" : "RESPAWN") +
+                              (resource->InStateChange ? ", fading out" : ""));
+    }
+    return true;
+}
+
+// The live despawn records of the player's resources and creatures.
+bool StepFileRunner::expectDespawned(const ScriptedStep& step) {
+    MyPlayer& player = MyPlayer::instance();
+    const int id = static_cast<int>(step.number);
+    const bool despawned = !player.resources.isNotDespawned(id) || !player.animals.isNotDespawned(id);
+    if (despawned != step.flag) {
+        return fail(step, "expect despawned " + step.args[0] + ": " +
+                              (despawned ? "a despawn record holds it" : "no despawn record holds it"));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "game/animals/SpawnAnimalController.h"
 #include "game/core/DefaultCollection.h"
 #include "game/core/PanelOption.h"
 #include "game/core/PanelSettings.h"
@@ -327,7 +328,7 @@ void SaveManager::LoadGame(bool /*IsGate*/) {
         reopenDeathWindow();
     }
     loadSpawners();
-    // (The creature spawner hides its despawned and a saved ride mounts again once both exist.)
+    // (A saved ride mounts again once the ride exists.)
     loaded_ = true;
     if (AutoSave* autosave = autoSaveComponent()) {
         autosave->Load();
@@ -381,7 +382,6 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
     placeAtSpawnPoint();
     standOnGround();
     loadSpawners();
-    // (The creature spawner applies its empty record once it exists.)
 
     // The other regions' files and this save commit together.
     Veldrin::SaveGeneration generation;
@@ -429,6 +429,10 @@ void SaveManager::loadSpawners() {
     if (SpawnResourceController* resources =
             SceneIsland::instance ? SceneIsland::instance->spawnResourceController.get() : nullptr) {
         resources->Load();
+    }
+    if (SpawnAnimalController* animals =
+            SceneIsland::instance ? SceneIsland::instance->spawnAnimalController.get() : nullptr) {
+        animals->Load();
     }
 }
 

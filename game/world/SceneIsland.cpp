@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/animals/SpawnAnimalController.h"
 #include "game/core/AverageFPS.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
@@ -39,6 +40,7 @@ void SceneIsland::reflect(eng::Reflector& r) {
         .field("CameraScreenShot", &SceneIsland::CameraScreenShot)
         .field("GateSpawnPoints", &SceneIsland::GateSpawnPoints)
         .field("spawnResourceController", &SceneIsland::spawnResourceController)
+        .field("spawnAnimalController", &SceneIsland::spawnAnimalController)
         .field("StaticObjects", &SceneIsland::StaticObjects);
 }
 

@@ -18,6 +18,7 @@ class FindStaticObjects;
 class PlayerAutoTarget;
 class SaveManager;
 class SceneTemplate;
+class SpawnAnimalController;
 class SpawnResourceController;
 class ThirdPersonCameraController;
 class ThirdPersonCharacter;
@@ -67,6 +68,8 @@ public:
     // The region's resource spawner and its large scenery culled by distance.
     eng::Ref<SpawnResourceController> spawnResourceController;
     eng::Ref<FindStaticObjects> StaticObjects;
+    // The region's creature spawner; set by the spawner itself when content names none.
+    eng::Ref<SpawnAnimalController> spawnAnimalController;
     // The developer panel's way to force a weather; set by the bridge itself when the region has one.
     eng::Ref<WeatherUpdateer> weatherUpdater;
 
