@@ -22,3 +22,12 @@ public:
 
     bool readXml(const pugi::xml_node& node, std::string& error);
 };
+
+// The chest tables by region, read the same way: a damaged region entry (a repeated region, a broken
+// item) costs that entry, not every chest of every region.
+class DropBoxTablesByRegion : public XmlSerializableDictionary<std::string, std::shared_ptr<DropBoxTable>> {
+public:
+    std::vector<std::string> skipped;
+
+    bool readXml(const pugi::xml_node& node, std::string& error);
+};

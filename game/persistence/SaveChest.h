@@ -15,7 +15,7 @@ namespace Veldrin::Save {
 class SaveChest {
 public:
     using Table = DropBoxTable;
-    using Regions = XmlSerializableDictionary<std::string, std::shared_ptr<DropBoxTable>>;
+    using Regions = DropBoxTablesByRegion;
 
     // By building id alone, as older saves kept every chest; what no region has claimed yet.
     std::shared_ptr<Table> boxes = std::make_shared<Table>();

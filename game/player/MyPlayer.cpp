@@ -11,18 +11,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/SkyDome.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Observables.h"
+#include "engine/render/SkyDome.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
 #include "game/core/IdPool.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/Localization.h"
-#include "game/core/MyDebug.h"
 #include "game/core/MApplication.h"
 #include "game/core/MusicController.h"
+#include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/core/SceneTemplate.h"
@@ -31,8 +31,8 @@
 #include "game/economy/EssencesBonusManager.h"
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/SalesChecker.h"
-#include "game/persistence/PetsData.h"
 #include "game/persistence/DropBoxTable.h"
+#include "game/persistence/PetsData.h"
 #include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveChest.h"
 #include "game/persistence/SaveDespawnedResources.h"
@@ -59,6 +59,7 @@
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
 #include "game/world/WeatherController.h"
+#include "platform/text/Numbers.h"
 
 namespace {
 
@@ -948,6 +949,29 @@ void copyRain(const From& from, To& to) {
     rainValues(to) = rainValues(from);
 }
 
+// Weather values no save writes (a damaged file) are put right before they reach the scene: a timer that
+// is not a number, or far beyond one roll, would stop the weather for good, and a rain or fog value
+// that is not finite stays so through every blend.
+void mendWeather(Veldrin::Save::SaveTemp& temp, const RainController* rain) {
+    const std::string file = "Load: " + Veldrin::Save::SaveTemp::Path() + ": ";
+    if (!(temp.timer <= WeatherController::kRollSeconds)) {
+        eng::Log::warning(file + "timer " + plat::formatFloat(temp.timer) +
+                          " is not a time to the next roll; " +
+                          plat::formatFloat(WeatherController::kRollSeconds) + " used");
+        temp.timer = WeatherController::kRollSeconds;
+    }
+    auto finite = [&](float& value, float fallback, const char* name) {
+        if (!std::isfinite(value)) {
+            eng::Log::warning(file + name + " " + plat::formatFloat(value) + " is not finite; " +
+                              plat::formatFloat(fallback) + " used");
+            value = fallback;
+        }
+    };
+    finite(temp.rainRangeIntensity, rain ? rain->Intensity : 0.0f, "rain_range_intensity");
+    finite(temp.rainintensity, rain ? rain->intensity : 0.0f, "rain_intensity");
+    finite(temp.rainFogRange, rain ? rain->FogRange : 1.0f, "fog_range");
+}
+
 // The sky's date and hour as the saved date-time, and back.
 plat::DateTime skyCycle(const eng::SkyDome& sky) {
     const double hourTicks = static_cast<double>(sky.hour) * 3600.0 * plat::TimeSpan::ticksPerSecond;
@@ -1029,8 +1053,9 @@ void MyPlayer::filePostponedDrops() {
     }
 }
 
-void MyPlayer::logSkipped(const std::string& file, const std::string& what, const DropBoxTable& table) {
-    for (const std::string& message : table.skipped) {
+void MyPlayer::logSkipped(const std::string& file, const std::string& what,
+                          const std::vector<std::string>& skipped) {
+    for (const std::string& message : skipped) {
         eng::Log::warning("Load: " + file + ": a damaged " + what + " is skipped (" + message + ")");
     }
 }
@@ -1069,14 +1094,15 @@ void MyPlayer::loadChests(const Veldrin::Save::SaveChest* record) {
         return;
     }
     if (record->boxes) {
-        logSkipped(Veldrin::Save::SaveChest::Path(), "chest", *record->boxes);
+        logSkipped(Veldrin::Save::SaveChest::Path(), "chest", record->boxes->skipped);
         playerChest.boxs = record->boxes;
     }
     // An older file has no regions: every chest still waits in boxs.
     playerChest.regions = record->regions ? record->regions : std::make_shared<PlayerChestManager::Regions>();
+    logSkipped(Veldrin::Save::SaveChest::Path(), "chest region", playerChest.regions->skipped);
     for (const auto& [region, table] : *playerChest.regions) {
         if (table) {
-            logSkipped(Veldrin::Save::SaveChest::Path(), "chest of " + region, *table);
+            logSkipped(Veldrin::Save::SaveChest::Path(), "chest of " + region, table->skipped);
         }
     }
 }
@@ -1234,7 +1260,7 @@ void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
     if (!record) {
         return;
     }
-    logSkipped(Veldrin::Save::SaveBuildings::Path(), "loot bag", record->boxes);
+    logSkipped(Veldrin::Save::SaveBuildings::Path(), "loot bag", record->boxes.skipped);
     dropBox.boxs = record->boxes;
     dropBox.Load();
     buildings.SetBuildings(record->buildings);
@@ -1292,9 +1318,11 @@ void MyPlayer::showWeather(const Veldrin::Save::SaveTemp* temp) {
         setSkyCycle(temp->Cycle, *sky);
     }
     if (WeatherController* weather = WeatherController::Find()) {
-        copyWeather(*temp, *weather);
+        Veldrin::Save::SaveTemp values = *temp;
+        mendWeather(values, weather->rainController.get());
+        copyWeather(values, *weather);
         if (RainController* rain = weather->rainController.get()) {
-            copyRain(*temp, *rain);
+            copyRain(values, *rain);
         }
         // The sky fades toward the saved look; the saved rain is kept, not rolled again.
         weather->UpdateClouds();

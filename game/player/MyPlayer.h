@@ -45,7 +45,7 @@ class SaveItems;
 class SavePlayerPosition;
 class SaveStats;
 class SaveTemp;
-}
+}  // namespace Veldrin::Save
 
 // The player model: everything the player owns and has done in the running game, and the rules that
 // change it. One plain object for the process; a new game replaces it, a load refills it. It is the
@@ -251,7 +251,8 @@ private:
     void dropAtPlayer(std::vector<std::shared_ptr<SavePlayerItems>> entries);
     void filePostponedDrops();
     // The damaged entries a saved table left out, one log line each naming the file.
-    static void logSkipped(const std::string& file, const std::string& what, const DropBoxTable& table);
+    static void logSkipped(const std::string& file, const std::string& what,
+                           const std::vector<std::string>& skipped);
     // One item of a used stack is gone; an emptied stack leaves the bag.
     void consumeOne(const ItemStack& item);
     // The wear of one stack and, when it is worn out, its break and the spare taking its place.

@@ -1,5 +1,7 @@
 #include "game/world/DropItems.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,6 +70,17 @@ eng::GameObject* DropItems::SetBox(const std::shared_ptr<DropBox>& box) {
                           " has no object");
         return nullptr;
     }
+    // A saved place that is not a number keeps the bag out of the physics world, where it can never be
+    // selected and emptied: it is put down at the player instead, like a fresh drop.
+    const eng::Vector3 saved = box->position;
+    const bool lost = !(std::isfinite(saved.x) && std::isfinite(saved.y) && std::isfinite(saved.z));
+    eng::GameObject* player = SceneIsland::instance ? SceneIsland::instance->player.get() : nullptr;
+    if (lost && player) {
+        const eng::Transform* t = player->transform();
+        box->position = SerializableVector3(t->position() + t->forward() + t->up());
+        eng::Log::warning("DropItems: loot bag " + std::to_string(box->id) +
+                          " has a position that is not finite; put down at the player");
+    }
     eng::GameObject* obj = eng::Instantiate(*Box, transform());
     if (!obj) {
         return nullptr;
@@ -82,7 +95,7 @@ eng::GameObject* DropItems::SetBox(const std::shared_ptr<DropBox>& box) {
     ThirdPersonCharacter* character =
         SceneIsland::instance ? SceneIsland::instance->thirdPersonCharacter.get() : nullptr;
     if (!character || !(character->inWater || character->onWater)) {
-        MEditor::Helper::SetOnTerrain::Set(obj, 10, true, 0, filing_);
+        MEditor::Helper::SetOnTerrain::Set(obj, 10, true, 0, filing_ || lost);
     }
     return obj;
 }

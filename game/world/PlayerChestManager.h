@@ -15,7 +15,7 @@
 class PlayerChestManager {
 public:
     using Table = DropBoxTable;
-    using Regions = XmlSerializableDictionary<std::string, std::shared_ptr<DropBoxTable>>;
+    using Regions = DropBoxTablesByRegion;
 
     // The most stacks one chest holds.
     static constexpr int MAX_SIZE = 10;

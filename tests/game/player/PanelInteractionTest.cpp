@@ -239,8 +239,10 @@ TEST_F(InteractionTest, TheAutomaticTargetIsTheNearestCandidateWithinSixtyDegree
     eng::Transform* behind = candidate({0, 0, -1});
     eng::Transform* far = candidate({0, 0, 3});
     eng::Transform* near = candidate({1, 0, 1.5f});
-    eng::Transform* wide = candidate({1, 0, 0.2f});  // nearest, but 79 degrees off
+    eng::Transform* later = candidate({0, 0, 2.5f});  // within the angle, farther, listed after near
+    eng::Transform* wide = candidate({1, 0, 0.2f});   // nearest, but 79 degrees off
     EXPECT_EQ(volume->GetResource(), near);
+    volume->RemoveResource(later);
     near->gameObject()->SetActive(false);
     EXPECT_EQ(volume->GetResource(), far);
     EXPECT_EQ(volume->Resources.size(), 3u);  // the inactive one left the list
