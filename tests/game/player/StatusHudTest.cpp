@@ -22,6 +22,7 @@
 #include "game/animals/NPCTemplate.h"
 #include "game/core/DoOnMainThread.h"
 #include "game/core/MyNetworkTime.h"
+#include "game/core/PanelOption.h"
 #include "game/core/SceneOption.h"
 #include "game/economy/PanelShop.h"
 #include "game/economy/RewardPanel.h"
@@ -33,6 +34,7 @@
 #include "game/player/PanelLowHP.h"
 #include "game/player/PanelPlayerAttacked.h"
 #include "game/player/PanelPlayerAttackedImage.h"
+#include "game/player/PanelSliderMenu.h"
 #include "game/player/SlidersController.h"
 #include "game/quests/TutorialController.h"
 #include "game/services/MyAppodeal.h"
@@ -421,6 +423,31 @@ TEST_F(StatusHudTest, SwimmingButtonsAndTheSwimAxis) {
     EXPECT_EQ(eng::CrossPlatformInputManager::GetAxis(axis), 0) << "a focus loss lets go of the axis";
     panel->gameObject()->SetActive(false);
     EXPECT_FALSE(eng::CrossPlatformInputManager::AxisExists(axis));
+}
+
+TEST_F(StatusHudTest, TheSideMenuFoldsAndItsButtonsOpenMenuTabs) {
+    auto* side = find("PanelSliderMenu")->GetComponent<PanelSliderMenu>();
+    eng::Transform* buttons = find("PanelSliderMenu/Buttons")->transform();
+    step(0.3f);
+    side->BtnClick();
+    step(0.3f);
+    EXPECT_FALSE(side->isShow);
+    EXPECT_EQ(side->imgBtn->sprite, side->spriteClose);
+    EXPECT_NEAR(buttons->localScale().y, 0.01f, 1e-4f) << "folded";
+    side->BtnClick();
+    step(0.3f);
+    EXPECT_NEAR(buttons->localScale().y, 1, 1e-4f);
+    EXPECT_EQ(side->imgBtn->sprite, side->spriteOpen);
+
+    side->OpenSettings();  // no menu loaded: nothing opens, nothing breaks
+    auto* scene = eng::GameObject::Create("OptionRoot")->AddComponent<SceneOption>();
+    eng::GameObject* menuObject = eng::GameObject::Create("PanelOption");
+    scene->panelOption = eng::Ref<PanelOption>(menuObject->AddComponent<PanelOption>());
+    menuObject->SetActive(false);
+    side->OpenMap();
+    EXPECT_FALSE(menuObject->activeSelf()) << "the map button opens nothing";
+    side->OpenShop();
+    EXPECT_TRUE(menuObject->activeSelf());
 }
 
 // ---------------------------------------------------------------------------------------------------
