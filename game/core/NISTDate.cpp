@@ -109,7 +109,9 @@ plat::DateTime NISTDate::GetNetworkTime() {
             eng::Log::info(line);
             return answer.time;
         }
-        eng::Log::warning(line + " (" + answer.why + ")");
+        // A server that does not answer is the network's state, not a fault of the game or its
+        // content: an offline run goes on without network time.
+        eng::Log::info(line + " (" + answer.why + ")");
     }
     return UTC_TIME;
 }

@@ -21,6 +21,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SaveController.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PanelInteraction.h"
 #include "game/services/MyAnalytics.h"
 
 ENGINE_REGISTER_COMPONENT(PanelSettings, eng::Component)
@@ -281,6 +282,9 @@ void PanelSettings::ToggleCloud() {
 
 void PanelSettings::afterSaveAndExit() {
     leaving_ = false;
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        panel->StopGiftTimer();
+    }
     if (eng::GameObject* owner = gameObject(); owner) {
         for (eng::Transform* t = owner->transform(); t; t = t->parent()) {
             if (PanelOption* menu = t->gameObject()->GetComponent<PanelOption>()) {

@@ -6,11 +6,13 @@
 #include "game/animals/PanelInteractionRide.h"
 #include "game/core/PanelController.h"
 #include "game/persistence/PanelSavePosition.h"
+#include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
 #include "game/player/PanelOnPointerEvent.h"
 #include "game/player/PanelUnderwater.h"
 #include "game/player/TargetUI.h"
+#include "game/quests/TutorialObject.h"
 #include "game/world/PanelTeleport.h"
 
 ENGINE_REGISTER_COMPONENT(SceneController, eng::Component)
@@ -35,6 +37,8 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("UnderwaterPanel", &SceneController::UnderwaterPanel)
         .field("DinoButtonTransform", &SceneController::DinoButtonTransform)
         .field("caveEffect", &SceneController::caveEffect)
+        .field("tutorialObject", &SceneController::tutorialObject)
+        .field("panelAfterResurrect", &SceneController::panelAfterResurrect)
         .method("EnableDinoButtons", &SceneController::EnableDinoButtons);
 }
 

@@ -18,8 +18,12 @@ class PanelSavePosition;
 class PanelTeleport;
 class PanelUnderwater;
 class TargetUI;
+class TutorialObject;
 namespace Veldrin::Interface::Game::Die {
 class PanelDie;
+}
+namespace Veldrin::Interface::Game::AfterResurrect {
+class PanelAfterResurrect;
 }
 
 // The root of the HUD scene ("UI_Controller"): publishes itself and initialises its panels. Other
@@ -51,6 +55,10 @@ public:
     eng::Ref<eng::Transform> DinoButtonTransform;
     // Shown in regions without weather.
     eng::Ref<eng::GameObject> caveEffect;
+    // The objects the tutorial uses, the build button among them.
+    eng::Ref<TutorialObject> tutorialObject;
+    // The hint after a respawn at the bed.
+    eng::Ref<Veldrin::Interface::Game::AfterResurrect::PanelAfterResurrect> panelAfterResurrect;
 
     void Awake() override;
     ~SceneController() override;

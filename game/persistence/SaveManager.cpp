@@ -24,6 +24,7 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
 #include "game/core/SceneCollection.h"
+#include "game/core/SceneController.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
@@ -34,6 +35,7 @@
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveStats.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
 #include "game/player/ThirdPersonCharacter.h"
@@ -516,7 +518,10 @@ void SaveManager::BtnMoveToBedClick() {
         player.pet.PetRemove();
         player.DropNotEqip();
         player.DeleteNotEqip();
-        // (The after-revival hint shows here once it exists.)
+        const SceneController* hud = SceneController::instance;
+        if (auto* hint = hud ? hud->panelAfterResurrect.get() : nullptr) {
+            hint->Show();
+        }
     }
     if (const UserControlPerson* avatar = UserControlPerson::instance()) {
         player.diePosition = avatar->position();

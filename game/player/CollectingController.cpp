@@ -1,31 +1,43 @@
 #include "game/player/CollectingController.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/ParseObjects.h"
+#include "game/persistence/SaveTemp.h"
+#include "game/player/PanelInteraction.h"
 #include "game/world/UniqueObject.h"
 
 ENGINE_REGISTER_COMPONENT(CollectingController, eng::Component)
 
 namespace {
 [[maybe_unused]] const bool resetRegistered =
-    (eng::Engine::addResetHook([] { CollectingController::NasatoceratopsEgg = nullptr; }), true);
+    (eng::Engine::addResetHook([] { CollectingController::instance = nullptr; }), true);
 }  // namespace
 
-void CollectingController::Awake() {
-    NasatoceratopsEgg = this;
-}
-
-CollectingController::~CollectingController() {
-    if (NasatoceratopsEgg == this) {
-        NasatoceratopsEgg = nullptr;
+void Collection::Add() {
+    if (currentCount < maxCount) {
+        ++currentCount;
     }
 }
 
-void CollectingController::reflect(eng::Reflector& r) {
-    r.field("currentCount", &CollectingController::currentCount);
+void CollectingController::Awake() {
+    instance = this;
+    const std::shared_ptr<Veldrin::Save::SaveTemp> saved = ParseObjects::instance().Temp();
+    NasatoceratopsEgg = {"Nasatoceratops_Egg", 100011, 20,
+                         saved ? saved->NasatoceratopsEggCollectionCount : 0};
+}
+
+CollectingController::~CollectingController() {
+    if (instance == this) {
+        instance = nullptr;
+    }
 }
 
 void CollectingController::CheckCollection(const UniqueObject& object) {
-    if (object.typeId == kCollectionId && currentCount < maxCount) {
-        ++currentCount;
+    if (object.typeId != NasatoceratopsEgg.id) {
+        return;
+    }
+    NasatoceratopsEgg.Add();
+    if (PanelInteraction* panel = PanelInteraction::instance()) {
+        panel->ShowCollection();
     }
 }

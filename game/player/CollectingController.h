@@ -1,27 +1,36 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 
 class UniqueObject;
 
-// A collection of world pick-ups (the eggs of one species). The collecting itself arrives with the
-// HUD; the count the saves keep is here.
+// A collection of world pick-ups: the objects of one type id, counted up to a maximum.
+struct Collection {
+    std::string name;
+    int id = 0;  // a world-object type id
+    int maxCount = 0;
+    int currentCount = 0;
+
+    // Never beyond maxCount.
+    void Add();
+    bool IsComplete() const { return currentCount >= maxCount; }
+};
+
+// The region's egg collection; the count is kept with the player's saves.
 class CollectingController : public eng::Component {
     ENGINE_COMPONENT(CollectingController)
 public:
-    // The egg collection of the region, set while its component lives; null otherwise.
-    static inline CollectingController* NasatoceratopsEgg = nullptr;
+    // The region's collection, set while its component lives; null otherwise.
+    static inline CollectingController* instance = nullptr;
 
-    int currentCount = 0;
-    static constexpr int kCollectionId = 100011;
-    static constexpr int maxCount = 20;
+    // Restored from the saved miscellaneous record when the component is made.
+    Collection NasatoceratopsEgg;
 
-    // A gathered world object: counted when it is one of the collection's (the note arrives with the
-    // HUD's collection display).
+    // A used-up world object: counted when it is one of the collection's, and the HUD's note shows.
     void CheckCollection(const UniqueObject& object);
 
     void Awake() override;
     ~CollectingController() override;
-
-    static void reflect(eng::Reflector& r);
 };

@@ -1148,8 +1148,8 @@ void MyPlayer::saveTemp() {
     temp->shelterPosition = shelterPosition;
     temp->playerRegion = SceneIsland::instance->Region;
     // Values of scene parts the region may lack are carried over from the last record, not lost.
-    temp->NasatoceratopsEggCollectionCount = CollectingController::NasatoceratopsEgg
-                                                 ? CollectingController::NasatoceratopsEgg->currentCount
+    temp->NasatoceratopsEggCollectionCount = CollectingController::instance
+                                                 ? CollectingController::instance->NasatoceratopsEgg.currentCount
                                                  : last->NasatoceratopsEggCollectionCount;
     const PanelFood* food = PanelFood::instance();
     temp->fast_food = food ? food->GetCurrentFoodName() : last->fast_food;
@@ -1411,7 +1411,7 @@ void MyPlayer::ResourceGather(UniqueObject* uniqueObject, const ResourcesTemplat
     }
     const int typeId = uniqueObject->typeId;
     if (resources.CheckDespawn(uniqueObject->uniqueId, action, resourcesTemplate)) {
-        if (CollectingController* eggs = CollectingController::NasatoceratopsEgg) {
+        if (CollectingController* eggs = CollectingController::instance) {
             eggs->CheckCollection(*uniqueObject);
         }
         MyAppodeal::ShowInterstitial("Reward_Interstitional");

@@ -8,27 +8,43 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/Observables.h"
 #include "engine/fx/Tweens.h"
+#include "engine/input/CrossPlatformInputManager.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/animals/AnimalEventRecords.h"
 #include "game/core/DefaultCollection.h"
 #include "game/core/Events.h"
+#include "game/core/Localization.h"
 #include "game/core/MusicController.h"
 #include "game/core/MyGameManager.h"
+#include "game/core/MyNetworkTime.h"
+#include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/SceneController.h"
+#include "game/core/SceneOption.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/WorldEvents.h"
+#include "game/economy/PanelShop.h"
+#include "game/economy/RewardPanel.h"
 #include "game/persistence/SavePoint.h"
+#include "game/player/CollectingController.h"
+#include "game/player/HudMenu.h"
 #include "game/player/JoystickController.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PlayerAutoTarget.h"
 #include "game/player/PlayerSound.h"
 #include "game/player/ThirdPersonCharacter.h"
+#include "game/quests/ActionEntityWhereFromShop.h"
+#include "game/quests/TutorialController.h"
+#include "game/quests/TutorialObject.h"
+#include "game/services/MyAnalytics.h"
 #include "game/world/CraftPlace.h"
 #include "game/world/DropBox.h"
 #include "game/world/DropboxController.h"
@@ -66,7 +82,33 @@ void PanelInteraction::reflect(eng::Reflector& r) {
         .field("btnActionIsDown", &PanelInteraction::btnActionIsDown)
         .field("btnAttackIsDown", &PanelInteraction::btnAttackIsDown)
         .field("checkResult", &PanelInteraction::checkResult)
-        .field("selectObject", &PanelInteraction::selectObject);
+        .field("selectObject", &PanelInteraction::selectObject)
+        .field("GiftButton", &PanelInteraction::GiftButton)
+        .field("GiftTimer", &PanelInteraction::GiftTimer)
+        .field("GiftImage", &PanelInteraction::GiftImage)
+        .field("GiftKD", &PanelInteraction::GiftKD)
+        .field("SpecialOffer", &PanelInteraction::SpecialOffer)
+        .field("DinoOffer", &PanelInteraction::DinoOffer)
+        .field("GoldenItemsOffer", &PanelInteraction::GoldenItemsOffer)
+        .field("CoinOfferSprite", &PanelInteraction::CoinOfferSprite)
+        .field("SapphireOfferSprite", &PanelInteraction::SapphireOfferSprite)
+        .field("AxeOfferSprite", &PanelInteraction::AxeOfferSprite)
+        .field("PickaxeOfferSprite", &PanelInteraction::PickaxeOfferSprite)
+        .field("PterodactylOfferSprite", &PanelInteraction::PterodactylOfferSprite)
+        .field("KentrosaurusOfferSprite", &PanelInteraction::KentrosaurusOfferSprite)
+        .field("_offerType", &PanelInteraction::_offerType)
+        .field("OfferPanel", &PanelInteraction::OfferPanel)
+        .field("Collection", &PanelInteraction::Collection)
+        .field("CollectionText", &PanelInteraction::CollectionText)
+        .field("CollectionCurrentText", &PanelInteraction::CollectionCurrentText)
+        .field("CollectionOutOffText", &PanelInteraction::CollectionOutOffText)
+        .field("CollectionMaxText", &PanelInteraction::CollectionMaxText)
+        .field("Inventory", &PanelInteraction::Inventory)
+        .field("SwimmingActive", &PanelInteraction::SwimmingActive)
+        .field("GroundAvtive", &PanelInteraction::GroundAvtive)
+        .field("_giftArrowPosition", &PanelInteraction::_giftArrowPosition)
+        .field("_inventoryArrowPosition", &PanelInteraction::_inventoryArrowPosition)
+        .field("_joystick", &PanelInteraction::_joystick);
     r.method("AutoTargetRepeating", &PanelInteraction::AutoTargetRepeating)
         .method("CheckDistanceRepeating", &PanelInteraction::CheckDistanceRepeating)
         .method("ActionEnd", &PanelInteraction::ActionEnd)
@@ -75,7 +117,28 @@ void PanelInteraction::reflect(eng::Reflector& r) {
         .method("BtnActionUp", &PanelInteraction::BtnActionUp)
         .method("BtnAttackDown", &PanelInteraction::BtnAttackDown)
         .method("BtnAttackUp", &PanelInteraction::BtnAttackUp)
-        .method("ClearSelectObject", &PanelInteraction::ClearSelectObject);
+        .method("ClearSelectObject", &PanelInteraction::ClearSelectObject)
+        .method("StopGiftTimer", &PanelInteraction::StopGiftTimer)
+        .method("UpdateGiftTimer", &PanelInteraction::UpdateGiftTimer)
+        .method("OnGiftClick", &PanelInteraction::OnGiftClick)
+        .method("UpdateIndicator", &PanelInteraction::UpdateIndicator)
+        .method("UpdateDinoIndicator", &PanelInteraction::UpdateDinoIndicator)
+        .method("UpdateGoldenWeapon", &PanelInteraction::UpdateGoldenWeapon)
+        .method("SetIndicators", &PanelInteraction::SetIndicators)
+        .method("OnButtonSpecialOfferClick", &PanelInteraction::OnButtonSpecialOfferClick)
+        .method("OnDinoOfferButtonClick", &PanelInteraction::OnDinoOfferButtonClick)
+        .method("OnGoldenItemsOfferButtonClick", &PanelInteraction::OnGoldenItemsOfferButtonClick)
+        .method("ShowCollection", &PanelInteraction::ShowCollection)
+        .method("OpenInventory", &PanelInteraction::OpenInventory)
+        .method("OnWaterEnter", &PanelInteraction::OnWaterEnter)
+        .method("OnGroundEnter", &PanelInteraction::OnGroundEnter)
+        .method("OnWaterSwimming", &PanelInteraction::OnWaterSwimming)
+        .method("UnderWaterSwimming", &PanelInteraction::UnderWaterSwimming)
+        .method("BtnMoveUpPointerDown", &PanelInteraction::BtnMoveUpPointerDown)
+        .method("BtnMoveDownPointerDown", &PanelInteraction::BtnMoveDownPointerDown)
+        .method("BtnMovePointerUp", &PanelInteraction::BtnMovePointerUp)
+        .method("BuildButtonOn", &PanelInteraction::BuildButtonOn)
+        .method("BuildButtonOff", &PanelInteraction::BuildButtonOff);
 }
 
 PanelInteraction* PanelInteraction::instance() {
@@ -90,6 +153,8 @@ void PanelInteraction::OnEnable() {
     InvokeRepeating("AutoTargetRepeating", WAIT_TIME, WAIT_TIME);
     InvokeRepeating("CheckDistanceRepeating", WAIT_TIME, WAIT_TIME);
     subscribe(true);
+    UpdateIndicator();
+    CreateVirtualAxes();
 }
 
 void PanelInteraction::OnDisable() {
@@ -97,6 +162,7 @@ void PanelInteraction::OnDisable() {
     CancelInvoke("AutoTargetRepeating");
     CancelInvoke("CheckDistanceRepeating");
     subscribe(false);
+    DestroyVirtualAxes();
 }
 
 void PanelInteraction::subscribe(bool on) {
@@ -716,4 +782,333 @@ void PanelInteraction::OnApplicationFocus(bool hasFocus) {
     btnActionIsDown = false;
     btnAttackIsDown = false;
     WorldEvents::EventActionBtn(false);
+    // A finger lifted while the window was away must not leave the avatar rising or sinking.
+    setSwimmingAxis(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The daily gift
+
+namespace {
+
+using Step = TutorialController::TutorialSteps;
+using Veldrin::Interface::Game::Shop::PanelShop;
+
+plat::DateTime networkNow() {
+    return MyNetworkTime::Instance().GetTimeUTC();
+}
+
+void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void setText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (text) {
+        text->setText(value);
+    }
+}
+
+std::string twoDigits(std::int64_t n) {
+    return (n <= 9 ? "0" : "") + std::to_string(n);
+}
+
+}  // namespace
+
+void PanelInteraction::setGiftReady(bool ready) {
+    if (GiftButton) {
+        GiftButton->setInteractable(ready);
+    }
+    if (GiftImage) {
+        GiftImage->color.a = ready ? 1.0f : 0.5f;
+    }
+    if (ready) {
+        setText(GiftTimer, "");
+    }
+}
+
+void PanelInteraction::startGiftCountdown(plat::DateTime endTime) {
+    _gifttimerDispose.Dispose();
+    GiftEndTime = endTime;
+    _gifttimerDispose = eng::Observables::Interval(1, eng::TimeKind::Real)
+                            .Subscribe([this, endTime](std::int64_t) { UpdateGifttimer(endTime); })
+                            .AddTo(this);
+}
+
+void PanelInteraction::StartGiftTimer(plat::DateTime endTime) {
+    setGiftReady(false);
+    startGiftCountdown(endTime);
+}
+
+void PanelInteraction::UpdateGiftTimer(float minutes) {
+    setGiftReady(false);
+    startGiftCountdown(networkNow().addMinutes(minutes));
+}
+
+void PanelInteraction::UpdateGifttimer(plat::DateTime endTime) {
+    const plat::TimeSpan remaining = endTime - networkNow();
+    if (remaining < plat::TimeSpan::fromSeconds(1)) {
+        _gifttimerDispose.Dispose();
+        setGiftReady(true);
+        return;
+    }
+    setText(GiftTimer, TimerFormat(remaining));
+}
+
+std::string PanelInteraction::TimerFormat(plat::TimeSpan span) {
+    const std::int64_t seconds = span.ticks / plat::TimeSpan::ticksPerSecond;
+    const std::int64_t hours = seconds / 3600;
+    const std::int64_t minutes = seconds / 60 % 60;
+    std::string text;
+    if (hours >= 1) {
+        text += std::to_string(hours) + ":";
+    }
+    if (minutes > 0 || hours >= 1) {
+        text += twoDigits(minutes) + ":";
+    }
+    return text + twoDigits(seconds % 60);
+}
+
+void PanelInteraction::StopGiftTimer() {
+    setGiftReady(true);
+    _gifttimerDispose.Dispose();
+    GiftEndTime = networkNow();
+}
+
+void PanelInteraction::OnGiftClick() {
+    std::vector<ShopTemplateActionsItems> items;
+    std::vector<ShopTemplateActionsMoney> moneys;
+    if (TutorialController::IsActiveAt(Step::Gift)) {
+        MyAnalytics::Tutorial(2);
+        TutorialController::instance->SetStep(Step::Inventory);
+        items.emplace_back("DodoEgg", 100);
+    } else {
+        moneys.emplace_back("GOLD", Currency::GOLD, 400);
+        MyAnalytics::AddCurrency(moneys, "Gift");
+    }
+    RewardPanel::Instance().Show(items, moneys, {}, 0, ActionEntityWhereFromShop{});
+    MyAnalytics::DailyGift(MyPlayer::instance().statistic->daysCount + 1);
+    UpdateGiftTimer(GiftKD);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The shop badge and the offer shortcuts
+
+void PanelInteraction::UpdateIndicator() {
+    if (!SceneOption::instance || TutorialController::IsAt(Step::Gift)) {
+        return;
+    }
+    PanelShop& shop = PanelShop::Instance();
+    const bool badge = shop.CheckShopIndicator();
+    _offerType = shop.CheckSpecialOffer();
+    const std::shared_ptr<eng::Sprite>* picture = nullptr;
+    switch (_offerType) {
+        case SpectialOfferType::Sapphire:
+            picture = &SapphireOfferSprite;
+            break;
+        case SpectialOfferType::Gold:
+            picture = &CoinOfferSprite;
+            break;
+        case SpectialOfferType::Axe:
+            picture = &AxeOfferSprite;
+            break;
+        case SpectialOfferType::PickAxe:
+            picture = &PickaxeOfferSprite;
+            break;
+        default:
+            break;
+    }
+    if (picture && SpecialOffer) {
+        SpecialOffer->setSprite(*picture);
+    }
+    if (const PanelOption* menu = SceneOption::instance->panelOption.get()) {
+        setActive(menu->ShopIndicator, badge);
+    }
+    shop.UpdateIndicators();
+}
+
+void PanelInteraction::UpdateDinoIndicator() {
+    if (TutorialController::IsAt(Step::Gift) || !DinoOffer) {
+        return;
+    }
+    const PlayerPetCollection& pets = MyPlayer::instance().petCollection;
+    if (!pets.isTame("Pterodactyl")) {
+        DinoOffer->setSprite(PterodactylOfferSprite);
+    } else if (!pets.isTame("Kentrosaurus")) {
+        DinoOffer->setSprite(KentrosaurusOfferSprite);
+    }
+}
+
+// The golden-items button keeps its picture whatever the player owns.
+void PanelInteraction::UpdateGoldenWeapon() {}
+
+void PanelInteraction::SetIndicators() {
+    UpdateDinoIndicator();
+    UpdateGoldenWeapon();
+}
+
+void PanelInteraction::openShopOn(SpectialOfferType type) {
+    if (!OpenMenuTab(OptionTabs::Shop)) {
+        return;
+    }
+    PanelShop::Instance().OpenSpecialOffer(type);
+    ReportShopPageView("ANNOUNCEMENT");
+}
+
+void PanelInteraction::later(float seconds, void (PanelInteraction::*what)()) {
+    eng::Observables::Timer(seconds, eng::TimeKind::Real)
+        .Subscribe([this, what](std::int64_t) { (this->*what)(); })
+        .AddTo(this);
+}
+
+void PanelInteraction::OnButtonSpecialOfferClick() {
+    openShopOn(_offerType);
+}
+
+void PanelInteraction::OnDinoOfferButtonClick() {
+    openShopOn(SpectialOfferType::Special);
+    later(kOfferRefreshDelay, &PanelInteraction::UpdateDinoIndicator);
+}
+
+void PanelInteraction::OnGoldenItemsOfferButtonClick() {
+    openShopOn(SpectialOfferType::Special);
+    later(kOfferRefreshDelay, &PanelInteraction::UpdateGoldenWeapon);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The egg note and the inventory button
+
+void PanelInteraction::ShowCollection() {
+    const CollectingController* eggs = CollectingController::instance;
+    if (!eggs || !Collection) {
+        return;
+    }
+    setText(CollectionText, Localization::GetText("#Egg_Laying_take"));
+    setText(CollectionCurrentText, std::to_string(eggs->NasatoceratopsEgg.currentCount));
+    setText(CollectionOutOffText, Localization::GetText("#Of"));
+    setText(CollectionMaxText, std::to_string(eggs->NasatoceratopsEgg.maxCount));
+    Collection->SetActive(true);
+    eng::Observables::Timer(kCollectionShowTime, eng::TimeKind::Real)
+        .Subscribe([note = Collection](std::int64_t) { setActive(note, false); })
+        .AddTo(this);
+}
+
+void PanelInteraction::OpenInventory() {
+    OpenMenuTab(OptionTabs::Bag);
+    if (TutorialController::IsActiveAt(Step::Inventory)) {
+        MyAnalytics::Tutorial(4);
+        TutorialController::instance->SetStep(Step::DinoInventory);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Swimming and ground buttons
+
+void PanelInteraction::OnWaterEnter() {
+    for (const auto& o : SwimmingActive) {
+        setActive(o, true);
+    }
+    for (const auto& o : GroundAvtive) {
+        setActive(o, false);
+    }
+}
+
+void PanelInteraction::OnGroundEnter() {
+    for (const auto& o : SwimmingActive) {
+        setActive(o, false);
+    }
+    for (const auto& o : GroundAvtive) {
+        setActive(o, true);
+    }
+}
+
+namespace {
+
+// The rise button at the surface: there is nothing to rise to.
+void setRiseButton(const std::vector<eng::Ref<eng::GameObject>>& swimming, bool usable) {
+    eng::GameObject* rise = swimming.empty() ? nullptr : swimming.front().get();
+    eng::Image* image = rise ? rise->GetComponent<eng::Image>() : nullptr;
+    if (!image) {
+        return;
+    }
+    image->raycastTarget = usable;
+    image->color = usable ? eng::Color::white() : eng::Color(1, 1, 1, 0);
+}
+
+}  // namespace
+
+void PanelInteraction::OnWaterSwimming() {
+    setRiseButton(SwimmingActive, false);
+}
+
+void PanelInteraction::UnderWaterSwimming() {
+    setRiseButton(SwimmingActive, true);
+}
+
+void PanelInteraction::CreateVirtualAxes() {
+    if (m_swimmingVirtualAxis) {
+        return;
+    }
+    // The HUD's swim buttons may have registered it first; then this panel drives theirs.
+    m_swimmingVirtualAxis = eng::CrossPlatformInputManager::VirtualAxisReference(SWIMMING_AXIS_NAME);
+    ownsSwimmingAxis_ = !m_swimmingVirtualAxis;
+    if (ownsSwimmingAxis_) {
+        m_swimmingVirtualAxis = std::make_shared<eng::VirtualAxis>(SWIMMING_AXIS_NAME);
+        eng::CrossPlatformInputManager::RegisterVirtualAxis(m_swimmingVirtualAxis);
+    }
+}
+
+void PanelInteraction::DestroyVirtualAxes() {
+    if (m_swimmingVirtualAxis && ownsSwimmingAxis_) {
+        m_swimmingVirtualAxis->Remove();
+    }
+    m_swimmingVirtualAxis = nullptr;
+    ownsSwimmingAxis_ = false;
+}
+
+void PanelInteraction::setSwimmingAxis(float value) {
+    if (m_swimmingVirtualAxis) {
+        m_swimmingVirtualAxis->Update(value);
+    }
+    if (eng::CrossPlatformInputManager::AxisExists(SWIMMING_AXIS_NAME)) {
+        eng::CrossPlatformInputManager::SetAxis(SWIMMING_AXIS_NAME, value);
+    }
+}
+
+void PanelInteraction::BtnMoveUpPointerDown() {
+    setSwimmingAxis(1);
+}
+
+void PanelInteraction::BtnMoveDownPointerDown() {
+    setSwimmingAxis(-1);
+}
+
+void PanelInteraction::BtnMovePointerUp() {
+    setSwimmingAxis(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The build button
+
+namespace {
+
+eng::GameObject* buildButton() {
+    const SceneController* hud = SceneController::instance;
+    const TutorialObject* tutorial = hud ? hud->tutorialObject.get() : nullptr;
+    return tutorial ? tutorial->bntbuild.get() : nullptr;
+}
+
+}  // namespace
+
+void PanelInteraction::BuildButtonOn() {
+    if (eng::GameObject* button = buildButton()) {
+        button->SetActive(true);
+    }
+}
+
+void PanelInteraction::BuildButtonOff() {
+    if (eng::GameObject* button = buildButton()) {
+        button->SetActive(false);
+    }
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/fx/Disposable.h"
 #include "engine/physics/Physics.h"
+#include "game/economy/SpectialOfferType.h"
 #include "platform/text/DateTime.h"
 
 namespace eng {
@@ -15,7 +18,9 @@ class Button;
 class GameObject;
 class Image;
 class Sprite;
+class Text;
 class Transform;
+class VirtualAxis;
 }  // namespace eng
 
 class CraftPlace;
@@ -36,7 +41,9 @@ struct ResourcesTemplate;
 // automatically from the player's sensing volume), tests whether it is within reach, classifies it
 // and shows the matching icons on the action and attack buttons, which it keeps enabled only while
 // the object is reachable. The buttons turn the selection into deeds through the character's clips,
-// whose events come back here through the model's relay.
+// whose events come back here through the model's relay. It also carries the HUD's smaller controls:
+// the daily gift, the offer shortcuts, the egg-collection note, the inventory button, the swimming and
+// ground button sets with the swim axis, and the build button.
 class PanelInteraction : public eng::Component {
     ENGINE_COMPONENT(PanelInteraction)
 public:
@@ -57,9 +64,6 @@ public:
 
     // Period of the automatic targeting and of the distance watch.
     static constexpr float WAIT_TIME = 0.1f;
-
-    // The daily gift's end time (network clock).
-    plat::DateTime GiftEndTime;
 
     // The panel is shown; the look surface forwards taps only then.
     bool isShow = false;
@@ -132,21 +136,72 @@ public:
     // End of a gathering or opening clip: the next cycle while the button is held, else the hands back.
     void OnActionEnd();
 
-    void UpdateIndicator() { ++indicatorUpdates; }
-    void OnGroundEnter() { onGround = true; }
-    // The swim buttons instead of the ground buttons.
-    void OnWaterEnter() { onGround = false; }
-    // The first swim button (rising) inert at the surface, active under water.
-    void OnWaterSwimming() { riseButton = false; }
-    void UnderWaterSwimming() { riseButton = true; }
-    void BuildButtonOn() { buildButton = true; }
-    void BuildButtonOff() { buildButton = false; }
-    void StartGiftTimer(plat::DateTime endTime) { GiftEndTime = endTime; }
+    // The daily gift: claimable every GiftKD minutes of network time.
+    static constexpr float kGiftKD = 1440;
+    static constexpr const char* SWIMMING_AXIS_NAME = "SwimmingVirtualAxis";
+    // How long the egg note shows, and when a shortcut's picture is looked at again (real time).
+    static constexpr float kCollectionShowTime = 2;
+    static constexpr float kOfferRefreshDelay = 300;
 
-    int indicatorUpdates = 0;
-    bool onGround = false;
-    bool riseButton = false;
-    bool buildButton = false;
+    eng::Ref<eng::Button> GiftButton;
+    eng::Ref<eng::Text> GiftTimer;
+    eng::Ref<eng::Image> GiftImage;
+    // When the next gift can be claimed (network clock).
+    plat::DateTime GiftEndTime;
+    float GiftKD = kGiftKD;
+    // The running one-second countdown.
+    eng::Disposable _gifttimerDispose;
+
+    eng::Ref<eng::Image> SpecialOffer, DinoOffer, GoldenItemsOffer;
+    std::shared_ptr<eng::Sprite> CoinOfferSprite, SapphireOfferSprite, AxeOfferSprite, PickaxeOfferSprite,
+        PterodactylOfferSprite, KentrosaurusOfferSprite;
+    SpectialOfferType _offerType = SpectialOfferType::None;
+    eng::Ref<eng::GameObject> OfferPanel;
+
+    eng::Ref<eng::GameObject> Collection;
+    eng::Ref<eng::Text> CollectionText, CollectionCurrentText, CollectionOutOffText, CollectionMaxText;
+
+    eng::Ref<eng::Button> Inventory;
+    std::vector<eng::Ref<eng::GameObject>> SwimmingActive;
+    std::vector<eng::Ref<eng::GameObject>> GroundAvtive;
+    std::shared_ptr<eng::VirtualAxis> m_swimmingVirtualAxis;
+    // Read by the tutorial.
+    eng::Ref<eng::Transform> _giftArrowPosition, _inventoryArrowPosition;
+    eng::Ref<eng::GameObject> _joystick;
+
+    // The gift countdown.
+    void StartGiftTimer(plat::DateTime endTime);
+    void UpdateGiftTimer(float minutes);
+    void UpdateGifttimer(plat::DateTime endTime);
+    static std::string TimerFormat(plat::TimeSpan span);
+    void StopGiftTimer();
+    void OnGiftClick();
+
+    // The shop badge and the offer shortcuts.
+    void UpdateIndicator();
+    void UpdateDinoIndicator();
+    void UpdateGoldenWeapon();
+    void SetIndicators();
+    void OnButtonSpecialOfferClick();
+    void OnDinoOfferButtonClick();
+    void OnGoldenItemsOfferButtonClick();
+
+    void ShowCollection();
+    void OpenInventory();
+
+    // The swimming and ground button sets and the swim axis.
+    void OnWaterEnter();
+    void OnGroundEnter();
+    void OnWaterSwimming();
+    void UnderWaterSwimming();
+    void BtnMoveUpPointerDown();
+    void BtnMoveDownPointerDown();
+    void BtnMovePointerUp();
+    void CreateVirtualAxes();
+    void DestroyVirtualAxes();
+
+    void BuildButtonOn();
+    void BuildButtonOff();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -171,6 +226,13 @@ private:
     // The selection is a creature: its kind, no resource definition, its object.
     bool animalSelected() const;
     void setOverlay(eng::Image* image, float fill);
+    void setGiftReady(bool ready);
+    void startGiftCountdown(plat::DateTime endTime);
+    void setSwimmingAxis(float value);
+    void openShopOn(SpectialOfferType type);
+    void later(float seconds, void (PanelInteraction::*what)());
+    // Registered by this panel (another control may have registered the axis first).
+    bool ownsSwimmingAxis_ = false;
 };
 
 template <>

@@ -16,6 +16,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
+#include "game/quests/TutorialObject.h"
 #include "game/world/SceneIsland.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -76,6 +77,10 @@ protected:
         cave->SetActive(false);
         controller->caveEffect = eng::Ref<eng::GameObject>(cave);
         interaction = eng::GameObject::Create("PanelInteraction", hud)->AddComponent<PanelInteraction>();
+        auto* tutorial = root->AddComponent<TutorialObject>();
+        buildButton = eng::GameObject::Create("BtnBuild", hud);
+        tutorial->bntbuild = eng::Ref<eng::GameObject>(buildButton);
+        controller->tutorialObject = eng::Ref<TutorialObject>(tutorial);
     }
     void TearDown() override {
         Events::ResetForTests();
@@ -110,6 +115,7 @@ protected:
     SceneController* controller = nullptr;
     eng::GameObject* cave = nullptr;
     PanelInteraction* interaction = nullptr;
+    eng::GameObject* buildButton = nullptr;
 };
 
 using Names = std::vector<std::string>;
@@ -139,7 +145,7 @@ TEST_F(SceneLoadingTest, ARegionChangeSwapsTheRegionAndItsExtraScenesBehindTheLo
     EXPECT_FALSE(loading->IsLoading);
     EXPECT_FALSE(screenShows());
     EXPECT_TRUE(cave->activeSelf()) << "no weather in the cave";
-    EXPECT_FALSE(interaction->buildButton);
+    EXPECT_FALSE(buildButton->activeSelf());
     frames(3);
     EXPECT_EQ(extrasLoaded(), Names{}) << "the cave's extra scene is for the top quality only";
 
@@ -150,7 +156,7 @@ TEST_F(SceneLoadingTest, ARegionChangeSwapsTheRegionAndItsExtraScenesBehindTheLo
     EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "Island_A");
     EXPECT_EQ(loading->SpawnMode, SceneLoading::spawnMode::SPAWNPOINT);
     EXPECT_FALSE(cave->activeSelf());
-    EXPECT_TRUE(interaction->buildButton);
+    EXPECT_TRUE(buildButton->activeSelf());
     EXPECT_EQ(extrasLoaded(), (Names{"Trees_Far", "Trees_Near"}));
 }
 

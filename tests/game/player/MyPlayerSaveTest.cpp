@@ -17,6 +17,7 @@
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
 #include "game/core/SceneCollection.h"
+#include "game/core/SceneController.h"
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/PetsData.h"
 #include "game/persistence/SaveChest.h"
@@ -31,6 +32,7 @@
 #include "game/player/PanelInteraction.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
+#include "game/quests/TutorialObject.h"
 #include "game/world/RainController.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
@@ -86,7 +88,13 @@ protected:
         island->Region = "Island_1";
         root->SetActive(true);  // the root makes the avatar as it wakes
         island->player->transform()->setPosition(at);
-        food = root->AddComponent<PanelFood>();
+        food = test::quickFoodPanel(*root, {"Blue_Lychee", "Red_Berries"});
+        auto* hud = eng::GameObject::Create("HUD")->AddComponent<SceneController>();
+        auto* tutorial = hud->gameObject()->AddComponent<TutorialObject>();
+        buildButton = eng::GameObject::Create("BtnBuild");
+        buildButton->SetActive(false);
+        tutorial->bntbuild = eng::Ref<eng::GameObject>(buildButton);
+        hud->tutorialObject = eng::Ref<TutorialObject>(tutorial);
         weather = root->AddComponent<WeatherController>();
         weather->rainController = root->AddComponent<RainController>();
     }
@@ -103,6 +111,7 @@ protected:
 
     SceneIsland* island = nullptr;
     PanelFood* food = nullptr;
+    eng::GameObject* buildButton = nullptr;
     WeatherController* weather = nullptr;
 };
 
@@ -111,7 +120,7 @@ protected:
 TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     makeIsland();
     MyPlayer& p = player();
-    island->gameObject()->AddComponent<CollectingController>()->currentCount = 3;
+    island->gameObject()->AddComponent<CollectingController>()->NasatoceratopsEgg.currentCount = 3;
     std::shared_ptr<NPCTemplate> lion = ParseObjects::instance().npcs()->GetTemplateByName("Lion");
     ASSERT_TRUE(lion);
     p.petCollection.BuyPet(lion, NPCColorEnum::BLUE);  // writes the tamed-pets record
@@ -278,7 +287,7 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     ASSERT_FALSE(bags.hp.empty());
     EXPECT_FLOAT_EQ(bags.hp.back(), hp) << "the health bar is told the restored value";
     EXPECT_EQ(panel->GiftEndTime, giftEnd);
-    EXPECT_TRUE(panel->buildButton) << "Island_1 allows building";
+    EXPECT_TRUE(buildButton->activeSelf()) << "Island_1 allows building";
     EXPECT_FALSE(character->isDeath) << "the avatar leaves the death pose";
 
     // The active pet's snapshot and the tamed pets.

@@ -678,7 +678,7 @@ TEST_F(MyPlayerTest, DroppingHandsRecordsToTheGround) {
 
 TEST_F(MyPlayerTest, FoodFillsAnEmptyQuickSlotAndEnoughEggsCountAsCollected) {
     engine().scenes().CreateScene("Main");
-    auto* food = eng::GameObject::Create("Hud")->AddComponent<PanelFood>();
+    PanelFood* food = test::quickFoodPanel(*eng::GameObject::Create("Hud"), {"Red_Berries", "Banana"});
     std::vector<std::map<std::string, std::string>> collected;
     DevToDevAnalytics::SetOutletForTests(
         [&](const std::string& name, const std::map<std::string, std::string>& p) {

@@ -10,6 +10,7 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PanelFood.h"
 #include "game/services/DevToDevAnalytics.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -79,6 +80,17 @@ private:
 
 // A fresh player model on the shipped design data, with item definitions of exact values added for
 // the cases that need them.
+// A quick food panel on `owner` whose picker counts these foods, in this order.
+inline PanelFood* quickFoodPanel(eng::GameObject& owner, const std::vector<std::string>& foods) {
+    auto* panel = owner.AddComponent<PanelFood>();
+    for (const std::string& name : foods) {
+        auto* icon = eng::GameObject::Create(name)->AddComponent<FoodIcons>();
+        icon->FoodName = name;
+        panel->AllFoodIcons.emplace_back(icon);
+    }
+    return panel;
+}
+
 class PlayerTest : public HeadlessTest {
 protected:
     void SetUp() override {

@@ -16,7 +16,9 @@
 #include "game/core/Localization.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeTemplate.h"
+#include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
+#include "game/economy/PanelShop.h"
 #include "game/persistence/SavePlayerItems.h"
 #include "game/player/PanelInteraction.h"
 #include "game/player/PlayerSound.h"
@@ -201,15 +203,18 @@ TEST_F(PlayerItemsColectionTest, AddItemAppendsAndAnnouncesTheWholeCount) {
 }
 
 TEST_F(PlayerItemsColectionTest, FirstToolsRefreshTheShopIndicator) {
-    auto* panel = eng::GameObject::Create("PanelInteraction")->AddComponent<PanelInteraction>();
+    eng::GameObject::Create("Menu")->AddComponent<SceneOption>();  // the badge is refreshed with a menu only
+    eng::GameObject::Create("PanelInteraction")->AddComponent<PanelInteraction>();
+    const int& refreshes = Veldrin::Interface::Game::Shop::PanelShop::Instance().indicatorUpdates;
+    const int enabled = refreshes;
     bag.AddItem(1, kWood, 5);
     bag.AddItemSilently(2, kPrimalAxe, 1);  // silent: no refresh either
-    EXPECT_EQ(panel->indicatorUpdates, 0);
+    EXPECT_EQ(refreshes - enabled, 0);
     bag.AddItem(3, kPrimalAxe, 1);
     bag.AddItem(4, kPrimalPickaxe, 1);
-    EXPECT_EQ(panel->indicatorUpdates, 2);
+    EXPECT_EQ(refreshes - enabled, 2);
     bag.DeleteItem(bag.Items.front());  // every delete refreshes it
-    EXPECT_EQ(panel->indicatorUpdates, 3);
+    EXPECT_EQ(refreshes - enabled, 3);
 }
 
 TEST_F(PlayerItemsColectionTest, UpdateItemRaisesOneEventPerChangedValueInFixedOrder) {

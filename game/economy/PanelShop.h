@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "game/economy/ShopItemType.h"
+#include "game/economy/SpectialOfferType.h"
+
+namespace Veldrin::Interface::Game::Shop {
+
+// The shop window of the in-game menu, as far as the HUD asks it. The window, its tabs and their free
+// entries come with the economy; until then it answers with what it was given and keeps what it was
+// asked to do.
+class PanelShop {
+public:
+    static PanelShop& Instance();
+
+    // The page shown, and the type the gold page's scroller shows.
+    ShopItemType selectType = ShopItemType::ITEM;
+    ShopItemType goldPageItemType = ShopItemType::GOLD;
+
+    // The answers of the two checks.
+    bool shopIndicator = false;
+    SpectialOfferType specialOffer = SpectialOfferType::None;
+    // What was asked.
+    int indicatorUpdates = 0;
+    std::vector<SpectialOfferType> openedOffers;
+
+    bool CheckShopIndicator() const { return shopIndicator; }
+    SpectialOfferType CheckSpecialOffer() const { return specialOffer; }
+    void UpdateIndicators() { ++indicatorUpdates; }
+    void OpenSpecialOffer(SpectialOfferType type) { openedOffers.push_back(type); }
+};
+
+}  // namespace Veldrin::Interface::Game::Shop
