@@ -43,6 +43,8 @@ enum class ScriptedStepKind {
     ExpectItem,
     ExpectEquipped,
     ExpectWorn,
+    Spawn,
+    ExpectSounds,
 };
 
 struct ScriptedStep {

@@ -66,6 +66,8 @@ private:
     bool expectItem(const ScriptedStep& step);
     bool expectEquipped(const ScriptedStep& step);
     bool expectWorn(const ScriptedStep& step);
+    bool spawn(const ScriptedStep& step);
+    bool expectSounds(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);
