@@ -103,6 +103,8 @@ const Form kForms[] = {
     {"expect worn", ScriptedStepKind::ExpectWorn, "ITEM true|false", 2},
     {"expect resource", ScriptedStepKind::ExpectResource, "ID alive|gone", 2},
     {"expect despawned", ScriptedStepKind::ExpectDespawned, "ID true|false", 2},
+    {"spawn", ScriptedStepKind::Spawn, "TEMPLATE X Y Z", 4},
+    {"expect sounds", ScriptedStepKind::ExpectSounds, "PATH N|N+", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -215,11 +217,16 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             return true;
-        case ScriptedStepKind::ExpectItem: {
+        case ScriptedStepKind::ExpectItem:
+        case ScriptedStepKind::ExpectSounds: {
+            // "N+" expects at least N: drops are rolled, and steps come as the cadence falls.
             const std::string written = withoutAtLeast(a[1], step.flag);
             long count = 0;
             if (!eng::detail::parseInteger(written, count) || count < 0 || count > INT_MAX) {
-                error = "expect item needs a whole number of items from 0, or N+, not \"" + a[1] + "\"";
+                const bool item = step.kind == ScriptedStepKind::ExpectItem;
+                error = std::string(item ? "expect item needs a whole number of items"
+                                         : "expect sounds needs a whole number of sounds") +
+                        " from 0, or N+, not \"" + a[1] + "\"";
                 return false;
             }
             step.number = static_cast<double>(count);
@@ -251,13 +258,16 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         }
         case ScriptedStepKind::Move:
-        case ScriptedStepKind::Place: {
+        case ScriptedStepKind::Place:
+        case ScriptedStepKind::Spawn: {
             const bool move = step.kind == ScriptedStepKind::Move;
             for (std::size_t i = move ? 0 : 1; i < a.size(); ++i) {
                 double v = 0;
                 if (!readFinite(a[i], v)) {
-                    error =
-                        std::string(move ? "move" : "place") + " needs finite numbers, not \"" + a[i] + "\"";
+                    const char* what = move                                   ? "move"
+                                       : step.kind == ScriptedStepKind::Place ? "place"
+                                                                              : "spawn";
+                    error = std::string(what) + " needs finite numbers, not \"" + a[i] + "\"";
                     return false;
                 }
                 step.numbers.push_back(v);

@@ -45,6 +45,8 @@ enum class ScriptedStepKind {
     ExpectWorn,
     ExpectResource,
     ExpectDespawned,
+    Spawn,
+    ExpectSounds,
 };
 
 struct ScriptedStep {

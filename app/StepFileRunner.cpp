@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DrawnCheck.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -156,6 +157,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectResource(step);
         case ScriptedStepKind::ExpectDespawned:
             return expectDespawned(step);
+        case ScriptedStepKind::Spawn:
+            return spawn(step);
+        case ScriptedStepKind::ExpectSounds:
+            return expectSounds(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -671,6 +676,36 @@ bool StepFileRunner::expectDespawned(const ScriptedStep& step) {
     if (despawned != step.flag) {
         return fail(step, "expect despawned " + step.args[0] + ": " +
                               (despawned ? "a despawn record holds it" : "no despawn record holds it"));
+    }
+    return true;
+}
+
+bool StepFileRunner::spawn(const ScriptedStep& step) {
+    eng::GameObject* object = eng::Instantiate(step.args[0]);
+    if (!object) {
+        return fail(step, "spawn " + step.args[0] + ": there is no object template there");
+    }
+    object->transform()->setPosition(eng::Vector3(static_cast<float>(step.numbers[0]),
+                                                  static_cast<float>(step.numbers[1]),
+                                                  static_cast<float>(step.numbers[2])));
+    return true;
+}
+
+bool StepFileRunner::expectSounds(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, "expect sounds " + path + ": there is no object there");
+    }
+    const eng::AudioSource* source = object->GetComponent<eng::AudioSource>();
+    if (!source) {
+        return fail(step, "expect sounds " + path + ": it has no AudioSource");
+    }
+    const int count = source->startCount();
+    const int expected = static_cast<int>(step.number);
+    if (step.flag ? count < expected : count != expected) {
+        return fail(step, "expect sounds " + path + ": it has started " + std::to_string(count) +
+                              ", expected " + step.args[1]);
     }
     return true;
 }

@@ -68,6 +68,8 @@ private:
     bool expectWorn(const ScriptedStep& step);
     bool expectResource(const ScriptedStep& step);
     bool expectDespawned(const ScriptedStep& step);
+    bool spawn(const ScriptedStep& step);
+    bool expectSounds(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

@@ -146,6 +146,7 @@ VoiceParams AudioSource::paramsFor(const AudioVoice& voice, bool isMain) const {
 }
 
 void AudioSource::startVoice(AudioVoice& voice, bool isMain) {
+    ++starts_;
     voice.state = State::Playing;
     voice.fresh = true;
     if (auto system = attach()) {

@@ -54,6 +54,9 @@ public:
     // many of its voices OpenAL is sounding now. Both for tests that check what reached the device.
     float outputGain() const;
     int soundingVoices() const;
+    // How many clips it has started since it was made: plays, one-shots, and delayed plays once they
+    // begin (a resume after a pause is not a start). For checks that a sound came at all, however short.
+    int startCount() const { return starts_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -84,6 +87,7 @@ private:
 
     AudioVoice main_;
     std::vector<AudioVoice> oneShots_;
+    int starts_ = 0;
     std::weak_ptr<AudioSystem> system_;
 };
 

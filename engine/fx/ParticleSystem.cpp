@@ -15,6 +15,8 @@ ENGINE_REGISTER_COMPONENT(ParticleSystem, Component)
 void ParticleSystem::reflect(Reflector& r) {
     r.field("rateOverTime", &ParticleSystem::rateOverTime)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("loop", &ParticleSystem::loop)
+        .field("duration", &ParticleSystem::duration)
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startVelocity", &ParticleSystem::startVelocity)
         .field("startSize", &ParticleSystem::startSize)
@@ -33,6 +35,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::Play() {
     playing_ = true;
+    emitted_ = 0;
 }
 
 void ParticleSystem::Stop() {
@@ -67,11 +70,24 @@ void ParticleSystem::simulate(float seconds) {
         p.position = p.position + p.velocity * seconds;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remaining <= 0; });
-    if (!playing_ || !(rateOverTime > 0) || !std::isfinite(rateOverTime)) {
+    if (!playing_) {
         owed_ = 0;
         return;
     }
-    owed_ += rateOverTime * seconds;
+    float emitting = seconds;
+    if (!loop) {
+        // Only the part of the step that falls within the play's duration emits.
+        emitting = std::clamp(duration - emitted_, 0.0f, seconds);
+        emitted_ += seconds;
+        if (emitted_ >= duration) {
+            playing_ = false;
+        }
+    }
+    if (!(rateOverTime > 0) || !std::isfinite(rateOverTime)) {
+        owed_ = 0;
+        return;
+    }
+    owed_ += rateOverTime * emitting;
     const float whole = std::floor(owed_);
     owed_ -= whole;
     Emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
@@ -79,7 +95,7 @@ void ParticleSystem::simulate(float seconds) {
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) {
-        playing_ = true;
+        Play();
     }
     RenderSystem::instance().add(*this);
 }

@@ -13,7 +13,9 @@ namespace eng {
 // A particle emitter: while playing it emits `rateOverTime` particles a second (game time) from a
 // box around its object, each flying at its start velocity until its lifetime runs out; stopped, it
 // emits no more and the live particles die out. Particles live in world space, so a moving emitter
-// leaves its drops behind. The window draws each as a streak of its colour along its flight.
+// leaves its drops behind. A system that does not loop emits for `duration` seconds after it starts
+// and then stops by itself, as a puff or a burst of sparks does. The window draws each as a streak of
+// its colour along its flight.
 class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem)
 public:
@@ -30,6 +32,9 @@ public:
     float rateOverTime = 10;
     // Plays when its object becomes active.
     bool playOnAwake = true;
+    // Emits for as long as it plays; otherwise for `duration` seconds of each play.
+    bool loop = true;
+    float duration = 5;
     // Seconds each particle lives.
     float startLifetime = 1;
     // Velocity at birth in the object's frame (turned with it).
@@ -66,7 +71,8 @@ public:
 
 private:
     bool playing_ = false;
-    float owed_ = 0;  // fraction of a particle carried to the next step
+    float owed_ = 0;     // fraction of a particle carried to the next step
+    float emitted_ = 0;  // seconds emitted since the play began
     std::vector<Particle> particles_;
     Random random_{0x5eed};
 };

@@ -772,8 +772,9 @@ void GlRenderBackend::drawSky(const Camera& camera, const RenderWorld& world, fl
 const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_ptr<const Mesh>& mesh) {
     auto found = buffers_.find(mesh.get());
     if (found != buffers_.end()) {
-        // An address can come back for a new mesh once the old one is gone.
-        if (found->second.mesh.lock() == mesh) {
+        // An address can come back for a new mesh once the old one is gone; a mesh rebuilt in place
+        // is uploaded again.
+        if (found->second.mesh.lock() == mesh && found->second.revision == mesh->revision()) {
             return &found->second;
         }
         release(found->second);
@@ -800,6 +801,7 @@ const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_pt
     }
     Buffers b;
     b.mesh = mesh;
+    b.revision = mesh->revision();
     b.indexCount = static_cast<int>(mesh->indices.size());
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);

@@ -50,6 +50,7 @@ private:
     };
     struct Buffers {
         std::weak_ptr<const Mesh> mesh;
+        std::uint64_t revision = 0;
         unsigned vao = 0;
         unsigned vbo = 0;
         unsigned ibo = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -28,11 +29,13 @@ struct HeightField {
 
 // Triangles in object space: one normal and one texture coordinate per position, three indices per
 // triangle, each going round so that the cross product of (b - a) and (c - a) points outward.
+// Colours per position are optional.
 class Mesh : public Asset {
 public:
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
+    std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
     // Set on terrain meshes: the height field the positions were made from.
     std::shared_ptr<const HeightField> heightField;
@@ -43,6 +46,12 @@ public:
     const Bounds& bounds() const { return bounds_; }
     void recalculateBounds();
 
+    // A mesh built by code goes by this name (its path's last part).
+    void setName(std::string name) { setPath(std::move(name)); }
+    // A mesh rebuilt in place says so, and back ends that keep a copy of its arrays take them again.
+    void markChanged() { ++revision_; }
+    std::uint64_t revision() const { return revision_; }
+
     // Mesh files are found by path; their triangles are read by the drawing back end that needs
     // them, so a loaded mesh is empty here.
     static std::vector<std::string> extensions() { return {".obj", ".mesh.xml"}; }
@@ -51,6 +60,7 @@ public:
 
 private:
     Bounds bounds_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace eng

@@ -40,6 +40,7 @@
 #include "game/player/MyPlayer.h"
 #include "game/player/PlayerAutoTarget.h"
 #include "game/player/PlayerSound.h"
+#include "game/player/ShootController.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/quests/ActionEntityWhereFromShop.h"
 #include "game/quests/TutorialController.h"
@@ -489,9 +490,7 @@ namespace {
 
 // A bow in hand with arrows in the quiver.
 bool bowReady() {
-    const PlayerItemsColection& items = MyPlayer::instance().items;
-    const ItemStack quiver = items.GetItemInSlot(EquipedSlot::Quiver);
-    return items.ShootingWeaponIsEqiped() && quiver && quiver->itemCount > 0;
+    return MyPlayer::instance().items.ShootingWeaponIsEqiped() && ShootController::CanAttack();
 }
 
 }  // namespace

@@ -1,37 +1,63 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/animals/PlayerPetType.h"
+#include "game/core/WeaponType.h"
 
-// The player character's sounds. The sound slots arrive with the sound effects; until then each
-// operation notes what it would have played on the scene's component, and does nothing without one.
+class MySound;
+
+// The player character's sounds: one slot per deed, and one static operation per event that picks
+// the slot from the situation (in or on the water, the item in hand). A few play only one time in
+// four, so that a run of hits or swings is not a run of the same shout. Without the component in the
+// loaded scenes, or with a slot unset, an operation says so in one log line and plays nothing.
 class PlayerSound : public eng::Component {
     ENGINE_COMPONENT(PlayerSound)
 public:
+    static void reflect(eng::Reflector& r);
+
     // The component in the loaded scenes; null when none.
     static PlayerSound* instance();
 
+    // Inventory and actions.
+    static void DropItems();
+    static void DeleteItems();
     static void Breakitem();
+    static void TakeItem();
+    static void BuyItem();
     static void EatItem();
     static void EatingDino();
+    static void CraftItem();
+    static void SetBuilding();
     static void PlayerDeath();
     static void GetDamage();
-    static void SetBuilding();
     // Mounting (true) or dismounting a pet.
     static void SetRide(bool mounted);
-    // Going under or coming up from under the water.
+    // The pet's behaviour changed; the clip of that behaviour, the last one when there is none.
+    static void SwitchPlayerPetType(PlayerPetType type);
+    // The motor's own sound of going under or coming up from under the water.
     static void SwimDown();
-    // Gathering by hand, a tool's blow on a resource of that tool type (2 axe, 3 pickaxe), a blow on
-    // a creature.
-    static void PlayerResourcesTake();
-    static void PlayerResourcesAction(int type);
+
+    // Attacks.
+    static void PlayerAttackStart();
+    static void PlayerAttack();
+    static void PlayerAttackBow();
     static void PlayerAttackAnimal();
 
-    // The operations played, in order.
-    std::vector<std::string> played;
+    // Gathering by hand, and a blow on a resource gathered by that tool type (a WeaponType number).
+    static void PlayerResourcesTake();
+    static void PlayerResourcesAction(int type);
 
-private:
-    static void play(const char* what);
+    // An item's visual is put on.
+    static void EquipItem(WeaponType type);
+
+    eng::Ref<MySound> sndCraft, sndDropItem, sndTakeItem, sndDeleteItem, sndBreakitem, sndBuyItem, sndEatItem,
+        sndPlayerDeath, sndHorseback, sndFoot, sndSetBuilding, sndEatingDino, sndSwitchPlayerPetType,
+        sndGetDamage, sndUnderwaterDamage, sndSwimDown;
+    eng::Ref<MySound> sndResourcesTake, sndAttackTree, sndAttackOtherToTree, sndAttackStone,
+        sndAttackOtherToStone;
+    eng::Ref<MySound> sndAttacksStart, sndAttacksHand, sndAttacksSpear, sndAttacksSword, sndAttacksBow,
+        sndAttacksInWater, sndAttacksAnimalWeapon, sndAttacksAnimalHand;
+    eng::Ref<MySound> sndEquipItemArmor, sndEquipItemArrow, sndEquipItemAxe, sndEquipItemSpear,
+        sndEquipItemSword, sndEquipItemTorch;
 };

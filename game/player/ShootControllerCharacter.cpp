@@ -9,6 +9,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/ShootController.h"
 #include "game/player/ThirdPersonCharacter.h"
 
 ENGINE_REGISTER_COMPONENT(ShootControllerCharacter, eng::Component)
@@ -118,8 +119,16 @@ void ShootControllerCharacter::OnActionEnd() {
     }
 }
 
+void ShootControllerCharacter::ShootStart() {
+    if (ShootController* shooter = ShootController::instance()) {
+        shooter->ShootStart();
+    }
+}
+
 void ShootControllerCharacter::ShootEvent() {
-    calls.emplace_back("ShootEvent");
+    if (ShootController* shooter = ShootController::instance()) {
+        shooter->ShootEvent();
+    }
     if (ThirdPersonCharacter* character = motor()) {
         character->SetAttackDistanceFalse();
     }

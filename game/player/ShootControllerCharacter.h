@@ -12,9 +12,9 @@ class ThirdPersonCharacter;
 // The relay on the avatar's model: the animator sits on the model, the motor on its parent, so the
 // root motion and the clips' events come here first. It drives the interaction panel's action cycle
 // (cool-down at a clip's start, the hit at its hit frame, the repeat or the end at its end), sets the
-// clips' speed and passes on the root motion and the end of a dive roll. The take and hide steps and
-// the shots arrive with the equipment visuals and the ranged effects; for now each of those calls is
-// recorded by name, in order.
+// clips' speed and passes on the root motion, the end of a dive roll and the bow's draw and release.
+// The take and hide steps arrive with the equipment visuals; for now each of those calls is recorded
+// by name, in order.
 class ShootControllerCharacter : public eng::Component {
     ENGINE_COMPONENT(ShootControllerCharacter)
 public:
@@ -32,7 +32,7 @@ public:
     void OnAttackStart();
     void OnAttackEvent();
     void CorrectionAnimationSpeed();
-    void ShootStart() { calls.emplace_back("ShootStart"); }
+    void ShootStart();
     void ShootEvent();
     void ShootEnd();
     void OnDiveRollEnd();

@@ -81,8 +81,10 @@ TEST_F(AudioSourceStates, PauseHoldsThePlaceAndUnPauseOrPlayGoesOnFromIt) {
     source->Play();  // resumes a paused source
     EXPECT_NEAR(source->time(), 0.4f, 1e-4);
     EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->startCount(), 1) << "resuming is not a start";
     source->Play();  // restarts a playing one
     EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    EXPECT_EQ(source->startCount(), 2);
 
     frames(4);
     source->Stop();
@@ -101,8 +103,10 @@ TEST_F(AudioSourceStates, PlayDelayedStartsAfterItsDelayInRealTime) {
     EXPECT_EQ(openVoices(), 0u);
     frames(1 + 14);
     EXPECT_EQ(source->soundingVoices(), 0);
+    EXPECT_EQ(source->startCount(), 0) << "a start counts once it begins";
     frames(1);
     EXPECT_EQ(source->soundingVoices(), 1);
+    EXPECT_EQ(source->startCount(), 1);
     EXPECT_NEAR(source->time(), 0.0f, 1e-4);
     frames(3);
     EXPECT_NEAR(source->time(), 0.1f, 1e-4);

@@ -66,6 +66,31 @@ TEST_F(ParticleSystemTest, StoppedItEmitsNoMoreAndTheLiveOnesDieOut) {
     EXPECT_EQ(rain->particleCount(), 5);
 }
 
+// A puff: it emits for its duration, stops by itself, and a new play starts a new puff.
+TEST_F(ParticleSystemTest, ANonLoopingSystemEmitsForItsDurationOfEachPlayThenStops) {
+    rain->loop = false;
+    rain->duration = 0.25f;
+    rain->startLifetime = 1;
+    rain->Play();
+    step(0.2f);
+    EXPECT_TRUE(rain->isPlaying());
+    step(0.2f);
+    EXPECT_FALSE(rain->isPlaying());
+    EXPECT_NEAR(rain->particleCount(), 25, 2) << "a quarter second's worth, not the whole step's";
+    const int puff = rain->particleCount();
+    step(0.3f);
+    EXPECT_EQ(rain->particleCount(), puff) << "no more are born";
+    step(0.6f);
+    EXPECT_TRUE(rain->isStopped());
+
+    rain->Play();
+    step(0.5f);
+    EXPECT_NEAR(rain->particleCount(), 25, 2);
+    object->SetActive(false);
+    object->SetActive(true);  // plays on awake again: a pooled puff shown anew
+    EXPECT_TRUE(rain->isPlaying());
+}
+
 TEST_F(ParticleSystemTest, TheRenderWorldHoldsEnabledSystemsOnly) {
     const auto& listed = eng::RenderSystem::instance().particleSystems();
     ASSERT_EQ(listed.size(), 1u);

@@ -31,6 +31,7 @@
 namespace {
 
 using test::ItemLog;
+using test::soundsAskedFor;
 
 class MyPlayerTest : public test::PlayerTest {
 protected:
@@ -188,14 +189,19 @@ TEST_F(MyPlayerTest, EachFaultIsOneWarningInEveryBuild) {
     };
     const Case cases[] = {
         {"award without definition",
-         [](MyPlayer& p) { p.AddItem(std::vector<ShopTemplateActionsItems>{{"No_Such_Item", 2}}, "Buy"); },
+         [](MyPlayer& p) {
+             p.AddItem(std::vector<ShopTemplateActionsItems>{{"No_Such_Item", 2}}, "Buy");
+         },
          "No_Such_Item"},
         {"award without count",
-         [](MyPlayer& p) { p.AddItem(std::vector<ShopTemplateActionsItems>{{"Wood", 0}}, "Buy"); },
+         [](MyPlayer& p) {
+             p.AddItem(std::vector<ShopTemplateActionsItems>{{"Wood", 0}}, "Buy");
+         },
          "Wood with count 0"},
         {"removal by name of a missing item", [](MyPlayer& p) { p.DeleteItem("Stone", 2); },
          "Item not remove: Stone"},
-        {"removal by an unknown id", [](MyPlayer& p) { p.DeleteItem(424242, 1); }, "Item not remove: no item"},
+        {"removal by an unknown id", [](MyPlayer& p) { p.DeleteItem(424242, 1); },
+         "Item not remove: no item"},
         {"DeleteItem", [](MyPlayer& p) { p.DeleteItem(ItemStack{}); }, "DeleteItem: no stack"},
         {"UseItem", [](MyPlayer& p) { p.UseItem(nullptr); }, "UseItem: no stack"},
         {"UseItemPet", [](MyPlayer& p) { p.UseItemPet(nullptr); }, "UseItemPet: no stack"},
@@ -390,7 +396,7 @@ TEST_F(MyPlayerTest, DyingCountsOnceAndRevivalRefillsEverything) {
     engine().scenes().CreateScene("Main");
     eng::GameObject* avatar = eng::GameObject::Create("Avatar");
     auto* motor = avatar->AddComponent<ThirdPersonCharacter>();
-    auto* sound = avatar->AddComponent<PlayerSound>();
+    avatar->AddComponent<PlayerSound>();
     UniqueObject* raptor = eng::GameObject::Create("Raptor")->AddComponent<UniqueObject>();
     std::vector<std::map<std::string, std::string>> deaths;
     DevToDevAnalytics::SetOutletForTests(
@@ -418,7 +424,7 @@ TEST_F(MyPlayerTest, DyingCountsOnceAndRevivalRefillsEverything) {
     player().AddHP("hungry", -1);
     EXPECT_EQ(events.deaths, 1);
     EXPECT_EQ(player().statistic->Deads, 1);
-    EXPECT_EQ(std::count(sound->played.begin(), sound->played.end(), "PlayerDeath"), 1);
+    EXPECT_EQ(soundsAskedFor(log, "PlayerDeath"), 1);
 
     player().Resurrect();
     EXPECT_FALSE(motor->isDeath);
@@ -564,7 +570,7 @@ TEST_F(MyPlayerTest, UnequippingEverythingRecomputesTheStats) {
 TEST_F(MyPlayerTest, AWornOutToolBreaksAndASpareTakesItsPlace) {
     define("Test_Hatchet", EquipedSlot::RightArm, WeaponType::Axe, 1, 5, {{StatEnum::ATTACK, 12}});
     engine().scenes().CreateScene("Main");
-    auto* sound = eng::GameObject::Create("Sound")->AddComponent<PlayerSound>();
+    eng::GameObject::Create("Sound")->AddComponent<PlayerSound>();
     std::vector<std::string> sent;
     DevToDevAnalytics::SetOutletForTests(
         [&](const std::string& name, const std::map<std::string, std::string>&) { sent.push_back(name); });
@@ -580,7 +586,7 @@ TEST_F(MyPlayerTest, AWornOutToolBreaksAndASpareTakesItsPlace) {
     EXPECT_NE(player().items.Items[0], first);
     EXPECT_TRUE(player().items.Items[0]->isEquipped);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "ITEM_BROKEN"), 1);
-    EXPECT_EQ(std::count(sound->played.begin(), sound->played.end(), "Breakitem"), 1);
+    EXPECT_EQ(soundsAskedFor(log, "Breakitem"), 1);
 }
 
 TEST_F(MyPlayerTest, ABowWearsPerShotWithoutBreaking) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
@@ -20,6 +21,7 @@
 #include "game/animals/AnimalEventRecords.h"
 #include "game/core/Events.h"
 #include "game/core/MyGameManager.h"
+#include "game/core/MySound.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SavePoint.h"
@@ -457,8 +459,7 @@ TEST_F(InteractionTest, TheActionButtonTakesUpTheStrongestToolForTheResourceOrPu
     EXPECT_EQ(player().actionType, EnumInteractionAction::RESOURCE_TAKE);
     EXPECT_TRUE(motor->m_Animator()->GetBool("HandAction"));
     EXPECT_EQ(inMainArm(), "none");
-    const std::vector<std::string>& played = PlayerSound::instance()->played;
-    EXPECT_EQ(std::count(played.begin(), played.end(), "PlayerResourcesTake"), 1);
+    EXPECT_EQ(PlayerSound::instance()->sndResourcesTake->audio()->startCount(), 1);
     panel->OnActionEnd();
     EXPECT_EQ(inMainArm(), "Test_Axe");
     (void)strong;

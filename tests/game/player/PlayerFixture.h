@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,15 @@
 #include "tests/support/HeadlessFixture.h"
 
 namespace test {
+
+// How many times the player's sounds were asked for `what` ("PlayerDeath") while a player sound
+// without its slots was loaded: it says so in one line a call.
+inline int soundsAskedFor(const eng::Log::Capture& log, const std::string& what) {
+    const std::vector<eng::Log::Line> lines = log.lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const eng::Log::Line& line) {
+        return line.text.starts_with("PlayerSound." + what + ":");
+    }));
+}
 
 // Writes every item event, drop and toast as one short line, in the order they were raised.
 class ItemLog {

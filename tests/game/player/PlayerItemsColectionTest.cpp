@@ -23,6 +23,7 @@
 #include "game/player/PanelInteraction.h"
 #include "game/player/PlayerSound.h"
 #include "game/world/ResourceAddItem.h"
+#include "tests/game/player/PlayerFixture.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -252,15 +253,15 @@ TEST_F(PlayerItemsColectionTest, QuickEquipRaisesItsOwnEventOnlyOnChange) {
 }
 
 TEST_F(PlayerItemsColectionTest, DeleteItemBreaksEquippedOnesAndAnnouncesAfterRemoval) {
-    auto* sound = eng::GameObject::Create("Player")->AddComponent<PlayerSound>();
+    eng::GameObject::Create("Player")->AddComponent<PlayerSound>();
     add(1, kWood, 5);
     ItemStack axe = add(2, kStoneAxe, 1, true);
     add(3, kStone, 5);
 
     bag.DeleteItem(bag.Items[0]);  // an element of the list itself
-    EXPECT_TRUE(sound->played.empty());
+    EXPECT_EQ(test::soundsAskedFor(log, "Breakitem"), 0);
     bag.DeleteItem(axe);
-    EXPECT_EQ(sound->played, (std::vector<std::string>{"Breakitem"}));
+    EXPECT_EQ(test::soundsAskedFor(log, "Breakitem"), 1);
     EXPECT_EQ(events.seen, (std::vector<std::string>{"delete gone", "delete gone"}));
     EXPECT_EQ(objectIds(bag.Items), (std::vector<int>{3}));
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/CrossPlatformInputManager.h"
@@ -17,6 +18,7 @@
 #include "game/core/DoOnMainThread.h"
 #include "game/core/Events.h"
 #include "game/core/MyGameManager.h"
+#include "game/core/MySound.h"
 #include "game/core/SceneController.h"
 #include "game/core/WorldEvents.h"
 #include "game/persistence/GameDifficult.h"
@@ -158,13 +160,14 @@ TEST_F(AvatarTest, SinkingAtTheSurfaceDivesAtOnceRefillsTheOxygenAndTheChecksRes
     player.AddOxygen(-50);
     PlayerSound* sound = PlayerSound::instance();
     ASSERT_NE(sound, nullptr);
-    sound->played.clear();
+    ASSERT_TRUE(sound->sndSwimDown);
+    const int dives = sound->sndSwimDown->audio()->startCount();
     swimAxis(-1);
     frames(1);
     EXPECT_TRUE(motor->inWater);
     EXPECT_FALSE(motor->onWater);
     EXPECT_EQ(player.stats.GetStatValue(StatEnum::OXYGEN), player.stats.GetStatValue(StatEnum::MAX_OXYGEN));
-    EXPECT_EQ(sound->played, std::vector<std::string>{"SwimDown"});
+    EXPECT_EQ(sound->sndSwimDown->audio()->startCount(), dives + 1);
     swimAxis(0);
     // The head is still above the surface, yet no check comes up for half a second.
     step(0.4f);
