@@ -101,6 +101,7 @@ const Form kForms[] = {
     {"expect item", ScriptedStepKind::ExpectItem, "ITEM N|N+", 2},
     {"expect equipped", ScriptedStepKind::ExpectEquipped, "ITEM true|false", 2},
     {"expect worn", ScriptedStepKind::ExpectWorn, "ITEM true|false", 2},
+    {"expect children", ScriptedStepKind::ExpectChildren, "PATH COUNT", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -333,6 +334,7 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         }
         case ScriptedStepKind::Give:
+        case ScriptedStepKind::ExpectChildren:
         case ScriptedStepKind::ExpectBags:
         case ScriptedStepKind::ExpectBag:
         case ScriptedStepKind::TakeBag: {

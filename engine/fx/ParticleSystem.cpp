@@ -15,6 +15,8 @@ ENGINE_REGISTER_COMPONENT(ParticleSystem, Component)
 void ParticleSystem::reflect(Reflector& r) {
     r.field("rateOverTime", &ParticleSystem::rateOverTime)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("looping", &ParticleSystem::looping)
+        .field("duration", &ParticleSystem::duration)
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startVelocity", &ParticleSystem::startVelocity)
         .field("startSize", &ParticleSystem::startSize)
@@ -33,6 +35,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::Play() {
     playing_ = true;
+    played_ = 0;
 }
 
 void ParticleSystem::Stop() {
@@ -71,15 +74,23 @@ void ParticleSystem::simulate(float seconds) {
         owed_ = 0;
         return;
     }
-    owed_ += rateOverTime * seconds;
+    float emitting = seconds;
+    if (!looping) {
+        emitting = std::clamp(duration - played_, 0.0f, seconds);
+        played_ += seconds;
+    }
+    owed_ += rateOverTime * emitting;
     const float whole = std::floor(owed_);
     owed_ -= whole;
     Emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
+    if (!looping && !(played_ < duration)) {
+        Stop();
+    }
 }
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) {
-        playing_ = true;
+        Play();
     }
     RenderSystem::instance().add(*this);
 }

@@ -30,6 +30,10 @@ public:
     float rateOverTime = 10;
     // Plays when its object becomes active.
     bool playOnAwake = true;
+    // Emits for ever, or only for `duration` seconds after it starts playing (a burst), after which
+    // it stops by itself.
+    bool looping = true;
+    float duration = 1;
     // Seconds each particle lives.
     float startLifetime = 1;
     // Velocity at birth in the object's frame (turned with it).
@@ -66,7 +70,8 @@ public:
 
 private:
     bool playing_ = false;
-    float owed_ = 0;  // fraction of a particle carried to the next step
+    float played_ = 0;  // seconds played since the last start, for a system that does not loop
+    float owed_ = 0;    // fraction of a particle carried to the next step
     std::vector<Particle> particles_;
     Random random_{0x5eed};
 };

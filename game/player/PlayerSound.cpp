@@ -47,3 +47,9 @@ void PlayerSound::PlayerResourcesAction(int type) {
 void PlayerSound::PlayerAttackAnimal() {
     play("PlayerAttackAnimal");
 }
+
+void PlayerSound::EquipItem(WeaponType type) {
+    if (PlayerSound* sound = instance()) {
+        sound->played.push_back("EquipItem " + eng::enumName(type));
+    }
+}

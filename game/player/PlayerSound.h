@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/WeaponType.h"
 
 // The player character's sounds. The sound slots arrive with the sound effects; until then each
 // operation notes what it would have played on the scene's component, and does nothing without one.
@@ -28,6 +29,8 @@ public:
     static void PlayerResourcesTake();
     static void PlayerResourcesAction(int type);
     static void PlayerAttackAnimal();
+    // An item of that type was put on or taken in hand.
+    static void EquipItem(WeaponType type);
 
     // The operations played, in order.
     std::vector<std::string> played;

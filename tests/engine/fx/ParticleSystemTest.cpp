@@ -66,6 +66,23 @@ TEST_F(ParticleSystemTest, StoppedItEmitsNoMoreAndTheLiveOnesDieOut) {
     EXPECT_EQ(rain->particleCount(), 5);
 }
 
+// A burst: it emits for its duration only, then stops by itself and dies out; playing again starts
+// a new burst.
+TEST_F(ParticleSystemTest, ASystemThatDoesNotLoopStopsAfterItsDuration) {
+    rain->looping = false;
+    rain->duration = 0.2f;
+    rain->Play();
+    step(0.3f);
+    EXPECT_FALSE(rain->isPlaying());
+    EXPECT_NEAR(rain->particleCount(), 20, 4) << "a fifth of a second at 100 a second";
+    step(0.6f);
+    EXPECT_TRUE(rain->isStopped());
+    rain->Play();
+    step(0.1f);
+    EXPECT_TRUE(rain->isPlaying());
+    EXPECT_GT(rain->particleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, TheRenderWorldHoldsEnabledSystemsOnly) {
     const auto& listed = eng::RenderSystem::instance().particleSystems();
     ASSERT_EQ(listed.size(), 1u);
