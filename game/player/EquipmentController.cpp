@@ -86,45 +86,9 @@ bool holds(const eng::Transform* point, const std::string& itemName) {
 void EquipmentController::SetSlot(std::vector<SlotForEquipment>& entries, const std::string& itemName) {
     bool found = false;
     for (SlotForEquipment& entry : entries) {
-        if (entry.itemName != itemName) {
-            continue;
-        }
-        found = true;
-        switch (entry.type) {
-            case EquipmentWeaponSlotType::Material: {
-                // Uncached: each entry gets the material as its file says now.
-                std::shared_ptr<eng::Material> material =
-                    MyLoad::material(kMaterialFolder + entry.materialName, false);
-                for (const eng::Ref<eng::MeshRenderer>& skin : entry.skinnes) {
-                    if (skin) {
-                        skin->sharedMaterials = {material};
-                        skin->setEnabled(material != nullptr);
-                    }
-                }
-                break;
-            }
-            case EquipmentWeaponSlotType::Prefab:
-                for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
-                    if (!parent) {
-                        continue;
-                    }
-                    // Shown again without a clear first (an attack in the water): one model is enough.
-                    if (holds(parent->transform(), itemName)) {
-                        continue;
-                    }
-                    // The pool has logged a name it has no model for; the point stays empty.
-                    if (eng::GameObject* model = PullObjects::Get(itemName)) {
-                        attach(model, parent->transform());
-                    }
-                }
-                break;
-            case EquipmentWeaponSlotType::Active:
-                for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
-                    if (parent) {
-                        parent->SetActive(true);
-                    }
-                }
-                break;
+        if (entry.itemName == itemName) {
+            found = true;
+            show(entry);
         }
     }
     if (!found && reported_.insert(itemName).second) {
@@ -133,42 +97,86 @@ void EquipmentController::SetSlot(std::vector<SlotForEquipment>& entries, const 
     }
 }
 
+void EquipmentController::show(SlotForEquipment& entry) {
+    switch (entry.type) {
+        case EquipmentWeaponSlotType::Material: {
+            // Uncached: each entry gets the material as its file says now. Without one the mesh stays
+            // bare.
+            std::shared_ptr<eng::Material> material =
+                MyLoad::material(kMaterialFolder + entry.materialName, false);
+            for (const eng::Ref<eng::MeshRenderer>& skin : entry.skinnes) {
+                if (skin) {
+                    skin->sharedMaterials.clear();
+                    if (material) {
+                        skin->sharedMaterials.push_back(material);
+                    }
+                    skin->setEnabled(material != nullptr);
+                }
+            }
+            break;
+        }
+        case EquipmentWeaponSlotType::Prefab:
+            for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
+                // Shown again without a clear first (an attack in the water): one model is enough.
+                if (!parent || holds(parent->transform(), entry.itemName)) {
+                    continue;
+                }
+                // The pool has logged a name it has no model for; the point stays empty.
+                if (eng::GameObject* model = PullObjects::Get(entry.itemName)) {
+                    attach(model, parent->transform());
+                }
+            }
+            break;
+        case EquipmentWeaponSlotType::Active:
+            for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
+                if (parent) {
+                    parent->SetActive(true);
+                }
+            }
+            break;
+    }
+}
+
 void EquipmentController::ClearSlot(std::vector<SlotForEquipment>& entries) {
     for (SlotForEquipment& entry : entries) {
-        switch (entry.type) {
-            case EquipmentWeaponSlotType::Material:
-                // No material: the mesh draws nothing.
-                for (const eng::Ref<eng::MeshRenderer>& skin : entry.skinnes) {
-                    if (skin) {
-                        skin->sharedMaterials.clear();
-                        skin->setEnabled(false);
+        clear(entry);
+    }
+}
+
+void EquipmentController::clear(SlotForEquipment& entry) {
+    switch (entry.type) {
+        case EquipmentWeaponSlotType::Material:
+            // No material: the mesh draws nothing.
+            for (const eng::Ref<eng::MeshRenderer>& skin : entry.skinnes) {
+                if (skin) {
+                    skin->sharedMaterials.clear();
+                    skin->setEnabled(false);
+                }
+            }
+            break;
+        case EquipmentWeaponSlotType::Prefab:
+            for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
+                if (!parent) {
+                    continue;
+                }
+                eng::Transform* point = parent->transform();
+                for (int i = point->childCount() - 1; i >= 0; --i) {
+                    eng::GameObject* model = point->GetChild(i)->gameObject();
+                    if (!model->destroyRequested()) {
+                        // Out of sight now, gone at the frame's end.
+                        model->SetActive(false);
+                        PullObjects::Return(model, true);
                     }
                 }
-                break;
-            case EquipmentWeaponSlotType::Prefab:
-                for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
-                    if (!parent) {
-                        continue;
-                    }
-                    eng::Transform* point = parent->transform();
-                    for (int i = point->childCount() - 1; i >= 0; --i) {
-                        eng::GameObject* model = point->GetChild(i)->gameObject();
-                        if (!model->destroyRequested()) {
-                            // Out of sight now, gone at the frame's end.
-                            model->SetActive(false);
-                            PullObjects::Return(model, true);
-                        }
-                    }
+            }
+            break;
+        case EquipmentWeaponSlotType::Active:
+            for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
+                if (parent) {
+                    parent->SetActive(false);
                 }
-                break;
-            case EquipmentWeaponSlotType::Active:
-                for (const eng::Ref<eng::GameObject>& parent : entry.parents) {
-                    if (parent) {
-                        parent->SetActive(false);
-                    }
-                }
-                break;
-        }
+            }
+            break;
     }
 }
 

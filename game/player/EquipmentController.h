@@ -96,6 +96,8 @@ public:
     void ClearSlot(std::vector<SlotForEquipment>& entries);
 
 private:
+    void show(SlotForEquipment& entry);
+    void clear(SlotForEquipment& entry);
     // Clears the slots, then shows the item's entries of one of them ("" shows nothing).
     void replace(std::initializer_list<std::vector<SlotForEquipment>*> cleared,
                  std::vector<SlotForEquipment>& shown, const std::string& itemName);
