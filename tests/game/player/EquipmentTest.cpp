@@ -11,6 +11,8 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/BuildSettings.h"
+#include "game/core/DoOnMainThread.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/EquipmentController.h"
 #include "game/player/EquipmentManager.h"
@@ -261,7 +263,7 @@ TEST_F(EquipmentTest, ASwitchCutShortIsFinishedAtOnce) {
     }
 }
 
-TEST_F(EquipmentTest, AnItemWithoutAModelLogsOnceAndAttachesNothing) {
+TEST_F(EquipmentTest, AnItemWithoutAModelLogsOnceAndAttachesNothingAndAnUnwornOneIsOnlyNoted) {
     define("Test_Plain_Sword", EquipedSlot::RightArm, WeaponType::Sword);
     ItemStack plain = wear("Test_Plain_Sword");
     switchEnds();
@@ -275,6 +277,16 @@ TEST_F(EquipmentTest, AnItemWithoutAModelLogsOnceAndAttachesNothing) {
         lines += line.text.find("\"Test_Plain_Sword\" has no model") != std::string::npos;
     }
     EXPECT_EQ(lines, 1);
+
+    // A stack that is not worn anywhere only leaves the developer's line.
+    BuildSettings::SetDebugForTests(true);
+    eng::GameObject::Create("MainThread")->AddComponent<DoOnMainThread>();
+    manager->EqipItem(give("Wood"));
+    manager->QuickEqipItem(give("Wood"));
+    step(0.2f);
+    BuildSettings::SetDebugForTests(false);
+    EXPECT_TRUE(log.contains("Not eqip Wood to Inventory"));
+    EXPECT_FALSE(motor->isSwitchingWeapon);
 }
 
 TEST_F(EquipmentTest, TheTakeSlotNamesTheArm) {
