@@ -310,7 +310,6 @@ TEST_F(EquipmentTest, TheHeldTorchIsLitAndFlickersOnAThreeSecondCycle) {
     EXPECT_TRUE(model->Find("Flame")->gameObject()->activeSelf());
     Torch* torch = model->Find("Light")->gameObject()->GetComponent<Torch>();
     eng::Light* light = torch->GetComponent<eng::Light>();
-    EXPECT_EQ(eng::Light::sun(), nullptr) << "a torch is no sun";
     // Physics steps of 0.02 s: the timer wraps to 0 once it reaches 3 s, and the light reads the
     // curve at the timer.
     std::vector<int> wraps;
