@@ -105,6 +105,7 @@ const Form kForms[] = {
     {"expect despawned", ScriptedStepKind::ExpectDespawned, "ID true|false", 2},
     {"spawn", ScriptedStepKind::Spawn, "TEMPLATE X Y Z", 4},
     {"expect sounds", ScriptedStepKind::ExpectSounds, "PATH N|N+", 2},
+    {"expect children", ScriptedStepKind::ExpectChildren, "PATH COUNT", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -349,6 +350,7 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         }
         case ScriptedStepKind::Give:
+        case ScriptedStepKind::ExpectChildren:
         case ScriptedStepKind::ExpectBags:
         case ScriptedStepKind::ExpectBag:
         case ScriptedStepKind::TakeBag: {

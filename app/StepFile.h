@@ -47,6 +47,7 @@ enum class ScriptedStepKind {
     ExpectDespawned,
     Spawn,
     ExpectSounds,
+    ExpectChildren,
 };
 
 struct ScriptedStep {

@@ -161,6 +161,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return spawn(step);
         case ScriptedStepKind::ExpectSounds:
             return expectSounds(step);
+        case ScriptedStepKind::ExpectChildren:
+            return expectChildren(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -289,6 +291,25 @@ bool StepFileRunner::expectActive(const ScriptedStep& step) {
     const bool active = object->activeInHierarchy();
     if (active != step.flag) {
         return fail(step, "expect active " + path + ": it is " + (active ? "active" : "not active"));
+    }
+    return true;
+}
+
+bool StepFileRunner::expectChildren(const ScriptedStep& step) {
+    const std::string& path = step.args[0];
+    eng::GameObject* object = eng::findUiObject(path);
+    if (!object) {
+        return fail(step, "expect children " + path + ": there is no object there");
+    }
+    // What is on its way out this frame no longer counts.
+    int count = 0;
+    eng::Transform* t = object->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        const eng::GameObject* child = t->GetChild(i)->gameObject();
+        count += child->activeSelf() && !child->destroyRequested() ? 1 : 0;
+    }
+    if (count != static_cast<int>(step.numbers.back())) {
+        return fail(step, "expect children " + path + ": it has " + std::to_string(count) + " active");
     }
     return true;
 }

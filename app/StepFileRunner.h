@@ -45,6 +45,7 @@ private:
     bool setAxis(const ScriptedStep& step);
     bool expectText(const ScriptedStep& step);
     bool expectActive(const ScriptedStep& step);
+    bool expectChildren(const ScriptedStep& step);
     bool expectField(const ScriptedStep& step);
     bool expectAxis(const ScriptedStep& step);
     bool expectScene(const ScriptedStep& step);

@@ -610,7 +610,8 @@ bool Animator::exitTimePassed(const AnimatorTransition& t, const Playback& p,
 
 void Animator::consumeTriggers(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        if (bound_->parameters[static_cast<std::size_t>(c.parameter)].type == ParamType::Trigger) {
+        if (c.consume ||
+            bound_->parameters[static_cast<std::size_t>(c.parameter)].type == ParamType::Trigger) {
             values_[static_cast<std::size_t>(c.parameter)].b = false;
         }
     }

@@ -24,7 +24,8 @@
 //   </controller>
 //
 // Condition modes: floats Greater and Less; ints Equals, NotEqual, Greater and Less; bools If and
-// IfNot; triggers If (the default; the trigger is used up when its transition fires). Transitions are
+// IfNot; triggers If (the default; the trigger is used up when its transition fires). A bool tested
+// with consume="true" is used up the same way. Transitions are
 // tried in order, those from Any State first; a transition from Any State does not restart the state
 // that plays unless canTransitionToSelf="true". A state loops when its clips loop. Every fault is
 // reported with the file and line and left out: a transition naming an unknown state or parameter, a
@@ -329,7 +330,7 @@ private:
     }
 
     bool readCondition(const pugi::xml_node& n, AnimatorTransition& t) {
-        in_.checkAttributes(n, {"parameter", "mode", "threshold"});
+        in_.checkAttributes(n, {"parameter", "mode", "threshold", "consume"});
         auto name = in_.required(n, "parameter");
         if (!name) {
             return false;
@@ -350,7 +351,11 @@ private:
             return false;
         }
         c.mode = mode->value;
-        if (!in_.readFloat(n, "threshold", c.threshold)) {
+        if (!in_.readFloat(n, "threshold", c.threshold) || !in_.readBool(n, "consume", c.consume)) {
+            return false;
+        }
+        if (c.consume && type != Type::Bool) {
+            in_.report(n, "only a bool is consumed; \"" + *name + "\" is not one");
             return false;
         }
         t.conditions.push_back(c);

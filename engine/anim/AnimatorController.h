@@ -36,6 +36,9 @@ struct AnimatorCondition {
     int parameter = -1;  // index into the controller's parameters
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0;
+    // A bool the transition sets back to false when it fires, as it does a trigger: for a request
+    // that the code raises and never lowers.
+    bool consume = false;
 };
 
 struct AnimatorTransition {

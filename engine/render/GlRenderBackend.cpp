@@ -623,7 +623,7 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
     glUniformMatrix4fv(at(p, "uView"), 1, GL_FALSE, view.m.data());
     glUniformMatrix4fv(at(p, "uProjection"), 1, GL_FALSE, projection.m.data());
     setColor3(p, "uAmbient", world.settings.ambientLight);
-    const Light* sun = world.lights.empty() ? nullptr : world.lights.front();
+    const Light* sun = Light::sunOf(world.lights);
     setVector(p, "uSunTravel", sun ? sun->direction() : Vector3::down());
     setColor3(p, "uSunColor", sun ? sun->color * sun->intensity : Color::black());
     glUniform1i(at(p, "uFogMode"), fogModeOf(world.settings));

@@ -9,7 +9,10 @@ namespace eng {
 ENGINE_REGISTER_COMPONENT(Light, Component)
 
 void Light::reflect(Reflector& r) {
-    r.field("color", &Light::color).field("intensity", &Light::intensity);
+    r.field("type", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range);
 }
 
 Light::~Light() {
@@ -21,8 +24,16 @@ Vector3 Light::direction() const {
 }
 
 Light* Light::sun() {
-    const auto& lights = RenderSystem::instance().lights();
-    return lights.empty() ? nullptr : lights.front();
+    return sunOf(RenderSystem::instance().lights());
+}
+
+Light* Light::sunOf(const std::vector<Light*>& lights) {
+    for (Light* light : lights) {
+        if (light->type == LightType::Directional) {
+            return light;
+        }
+    }
+    return nullptr;
 }
 
 void Light::OnEnable() {

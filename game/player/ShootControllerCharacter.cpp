@@ -7,6 +7,7 @@
 #include "game/core/DefaultCollection.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
+#include "game/player/EquipmentManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
 #include "game/player/ShootController.h"
@@ -15,7 +16,8 @@
 ENGINE_REGISTER_COMPONENT(ShootControllerCharacter, eng::Component)
 
 void ShootControllerCharacter::reflect(eng::Reflector& r) {
-    r.field("thirdPersonCharacter", &ShootControllerCharacter::thirdPersonCharacter);
+    r.field("equipmentManager", &ShootControllerCharacter::equipmentManager)
+        .field("thirdPersonCharacter", &ShootControllerCharacter::thirdPersonCharacter);
     r.method("OnDiveRollEnd", &ShootControllerCharacter::OnDiveRollEnd)
         .method("MoveEnd", &ShootControllerCharacter::MoveEnd)
         .method("OnActionStart", &ShootControllerCharacter::OnActionStart)
@@ -50,6 +52,71 @@ ThirdPersonCharacter* ShootControllerCharacter::motor() {
         }
     }
     return thirdPersonCharacter.get();
+}
+
+EquipmentManager* ShootControllerCharacter::manager() {
+    if (!equipmentManager) {
+        if (ThirdPersonCharacter* character = motor()) {
+            equipmentManager = character->equipmentManager;
+        }
+    }
+    return equipmentManager.get();
+}
+
+void ShootControllerCharacter::SwitchAnimTake() {
+    calls.emplace_back("SwitchAnimTake");
+    if (ThirdPersonCharacter* character = motor()) {
+        character->SwitchAnimTake();
+    }
+}
+
+void ShootControllerCharacter::TakeWeaponEvent() {
+    calls.emplace_back("TakeWeaponEvent");
+    if (EquipmentManager* equipment = manager()) {
+        equipment->TakeWeaponEvent();
+    }
+}
+
+void ShootControllerCharacter::HideWeaponEvent() {
+    calls.emplace_back("HideWeaponEvent");
+    if (EquipmentManager* equipment = manager()) {
+        equipment->HideWeaponEvent();
+    }
+}
+
+void ShootControllerCharacter::TakeWeaponEnd() {
+    calls.emplace_back("TakeWeaponEnd");
+    if (EquipmentManager* equipment = manager()) {
+        equipment->SwitchWeaponEnd();
+    }
+}
+
+void ShootControllerCharacter::HideWeaponEnd() {
+    calls.emplace_back("HideWeaponEnd");
+    ThirdPersonCharacter* character = motor();
+    if (EquipmentManager* equipment = manager()) {
+        equipment->SwitchWeaponEnd();
+    }
+    // The held item is announced again to start a take that waited for this hide, unless the end
+    // already started it.
+    if (character && !character->isSwitchingWeapon) {
+        if (const ItemStack held = character->GetItemTemplate()) {
+            WorldEvents::ItemEqip(held);
+        }
+    }
+    if (character) {
+        character->HideToEnd();
+    }
+}
+
+void ShootControllerCharacter::HideTorchEnd() {
+    calls.emplace_back("HideTorchEnd");
+    if (EquipmentManager* equipment = manager()) {
+        equipment->SwitchWeaponEnd();
+    }
+    if (ThirdPersonCharacter* character = motor()) {
+        character->HideToEnd();
+    }
 }
 
 void ShootControllerCharacter::OnAnimatorMove() {

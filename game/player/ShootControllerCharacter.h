@@ -7,14 +7,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+class EquipmentManager;
 class ThirdPersonCharacter;
 
 // The relay on the avatar's model: the animator sits on the model, the motor on its parent, so the
 // root motion and the clips' events come here first. It drives the interaction panel's action cycle
 // (cool-down at a clip's start, the hit at its hit frame, the repeat or the end at its end), sets the
-// clips' speed and passes on the root motion, the end of a dive roll and the bow's draw and release.
-// The take and hide steps arrive with the equipment visuals; for now each of those calls is recorded
-// by name, in order.
+// clips' speed, passes on the root motion, the end of a dive roll and the bow's draw and release, and
+// hands the take and hide clips' events to the equipment manager. The take and hide calls are also
+// recorded by name, in order.
 class ShootControllerCharacter : public eng::Component {
     ENGINE_COMPONENT(ShootControllerCharacter)
 public:
@@ -22,6 +23,7 @@ public:
 
     enum class EnumAnimationLayer { NONE = 0, ATTACK = 1, TAKE_RESOURCE = 2, SHOOT = 3 };
 
+    eng::Ref<EquipmentManager> equipmentManager;
     eng::Ref<ThirdPersonCharacter> thirdPersonCharacter;
 
     void OnAnimatorMove() override;
@@ -38,12 +40,12 @@ public:
     void OnDiveRollEnd();
     void MoveEnd();
     void PlayerActionActionEvent() {}
-    void SwitchAnimTake() { calls.emplace_back("SwitchAnimTake"); }
-    void TakeWeaponEvent() { calls.emplace_back("TakeWeaponEvent"); }
-    void TakeWeaponEnd() { calls.emplace_back("TakeWeaponEnd"); }
-    void HideWeaponEvent() { calls.emplace_back("HideWeaponEvent"); }
-    void HideWeaponEnd() { calls.emplace_back("HideWeaponEnd"); }
-    void HideTorchEnd() { calls.emplace_back("HideTorchEnd"); }
+    void SwitchAnimTake();
+    void TakeWeaponEvent();
+    void TakeWeaponEnd();
+    void HideWeaponEvent();
+    void HideWeaponEnd();
+    void HideTorchEnd();
 
     // The time of the last event of that name in the clip layer 0 is moving to (the playing one when
     // it is not moving); 0 without a clip or an event of that name.
@@ -56,4 +58,5 @@ public:
 
 private:
     ThirdPersonCharacter* motor();
+    EquipmentManager* manager();
 };

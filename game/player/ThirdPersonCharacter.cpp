@@ -28,6 +28,7 @@
 #include "game/core/SceneSingleton.h"
 #include "game/player/CameraClipLayer.h"
 #include "game/player/EquipmentController.h"
+#include "game/player/EquipmentManager.h"
 #include "game/player/JoystickController.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
@@ -92,6 +93,7 @@ void ThirdPersonCharacter::reflect(eng::Reflector& r) {
         .field("WaterSplash", &ThirdPersonCharacter::WaterSplash)
         .field("WaterTrail", &ThirdPersonCharacter::WaterTrail)
         .field("EquipmentController", &ThirdPersonCharacter::EquipmentController)
+        .field("equipmentManager", &ThirdPersonCharacter::equipmentManager)
         .field("shootControllerCharacter", &ThirdPersonCharacter::shootControllerCharacter)
         .field("inWater", &ThirdPersonCharacter::inWater)
         .field("onWater", &ThirdPersonCharacter::onWater)
@@ -103,6 +105,7 @@ void ThirdPersonCharacter::reflect(eng::Reflector& r) {
         .field("inButtle", &ThirdPersonCharacter::inButtle)
         .field("isSwitchingWeapon", &ThirdPersonCharacter::isSwitchingWeapon)
         .field("_waterLine", &ThirdPersonCharacter::_waterLine)
+        .field("_setTakeSlot", &ThirdPersonCharacter::_setTakeSlot)
         .field("m_MovingTurnSpeed", &ThirdPersonCharacter::m_MovingTurnSpeed)
         .field("m_StationaryTurnSpeed", &ThirdPersonCharacter::m_StationaryTurnSpeed)
         .field("m_RunCycleLegOffset", &ThirdPersonCharacter::m_RunCycleLegOffset)
@@ -127,6 +130,8 @@ void ThirdPersonCharacter::reflect(eng::Reflector& r) {
         .method("ActionButtonClick", &ThirdPersonCharacter::ActionButtonClick)
         .method("ActionButtonClickFalse", &ThirdPersonCharacter::ActionButtonClickFalse)
         .method("SetDeathAnim", &ThirdPersonCharacter::SetDeathAnim)
+        .method("SwitchAnimTake", &ThirdPersonCharacter::SwitchAnimTake)
+        .method("HideToEnd", &ThirdPersonCharacter::HideToEnd)
         .method("MoveEnd", &ThirdPersonCharacter::MoveEnd);
 }
 
@@ -470,6 +475,10 @@ void ThirdPersonCharacter::SetCraft(bool value) {
 }
 
 void ThirdPersonCharacter::SetDeathAnim(float value) {
+    // Death and the load that lifts it cut a take or hide clip short: its end never comes.
+    if (equipmentManager) {
+        equipmentManager->finishSwitchNow();
+    }
     isDeath = value != 0;
     if (eng::Animator* animator = m_Animator()) {
         animator->SetFloat("Death", value);
@@ -494,6 +503,9 @@ void ThirdPersonCharacter::SetStateSpeed(float value) {
 }
 
 void ThirdPersonCharacter::SetRiding(bool value) {
+    if (value && equipmentManager) {
+        equipmentManager->finishSwitchNow();
+    }
     if (eng::Animator* animator = m_Animator()) {
         animator->SetBool("IsRiding", value);
     }
@@ -555,6 +567,71 @@ void ThirdPersonCharacter::SwitchMovementType() {
     if (eng::Animator* animator = m_Animator()) {
         animator->SetFloat("MovementType", movementCode());
     }
+}
+
+float ThirdPersonCharacter::GetTakeSlot(const ItemStack& stack) {
+    if (!stack || !stack->itemInfo) {
+        return 0;
+    }
+    switch (stack->itemInfo->slot) {
+        case EquipedSlot::RightArm:
+            return 1;
+        case EquipedSlot::LeftArm:
+            return 2;
+        case EquipedSlot::BothArm:
+            if (nameHas(stack, "Lance")) {
+                return 3;
+            }
+            return nameHas(stack, "Bow") ? 4 : 0;
+        default:
+            return 0;
+    }
+}
+
+void ThirdPersonCharacter::SetToTake(const ItemStack& stack) {
+    _setTakeSlot = GetTakeSlot(stack);
+    SwitchWeaponType();
+    if (eng::Animator* animator = m_Animator()) {
+        animator->SetBool(TakeOrHideHash, true);
+        animator->SetBool(TakeHideActionHash, true);
+    }
+}
+
+void ThirdPersonCharacter::Hide(const ItemStack& stack) {
+    if (eng::Animator* animator = m_Animator()) {
+        animator->SetBool(TakeOrHideHash, false);
+        animator->SetFloat(TakeSlotHash, GetTakeSlot(stack));
+        animator->SetBool(TakeHideActionHash, true);
+    }
+}
+
+void ThirdPersonCharacter::QuickTake(const ItemStack& stack) {
+    _setTakeSlot = GetTakeSlot(stack);
+    SwitchWeaponType();
+    if (equipmentManager) {
+        equipmentManager->TakeWeaponEvent();
+        equipmentManager->SwitchWeaponEnd();
+    }
+}
+
+void ThirdPersonCharacter::QuickHide(const ItemStack&) {
+    if (equipmentManager) {
+        equipmentManager->HideWeaponEvent();
+        equipmentManager->SwitchWeaponEnd();
+    }
+}
+
+void ThirdPersonCharacter::SwitchAnimTake() {
+    if (eng::Animator* animator = m_Animator()) {
+        animator->SetFloat(TakeSlotHash, _setTakeSlot);
+    }
+}
+
+void ThirdPersonCharacter::HideToEnd() {
+    if (eng::Animator* animator = m_Animator()) {
+        animator->SetFloat(TakeSlotHash, 0);
+    }
+    SwitchWeaponType();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class Transform;
 }  // namespace eng
 
 class EquipmentController;
+class EquipmentManager;
 class JoystickController;
 class ShootControllerCharacter;
 
@@ -53,6 +54,7 @@ public:
     eng::Ref<eng::ParticleSystem> WaterSplash;
     eng::Ref<eng::ParticleSystem> WaterTrail;
     eng::Ref<::EquipmentController> EquipmentController;
+    eng::Ref<EquipmentManager> equipmentManager;
     eng::Ref<ShootControllerCharacter> shootControllerCharacter;
 
     // Submerged: the head is under the water surface.
@@ -107,6 +109,22 @@ public:
     ItemStack GetItemTemplate() const;
     void SwitchWeaponType();
     void SwitchMovementType();
+
+    // Weapon take and hide. The take slot is the animator's "TakeSlot": 0 none, 1 right hand, 2 left
+    // hand, 3 a two-handed lance, 4 a bow.
+    static float GetTakeSlot(const ItemStack& stack);
+    // Start the take or hide clip; the clip's events do the rest.
+    void SetToTake(const ItemStack& stack);
+    void Hide(const ItemStack& stack);
+    // The same steps at once, without a clip.
+    void QuickTake(const ItemStack& stack);
+    void QuickHide(const ItemStack& stack);
+    // Take clip event: the clip of the take's slot plays on.
+    void SwitchAnimTake();
+    // End of a hide: no slot, and the weapon code of what is held now.
+    void HideToEnd();
+    // The take slot of the take in progress.
+    float _setTakeSlot = 0;
     // Sets the avatar's heading in degrees, keeping its pitch and roll.
     void ApplyFirstRotation(float rot);
     void MoveEnd() {}

@@ -142,3 +142,36 @@ TEST_F(AnimatorStateMachine, ALoopingStateLeavesOnlyWhenItPassesItsExitTime) {
 }
 
 }  // namespace
+
+// A request the code raises and never lowers: the bool is used up by the transition it fires, so the
+// state runs once per request; only a bool can be consumed.
+TEST_F(AnimatorStateMachine, AConsumedBoolStartsItsStateOncePerRequest) {
+    writeSlide("Once", 0.5f, false, 0, 1);
+    writeController("Request", R"(<controller>
+  <parameter name="Go" type="bool"/>
+  <parameter name="Level" type="float"/>
+  <layer name="Base" default="Idle">
+    <state name="Idle"/>
+    <state name="Act" clip="Once"/>
+    <transition from="Any State" to="Act" duration="0" canTransitionToSelf="true">
+      <condition parameter="Go" mode="If" consume="true"/>
+    </transition>
+    <transition from="Act" to="Idle" duration="0" hasExitTime="true" exitTime="1"/>
+    <transition from="Idle" to="Act" duration="0"><condition parameter="Level" mode="Greater" consume="true"/></transition>
+  </layer>
+</controller>
+)");
+    Animator& a = hero("Request");
+    EXPECT_TRUE(log.contains("animators/Request.controller.xml:11: only a bool is consumed"));
+    a.SetBool("Go", true);
+    frames(1);
+    EXPECT_EQ(state(a), "Act");
+    EXPECT_FALSE(a.GetBool("Go"));
+    step(0.6f);
+    EXPECT_EQ(state(a), "Idle") << "not started again";
+    a.SetBool("Go", true);
+    step(0.3f);
+    a.SetBool("Go", true);
+    frames(1);
+    EXPECT_LT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f) << "a new request restarts it";
+}

@@ -183,6 +183,9 @@ TEST_F(RenderFrame, CamerasDrawByDepthAndTheMainOneIsTheEnabledTaggedOne) {
 
 TEST_F(RenderFrame, TheSunShinesAlongItsForward) {
     EXPECT_EQ(eng::Light::sun(), nullptr);
+    // A torch's point light, enabled first, is no sun.
+    ASSERT_TRUE(GameObject::Create("Torch")->AddComponent<eng::Light>()->setField("type", "Point"));
+    EXPECT_EQ(eng::Light::sun(), nullptr);
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->setRotation(eng::Quaternion::euler(90, 0, 0));
     auto* light = sun->AddComponent<eng::Light>();

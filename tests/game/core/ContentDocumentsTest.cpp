@@ -33,7 +33,9 @@ protected:
             return out;
         }
         for (const auto& entry : fs::recursive_directory_iterator(content() / folder)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".xml") {
+            // Materials live beside the models that wear them ("prefab/Weapon/Materials/").
+            const bool material = entry.path().filename().string().ends_with(".mat.xml");
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml" || material) {
                 continue;
             }
             ++checked;

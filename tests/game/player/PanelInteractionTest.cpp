@@ -142,8 +142,16 @@ protected:
         ItemStack stack = player().AddItem(name, 1, "World").front();
         if (equip) {
             player().EquipItem(stack, true);
+            takenOut();
         }
         return stack;
+    }
+    // Presses are refused while a hand item is taken out or put away: the clips play to their end.
+    void takenOut() {
+        for (int i = 0; i < 100 && motor->isSwitchingWeapon; ++i) {
+            frames(1);
+        }
+        ASSERT_FALSE(motor->isSwitchingWeapon);
     }
     static std::string inMainArm() {
         const ItemStack s = player().items.GetItemInMainArm();
@@ -348,6 +356,7 @@ TEST_F(InteractionTest, TheAttackButtonAttacksASelectedCreatureShootsWithAReadyB
         if (c.arrows) {
             player().EquipItem(player().AddItem("Test_Arrow", 10, "World").front(), true);
         }
+        takenOut();
         panel->ClearSelectObject();
         if (c.creature) {
             tap(dodo);

@@ -90,7 +90,23 @@ protected:
         player().EquipItem(stack, true);
         return stack;
     }
-    bool weaponsHidden() const { return motor->EquipmentController->weaponsHidden; }
+    // The shipped sword in the right hand, taken out.
+    void holdSword() {
+        player().EquipItem(player().AddItem("Stone_Sword", 1, "World").front(), true);
+        step(1);
+        ASSERT_FALSE(weaponsHidden());
+    }
+    // The right hand holds no model.
+    bool weaponsHidden() const {
+        const eng::Transform* hand = control->transform()->Find("Model/Pose/ArmR/HandR");
+        for (int i = 0; hand && i < hand->childCount(); ++i) {
+            const eng::GameObject* model = hand->GetChild(i)->gameObject();
+            if (!model->destroyRequested() && model->activeInHierarchy()) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The HUD's overlay, hidden until the first dive.
     static PanelUnderwater* underwaterView() {
         const SceneController* hud = SceneController::instance;
@@ -290,7 +306,7 @@ TEST_F(AvatarTest, TheAttackAndActionButtonsDoNothingInTheAir) {
 // Swimming with the stick held puts the hand items away; the attack button takes them out at once and
 // keeps them out for a second, after which the strokes put them away again.
 TEST_F(AvatarTest, UnderWaterTheAttackButtonShowsTheWeaponsAtOnceForASecond) {
-    hold("Test_Stone_Sword", EquipedSlot::RightArm);
+    holdSword();
     diveInTheBay();
     stick(1, 0);
     step(0.2f);
@@ -362,7 +378,7 @@ TEST_F(AvatarTest, TheUnderwaterLookTouchesTheFogFromQualityTwoAndPutsItBack) {
 // Climbing out onto the shore, the ground check may not see the ground yet; teleported high above the
 // plateau the avatar shows the half second plainly.
 TEST_F(AvatarTest, ForHalfASecondOutOfTheWaterTheAvatarCountsAsGroundedWithItsWeaponsOut) {
-    hold("Test_Stone_Sword", EquipedSlot::RightArm);
+    holdSword();
     floatInTheBay();
     stick(1, 0);
     step(0.2f);
@@ -371,7 +387,7 @@ TEST_F(AvatarTest, ForHalfASecondOutOfTheWaterTheAvatarCountsAsGroundedWithItsWe
     control->SetPosition({30, 70, 30}, eng::Quaternion::identity());
     frames(1);
     ASSERT_FALSE(motor->onWater || motor->inWater);
-    EXPECT_FALSE(weaponsHidden()) << "taken out on the first step ashore";
+    EXPECT_TRUE(motor->isSwitchingWeapon) << "taken out again from the first step ashore";
     for (int i = 0; i < 12; ++i) {
         EXPECT_TRUE(motor->isGrounded) << "frame " << i;
         frames(1);
@@ -379,6 +395,8 @@ TEST_F(AvatarTest, ForHalfASecondOutOfTheWaterTheAvatarCountsAsGroundedWithItsWe
     step(0.2f);
     ASSERT_GT(control->position().y, 45) << "still high in the air";
     EXPECT_FALSE(motor->isGrounded);
+    step(1.5f);
+    EXPECT_FALSE(weaponsHidden()) << "the sword is out again";
 }
 
 TEST_F(AvatarTest, GoingUnderUpToTheHeadLogsInWaterAndShowsTheUnderwaterView) {
