@@ -238,8 +238,3 @@ void PlayerSound::EquipItem(WeaponType type) {
     playRandom(slot, "EquipItem");
 }
 
-void PlayerSound::EquipItem(WeaponType type) {
-    if (PlayerSound* sound = instance()) {
-        sound->played.push_back("EquipItem " + eng::enumName(type));
-    }
-}

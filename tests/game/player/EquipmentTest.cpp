@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DoOnMainThread.h"
+#include "game/core/MySound.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/EquipmentController.h"
 #include "game/player/EquipmentManager.h"
@@ -103,7 +105,8 @@ TEST_F(EquipmentTest, AHandItemIsTakenAndHiddenThroughTheClipEvents) {
     EXPECT_EQ(held(kRight), Names{"Stone_Sword"});
     switchEnds();
     EXPECT_FALSE(motor->isSwitchingWeapon);
-    EXPECT_EQ(sound->played.back(), "EquipItem Sword");
+    ASSERT_TRUE(sound->sndEquipItemSword);
+    EXPECT_EQ(sound->sndEquipItemSword->audio()->startCount(), 1) << "the sword's sound as the hand takes it";
 
     ItemStack axe = give("Stone_Axe");
     player().EquipItem(axe, true);
