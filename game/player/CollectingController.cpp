@@ -21,7 +21,8 @@ CollectingController::~CollectingController() {
 }
 
 void CollectingController::reflect(eng::Reflector& r) {
-    r.field("currentCount", &CollectingController::currentCount);
+    r.field("currentCount", &CollectingController::currentCount)
+        .field("NasatoceratopsEggs", &CollectingController::NasatoceratopsEggs);
 }
 
 void CollectingController::CheckCollection(const UniqueObject& object) {

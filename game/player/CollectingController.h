@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class UniqueObject;
 
@@ -13,6 +16,8 @@ public:
     static inline CollectingController* NasatoceratopsEgg = nullptr;
 
     int currentCount = 0;
+    // The collection's eggs in the world, by egg number; the map shows them.
+    std::vector<eng::Ref<UniqueObject>> NasatoceratopsEggs;
     static constexpr int kCollectionId = 100011;
     static constexpr int maxCount = 20;
 
