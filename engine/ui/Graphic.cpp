@@ -88,7 +88,8 @@ void Image::reflect(Reflector& r) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount_)
         .field("fillClockwise", &Image::fillClockwise)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("material", &Image::material);
 }
 
 void Image::setFillAmount(float amount) {

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Material.h"
 
 namespace eng {
 
@@ -86,6 +87,11 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // The material an image effect draws it with, shared unless a component gives the image its own
+    // copy; none for the plain UI drawing.
+    std::shared_ptr<Material> material;
+    // The sprite is the image's main texture.
+    const std::shared_ptr<Sprite>& mainTexture() const { return sprite; }
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to [0, 1].

@@ -19,6 +19,10 @@ void Collection::Add() {
     }
 }
 
+void CollectingController::reflect(eng::Reflector& r) {
+    r.field("NasatoceratopsEggs", &CollectingController::NasatoceratopsEggs);
+}
+
 void CollectingController::Awake() {
     instance = this;
     const std::shared_ptr<Veldrin::Save::SaveTemp> saved = ParseObjects::instance().Temp();

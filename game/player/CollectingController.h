@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class UniqueObject;
 
@@ -27,6 +29,10 @@ public:
 
     // Restored from the saved miscellaneous record when the component is made.
     Collection NasatoceratopsEgg;
+    // The collection's eggs in the world, by egg number; the map shows them.
+    std::vector<eng::Ref<UniqueObject>> NasatoceratopsEggs;
+
+    static void reflect(eng::Reflector& r);
 
     // A used-up world object: counted when it is one of the collection's, and the HUD's note shows.
     void CheckCollection(const UniqueObject& object);

@@ -2,10 +2,15 @@
 
 #include "engine/core/Component.h"
 
-// The teleport window. Its destinations arrive with the world; for now the openings asked for are counted.
+// The teleport window: for a rewarded video the player is moved to the shelter (the region's spawn
+// point while no shelter stands). Opened from the controls' teleport button.
 class PanelTeleport : public eng::Component {
     ENGINE_COMPONENT(PanelTeleport)
 public:
-    void Show() { ++shows; }
-    int shows = 0;
+    static void reflect(eng::Reflector& r);
+
+    void Show();
+    void Hide();
+    // The confirm button: the move happens only when the video was watched to the end.
+    void TeleportButtonClicl();
 };
