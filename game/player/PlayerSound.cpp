@@ -47,3 +47,12 @@ void PlayerSound::PlayerResourcesAction(int type) {
 void PlayerSound::PlayerAttackAnimal() {
     play("PlayerAttackAnimal");
 }
+void PlayerSound::DropItems() {
+    play("DropItems");
+}
+void PlayerSound::DeleteItems() {
+    play("DeleteItems");
+}
+void PlayerSound::BuyItem() {
+    play("BuyItem");
+}

@@ -28,6 +28,10 @@ public:
     static void PlayerResourcesTake();
     static void PlayerResourcesAction(int type);
     static void PlayerAttackAnimal();
+    // The inventory's: a stack thrown out, a stack trashed, a change of the wallet.
+    static void DropItems();
+    static void DeleteItems();
+    static void BuyItem();
 
     // The operations played, in order.
     std::vector<std::string> played;
