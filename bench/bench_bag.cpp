@@ -55,6 +55,8 @@ void TurnAPageOfTheBag(benchmark::State& state) {
         bag.frame();
         benchmark::ClobberMemory();
     }
+    state.counters["pages"] = bag.window()->maxPage + 1;
+    state.counters["stacks"] = static_cast<double>(MyPlayer::instance().items.Items.size());
 }
 BENCHMARK(TurnAPageOfTheBag)->Unit(benchmark::kMicrosecond);
 
