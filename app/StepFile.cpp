@@ -8,6 +8,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/input/KeyboardMapping.h"
+#include "game/core/Currency.h"
 #include "game/player/StatEnum.h"
 #include "game/world/CloudCover.h"
 #include "game/world/WeatherKind.h"
@@ -91,6 +92,7 @@ const Form kForms[] = {
     {"expect stat", ScriptedStepKind::ExpectStat, "NAME VALUE TOLERANCE", 3},
     {"place", ScriptedStepKind::Place, "PATH X Y Z", 4},
     {"give", ScriptedStepKind::Give, "NAME COUNT", 2},
+    {"wallet", ScriptedStepKind::Wallet, "CURRENCY AMOUNT", 2},
     {"drop", ScriptedStepKind::Drop, "NAME", 1},
     {"take bag", ScriptedStepKind::TakeBag, "ID [NAME]", 1, 1},
     {"expect bags", ScriptedStepKind::ExpectBags, "COUNT", 1},
@@ -299,6 +301,22 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             step.number = static_cast<double>(days);
+            return true;
+        }
+        case ScriptedStepKind::Wallet: {
+            Currency currency{};
+            long amount = 0;
+            if (!memberByName(a[0], currency) || currency == Currency::REAL || currency == Currency::ADS ||
+                currency == Currency::SNUCK) {
+                error = "the wallet holds GOLD, SAPPHIRE and ANCILLARY, not \"" + a[0] + "\"";
+                return false;
+            }
+            if (!eng::detail::parseInteger(a[1], amount) || amount < 0 || amount > 1'000'000) {
+                error = "an amount is a whole number from 0 to 1000000, not \"" + a[1] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(currency);
+            step.numbers.push_back(static_cast<double>(amount));
             return true;
         }
         case ScriptedStepKind::Weather: {

@@ -48,6 +48,7 @@ enum class ScriptedStepKind {
     Spawn,
     ExpectSounds,
     ExpectChildren,
+    Wallet,
 };
 
 struct ScriptedStep {

@@ -20,6 +20,7 @@
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
+#include "game/core/Balance.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/ParseObjects.h"
 #include "game/persistence/SavePlayerItems.h"
@@ -133,6 +134,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectStat(step);
         case ScriptedStepKind::Give:
             return give(step);
+        case ScriptedStepKind::Wallet:
+            return wallet(step);
         case ScriptedStepKind::Drop:
             return drop(step);
         case ScriptedStepKind::TakeBag:
@@ -524,6 +527,11 @@ bool StepFileRunner::give(const ScriptedStep& step) {
         records.insert(records.end(), record.begin(), record.end());
     }
     MyPlayer::instance().AddItem(records, "Admin", true);
+    return true;
+}
+
+bool StepFileRunner::wallet(const ScriptedStep& step) {
+    Balance::Set(static_cast<Currency>(static_cast<int>(step.number)), static_cast<float>(step.numbers[0]));
     return true;
 }
 

@@ -57,6 +57,7 @@ private:
     bool expectHeight(const ScriptedStep& step);
     bool expectStat(const ScriptedStep& step);
     bool give(const ScriptedStep& step);
+    bool wallet(const ScriptedStep& step);
     bool drop(const ScriptedStep& step);
     bool takeBag(const ScriptedStep& step);
     bool expectBags(const ScriptedStep& step);

@@ -29,6 +29,8 @@ public:
     SpectialOfferType CheckSpecialOffer() const { return specialOffer; }
     void UpdateIndicators() { ++indicatorUpdates; }
     void OpenSpecialOffer(SpectialOfferType type) { openedOffers.push_back(type); }
+    // Shows that page of the shop.
+    void SetSelectType(ShopItemType type) { selectType = type; }
 };
 
 }  // namespace Veldrin::Interface::Game::Shop
