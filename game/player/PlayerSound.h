@@ -28,6 +28,7 @@ public:
     static void PlayerResourcesTake();
     static void PlayerResourcesAction(int type);
     static void PlayerAttackAnimal();
+    static void CraftItem();
 
     // The operations played, in order.
     std::vector<std::string> played;
