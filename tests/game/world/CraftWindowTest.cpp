@@ -20,6 +20,8 @@
 #include "game/core/RecipeCollection.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/core/WorldEvents.h"
+#include "game/player/ThirdPersonCharacter.h"
+#include "game/player/UserControlPerson.h"
 #include "game/world/CraftPlaceHeader.h"
 #include "game/world/PanelCraft.h"
 #include "game/world/PanelCraftBuyItem.h"
@@ -404,6 +406,25 @@ TEST_F(CraftWindowTest, ACraftTakesItsIngredientsOnceAndTheMaximumIsCapped) {
     EXPECT_EQ(ingredients->multiply, PanelCraftIngredients::MAX_MULTIPLY);
     cell(0)->Select();
     EXPECT_EQ(ingredients->multiply, 1) << "a new recipe starts at 1";
+}
+
+// In or on the water nothing is crafted; the player is told so.
+TEST_F(CraftWindowTest, CraftingInTheWaterIsRefused) {
+    struct Messages {
+        std::vector<std::string> seen;
+        void On(EventSystemMsg& e) { seen.push_back(e.msg); }
+    } messages;
+    Events::instance().AddListener(&messages, &Messages::On);
+    eng::GameObject* avatar = eng::GameObject::Create("Avatar");
+    auto* character = avatar->AddComponent<ThirdPersonCharacter>();
+    avatar->AddComponent<UserControlPerson>();
+    character->onWater = true;
+    give("Fiber", 3);
+    ingredients->BtnCraft();
+    EXPECT_EQ(owned("Rope"), 0);
+    EXPECT_EQ(owned("Fiber"), 3);
+    EXPECT_EQ(messages.seen, (std::vector<std::string>{"#CannotDoItHere"}));
+    Events::instance().RemoveListener(&messages, &Messages::On);
 }
 
 // Up to three rows fit without the scroll handle; the content is 46 a row.
