@@ -21,6 +21,7 @@
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
 #include "game/core/Balance.h"
+#include "game/core/Currency.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/ParseObjects.h"
 #include "game/persistence/SavePlayerItems.h"
@@ -514,6 +515,13 @@ int countIn(const DropBox& box, int itemId) {
 }  // namespace
 
 bool StepFileRunner::give(const ScriptedStep& step) {
+    // The wallet's own currencies go to the wallet, as money lines of a reward do.
+    for (const Currency money : {Currency::GOLD, Currency::SAPPHIRE, Currency::ANCILLARY}) {
+        if (step.args[0] == eng::enumName(money)) {
+            Balance::Add(money, static_cast<float>(step.numbers[0]));
+            return true;
+        }
+    }
     std::shared_ptr<ItemTemplate> item = itemNamed(step.args[0]);
     if (!item) {
         return fail(step, "give: there is no item named \"" + step.args[0] + "\"");

@@ -12,6 +12,7 @@
 #include "game/core/MyNetworkTime.h"
 #include "game/economy/ShopItemType.h"
 #include "game/services/MyAnalytics.h"
+#include "game/world/PanelCraft.h"
 #include "game/world/WorldEventRecords.h"
 
 ENGINE_REGISTER_COMPONENT(PanelOption, eng::Component)
@@ -230,7 +231,9 @@ void PanelOption::OnEnable() {
 }
 
 void PanelOption::OnDisable() {
-    craftPageResetSelectType();
+    if (auto* craft = craftPage()) {
+        craft->ResetSelectType();
+    }
     MApplication::pause(false);
     MApplication::fullMenu(false);
     eng::Resources::UnloadUnusedAssets();
@@ -240,18 +243,23 @@ void PanelOption::OnDisable() {
 }
 
 void PanelOption::OnOpenCraftPlace(EventOpenCraftPlace& e) {
-    craftPageSetPlace(e.type);
+    if (auto* craft = craftPage()) {
+        craft->SetCraftPlace(e.type);
+    }
     Show();
     ChangeToggle(OptionTabs::Craft);
 }
 
-// The craft page (PanelCraft.SetCraftPlace, which also selects its first recipe category) comes with
-// the crafting window; until then the station is kept for it.
-void PanelOption::craftPageSetPlace(const std::string& type) {
-    craftPlace_ = type;
+Veldrin::Interface::Game::Craft::PanelCraft* PanelOption::craftPage() const {
+    const auto craft = static_cast<std::size_t>(OptionTabs::Craft);
+    if (craft >= panelGroup.size() || !panelGroup[craft]) {
+        return nullptr;
+    }
+    return panelGroup[craft]->GetComponent<Veldrin::Interface::Game::Craft::PanelCraft>();
 }
 
-// PanelCraft.ResetSelectType: the station is cleared and the first category selected.
-void PanelOption::craftPageResetSelectType() {
-    craftPlace_.clear();
+const std::string& PanelOption::craftPlace() const {
+    static const std::string none;
+    const auto* craft = craftPage();
+    return craft ? craft->craft_place : none;
 }

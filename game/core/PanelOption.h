@@ -12,6 +12,9 @@ class Button;
 class Transform;
 }  // namespace eng
 class EventOpenCraftPlace;
+namespace Veldrin::Interface::Game::Craft {
+class PanelCraft;
+}  // namespace Veldrin::Interface::Game::Craft
 
 // The tabbed in-game menu: character, bag, pet, craft, shop, map and settings pages, and tabs that
 // lead to the offer, news and roulette windows. While it is visible the game is paused and counts as
@@ -61,9 +64,8 @@ public:
     void SetEnable(bool) {}
     eng::Transform* GetToggleTransform(int) { return nullptr; }
 
-    // The station the craft page was set to; empty when none. The craft page itself comes with the
-    // crafting window and takes the station from here then.
-    const std::string& craftPlace() const { return craftPlace_; }
+    // The station the craft page is set to; empty when none.
+    const std::string& craftPlace() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,8 +76,6 @@ private:
     // Shows page n and its highlight and hides the others.
     void ActiveToggle(int n);
     void reportShopPageView();
-    void craftPageSetPlace(const std::string& type);
-    void craftPageResetSelectType();
-
-    std::string craftPlace_;
+    // The craft window on the Craft page; null when the page has none.
+    Veldrin::Interface::Game::Craft::PanelCraft* craftPage() const;
 };

@@ -10,6 +10,7 @@
 #include "game/core/RecipeCollection.h"
 #include "game/core/SceneCollection.h"
 #include "game/core/TestCollection.h"
+#include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/PetResurrectionTimersCollection.h"
 #include "game/persistence/PetsData.h"
@@ -129,6 +130,7 @@ void ParseObjects::ResetInit() {
     chests_.loaded = false;
     defaultValue_.loaded = false;
     isTest_.loaded = false;
+    shop_.loaded = false;
 }
 
 void ParseObjects::Clear() {
@@ -144,12 +146,25 @@ void ParseObjects::ClearRecipes() {
     recipes_.loaded = false;
 }
 
+void ParseObjects::ClearShop() {
+    shop_.value.reset();
+    shop_.loaded = false;
+}
+
 std::shared_ptr<ItemCollection> ParseObjects::items() {
     return once(items_, [] { return ItemCollection::LoadFromTextAsset("data/items"); });
 }
 
 std::shared_ptr<RecipeCollection> ParseObjects::recipes() {
     return once(recipes_, [] { return RecipeCollection::LoadFromTextAsset("data/recipes"); });
+}
+
+std::shared_ptr<ShopCollection> ParseObjects::shop() {
+    return once(shop_, [this] {
+        const std::shared_ptr<SaveUserData> user = UserData();
+        const ABTestVersion group = user ? user->AbTest : ABTestVersion::A;
+        return ShopCollection::LoadFromTextAsset("data/shop" + eng::enumName(group));
+    });
 }
 
 std::shared_ptr<NPCCollection> ParseObjects::npcs() {

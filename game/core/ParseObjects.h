@@ -9,6 +9,7 @@ class NPCCollection;
 class RecipeCollection;
 class ResourcesCollection;
 class SceneCollection;
+class ShopCollection;
 class DefaultCollection;
 class TestCollection;
 
@@ -48,6 +49,8 @@ public:
     void ClearInit();
     // The craft window drops the recipes when it closes.
     void ClearRecipes();
+    // The shop window drops the catalogue when it closes.
+    void ClearShop();
 
     // Design documents.
     std::shared_ptr<ItemCollection> items();
@@ -58,6 +61,8 @@ public:
     std::shared_ptr<TestCollection> isTest();
     // Read once and kept for the process.
     std::shared_ptr<ResourcesCollection> resources();
+    // The catalogue of the install's test group ("data/shop" + A, B or IOS).
+    std::shared_ptr<ShopCollection> shop();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -124,6 +129,7 @@ private:
     Cached<DefaultCollection> defaultValue_;
     Cached<TestCollection> isTest_;
     Cached<ResourcesCollection> resources_;
+    Cached<ShopCollection> shop_;
 
     Cached<Veldrin::Save::BalanceDataCollection> currentBalance_;
     Cached<Veldrin::Save::SaveUserData> userData_;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/economy/ShopItemType.h"
 #include "game/economy/SpectialOfferType.h"
+
+class ShopTemplate;
 
 namespace Veldrin::Interface::Game::Shop {
 
@@ -31,6 +35,13 @@ public:
     void OpenSpecialOffer(SpectialOfferType type) { openedOffers.push_back(type); }
     // Shows that page of the shop.
     void SetSelectType(ShopItemType type) { selectType = type; }
+
+    // An item-tab entry: room for its lines, then its price in its own currency (gold or sapphires),
+    // then its items, from the source "Buy". Nothing is taken when either check fails; other
+    // currencies buy nothing yet.
+    static void BuyItem(const std::shared_ptr<ShopTemplate>& entry, const std::string& place);
+    // The menu's Shop tab, reported as a page view for lack of money.
+    static void AddGold();
 };
 
 }  // namespace Veldrin::Interface::Game::Shop

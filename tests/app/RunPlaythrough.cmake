@@ -1,9 +1,11 @@
 # Plays several step files one after another on the shipped content, each as a run of its own on the
 # same data folder (a player quitting and starting the game again); every run must exit with 0.
 # -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1] [LOCALE=...] [LAST_STEP=...]
+# [ALLOW=...]
 # With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without xvfb-run).
 # LOCALE is the machine's locale the game sees (LC_ALL); LAST_STEP a step added to the end of the last
-# script (run from a copy), for checks that differ by locale.
+# script (run from a copy), for checks that differ by locale. ALLOW is a pattern of warnings that do
+# not fail the run: content another piece of work brings, until it has come.
 set(launch "${ISLAND}" --headless)
 if(WINDOW)
     find_program(XVFB_RUN xvfb-run)
@@ -41,7 +43,11 @@ foreach(script IN LISTS scripts)
     if(NOT status STREQUAL "0")
         message(FATAL_ERROR "${script}: exit status ${status}")
     endif()
-    if(out MATCHES "\\[(warning|error)\\]")
+    set(checked "${out}")
+    if(ALLOW)
+        string(REGEX REPLACE "\\[warning\\] ${ALLOW}" "" checked "${checked}")
+    endif()
+    if(checked MATCHES "\\[(warning|error)\\]")
         message(FATAL_ERROR "${script}: the run logged a warning or an error")
     endif()
 endforeach()

@@ -123,7 +123,8 @@ TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
     const Row rows[] = {
         {1, 1, "BagOpen", {}},
         {2, 2, "DinoShopOpen", {}},
-        {3, 3, "CraftOpen", {"CRAFT_PAGE_OPEN"}},
+        // The craft window shows its first recipe as it opens.
+        {3, 3, "CraftOpen", {"CRAFT_RECIPE_VIEWED", "CRAFT_PAGE_OPEN"}},
         {4, 4, "ShopOpen", {"SHOP_PAGE_VIEW"}},
         {5, 5, "BagOpen", {}},
         {6, 6, "BagOpen", {}},

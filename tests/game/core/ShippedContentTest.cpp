@@ -24,6 +24,7 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeCollection.h"
 #include "game/core/SceneCollection.h"
+#include "game/economy/ShopCollection.h"
 #include "game/player/StatEnum.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -174,6 +175,25 @@ TEST_F(ShippedContentTest, RecipesAndCreaturesNameExistingItems) {
     }
 }
 
+// Every test group's shop catalogue reads, and sells only defined items.
+TEST_F(ShippedContentTest, TheShopCataloguesSellExistingItems) {
+    for (const char* group : {"A", "B", "IOS"}) {
+        SCOPED_TRACE(std::string("data/shop") + group);
+        std::shared_ptr<ShopCollection> shop =
+            ShopCollection::LoadFromTextAsset(std::string("data/shop") + group);
+        ASSERT_TRUE(shop);
+        EXPECT_FALSE(shop->Templates.empty());
+        for (const auto& entry : shop->Templates) {
+            for (const auto& line : entry->items) {
+                EXPECT_TRUE(isItem(line.name)) << entry->name << " sells " << line.name;
+            }
+        }
+    }
+    for (const eng::Log::Line& line : log.lines()) {
+        EXPECT_LT(line.level, eng::Log::Level::Warning) << line.text;
+    }
+}
+
 // Region scenes named by the scene document that have not been built yet. Remove a name here once
 // its scene is in content/scenes.
 const std::set<std::string> kRegionScenesToBuild = {"Island_2"};
@@ -204,9 +224,15 @@ TEST_F(ShippedContentTest, EveryTextKeyTheGameUsesHasAText) {
     auto hasText = [](const std::string& key) { return Localization::GetText(key) != key; };
 
     // Keys the code builds at run time, by the start it writes and where the rest comes from.
-    std::vector<std::string> itemNames, creatureNames;
+    std::vector<std::string> itemNames, creatureNames, stations;
     for (const auto& item : items->Items) {
         itemNames.push_back(item->itemName);
+    }
+    for (const auto& recipe : recipes->Recipes) {
+        if (!recipe->craft_place.empty() &&
+            std::find(stations.begin(), stations.end(), recipe->craft_place) == stations.end()) {
+            stations.push_back(recipe->craft_place);
+        }
     }
     for (const auto& npc : npcs->NPCs) {
         creatureNames.push_back(npc->name);
@@ -221,11 +247,12 @@ TEST_F(ShippedContentTest, EveryTextKeyTheGameUsesHasAText) {
         return keys;
     };
     const std::map<std::string, std::vector<std::string>> built = {
-        {"#GameIcon", withEach(itemNames, {"Info", "Info2"})},          // ItemTemplate names, descriptions
-        {"#Stat_", enumNames<StatEnum>()},                              // ItemTemplate stat lines
-        {"#ItemType_", enumNames<WeaponType>()},                        // ItemTemplate modifier targets
+        {"#GameIcon", withEach(itemNames, {"Info", "Info2"})},  // ItemTemplate names, descriptions
+        {"#Stat_", enumNames<StatEnum>()},                      // ItemTemplate stat lines
+        {"#ItemType_", enumNames<WeaponType>()},                // ItemTemplate modifier targets
         {"#Currency", withEach(enumNames<Currency>(), {"", "Description"})},  // Balance
-        {"#", creatureNames},                                           // NPCTemplate names
+        {"#", creatureNames},                                                 // NPCTemplate names
+        {"#ForCraftingNeeds", stations},                                      // PanelCraftInfo need notices
     };
 
     const std::vector<KeyUse> uses = keysUsedByTheGame();
