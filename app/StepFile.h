@@ -43,6 +43,7 @@ enum class ScriptedStepKind {
     ExpectItem,
     ExpectEquipped,
     ExpectWorn,
+    TapWorld,
 };
 
 struct ScriptedStep {

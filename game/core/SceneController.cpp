@@ -8,7 +8,9 @@
 #include "game/persistence/PanelSavePosition.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/PanelLoot.h"
 #include "game/player/PanelOnPointerEvent.h"
+#include "game/player/PanelPlayerChest.h"
 #include "game/player/PanelUnderwater.h"
 #include "game/player/TargetUI.h"
 #include "game/world/PanelTeleport.h"
@@ -35,6 +37,8 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("UnderwaterPanel", &SceneController::UnderwaterPanel)
         .field("DinoButtonTransform", &SceneController::DinoButtonTransform)
         .field("caveEffect", &SceneController::caveEffect)
+        .field("panelPlayerChest", &SceneController::panelPlayerChest)
+        .field("panelLoot", &SceneController::panelLoot)
         .method("EnableDinoButtons", &SceneController::EnableDinoButtons);
 }
 
@@ -45,6 +49,12 @@ void SceneController::Awake() {
     }
     if (panelSavePosition) {
         panelSavePosition->Init();
+    }
+    if (panelPlayerChest) {
+        panelPlayerChest->Init();
+    }
+    if (panelLoot) {
+        panelLoot->Init();
     }
 }
 

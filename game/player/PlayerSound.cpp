@@ -47,3 +47,6 @@ void PlayerSound::PlayerResourcesAction(int type) {
 void PlayerSound::PlayerAttackAnimal() {
     play("PlayerAttackAnimal");
 }
+void PlayerSound::TakeItem() {
+    play("TakeItem");
+}

@@ -28,6 +28,8 @@ public:
     static void PlayerResourcesTake();
     static void PlayerResourcesAction(int type);
     static void PlayerAttackAnimal();
+    // Taking entries out of a loot bag.
+    static void TakeItem();
 
     // The operations played, in order.
     std::vector<std::string> played;
