@@ -70,6 +70,7 @@ struct Form {
 const Form kForms[] = {
     {"wait frames", ScriptedStepKind::WaitFrames, "N", 1},
     {"wait seconds", ScriptedStepKind::WaitSeconds, "S", 1},
+    {"tap world", ScriptedStepKind::TapWorld, "PATH", 1},
     {"tap", ScriptedStepKind::Tap, "PATH", 1},
     {"hold key", ScriptedStepKind::HoldKey, "NAME", 1},
     {"release key", ScriptedStepKind::ReleaseKey, "NAME", 1},

@@ -49,6 +49,7 @@ enum class ScriptedStepKind {
     ExpectSounds,
     ExpectChildren,
     Wallet,
+    TapWorld,
 };
 
 struct ScriptedStep {

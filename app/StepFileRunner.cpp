@@ -9,6 +9,7 @@
 
 #include "app/DrawnCheck.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/CrossPlatformInputManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
 #include "game/core/Balance.h"
@@ -92,6 +94,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
     switch (step.kind) {
         case ScriptedStepKind::Tap:
             return tap(step);
+        case ScriptedStepKind::TapWorld:
+            return tapWorld(step);
         case ScriptedStepKind::Hold:
             return hold(step);
         case ScriptedStepKind::Release:
@@ -212,6 +216,26 @@ bool StepFileRunner::tap(const ScriptedStep& step) {
         return fail(step, "tap " + step.args[0] + ": " + why);
     }
     target().tap(*point, held_ ? kPointer + 1 : kPointer);
+    return true;
+}
+
+bool StepFileRunner::tapWorld(const ScriptedStep& step) {
+    eng::GameObject* object = objectOf(step, "tap world");
+    if (!object) {
+        return false;
+    }
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) {
+        return fail(step, "tap world " + step.args[0] + ": there is no camera");
+    }
+    const eng::Vector3 screen = camera->WorldToScreenPoint(object->transform()->position());
+    const eng::Device& device = eng::Engine::instance().device();
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 ||
+        screen.x >= static_cast<float>(device.screenWidth()) ||
+        screen.y >= static_cast<float>(device.screenHeight())) {
+        return fail(step, "tap world " + step.args[0] + ": the object is not on the screen");
+    }
+    target().tap({screen.x, screen.y}, held_ ? kPointer + 1 : kPointer);
     return true;
 }
 

@@ -38,6 +38,7 @@ private:
     // False, with failure_ set, when the step cannot be done or what it expects is not so.
     bool run(const ScriptedStep& step);
     bool tap(const ScriptedStep& step);
+    bool tapWorld(const ScriptedStep& step);
     bool hold(const ScriptedStep& step);
     bool release(const ScriptedStep& step);
     bool move(const ScriptedStep& step);

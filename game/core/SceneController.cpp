@@ -9,7 +9,9 @@
 #include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/PanelLoot.h"
 #include "game/player/PanelOnPointerEvent.h"
+#include "game/player/PanelPlayerChest.h"
 #include "game/player/PanelUnderwater.h"
 #include "game/player/TargetUI.h"
 #include "game/quests/TutorialObject.h"
@@ -39,6 +41,8 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("caveEffect", &SceneController::caveEffect)
         .field("tutorialObject", &SceneController::tutorialObject)
         .field("panelAfterResurrect", &SceneController::panelAfterResurrect)
+        .field("panelPlayerChest", &SceneController::panelPlayerChest)
+        .field("panelLoot", &SceneController::panelLoot)
         .method("EnableDinoButtons", &SceneController::EnableDinoButtons);
 }
 
@@ -49,6 +53,12 @@ void SceneController::Awake() {
     }
     if (panelSavePosition) {
         panelSavePosition->Init();
+    }
+    if (panelPlayerChest) {
+        panelPlayerChest->Init();
+    }
+    if (panelLoot) {
+        panelLoot->Init();
     }
 }
 

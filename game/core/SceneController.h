@@ -25,6 +25,12 @@ class PanelDie;
 namespace Veldrin::Interface::Game::AfterResurrect {
 class PanelAfterResurrect;
 }
+namespace Veldrin::Interface::Game {
+class PanelLoot;
+}
+namespace Veldrin::Interface::Game::PlayerChest {
+class PanelPlayerChest;
+}
 
 // The root of the HUD scene ("UI_Controller"): publishes itself and initialises its panels. Other
 // parts of the game reach the HUD panels through it. Panels of later parts of the game join it as
@@ -51,6 +57,8 @@ public:
     eng::Ref<PanelSavePosition> panelSavePosition;
     eng::Ref<PanelUnderwater> UnderwaterPanel;
     eng::Ref<TargetUI> targetUI;
+    eng::Ref<Veldrin::Interface::Game::PlayerChest::PanelPlayerChest> panelPlayerChest;
+    eng::Ref<Veldrin::Interface::Game::PanelLoot> panelLoot;
     // The HUD's pet buttons.
     eng::Ref<eng::Transform> DinoButtonTransform;
     // Shown in regions without weather.

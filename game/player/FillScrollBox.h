@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -35,6 +37,16 @@ public:
     void AddNewPanelTemplate();
 
 protected:
+    // The cell component of created cell i, kept in `cells` once found; null past the created cells.
+    template <class Cell>
+    Cell* cellAt(std::map<int, eng::Ref<Cell>>& cells, int i) {
+        eng::Ref<Cell>& cell = cells[i];
+        if (!cell && i >= 0 && i < static_cast<int>(childObject.size()) && childObject[i]) {
+            cell = eng::Ref<Cell>(childObject[i]->template GetComponent<Cell>());
+        }
+        return cell.get();
+    }
+
     // The grid's layout on the content area; null (and one log line) when the content has none.
     eng::GridLayoutGroup* grid();
     int columns();

@@ -666,6 +666,12 @@ void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
     if (!given(box, "GetDropBox", "loot bag")) {
         return;
     }
+    // A bag the region no longer has (taken up, cleared by a region change) gives nothing: its entries
+    // are not on the ground any more.
+    if (dropBox.Get(box->id) != box) {
+        eng::Log::warning("GetDropBox: loot bag " + std::to_string(box->id) + " is no longer on the ground");
+        return;
+    }
     // A copy first: the caller may pass the bag's own list, which the loop empties.
     const std::vector<std::shared_ptr<SavePlayerItems>> chosen(records.begin(), records.end());
     std::vector<std::shared_ptr<SavePlayerItems>> taken;
@@ -677,10 +683,13 @@ void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
                               std::to_string(box->id));
             continue;
         }
+        // Only what the bag holds now is taken, once: an entry chosen from an older look at the bag
+        // (already taken, or named twice) is not handed out again.
         auto it = std::find(box->items.begin(), box->items.end(), record);
-        if (it != box->items.end()) {
-            box->items.erase(it);
+        if (it == box->items.end()) {
+            continue;
         }
+        box->items.erase(it);
         taken.push_back(record);
     }
     AddItem(taken, "DropBox", false);

@@ -43,6 +43,7 @@ public:
     static void PlayerAttack();
     static void PlayerAttackBow();
     static void PlayerAttackAnimal();
+    // Taking entries out of a loot bag.
 
     // Gathering by hand, and a blow on a resource gathered by that tool type (a WeaponType number).
     static void PlayerResourcesTake();
