@@ -228,7 +228,7 @@ TEST_F(BagWindowTest, DropAndTrashStayOffForEquippedAndNonRemovableStacks) {
 
 TEST_F(BagWindowTest, ADropIsOneChangeOfTheBagAsItIsNow) {
     test::ItemLog events;
-    auto* sound = eng::GameObject::Create("Sound")->AddComponent<PlayerSound>();
+    eng::GameObject::Create("Sound")->AddComponent<PlayerSound>();
     const ItemStack stones = add(rock, 5);
     open();
     select(stones);
@@ -238,7 +238,7 @@ TEST_F(BagWindowTest, ADropIsOneChangeOfTheBagAsItIsNow) {
     EXPECT_EQ(events.lines, (std::vector<std::string>{"drop 1", "delete TestRock"}));
     ASSERT_EQ(events.dropped.size(), 1u);
     EXPECT_TRUE(player().items.Items.empty());
-    EXPECT_EQ(sound->played, std::vector<std::string>{"DropItems"});
+    EXPECT_TRUE(log.contains("PlayerSound.DropItems: no sound set")) << "the drop's sound is asked for";
     EXPECT_EQ(window->selectItem, nullptr);
 
     // A load rebuilds the stacks without a delete event; the window's selection is a stack the bag no
@@ -423,9 +423,9 @@ TEST_F(NewItemNoticeTest, AtMostThreeNoticesShowAndAFinishedOneFreesItsPlace) {
 TEST_F(NewItemNoticeTest, SpendingGoldPlaysTheBuySoundAndShowsTheAmountSpent) {
     Balance::golds(500);
     step(2.0f);
-    sound->played.clear();
+    log.clear();
     Balance::Add(Currency::GOLD, -100);
-    EXPECT_EQ(sound->played, std::vector<std::string>{"BuyItem"});
+    EXPECT_TRUE(log.contains("PlayerSound.BuyItem: no sound set")) << "the purchase's sound is asked for";
     ASSERT_EQ(showing().size(), 1u);
     EXPECT_EQ(countOf(showing().front()), "-100");
     EXPECT_NE(showing().front()->findChild("Icon")->GetComponent<eng::Image>()->sprite, nullptr);

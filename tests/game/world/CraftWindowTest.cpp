@@ -127,6 +127,7 @@ protected:
         const std::filesystem::path shipped = ISLAND_CONTENT_DIR;
         for (const char* file :
              {"data/default_value.xml", "data/scenes.xml", "prefabs/ui/PanelOption.xml",
+              "prefabs/ui/PanelPlayer.xml", "prefabs/ui/PanelInventory.xml", "prefabs/ui/PanelMap.xml",
               "prefabs/ui/craft/PanelCraft.xml", "prefabs/ui/craft/PanelCraftPage.xml",
               "prefabs/ui/craft/PanelCraftSlot.xml", "prefabs/ui/craft/PanelCraftBuyItem.xml"}) {
             content_.write(file, readFile(shipped / file));
