@@ -24,7 +24,7 @@ eng::Animator* PlayerChest::animator() {
 
 int PlayerChest::buildingId() {
     if (!block_) {
-        block_ = eng::Ref<BuildBlock>(GetComponent<BuildBlock>());
+        block_ = eng::Ref<Veldrin::Building::BuildBlock>(GetComponent<Veldrin::Building::BuildBlock>());
     }
     if (!block_) {
         eng::Log::warning("PlayerChest: " + gameObject()->path() + " has no building piece; chest 0");

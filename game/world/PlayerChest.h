@@ -7,7 +7,9 @@ namespace eng {
 class Animator;
 }  // namespace eng
 
+namespace Veldrin::Building {
 class BuildBlock;
+}  // namespace Veldrin::Building
 class EventLootClose;
 
 // On a placed chest piece: opens the lid, announces which chest was opened a second later, and closes
@@ -35,5 +37,5 @@ private:
     eng::Animator* animator();
 
     eng::Ref<eng::Animator> animator_;
-    eng::Ref<BuildBlock> block_;
+    eng::Ref<Veldrin::Building::BuildBlock> block_;
 };

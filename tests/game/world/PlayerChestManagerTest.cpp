@@ -300,7 +300,7 @@ TEST_F(PlayerChestManagerTest, TheIslandsChestOpensAfterASecondAndStoresAndGives
     step(0.2f);
     ASSERT_FALSE(heard.ids.empty());
     const int id = heard.ids[0];
-    EXPECT_EQ(id, chest->GetComponent<BuildBlock>()->uniqueId);
+    EXPECT_EQ(id, chest->GetComponent<Veldrin::Building::BuildBlock>()->uniqueId);
 
     MyPlayer& player = MyPlayer::instance();
     player.items.Clear();

@@ -1,0 +1,20 @@
+#include "game/world/BuildBlockType3.h"
+
+ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Building::BuildBlockType3, Veldrin::Building::BuildBlock,
+                                "BuildBlockType3")
+
+namespace Veldrin::Building {
+
+void BuildBlockType3::reflect(eng::Reflector& r) {
+    r.field("NotBuildOn", &BuildBlockType3::NotBuildOn);
+}
+
+bool BuildBlockType3::Checks() {
+    return BuildBlock::Checks();
+}
+
+eng::Vector3 BuildBlockType3::GetCellPos(eng::Vector3 point) {
+    return BuildBlock::GetCellPos(point);
+}
+
+}  // namespace Veldrin::Building

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/world/BuildBlock.h"
+
+namespace Veldrin::Building {
+
+// Roofs: the neighbouring cell of the piece under the aim, on top of it.
+class BuildBlockType4 : public BuildBlock {
+    ENGINE_COMPONENT(BuildBlockType4)
+public:
+    static void reflect(eng::Reflector& r);
+
+    // Names that may not lie under (or, for wall-hung pieces, behind) the piece.
+    std::vector<std::string> NotBuildOn{"Roof", "Stairs"};
+
+    bool Checks() override;
+    eng::Vector3 GetCellPos(eng::Vector3 point) override;
+};
+
+}  // namespace Veldrin::Building
