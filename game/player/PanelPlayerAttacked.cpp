@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -17,34 +18,6 @@ ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::PlayerAttacked::PanelP
                                 "PanelPlayerAttacked")
 
 namespace Veldrin::Interface::Game::PlayerAttacked {
-
-namespace {
-
-// A marker is a picture and its rect; the copy takes both, and the template's parent, place and scale.
-PanelPlayerAttackedImage* copyMarker(PanelPlayerAttackedImage& original) {
-    eng::GameObject* copy = eng::GameObject::Create(original.gameObject()->name() + "(Clone)");
-    eng::Transform* from = original.transform();
-    copy->SetActive(false);
-    copy->transform()->SetParent(from->parent(), false);
-    auto* rect = copy->AddComponent<eng::RectTransform>();
-    if (const eng::RectTransform* source = original.rect()) {
-        rect->setAnchorMin(source->anchorMin());
-        rect->setAnchorMax(source->anchorMax());
-        rect->setPivot(source->pivot());
-        rect->setSizeDelta(source->sizeDelta());
-    }
-    copy->transform()->setPosition(from->position());
-    copy->transform()->setLocalScale(from->localScale());
-    auto* image = copy->AddComponent<eng::Image>();
-    if (const eng::Image* source = original.image()) {
-        image->setSprite(source->sprite);
-        image->color = source->color;
-    }
-    image->raycastTarget = false;
-    return copy->AddComponent<PanelPlayerAttackedImage>();
-}
-
-}  // namespace
 
 void PanelPlayerAttacked::reflect(eng::Reflector& r) {
     r.field("playerTemplate", &PanelPlayerAttacked::playerTemplate)
@@ -101,7 +74,13 @@ PanelPlayerAttackedImage* PanelPlayerAttacked::GetTemplate(
         eng::Log::warning("hit markers: " + gameObject()->name() + " has no marker template");
         return nullptr;
     }
-    PanelPlayerAttackedImage* copy = copyMarker(*original);
+    // The copy keeps the template's place; it starts hidden, as the template is.
+    eng::GameObject* made = eng::Instantiate(*original->gameObject(), original->transform()->parent());
+    PanelPlayerAttackedImage* copy = made ? made->GetComponent<PanelPlayerAttackedImage>() : nullptr;
+    if (!copy) {
+        return nullptr;
+    }
+    made->SetActive(false);
     list.emplace_back(copy);
     return copy;
 }
