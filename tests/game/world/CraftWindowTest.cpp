@@ -410,6 +410,16 @@ TEST_F(CraftWindowTest, ACraftTakesItsIngredientsOnceAndTheMaximumIsCapped) {
     EXPECT_EQ(ingredients->multiply, 1) << "a new recipe starts at 1";
 }
 
+// With none of the ingredients the maximum stays at one craft, which cannot be made.
+TEST_F(CraftWindowTest, TheMaximumOfNothingIsOneCraftThatCannotBeMade) {
+    ASSERT_EQ(product(), "Rope");
+    ingredients->BtnMultiplyMax();
+    EXPECT_EQ(ingredients->multiply, 1);
+    EXPECT_FALSE(interactable(ingredients->btnCraft));
+    ingredients->BtnCraft();
+    EXPECT_EQ(owned("Rope"), 0);
+}
+
 // In or on the water nothing is crafted; the player is told so.
 TEST_F(CraftWindowTest, CraftingInTheWaterIsRefused) {
     struct Messages {
