@@ -1,5 +1,7 @@
 #include "game/core/ItemCollection.h"
 
+#include <string>
+
 #include "game/core/DesignDocument.h"
 #include "platform/xml/XmlSerializer.h"
 
@@ -26,6 +28,14 @@ std::shared_ptr<ItemCollection> ItemCollection::LoadFromText(std::string_view te
                                          "\": max_stack " + std::to_string(item.max_stack) +
                                          " is below 1, read as 1");
                         item.max_stack = 1;
+                    }
+                    // The first definition of a name or a number wins its lookups; a second one is kept
+                    // but named, since a stack made by its name is saved by the number of another item.
+                    if (collection.GetTemplate(item.itemName) || collection.GetTemplate(item.itemId)) {
+                        errors.push_back(
+                            DesignDocument::Where(node) + "item \"" + item.itemName + "\" (" +
+                            std::to_string(item.itemId) +
+                            ") repeats the name or number of an earlier item, which its lookups find");
                     }
                     collection.Add(std::make_shared<ItemTemplate>(std::move(item)));
                 });

@@ -1,9 +1,42 @@
 #include "game/core/RecipeCollection.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/core/DesignDocument.h"
 #include "platform/xml/XmlSerializer.h"
+
+namespace {
+
+// Counts past this stay within an int even at the craft window's largest multiplier (999).
+constexpr int kMostPerCraft = 1000000;
+
+bool countFits(int count) {
+    return count >= 1 && count <= kMostPerCraft;
+}
+
+// Why a recipe cannot be crafted as written, or empty: a count below one would make items from nothing
+// or take them back, and a second recipe of a name on one station's tab would show twice there.
+std::string recipeFault(const RecipeCollection& collection, const RecipeTemplate& recipe) {
+    if (!countFits(recipe.product_item_count)) {
+        return "makes " + std::to_string(recipe.product_item_count);
+    }
+    for (const Ingredients& ingredient : recipe.ingredient) {
+        if (!countFits(ingredient.item_count)) {
+            return "needs " + std::to_string(ingredient.item_count) + " of \"" + ingredient.item_name + "\"";
+        }
+    }
+    const bool twice = std::any_of(collection.Recipes.begin(), collection.Recipes.end(), [&](const auto& r) {
+        return r->recipe_name == recipe.recipe_name && r->craft_place == recipe.craft_place &&
+               r->type == recipe.type;
+    });
+    if (twice) {
+        return "is listed a second time on its station's tab";
+    }
+    return {};
+}
+
+}  // namespace
 
 std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromTextAsset(const std::string& path) {
     return DesignDocument::LoadAsset<RecipeCollection>(path);
@@ -15,7 +48,13 @@ std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromText(std::string_vie
     return DesignDocument::Read<RecipeCollection>(
         text, source, errors, [&](RecipeCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadEntries<RecipeTemplate>(
-                root, "recipe_template", errors, [&](RecipeTemplate&& recipe, const pugi::xml_node&) {
+                root, "recipe_template", errors, [&](RecipeTemplate&& recipe, const pugi::xml_node& node) {
+                    const std::string fault = recipeFault(collection, recipe);
+                    if (!fault.empty()) {
+                        errors.push_back(DesignDocument::Where(node) + "recipe \"" + recipe.recipe_name +
+                                         "\" " + fault + "; skipped");
+                        return;
+                    }
                     collection.Recipes.push_back(std::make_shared<RecipeTemplate>(std::move(recipe)));
                 });
         });

@@ -1,9 +1,37 @@
 #include "game/economy/ShopCollection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "game/core/BuildSettings.h"
 #include "game/core/DesignDocument.h"
+#include "platform/text/Numbers.h"
+
+namespace {
+
+// Why an entry cannot be sold as written, or empty: a negative price would pay the buyer, an amount
+// below one would take items, an unknown item could never arrive, and a second entry of a name would
+// hide behind the first.
+std::string entryFault(const ShopCollection& collection, const ShopTemplate& entry) {
+    if (entry.cost < 0 || !std::isfinite(entry.cost)) {
+        return "has the price " + plat::formatFloat(entry.cost);
+    }
+    if (collection.GetTemplate(entry.name)) {
+        return "is a second entry of that name";
+    }
+    for (const ShopTemplateActionsItems& line : entry.items) {
+        if (line.amount < 1) {
+            return "grants " + std::to_string(line.amount) + " of \"" + line.name + "\"";
+        }
+        if (entry.type == ShopItemType::ITEM && !line.itemInfo()) {
+            return "grants \"" + line.name + "\", which no item defines";
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 std::shared_ptr<ShopCollection> ShopCollection::LoadFromTextAsset(const std::string& path) {
     return DesignDocument::LoadAsset<ShopCollection>(path);
@@ -14,7 +42,13 @@ std::shared_ptr<ShopCollection> ShopCollection::LoadFromText(std::string_view te
     return DesignDocument::Read<ShopCollection>(
         text, source, errors, [&](ShopCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadEntries<ShopTemplate>(
-                root, "shop_template", errors, [&](ShopTemplate&& entry, const pugi::xml_node&) {
+                root, "shop_template", errors, [&](ShopTemplate&& entry, const pugi::xml_node& node) {
+                    const std::string fault = entryFault(collection, entry);
+                    if (!fault.empty()) {
+                        errors.push_back(DesignDocument::Where(node) + "shop entry \"" + entry.name + "\" " +
+                                         fault + "; skipped");
+                        return;
+                    }
                     collection.Templates.push_back(std::make_shared<ShopTemplate>(std::move(entry)));
                 });
         });

@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutGroup.h"
@@ -16,6 +15,7 @@
 #include "game/core/Balance.h"
 #include "game/core/Events.h"
 #include "game/core/ItemTemplate.h"
+#include "game/core/MissingParts.h"
 #include "game/core/PanelOption.h"
 #include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
@@ -103,6 +103,13 @@ void PanelInventory::FillCategories() {
 bool PanelInventory::InBag(const ItemStack& item) {
     const auto& items = MyPlayer::instance().items.Items;
     return item && std::find(items.begin(), items.end(), item) != items.end();
+}
+
+void PanelInventory::Awake() {
+    warnMissingParts(*this, "PanelInventory",
+                     {{"panelContentRectTransform", bool(panelContentRectTransform)},
+                      {"panelTemplateRectTransform", bool(panelTemplateRectTransform)}},
+                     "the bag shows no cells");
 }
 
 void PanelInventory::OnEnable() {
@@ -255,8 +262,7 @@ void PanelInventory::layoutCells(int count) {
         return;
     }
     if (!panelTemplateRectTransform) {
-        eng::Log::warning("PanelInventory \"" + gameObject()->path() + "\": no cell template");
-        return;
+        return;  // said once, when the window woke
     }
     for (int i = itemCountLoad; i < count; ++i) {
         eng::GameObject* made =

@@ -96,6 +96,7 @@ public:
     // The item types of each filter, as the window fills them on every opening.
     static void FillCategories();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

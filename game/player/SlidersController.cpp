@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/animals/AnimalEventRecords.h"
 #include "game/core/Events.h"
+#include "game/core/MissingParts.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/AdsPlacement.h"
@@ -75,6 +76,8 @@ float SlidersController::Ratio(float value, float max) {
 }
 
 void SlidersController::Awake() {
+    warnMissingParts(*this, "SlidersController", {{"HPBar", bool(HPBar)}, {"FoodBar", bool(FoodBar)}},
+                     "the status bar shows nothing there");
     Instance = this;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/Events.h"
 #include "game/core/ItemTemplate.h"
+#include "game/core/MissingParts.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeCollection.h"
@@ -60,6 +61,11 @@ void PanelCraft::reflect(eng::Reflector& r) {
 }
 
 void PanelCraft::Awake() {
+    warnMissingParts(*this, "PanelCraft",
+                     {{"craftRecipe", bool(craftRecipe)},
+                      {"craftRecipeInfo", bool(craftRecipeInfo)},
+                      {"craftIngredients", bool(craftIngredients)}},
+                     "recipes cannot be shown or crafted there");
     ToogleOnValueChanged();
     ShowPage();
 }

@@ -278,4 +278,24 @@ TEST(ItemCollectionErrors, ABrokenDefinitionIsReportedAndSkipped) {
     }
 }
 
+// A repeated name or number is named with its line; the first definition keeps answering its lookups.
+TEST(ItemCollectionErrors, ARepeatedNameOrNumberIsReported) {
+    const char* text = R"(<item_templates>
+  <item_template item_id="1" name="Wood" max_stack="100"/>
+  <item_template item_id="2" name="Wood" max_stack="5"/>
+  <item_template item_id="1" name="Wood_Two" max_stack="5"/>
+  <item_template item_id="3" name="Stone" max_stack="5"/>
+</item_templates>)";
+    std::vector<std::string> errors;
+    auto items = ItemCollection::LoadFromText(text, "data/items", errors);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->GetTemplate("Wood")->max_stack, 100);
+    EXPECT_EQ(items->GetTemplate(1)->itemName, "Wood");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("data/items:3:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"Wood\" (2) repeats"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("data/items:4:"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("\"Wood_Two\" (1) repeats"), std::string::npos) << errors[1];
+}
+
 }  // namespace

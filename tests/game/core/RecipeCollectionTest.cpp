@@ -99,4 +99,37 @@ TEST(RecipeCollectionErrors, ABadCountIsReportedWithItsLineAndTheRecipeSkipped) 
     EXPECT_NE(errors[0].find("\"count\""), std::string::npos) << errors[0];
 }
 
+// Counts that would make items from nothing or take them back, and a recipe listed twice on one tab of
+// one station, are reported with their line and left out; the recipe after them stays.
+TEST(RecipeCollectionErrors, CountsBelowOneOrPastTheMultiplierAndRepeatsOnOneTabAreSkipped) {
+    struct Case {
+        const char* recipe;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"(<recipe_template name="P" type_tabs="Weapon" product_item_count="0"/>)", "makes 0"},
+        {R"(<recipe_template name="P" type_tabs="Weapon" product_item_count="-3"/>)", "makes -3"},
+        {R"(<recipe_template name="P" type_tabs="Weapon" product_item_count="3000000"/>)", "makes 3000000"},
+        {R"(<recipe_template name="P" type_tabs="Weapon"><ingredient name="S" count="-2"/></recipe_template>)",
+         "needs -2 of \"S\""},
+        {R"(<recipe_template name="P" type_tabs="Weapon"><ingredient name="S"/></recipe_template>)",
+         "needs 0 of \"S\""},
+        {R"(<recipe_template name="A" type_tabs="Weapon" craft_place="forge"/>)", "second time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        const std::string text = std::string("<recipe_templates>\n") +
+                                 R"(<recipe_template name="A" type_tabs="Weapon" craft_place="forge"/>)" +
+                                 "\n" + c.recipe + "\n" + R"(<recipe_template name="A" type_tabs="Other"/>)" +
+                                 "\n</recipe_templates>";
+        std::vector<std::string> errors;
+        auto recipes = RecipeCollection::LoadFromText(text, "data/recipes", errors);
+        ASSERT_NE(recipes, nullptr);
+        EXPECT_EQ(names(recipes->Recipes), (std::vector<std::string>{"A", "A"}));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("data/recipes:3:"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+    }
+}
+
 }  // namespace

@@ -65,4 +65,40 @@ TEST_F(ShopCollectionTest, ItemEntriesAreFoundByTheItemsTheyGrant) {
     EXPECT_EQ(shop->GetTemplateWithItem("Wood")->name, "hidden_wood");
 }
 
+// An entry that could not be sold as written is reported with its line and left out; the rest stay.
+TEST_F(ShopCollectionTest, EntriesThatCannotBeSoldAsWrittenAreReportedAndSkipped) {
+    struct Case {
+        const char* entry;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"(<shop_template name="free" type="ITEM" cost="-5"><add_item name="Stone"/></shop_template>)",
+         "price -5"},
+        {R"(<shop_template name="wood" type="ITEM" cost="1"><add_item name="Stone"/></shop_template>)",
+         "second entry"},
+        {R"(<shop_template name="take" type="ITEM" cost="1"><add_item name="Stone" amount="0"/></shop_template>)",
+         "grants 0"},
+        {R"(<shop_template name="ghost" type="ITEM" cost="1"><add_item name="Gem"/></shop_template>)",
+         "\"Gem\", which no item defines"},
+        {R"(<shop_template name="cheap" type="ITEM" cost="cheap"><add_item name="Stone"/></shop_template>)",
+         "cheap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string text =
+            std::string("<shop_templates>\n") +
+            R"(<shop_template name="wood" type="ITEM" cost="2"><add_item name="Wood"/></shop_template>)" +
+            "\n" + c.entry + "\n</shop_templates>";
+        std::vector<std::string> errors;
+        auto shop = ShopCollection::LoadFromText(text, "data/shopA", errors);
+        ASSERT_TRUE(shop);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("data/shopA:3"), std::string::npos) << errors[0];
+        ASSERT_EQ(shop->Templates.size(), 1u);
+        EXPECT_FLOAT_EQ(shop->Templates[0]->cost, 2.0f);
+        EXPECT_FALSE(shop->HasItem("Stone"));
+    }
+}
+
 }  // namespace

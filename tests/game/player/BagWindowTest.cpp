@@ -128,6 +128,14 @@ TEST_F(BagWindowTest, PagesHoldFifteenPlacesThenTheFreeCellsAndTheAddCellPlace) 
          30,
          {15, 15, 0}},
         {"the ancillary cell takes page 0's first place", 25, 0, 20, 3, ItemInventoryType::All, 26, {14, 11}},
+        {"a small bag with the ancillary cell: its free cells and no more",
+         10,
+         0,
+         3,
+         3,
+         ItemInventoryType::All,
+         11,
+         {10}},
         {"weapons: 2 of 20 stacks plus 5 free cells, no ancillary cell",
          25,
          2,
@@ -251,6 +259,32 @@ TEST_F(BagWindowTest, ADropIsOneChangeOfTheBagAsItIsNow) {
     window->ClickBtnDrop();
     EXPECT_TRUE(events.dropped.empty());
     EXPECT_EQ(bag(), std::vector<std::string>{"TestRock x7"});
+}
+
+// A press acts on the selected stack as the bag holds it now: not on a copy a load replaced (the food
+// would be eaten from nothing), nor on a stack that was equipped after the buttons were set.
+TEST_F(BagWindowTest, UseAndDropActOnlyOnTheSelectedStackAsTheBagHoldsItNow) {
+    test::ItemLog events;
+    const ItemStack berries = add(berry, 3);
+    open();
+    select(berries);
+    player().items.LoadItem(std::vector<ItemStack>(player().items.Items));
+    player().stats.SetStatValue(StatEnum::FOOD, 50);
+    const float food = player().stats.GetStatValue(StatEnum::FOOD);
+    window->ClickBtnUse();
+    EXPECT_EQ(player().stats.GetStatValue(StatEnum::FOOD), food);
+    EXPECT_EQ(bag(), std::vector<std::string>{"TestBerry x3"});
+
+    const ItemStack worn = add(axe);
+    window->ShowPage(-1);
+    select(worn);
+    ASSERT_TRUE(interactable(path("Actions/BtnDrop")));
+    player().EquipItem(worn, true);
+    events.clear();
+    window->ClickBtnDrop();  // the same press, clicked once more
+    EXPECT_TRUE(events.dropped.empty());
+    EXPECT_TRUE(worn->isEquipped);
+    EXPECT_EQ(player().items.GetItemCountByTemplateId("TestAxe"), 1);
 }
 
 TEST_F(BagWindowTest, TheTrashDialogDeletesTheWholeStackOnceAndOnlyWhileTheBagHoldsIt) {

@@ -171,4 +171,38 @@ TEST_F(ChestWindowTest, ATapOnAStaleCellNeitherLosesNorDuplicates) {
         << "the window shows the chest as it is now";
 }
 
+// The cells were drawn before the bag changed under them: a tap moves the stack as it is now, and every
+// item stays in the bag or the chest.
+TEST_F(ChestWindowTest, TapsOnABagThatChangedUnderTheCellsKeepEveryItem) {
+    const auto total = [&] {
+        int n = player().items.GetItemCountByTemplateId("Stew50");
+        for (const auto& r : chest()->items) {
+            n += r->itemTemplateId == stew->itemId ? r->itemCount : 0;
+        }
+        return n;
+    };
+    player().AddItemSilently("Stew50", 30);
+    open();
+    player().AddItemSilently("Stew50", 15);  // merged into the drawn stack
+    ASSERT_TRUE(tapBag(0));
+    EXPECT_EQ(chestCounts(), (std::vector<int>{45}));
+    EXPECT_EQ(total(), 45);
+
+    // The bag fills up behind the window: the record no longer fits and stays put, twice.
+    player().AddItemSilently("Wood", 5);
+    player().bag.size = 1;
+    ASSERT_TRUE(tapChest(0));
+    ASSERT_TRUE(tapChest(0));
+    EXPECT_EQ(chestCounts(), (std::vector<int>{45}));
+    EXPECT_EQ(total(), 45);
+
+    // Room again: the record comes out once, however often its stale cell is tapped.
+    player().bag.size = 5;
+    const std::shared_ptr<SavePlayerItems> record = chest()->items[0];
+    window->ToInventory(record);
+    window->ToInventory(record);
+    EXPECT_TRUE(chest()->items.empty());
+    EXPECT_EQ(total(), 45);
+}
+
 }  // namespace

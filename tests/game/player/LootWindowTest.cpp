@@ -208,4 +208,35 @@ TEST_F(LootWindowTest, ATakeFromABagThatChangedNeitherLosesNorDuplicates) {
     EXPECT_TRUE(log.contains("no longer on the ground"));
 }
 
+// Take-all into a bag that filled up after the window opened: what does not fit goes back to the ground,
+// and nothing is lost or made twice.
+TEST_F(LootWindowTest, ATakeIntoABagThatFilledMeanwhileKeepsEveryItem) {
+    test::ItemLog events;
+    entry(stew->itemId, 50);
+    entry(stew->itemId, 20);
+    entry(701, 30);
+    freeCells(3);
+    open();
+    ASSERT_TRUE(interactable(window->TakeAllButton));
+    player().AddItemSilently("Stone", 1);  // one of the free cells goes
+    player().AddItemSilently("Flint", 1);
+    window->TakeAll();
+    window->TakeAll();
+    int stews = player().items.GetItemCountByTemplateId("Stew50");
+    int wood = player().items.GetItemCountByTemplateId("Wood");
+    for (const auto& r : events.dropped) {
+        stews += r->itemTemplateId == stew->itemId ? r->itemCount : 0;
+        wood += r->itemTemplateId == 701 ? r->itemCount : 0;
+    }
+    for (const auto& [id, box] : player().dropBox.boxs) {
+        for (const auto& r : box->items) {
+            stews += r->itemTemplateId == stew->itemId ? r->itemCount : 0;
+            wood += r->itemTemplateId == 701 ? r->itemCount : 0;
+        }
+    }
+    EXPECT_FALSE(events.dropped.empty()) << "what no longer fits goes back to the ground";
+    EXPECT_EQ(stews, 70);
+    EXPECT_EQ(wood, 30);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -409,6 +410,16 @@ TEST_F(CraftWindowTest, ACraftTakesItsIngredientsOnceAndTheMaximumIsCapped) {
     EXPECT_EQ(ingredients->multiply, 1) << "a new recipe starts at 1";
 }
 
+// With none of the ingredients the maximum stays at one craft, which cannot be made.
+TEST_F(CraftWindowTest, TheMaximumOfNothingIsOneCraftThatCannotBeMade) {
+    ASSERT_EQ(product(), "Rope");
+    ingredients->BtnMultiplyMax();
+    EXPECT_EQ(ingredients->multiply, 1);
+    EXPECT_FALSE(interactable(ingredients->btnCraft));
+    ingredients->BtnCraft();
+    EXPECT_EQ(owned("Rope"), 0);
+}
+
 // In or on the water nothing is crafted; the player is told so.
 TEST_F(CraftWindowTest, CraftingInTheWaterIsRefused) {
     struct Messages {
@@ -512,6 +523,40 @@ TEST_F(CraftWindowTest, TheCraftButtonAnimatesAndRestartsOnASecondCraft) {
     step(1.0f);
     EXPECT_EQ(ingredients->CraftImage->sprite, sprites[0]);
     EXPECT_EQ(owned("Rope"), 2);
+}
+
+// At the multiplier's cap a craft takes 999 times the ingredients once, even pressed twice in a frame;
+// products the bag cannot hold land at the player as a whole, so nothing is made or lost on the way.
+TEST_F(CraftWindowTest, ACraftAtTheCapKeepsTheIngredientsAndProductsInBalance) {
+    test::ItemLog events;
+    const auto dropped = [&](const std::string& name) {
+        int n = 0;
+        for (const auto& r : events.dropped) {
+            n += r->itemName() == std::optional<std::string>(name) ? r->itemCount : 0;
+        }
+        return n;
+    };
+    player().bag.size = 41;
+    give("Fiber", 3001);
+    ASSERT_EQ(product(), "Rope");
+    ingredients->BtnMultiplyMax();
+    ASSERT_EQ(ingredients->multiply, PanelCraftIngredients::MAX_MULTIPLY);
+    ingredients->BtnCraft();
+    ingredients->BtnCraft();
+    EXPECT_EQ(owned("Fiber"), 4);
+    EXPECT_EQ(owned("Rope"), 999);
+    EXPECT_FALSE(interactable(ingredients->btnCraft));
+
+    // A full bag: the 999 made at the cap go to the ground together.
+    give("Stone", 100 * (player().bag.size - static_cast<int>(player().items.Items.size())));
+    openTab(4);
+    cell(1)->Select();
+    ASSERT_EQ(product(), "Freebie");
+    ingredients->BtnMultiplyMax();
+    ingredients->BtnCraft();
+    EXPECT_EQ(owned("Freebie") + dropped("Freebie"), 999);
+    EXPECT_EQ(dropped("Freebie"), 999);
+    EXPECT_EQ(owned("Rope") + dropped("Rope"), 999);
 }
 
 }  // namespace

@@ -192,6 +192,17 @@ TEST_F(PanelMapTest, EggMarkersBeyondTheCollectionHideAndARegionWithoutOneShowsN
     EXPECT_EQ(shownEggs(), 0);
 }
 
+// An egg destroyed with its object leaves no marker behind: the live ones take the first markers.
+TEST_F(PanelMapTest, AnEggThatIsGoneLeavesNoMarker) {
+    CollectingController* eggs = collection({{10, 0, 10}, {-20, 3, 5}, {0, 0, -30}});
+    reopen();
+    ASSERT_EQ(shownEggs(), 3);
+    eng::DestroyImmediate(eggs->NasatoceratopsEggs[1]->gameObject());
+    reopen();
+    EXPECT_EQ(shownEggs(), 2);
+    EXPECT_EQ(at(map->Eggs[1]), eng::Vector2(0, -60));
+}
+
 TEST_F(PanelMapTest, TheZoomScalesThePictureWithItsMarkers) {
     EXPECT_EQ(map->mapScale, 1.0f) << "the slider's value at the first showing";
     map->Zoom->setValue(1.5f);
