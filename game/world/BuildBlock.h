@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -90,10 +91,23 @@ public:
     bool CheckCollision();
 
 protected:
+    // Set, not destroyed and not about to be.
+    static bool alive(const BuildBlock* piece);
+    // The piece's object name (its item name) contains `word`, case-sensitive.
+    static bool nameHas(const BuildBlock& piece, std::string_view word);
+    // The attached piece to snap to; without one the aim is invalid (and the caller keeps the aim point).
+    BuildBlock* snapTarget();
+    // The cell beside `under` toward `point`, one own size away along the dominant direction, lined up
+    // with what `under` stands on, `rise` above `under` (half its height less when it is a floor).
+    eng::Vector3 cellBeside(BuildBlock& under, eng::Vector3 point, float rise);
+
     eng::Vector3 _blockSize;
     eng::Vector3 _blockCenter;
     eng::Ref<BuildBlock> _clickObject;
     eng::Ref<eng::GameObject> _colorMesh;
+
+private:
+    void forgetCaches();
 };
 
 }  // namespace Veldrin::Building

@@ -10,6 +10,10 @@ void BuildBlockMoving::reflect(eng::Reflector& r) {
     r.field("buildBlock", &BuildBlockMoving::buildBlock);
 }
 
-void BuildBlockMoving::FixedUpdate() {}
+void BuildBlockMoving::FixedUpdate() {
+    if (BuildBlock* ghost = buildBlock.get()) {
+        ghost->ChecksCanBuild();
+    }
+}
 
 }  // namespace Veldrin::Building

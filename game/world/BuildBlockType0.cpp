@@ -1,5 +1,11 @@
 #include "game/world/BuildBlockType0.h"
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/world/SpawnBuildingController.h"
+
 ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Building::BuildBlockType0, Veldrin::Building::BuildBlock,
                                 "BuildBlockType0")
 
@@ -9,20 +15,46 @@ void BuildBlockType0::reflect(eng::Reflector& r) {
     r.field("childObj", &BuildBlockType0::childObj).field("NotBuildOn", &BuildBlockType0::NotBuildOn);
 }
 
+namespace {
+
+// The cell of `point` on an axis of cell size `size`, cut toward zero; a piece without a size on that
+// axis does not snap on it.
+float cell(float point, float size) {
+    return size == 0 ? point : size * std::trunc(point / size);
+}
+
+}  // namespace
+
 void BuildBlockType0::InitObjectAction() {
-    BuildBlock::InitObjectAction();
+    if (eng::GameObject* child = childObj.get()) {
+        child->SetActive(false);
+    }
 }
 
 void BuildBlockType0::DestroyObjectAction() {
     BuildBlock::DestroyObjectAction();
+    eng::GameObject* child = childObj.get();
+    if (!child) {
+        return;
+    }
+    const SpawnBuildingController* spawner = SpawnBuildingController::instance();
+    if (!spawner || !spawner->CheckPosition(-1, child->transform()->position())) {
+        child->SetActive(true);
+    }
 }
 
 bool BuildBlockType0::Checks() {
-    return BuildBlock::Checks();
+    return !CheckCollision() && CheckDown(NotBuildOn) > 0;
 }
 
 eng::Vector3 BuildBlockType0::GetCellPos(eng::Vector3 point) {
-    return BuildBlock::GetCellPos(point);
+    const eng::Vector3 size = blockSize();
+    eng::Vector3 snapped(cell(point.x, size.x), cell(point.y - size.y / 2, size.y), cell(point.z, size.z));
+    BuildBlock* under = clickObject();
+    if (under && nameHas(*under, "Floor")) {
+        snapped.y -= under->blockSize().y / 2;
+    }
+    return snapped;
 }
 
 }  // namespace Veldrin::Building

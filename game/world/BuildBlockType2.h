@@ -26,6 +26,9 @@ public:
     bool Checks() override;
     eng::Vector3 GetCellPos(eng::Vector3 point) override;
     void SetTriggerEnable(bool flag) override;
+
+private:
+    void showParts(bool show);
 };
 
 }  // namespace Veldrin::Building

@@ -10,11 +10,12 @@ void BuildBlockType3::reflect(eng::Reflector& r) {
 }
 
 bool BuildBlockType3::Checks() {
-    return BuildBlock::Checks();
+    return !CheckCollision() && CheckDown(NotBuildOn) >= 0;
 }
 
 eng::Vector3 BuildBlockType3::GetCellPos(eng::Vector3 point) {
-    return BuildBlock::GetCellPos(point);
+    BuildBlock* under = snapTarget();
+    return under ? cellBeside(*under, point, under->blockSize().y - blockSize().y / 2) : point;
 }
 
 }  // namespace Veldrin::Building

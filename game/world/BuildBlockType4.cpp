@@ -10,11 +10,12 @@ void BuildBlockType4::reflect(eng::Reflector& r) {
 }
 
 bool BuildBlockType4::Checks() {
-    return BuildBlock::Checks();
+    return !CheckCollision() && CheckDown(NotBuildOn) >= 0;
 }
 
 eng::Vector3 BuildBlockType4::GetCellPos(eng::Vector3 point) {
-    return BuildBlock::GetCellPos(point);
+    BuildBlock* under = snapTarget();
+    return under ? cellBeside(*under, point, nameHas(*under, "Roof") ? 0 : under->blockSize().y) : point;
 }
 
 }  // namespace Veldrin::Building

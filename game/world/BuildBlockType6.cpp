@@ -10,7 +10,12 @@ void BuildBlockType6::reflect(eng::Reflector& r) {
 }
 
 bool BuildBlockType6::Checks() {
-    return BuildBlock::Checks();
+    return !CheckCollision() && CheckDown(NotBuildOn) > 0;
+}
+
+// Follows the aim as it is; whether the aim found anything stays build mode's verdict.
+eng::Vector3 BuildBlockType6::GetCellPos(eng::Vector3 point) {
+    return point;
 }
 
 }  // namespace Veldrin::Building

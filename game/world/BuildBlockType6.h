@@ -18,6 +18,7 @@ public:
     std::vector<std::string> NotBuildOn{"Roof", "Stairs", "Wall", "Interior"};
 
     bool Checks() override;
+    eng::Vector3 GetCellPos(eng::Vector3 point) override;
 };
 
 }  // namespace Veldrin::Building

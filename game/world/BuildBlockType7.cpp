@@ -10,7 +10,12 @@ void BuildBlockType7::reflect(eng::Reflector& r) {
 }
 
 bool BuildBlockType7::Checks() {
-    return BuildBlock::Checks();
+    return CheckBack(NotBuildOn) < 0;
+}
+
+// Follows the aim as it is; whether the aim found anything stays build mode's verdict.
+eng::Vector3 BuildBlockType7::GetCellPos(eng::Vector3 point) {
+    return point;
 }
 
 }  // namespace Veldrin::Building

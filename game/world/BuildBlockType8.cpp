@@ -10,7 +10,12 @@ void BuildBlockType8::reflect(eng::Reflector& r) {
 }
 
 bool BuildBlockType8::Checks() {
-    return BuildBlock::Checks();
+    return !CheckCollision() && CheckDown(NotBuildOn) > 0;
+}
+
+// Follows the aim as it is; whether the aim found anything stays build mode's verdict.
+eng::Vector3 BuildBlockType8::GetCellPos(eng::Vector3 point) {
+    return point;
 }
 
 }  // namespace Veldrin::Building

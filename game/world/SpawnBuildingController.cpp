@@ -17,15 +17,34 @@ SpawnBuildingController* SpawnBuildingController::instance() {
     return SceneSingleton<SpawnBuildingController>::find();
 }
 
-BuildBlock* SpawnBuildingController::GetBuildBlock(int) const {
+BuildBlock* SpawnBuildingController::GetBuildBlock(int id) const {
+    for (const auto& ref : buildings) {
+        if (BuildBlock* piece = ref.get(); piece && piece->uniqueId == id) {
+            return piece;
+        }
+    }
     return nullptr;
 }
 
-std::vector<BuildBlock*> SpawnBuildingController::GetBuildBlock(eng::Vector3, float) const {
-    return {};
+std::vector<BuildBlock*> SpawnBuildingController::GetBuildBlock(eng::Vector3 point, float radius) const {
+    std::vector<BuildBlock*> near;
+    for (const auto& ref : buildings) {
+        if (BuildBlock* piece = ref.get();
+            piece && (piece->GetPosition() - point).sqrMagnitude() <= radius * radius) {
+            near.push_back(piece);
+        }
+    }
+    return near;
 }
 
-bool SpawnBuildingController::CheckPosition(int, eng::Vector3) const {
+bool SpawnBuildingController::CheckPosition(int kind, eng::Vector3 point) const {
+    for (const auto& ref : buildings) {
+        const BuildBlock* piece = ref.get();
+        if (piece && (kind == -1 || piece->buildType == kind) &&
+            (piece->GetRealPosition() - point).sqrMagnitude() < 1) {
+            return true;
+        }
+    }
     return false;
 }
 
