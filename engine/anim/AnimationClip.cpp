@@ -19,33 +19,13 @@
 #include <algorithm>
 
 #include "engine/anim/ContentReader.h"
+#include "engine/anim/KeyInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
 namespace eng {
 
 namespace {
-
-Vector3 hermite(const AnimationCurve::Key& a, const AnimationCurve::Key& b, Vector3 ta, Vector3 tb, float t) {
-    const float span = b.time - a.time;
-    const float s = (t - a.time) / span;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2 * s3 - 3 * s2 + 1;
-    const float h10 = s3 - 2 * s2 + s;
-    const float h01 = -2 * s3 + 3 * s2;
-    const float h11 = s3 - s2;
-    return h00 * a.value + h10 * span * ta + h01 * b.value + h11 * span * tb;
-}
-
-// The slope through a key from its neighbours; flat at the ends so that a held pose does not jump.
-Vector3 slopeAt(const std::vector<AnimationCurve::Key>& keys, std::size_t i) {
-    if (i == 0 || i + 1 >= keys.size()) {
-        return Vector3::zero();
-    }
-    const float span = keys[i + 1].time - keys[i - 1].time;
-    return span > 0 ? (keys[i + 1].value - keys[i - 1].value) / span : Vector3::zero();
-}
 
 struct PropertyName {
     std::string_view name;
@@ -158,27 +138,7 @@ private:
 }  // namespace
 
 Vector3 AnimationCurve::evaluate(float time) const {
-    if (keys.empty()) {
-        return Vector3::zero();
-    }
-    if (time <= keys.front().time) {
-        return keys.front().value;
-    }
-    if (time >= keys.back().time) {
-        return keys.back().value;
-    }
-    auto after =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-    const std::size_t i = static_cast<std::size_t>(after - keys.begin());
-    const Key& a = keys[i - 1];
-    const Key& b = keys[i];
-    if (b.time <= a.time) {
-        return b.value;
-    }
-    if (tangents == Tangents::Linear) {
-        return Vector3::lerpUnclamped(a.value, b.value, (time - a.time) / (b.time - a.time));
-    }
-    return hermite(a, b, slopeAt(keys, i - 1), slopeAt(keys, i), time);
+    return detail::evaluateKeys(keys, tangents == Tangents::Smooth, time);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::parse(const std::string& file, const std::string& text,

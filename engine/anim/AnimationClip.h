@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Value.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -66,6 +68,22 @@ public:
 
 private:
     const AnimationCurve* rootCurve(AnimatedProperty property) const;
+};
+
+// Content names a clip by its resource path ("animators/clips/DoorClose"). One that does not load
+// leaves the field empty (the loader logged why): the scene still loads.
+template <>
+struct FieldTraits<std::shared_ptr<AnimationClip>> {
+    static constexpr const char* typeName = "animation clip";
+    static bool parse(const FieldInput& in, std::shared_ptr<AnimationClip>& out, const RefResolver&,
+                      std::string&) {
+        const std::string_view path = detail::trim(in.value);
+        out = path.empty() ? nullptr : Resources::Load<AnimationClip>(path);
+        return true;
+    }
+    static std::string format(const std::shared_ptr<AnimationClip>& clip) {
+        return clip ? clip->path() : std::string();
+    }
 };
 
 }  // namespace eng

@@ -15,4 +15,11 @@ public:
 
     void OnTriggerEnter(eng::Collider* other) override;
     void OnTriggerExit(eng::Collider* other) override;
+    void OnDisable() override;
+
+private:
+    eng::Routine Heal();
+    bool treeStands() const;
+
+    int playerColliders_ = 0;  // the player's colliders inside the zone
 };

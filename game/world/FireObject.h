@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/FloatCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -19,6 +20,7 @@ public:
     static void reflect(eng::Reflector& r);
 
     std::vector<eng::Ref<eng::GameObject>> fires;
+    eng::FloatCurve ac;  // the light's flicker over one second, times `intensity`
     eng::Ref<eng::Light> point;
     int intensity = 2;
     float timer = 0;
@@ -28,6 +30,9 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+
+private:
+    void showFires(bool show);
 };
 
 }  // namespace Veldrin::Building

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,6 +33,9 @@ public:
     void Enter(const std::string& zone);
     void Exit(const std::string& zone);
     void TimeCloseDoor();
+
+private:
+    void play(std::string_view state);
 };
 
 }  // namespace Veldrin::Building

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace eng {
 class BoxCollider;
@@ -31,6 +32,17 @@ public:
     void UpdateBeam();
     // Both posts hidden, collider off (the wall became a ghost).
     void DisableBeam();
+
+private:
+    // 0 nothing, 1 a wall, 2 another post (kept in collBeam; the walk stops there).
+    int ChechRay(eng::Vector3 origin, eng::Vector3 direction, float length);
+    void decide();
+    bool hasLivingNeighbour();
+    void showCorner(eng::Vector3 localEuler);
+    void showStraight();
+    void setCollider(bool on);
+
+    bool updating_ = false;
 };
 
 }  // namespace Veldrin::Building
