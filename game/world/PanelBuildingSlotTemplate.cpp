@@ -12,7 +12,23 @@ void PanelBuildingSlotTemplate::reflect(eng::Reflector& r) {
         .method("BtnClick", &PanelBuildingSlotTemplate::BtnClick);
 }
 
-void PanelBuildingSlotTemplate::SetTemplate(const ItemStack&) {}
-void PanelBuildingSlotTemplate::BtnClick() {}
+void PanelBuildingSlotTemplate::SetTemplate(const ItemStack& stack) {
+    if (!stack) {
+        return;
+    }
+    // An item gone from the catalogue keeps its place with the placeholder, but has no piece to place.
+    const bool known = stack->itemInfo != nullptr;
+    itemTemplateName = known ? stack->itemInfo->itemName : std::string();
+    ShowValue(stack->itemInfo.get(), stack->itemCount, static_cast<float>(stack->itemDurability));
+    SetBtnInteractable(known);
+    SetToogleInteractable(known);
+    Show();
+}
+
+void PanelBuildingSlotTemplate::BtnClick() {
+    if (panelBuilding && !itemTemplateName.empty()) {
+        panelBuilding->SetBuildType(itemTemplateName);
+    }
+}
 
 }  // namespace Veldrin::Interface::Game::Building
