@@ -9,6 +9,7 @@ namespace Veldrin::Interface::Game::Building {
 
 void PanelBuildingSlotTemplate::reflect(eng::Reflector& r) {
     r.field("panelBuilding", &PanelBuildingSlotTemplate::panelBuilding)
+        .field("itemTemplateName", &PanelBuildingSlotTemplate::itemTemplateName)
         .method("BtnClick", &PanelBuildingSlotTemplate::BtnClick);
 }
 
