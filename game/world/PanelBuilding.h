@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     std::vector<eng::Ref<PanelBuildingSlotTemplate>> childObject;
     std::vector<ItemStack> selectItems;
 
-    // The panel in the loaded scenes; null when none.
+    // The panel in the loaded scenes, shown or hidden; null when none.
     static PanelBuilding* instance();
 
     // Opens build mode placing the stack's building item.
@@ -58,6 +59,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Slot `index`, with the missing ones copied from the slot model first; null without a model.
+    PanelBuildingSlotTemplate* slot(std::size_t index);
     void OnItemUpdateCount(EventItemUpdateCount& e);
     void OnItemDelete(EventItemDelete& e);
 };
