@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -352,6 +353,72 @@ TEST_F(BuildingPiecesContentTest, FoundationWallFloorAndRoofMeetWithoutGaps) {
         EXPECT_FLOAT_EQ(floorY + floor.top, y0 + foundation.top) << "floor beside the foundation";
         const float roofOnFloor = floorY + floor.height - floor.height / 2;
         EXPECT_FLOAT_EQ(roofOnFloor + roof.bottom, floorY + floor.top) << "roof on a floor";
+    }
+}
+
+// What a post's ray makes of its hits: 1 for a wall, 2 for another post (the walk ends), 0 for neither.
+int postRay(const WallBeam* post, eng::Vector3 origin, eng::Vector3 direction, float length) {
+    int result = 0;
+    for (const eng::RaycastHit& hit : eng::Physics::RaycastAll(origin, direction, length)) {
+        const eng::GameObject* o = hit.collider->gameObject();
+        if (o->CompareTag("House") && o->name().find("Wall") != std::string::npos) {
+            result = 1;
+        } else if (!o->CompareTag("House") && o->tag().find("HouseWallBean") != std::string::npos &&
+                   o != post->gameObject()) {
+            return 2;
+        }
+    }
+    return result;
+}
+
+// The sides, then through the wall's line.
+std::vector<int> postRays(const WallBeam* post) {
+    const eng::Transform* t = post->transform();
+    return {postRay(post, t->position(), t->right(), post->dist),
+            postRay(post, t->position(), -t->right(), post->dist),
+            postRay(post, t->position() + t->forward() * (post->dist / 3), -t->forward(), post->dist * 1.5f)};
+}
+
+// Walls placed as their snapping puts them on the edges of foundations at the origin and at (0, 0, 4):
+// the posts must see the walls beside them and not their own, with the engine's rays.
+TEST_F(BuildingPiecesContentTest, WallPostsSeeTheirNeighboursAndNotTheirOwnWall) {
+    for (const Piece& p : kPieces) {
+        if (!(p.fittings & kPosts)) {
+            continue;
+        }
+        SCOPED_TRACE(p.name);
+        std::vector<eng::GameObject*> placed;
+        auto place = [&](eng::Vector3 at, float yaw) {
+            eng::GameObject* wall = get(p.name);
+            placed.push_back(wall);
+            wall->transform()->SetPositionAndRotation(at, eng::Quaternion::euler(0, yaw, 0));
+            auto* block = wall->GetComponent<BuildBlockType1>();
+            // Hidden posts have their colliders off.
+            for (WallBeam* post : {block->LeftBeam.get(), block->RightBeam.get()}) {
+                post->GetComponent<eng::Collider>()->setEnabled(false);
+            }
+            return block;
+        };
+        BuildBlockType1* west = place({-2, 1, 0}, 0);  // the -x edge
+        EXPECT_EQ(postRays(west->LeftBeam.get()), (std::vector<int>{0, 0, 0})) << "a wall alone";
+        EXPECT_EQ(postRays(west->RightBeam.get()), (std::vector<int>{0, 0, 0}));
+
+        BuildBlockType1* further = place({-2, 1, 4}, 0);  // the west wall of the next cell along z
+        EXPECT_EQ(postRays(west->RightBeam.get()), (std::vector<int>{0, 0, 1})) << "a straight run";
+        EXPECT_EQ(postRays(further->LeftBeam.get()), (std::vector<int>{0, 0, 1}));
+        further->gameObject()->SetActive(false);
+
+        // The +z edge: its left end meets the west wall's right end.
+        BuildBlockType1* north = place({0, 1, 2}, 90);
+        EXPECT_EQ(postRays(north->LeftBeam.get()), (std::vector<int>{1, 0, 0}))
+            << "a corner, the wall to the right";
+        EXPECT_EQ(postRays(west->RightBeam.get()), (std::vector<int>{0, 1, 0}))
+            << "a corner, the wall to the left";
+        north->LeftBeam->GetComponent<eng::Collider>()->setEnabled(true);
+        EXPECT_EQ(postRays(west->RightBeam.get())[2], 2) << "a shown post at the same corner";
+        for (eng::GameObject* wall : placed) {
+            PullObjects::Return(wall, false);
+        }
     }
 }
 
