@@ -422,4 +422,68 @@ TEST_F(BuildingPiecesContentTest, WallPostsSeeTheirNeighboursAndNotTheirOwnWall)
     }
 }
 
+// A cell built the way the snapping puts its pieces together: no piece's overlap box (the piece's box
+// shrunk to 0.34 of its size, where the placement test looks for blockers) may reach another piece, or a
+// finished house could not have been built.
+TEST_F(BuildingPiecesContentTest, APieceOfABuiltCellLeavesRoomForTheOthers) {
+    struct Placed {
+        const char* name;
+        eng::Vector3 at;
+        float yaw;
+    };
+    const Placed cell[] = {
+        {"WoodFoundation", {0, 0, 0}, 0},
+        {"StoneFoundation", {0, 0, 4}, 0},
+        {"WoodWall", {-2, 1, 0}, 0},
+        {"WoodWallDoor", {0, 1, 2}, 90},
+        {"WoodDoor", {0, 1, 2}, 90},
+        {"WoodWallWindow", {2, 1, 0}, 180},
+        {"WoodWindow", {2, 1, 0}, 180},
+        {"WoodHalfWall", {0, 1, -2}, -90},
+        {"StoneWall", {-2, 1, 4}, 0},
+        {"StoneFence", {2, 1, 4}, 180},
+        {"WoodRoof", {0, 4, 0}, 0},
+        {"WoodFloor", {4, 0.9f, 0}, 0},
+        {"WoodStairs", {0, 1, 8}, 0},
+        {"BigInteriorBed", {-0.8f, 1, -0.5f}, 0},
+        {"BigInteriorChest", {1, 1, 1.2f}, 0},
+        {"BigInteriorTable", {0.9f, 1, -1}, 0},
+        {"SmallInteriorCandle", {0.9f, 1.8f, -1}, 0},
+        {"Bonfire", {0, 1, 4}, 0},
+    };
+    const std::set<std::string, std::less<>> blocking = {
+        "House",    "Animal",   "StaticResource", "Clay", "NYGift",    "Iron",       "Sand",
+        "BigStone", "BigTrees", "NormTrees",      "Bush", "Resources", "Environment"};
+    std::vector<eng::GameObject*> pieces;
+    for (const Placed& p : cell) {
+        eng::GameObject* obj = get(p.name);
+        ASSERT_TRUE(obj) << p.name;
+        obj->transform()->SetPositionAndRotation(p.at, eng::Quaternion::euler(0, p.yaw, 0));
+        pieces.push_back(obj);
+    }
+    for (eng::GameObject* piece : pieces) {
+        SCOPED_TRACE(piece->name());
+        const BuildBlock* block = piece->GetComponent<BuildBlock>();
+        if (dynamic_cast<const BuildBlockType2*>(block)) {
+            continue;  // doors and windows are not overlap-tested
+        }
+        const eng::BoxCollider* box = piece->GetComponent<eng::BoxCollider>();
+        const eng::Vector3 centre = piece->transform()->position() + box->center;
+        const eng::Vector3 half = box->size * (BuildBlock::blockSizeScale / 2 * 0.8f);
+        for (eng::Collider* c : eng::Physics::OverlapBox(centre, half, piece->transform()->rotation())) {
+            const eng::GameObject* o = c->gameObject();
+            if (o == piece || o->parent() == piece) {
+                continue;
+            }
+            // A wall always comes before the door or window that fills it.
+            if (dynamic_cast<const BuildBlockType1*>(block) &&
+                dynamic_cast<const BuildBlockType2*>(c->gameObject()->GetComponentInParent<BuildBlock>())) {
+                continue;
+            }
+            EXPECT_FALSE(blocking.contains(o->tag()) || blocking.contains(o->name()))
+                << "blocked by " << o->path();
+        }
+    }
+}
+
 }  // namespace
