@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -167,10 +166,118 @@ TEST_F(BuildingPiecesContentTest, EveryBuildingItemHasARowAndEveryRowIsThatItem)
     }
 }
 
-TEST_F(BuildingPiecesContentTest, EveryPieceCarriesWhatTheBuildingCodeReliesOn) {
+bool has(const Piece& p, Fitting f) {
+    return (p.fittings & f) != 0;
+}
+
+// One piece class, the one its kind needs, a root box for its size and centre, the tint mesh first.
+void expectPieceBody(eng::GameObject* root, const Piece& p) {
+    std::vector<BuildBlock*> blocks = root->GetComponents<BuildBlock>();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_TRUE(typeid(*blocks[0]) == p.piece) << typeid(*blocks[0]).name();
+    EXPECT_EQ(blocks[0]->typeId, p.id);
+    EXPECT_EQ(root->GetComponentsInChildren<BuildBlock>(true).size(), 1u) << "a piece class below the root";
+
+    eng::BoxCollider* box = root->GetComponent<eng::BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_GT(box->size.x, 0);
+    EXPECT_GT(box->size.y, 0);
+    EXPECT_GT(box->size.z, 0);
+    if (!has(p, kWallHung)) {
+        // The overlap test adds the centre without turning it.
+        EXPECT_EQ(box->center.x, 0);
+        EXPECT_EQ(box->center.z, 0);
+    }
+
+    ASSERT_GE(root->transform()->childCount(), 1);
+    eng::GameObject* tint = root->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(tint->name(), "ColorMesh");
+    EXPECT_FALSE(tint->activeSelf()) << "the tint shows only while tinting";
+    ASSERT_TRUE(tint->GetComponent<eng::MeshRenderer>());
+    EXPECT_EQ(tint->GetComponent<eng::MeshRenderer>()->material().shader, eng::ShaderKind::Transparent);
+}
+
+// Posts are told apart by their tag, trigger zones are kept out of every ray; the rest is the piece.
+// Creatures go around it.
+void expectCollidersAndObstacles(eng::GameObject* root) {
     const int buildings = eng::LayerMask::NameToLayer("Buildings");
     const int ignoreRaycast = eng::LayerMask::NameToLayer("Ignore Raycast");
-    ASSERT_GE(buildings, 0);
+    EXPECT_EQ(root->tag(), "House");
+    EXPECT_EQ(root->layer(), buildings);
+    for (eng::Collider* c : root->GetComponentsInChildren<eng::Collider>(true)) {
+        const eng::GameObject* o = c->gameObject();
+        SCOPED_TRACE(o->path());
+        if (o->GetComponent<WallBeam>()) {
+            EXPECT_NE(o->tag().find("HouseWallBean"), std::string::npos);
+            EXPECT_NE(o->tag(), "House");
+            EXPECT_EQ(o->layer(), buildings);
+        } else if (c->isTrigger && o != root) {
+            EXPECT_EQ(o->layer(), ignoreRaycast);
+            EXPECT_NE(o->tag(), "House");
+        } else {
+            EXPECT_EQ(o->tag(), "House");
+            EXPECT_EQ(o->layer(), buildings);
+        }
+    }
+    std::vector<eng::NavMeshObstacle*> obstacles = root->GetComponentsInChildren<eng::NavMeshObstacle>(true);
+    EXPECT_FALSE(obstacles.empty());
+    for (const eng::NavMeshObstacle* o : obstacles) {
+        EXPECT_TRUE(o->carving) << o->gameObject()->path();
+    }
+}
+
+void expectPosts(const BuildBlockType1* wall, const Piece& p) {
+    ASSERT_TRUE(wall->LeftBeam && wall->RightBeam);
+    EXPECT_NE(wall->LeftBeam.get(), wall->RightBeam.get());
+    for (WallBeam* beam : {wall->LeftBeam.get(), wall->RightBeam.get()}) {
+        SCOPED_TRACE(beam->gameObject()->name());
+        EXPECT_TRUE(beam->goBeam);
+        EXPECT_EQ(bool(beam->goAngle), has(p, kCornerPosts));
+        EXPECT_TRUE(beam->GetComponent<eng::BoxCollider>());
+        // Its ray through the wall's line starts in front of it and runs out past the wall's end: the post
+        // faces the middle of its own wall.
+        eng::Transform* t = beam->transform();
+        EXPECT_GT(eng::Vector3::dot(t->localRotation() * eng::Vector3::forward(), -t->localPosition()), 0);
+    }
+}
+
+void expectDoor(eng::GameObject* root, const OpenDoorScript* door, const BuildBlockType2* opening) {
+    auto* animator = root->GetComponent<eng::Animator>();
+    EXPECT_TRUE(hasStates(animator, {"OpenDoorIn", "OpenDoorOut", "CloseDoorIn", "CloseDoorOut"}));
+    expectAnimatedPartsPresent(animator);
+    ASSERT_TRUE(opening);
+    for (const char* zoneName : {"OpenDoorIn", "OpenDoorOut"}) {
+        eng::GameObject* zone = root->findChild(zoneName);
+        ASSERT_TRUE(zone) << zoneName;
+        ASSERT_TRUE(zone->GetComponent<eng::Collider>());
+        EXPECT_TRUE(zone->GetComponent<eng::Collider>()->isTrigger);
+        ASSERT_TRUE(zone->GetComponent<OpenDoorHelp>());
+        EXPECT_EQ(zone->GetComponent<OpenDoorHelp>()->ODS.get(), door);
+        // A ghost door must not swing at whoever passes.
+        EXPECT_TRUE(std::any_of(opening->disableObject.begin(), opening->disableObject.end(),
+                                [&](const auto& r) { return r.get() == zone; }));
+    }
+}
+
+void expectFire(const FireObject* fire) {
+    ASSERT_TRUE(fire->point);
+    EXPECT_EQ(fire->point->type, eng::LightType::Point);
+    EXPECT_FALSE(fire->fires.empty());
+    for (const auto& f : fire->fires) {
+        EXPECT_TRUE(f);
+    }
+}
+
+void expectTreeZone(eng::GameObject* root, const ChristmasTree* tree) {
+    std::vector<ChristmasTreeTrigger*> triggers = root->GetComponentsInChildren<ChristmasTreeTrigger>(true);
+    ASSERT_EQ(triggers.size(), 1u);
+    EXPECT_NE(triggers[0]->gameObject(), root);
+    EXPECT_EQ(triggers[0]->tree.get(), tree);
+    ASSERT_TRUE(triggers[0]->GetComponent<eng::Collider>());
+    EXPECT_TRUE(triggers[0]->GetComponent<eng::Collider>()->isTrigger);
+}
+
+TEST_F(BuildingPiecesContentTest, EveryPieceCarriesWhatTheBuildingCodeReliesOn) {
     for (const Piece& p : kPieces) {
         SCOPED_TRACE(p.name);
         log.clear();
@@ -180,136 +287,41 @@ TEST_F(BuildingPiecesContentTest, EveryPieceCarriesWhatTheBuildingCodeReliesOn) 
             EXPECT_LT(line.level, eng::Log::Level::Warning) << line.text;
         }
         EXPECT_EQ(root->name(), p.name);
-        EXPECT_EQ(root->tag(), "House");
-        EXPECT_EQ(root->layer(), buildings);
-
-        // Exactly one piece class, the one its kind needs.
-        std::vector<BuildBlock*> blocks = root->GetComponents<BuildBlock>();
-        ASSERT_EQ(blocks.size(), 1u);
-        BuildBlock* block = blocks[0];
-        EXPECT_TRUE(typeid(*block) == p.piece) << typeid(*block).name();
-        EXPECT_EQ(block->typeId, p.id);
-        EXPECT_TRUE(root->GetComponentsInChildren<BuildBlock>(true).size() == 1)
-            << "a piece class below the root";
-
-        // The root box gives the piece's size and centre.
-        eng::BoxCollider* box = root->GetComponent<eng::BoxCollider>();
-        ASSERT_TRUE(box);
-        EXPECT_GT(box->size.x, 0);
-        EXPECT_GT(box->size.y, 0);
-        EXPECT_GT(box->size.z, 0);
-        if (!(p.fittings & kWallHung)) {
-            // The overlap test adds the centre without turning it.
-            EXPECT_EQ(box->center.x, 0);
-            EXPECT_EQ(box->center.z, 0);
-        }
-
-        ASSERT_GE(root->transform()->childCount(), 1);
-        eng::GameObject* tint = root->transform()->GetChild(0)->gameObject();
-        EXPECT_EQ(tint->name(), "ColorMesh");
-        EXPECT_FALSE(tint->activeSelf()) << "the tint shows only while tinting";
-        ASSERT_TRUE(tint->GetComponent<eng::MeshRenderer>());
-        EXPECT_EQ(tint->GetComponent<eng::MeshRenderer>()->material().shader, eng::ShaderKind::Transparent);
-
-        // Posts are told apart by their tag, trigger zones are kept out of every ray; the rest is the piece.
-        for (eng::Collider* c : root->GetComponentsInChildren<eng::Collider>(true)) {
-            const eng::GameObject* o = c->gameObject();
-            SCOPED_TRACE(o->path());
-            if (o->GetComponent<WallBeam>()) {
-                EXPECT_NE(o->tag().find("HouseWallBean"), std::string::npos);
-                EXPECT_NE(o->tag(), "House");
-                EXPECT_EQ(o->layer(), buildings);
-            } else if (c->isTrigger && o != root) {
-                EXPECT_EQ(o->layer(), ignoreRaycast);
-                EXPECT_NE(o->tag(), "House");
-            } else {
-                EXPECT_EQ(o->tag(), "House");
-                EXPECT_EQ(o->layer(), buildings);
-            }
-        }
-
-        std::vector<eng::NavMeshObstacle*> obstacles =
-            root->GetComponentsInChildren<eng::NavMeshObstacle>(true);
-        EXPECT_FALSE(obstacles.empty());
-        for (const eng::NavMeshObstacle* o : obstacles) {
-            EXPECT_TRUE(o->carving) << o->gameObject()->path();
-        }
+        expectPieceBody(root, p);
+        expectCollidersAndObstacles(root);
+        BuildBlock* block = root->GetComponent<BuildBlock>();
 
         auto* wall = dynamic_cast<BuildBlockType1*>(block);
-        EXPECT_EQ(wall != nullptr, bool(p.fittings & kPosts));
+        EXPECT_EQ(wall != nullptr, has(p, kPosts));
         if (wall) {
-            ASSERT_TRUE(wall->LeftBeam && wall->RightBeam);
-            EXPECT_NE(wall->LeftBeam.get(), wall->RightBeam.get());
-            for (WallBeam* beam : {wall->LeftBeam.get(), wall->RightBeam.get()}) {
-                SCOPED_TRACE(beam->gameObject()->name());
-                EXPECT_TRUE(beam->goBeam);
-                EXPECT_EQ(bool(beam->goAngle), bool(p.fittings & kCornerPosts));
-                EXPECT_TRUE(beam->GetComponent<eng::BoxCollider>());
-                // Its ray through the wall's line starts in front of it and runs out past the wall's end: the
-                // post faces the middle of its own wall.
-                eng::Transform* t = beam->transform();
-                EXPECT_GT(
-                    eng::Vector3::dot(t->localRotation() * eng::Vector3::forward(), -t->localPosition()), 0);
-            }
+            expectPosts(wall, p);
         }
-
-        auto* opening = dynamic_cast<BuildBlockType2*>(block);
         auto* door = root->GetComponent<OpenDoorScript>();
-        EXPECT_EQ(door != nullptr, bool(p.fittings & kDoor));
+        EXPECT_EQ(door != nullptr, has(p, kDoor));
         if (door) {
-            auto* animator = root->GetComponent<eng::Animator>();
-            EXPECT_TRUE(hasStates(animator, {"OpenDoorIn", "OpenDoorOut", "CloseDoorIn", "CloseDoorOut"}));
-            expectAnimatedPartsPresent(animator);
-            ASSERT_TRUE(opening);
-            for (const char* zoneName : {"OpenDoorIn", "OpenDoorOut"}) {
-                eng::GameObject* zone = root->findChild(zoneName);
-                ASSERT_TRUE(zone) << zoneName;
-                ASSERT_TRUE(zone->GetComponent<eng::Collider>());
-                EXPECT_TRUE(zone->GetComponent<eng::Collider>()->isTrigger);
-                ASSERT_TRUE(zone->GetComponent<OpenDoorHelp>());
-                EXPECT_EQ(zone->GetComponent<OpenDoorHelp>()->ODS.get(), door);
-                // A ghost door must not swing at whoever passes.
-                EXPECT_TRUE(std::any_of(opening->disableObject.begin(), opening->disableObject.end(),
-                                        [&](const auto& r) { return r.get() == zone; }));
-            }
+            expectDoor(root, door, dynamic_cast<BuildBlockType2*>(block));
         }
-
         auto* fire = root->GetComponent<FireObject>();
-        EXPECT_EQ(fire != nullptr, bool(p.fittings & kFire));
+        EXPECT_EQ(fire != nullptr, has(p, kFire));
         if (fire) {
-            ASSERT_TRUE(fire->point);
-            EXPECT_EQ(fire->point->type, eng::LightType::Point);
-            EXPECT_FALSE(fire->fires.empty());
-            for (const auto& f : fire->fires) {
-                EXPECT_TRUE(f);
-            }
+            expectFire(fire);
         }
-
-        EXPECT_EQ(root->GetComponent<SavePoint>() != nullptr, bool(p.fittings & kBed));
-
-        EXPECT_EQ(root->GetComponent<PlayerChest>() != nullptr, bool(p.fittings & kChest));
-        if (p.fittings & kChest) {
+        EXPECT_EQ(root->GetComponent<SavePoint>() != nullptr, has(p, kBed));
+        EXPECT_EQ(root->GetComponent<PlayerChest>() != nullptr, has(p, kChest));
+        if (has(p, kChest)) {
             auto* animator = root->GetComponent<eng::Animator>();
             EXPECT_TRUE(hasStates(animator, {"Open", "Close"}));
             expectAnimatedPartsPresent(animator);
         }
-
         auto* station = root->GetComponent<CraftPlace>();
-        EXPECT_EQ(station != nullptr, bool(p.fittings & kStation));
+        EXPECT_EQ(station != nullptr, has(p, kStation));
         if (station) {
             EXPECT_EQ(station->type, p.name);
         }
-
         auto* tree = root->GetComponent<ChristmasTree>();
-        EXPECT_EQ(tree != nullptr, bool(p.fittings & kTree));
+        EXPECT_EQ(tree != nullptr, has(p, kTree));
         if (tree) {
-            std::vector<ChristmasTreeTrigger*> triggers =
-                root->GetComponentsInChildren<ChristmasTreeTrigger>(true);
-            ASSERT_EQ(triggers.size(), 1u);
-            EXPECT_NE(triggers[0]->gameObject(), root);
-            EXPECT_EQ(triggers[0]->tree.get(), tree);
-            ASSERT_TRUE(triggers[0]->GetComponent<eng::Collider>());
-            EXPECT_TRUE(triggers[0]->GetComponent<eng::Collider>()->isTrigger);
+            expectTreeZone(root, tree);
         }
         PullObjects::Return(root, true);
     }
@@ -383,7 +395,7 @@ std::vector<int> postRays(const WallBeam* post) {
 // the posts must see the walls beside them and not their own, with the engine's rays.
 TEST_F(BuildingPiecesContentTest, WallPostsSeeTheirNeighboursAndNotTheirOwnWall) {
     for (const Piece& p : kPieces) {
-        if (!(p.fittings & kPosts)) {
+        if (!has(p, kPosts)) {
             continue;
         }
         SCOPED_TRACE(p.name);
