@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(DoorTest, TheDoorSwingsAwayFromTheWalkerAndBackBehindThem) {
-    ASSERT_TRUE(door->setField("CloseDoorIn", "animators/clips/DoorCloseIn"));
+    ASSERT_TRUE(door->setField("CloseDoorIn", "animators/clips/CloseDoorIn"));
     ASSERT_TRUE(door->CloseDoorIn);
     const float closing = door->CloseDoorIn->length;
     ASSERT_GT(closing, 0.3f);
