@@ -44,7 +44,16 @@ void BuildBlockType0::DestroyObjectAction() {
 }
 
 bool BuildBlockType0::Checks() {
-    return !CheckCollision() && CheckDown(NotBuildOn) > 0;
+    return !CheckCollision() && CheckGround() > 0;
+}
+
+// The grid puts the piece's top anywhere within half a height of the ground under the aim, so a ray
+// from the top alone misses ground that lies just above it: start half a height higher and end where
+// the plain downward test ends.
+int BuildBlockType0::CheckGround() {
+    const eng::Vector3 size = blockSize();
+    const eng::Vector3 up = GetRotation() * eng::Vector3::up();
+    return CheckSide(GetRealPosition() + up * (size.y * 1.5f), -up, size.y * 2, NotBuildOn);
 }
 
 eng::Vector3 BuildBlockType0::GetCellPos(eng::Vector3 point) {

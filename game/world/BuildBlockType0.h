@@ -28,6 +28,9 @@ public:
     void DestroyObjectAction() override;
     bool Checks() override;
     eng::Vector3 GetCellPos(eng::Vector3 point) override;
+
+private:
+    int CheckGround();
 };
 
 }  // namespace Veldrin::Building

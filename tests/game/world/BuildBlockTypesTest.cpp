@@ -409,3 +409,17 @@ TEST_F(BuildPieceTest, ModelPartsHideOnGhostsAndShowOnBuiltPieces) {
 }
 
 }  // namespace
+
+// The grid sinks a foundation by up to half its height under the aim; it stands on the ground wherever
+// the ground lies within that cell.
+TEST_F(BuildPieceTest, AFoundationSnappedOnFlatGroundStandsOnItAtAnyHeight) {
+    for (const float ground : {40.05f, 40.4f, 40.6f, 40.95f}) {
+        SCOPED_TRACE(testing::Message() << "ground at " << ground);
+        eng::GameObject* slab = block("Ground", {40, 1, 40}, {0, ground - 0.5f, 0});
+        auto* piece = ghost<BuildBlockType0>("WoodFoundation", 0, kFoundation);
+        piece->transform()->setPosition(piece->GetCellPos({5, ground, 5}));
+        EXPECT_TRUE(piece->Checks());
+        eng::DestroyImmediate(piece->gameObject());
+        eng::DestroyImmediate(slab);
+    }
+}
