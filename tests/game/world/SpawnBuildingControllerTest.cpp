@@ -8,6 +8,7 @@
 #include "game/player/PlayerStatistic.h"
 #include "game/world/BuildingTemplate.h"
 #include "game/world/ResourceDespawed.h"
+#include "game/world/SceneIsland.h"
 #include "tests/game/world/BuildingSceneFixture.h"
 
 namespace {
@@ -112,6 +113,20 @@ TEST_F(SpawnBuildingControllerTest, TimedRemovalsRunAtStartAndEveryFiveSecondsOf
     EXPECT_EQ(piece(2), nullptr);
     EXPECT_TRUE(player().buildings.GetDespawed().empty());
     EXPECT_EQ(inBag("Firecamp"), 0) << "a timed removal gives nothing back";
+}
+
+// The shipped island keeps its pieces under its "Buildings" object, and its root publishes the keeper.
+class SpawnBuildingControllerOnTheIsland : public test::HeadlessTest {};
+
+TEST_F(SpawnBuildingControllerOnTheIsland, TheIslandPublishesItsKeeper) {
+    ASSERT_TRUE(loadScene("Island_1"));
+    frames(2);
+    ASSERT_NE(SceneIsland::instance, nullptr);
+    SpawnBuildingController* keeper = SceneIsland::instance->spawnBuildingController.get();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(SpawnBuildingController::instance(), keeper);
+    ASSERT_NE(keeper->parent.get(), nullptr);
+    EXPECT_EQ(keeper->parent->name(), "Buildings");
 }
 
 }  // namespace
