@@ -109,6 +109,9 @@ const Form kForms[] = {
     {"spawn", ScriptedStepKind::Spawn, "TEMPLATE X Y Z", 4},
     {"expect sounds", ScriptedStepKind::ExpectSounds, "PATH N|N+", 2},
     {"expect children", ScriptedStepKind::ExpectChildren, "PATH COUNT", 2},
+    {"aim", ScriptedStepKind::Aim, "X Y Z", 3},
+    {"expect building", ScriptedStepKind::ExpectBuilding, "ITEM COUNT", 2},
+    {"expect piece", ScriptedStepKind::ExpectPiece, "ID ITEM X Y Z TOLERANCE", 6},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -257,6 +260,47 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             if (stat && !statByName(a[0])) {
                 error = "there is no stat named \"" + a[0] + "\" (names as in HP, FOOD, OXYGEN, MAX_OXYGEN)";
+                return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::Aim:
+            for (const std::string& word : a) {
+                double v = 0;
+                if (!readFinite(word, v)) {
+                    error = "aim needs finite numbers, not \"" + word + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
+            }
+            return true;
+        case ScriptedStepKind::ExpectBuilding: {
+            long count = 0;
+            if (!eng::detail::parseInteger(a[1], count) || count < 0 || count > 1'000'000) {
+                error =
+                    "expect building needs a whole number of pieces from 0 to 1000000, not \"" + a[1] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(count);
+            return true;
+        }
+        case ScriptedStepKind::ExpectPiece: {
+            long id = 0;
+            if (!eng::detail::parseInteger(a[0], id) || id < 1 || id > INT_MAX) {
+                error = "expect piece needs a building id, a whole number from 1, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(id);
+            for (std::size_t i = 2; i < a.size(); ++i) {
+                double v = 0;
+                if (!readFinite(a[i], v)) {
+                    error = "expect piece needs finite numbers, not \"" + a[i] + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
+            }
+            if (step.numbers.back() < 0) {
+                error = "a tolerance is not below 0, not \"" + a.back() + "\"";
                 return false;
             }
             return true;

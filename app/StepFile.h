@@ -50,6 +50,9 @@ enum class ScriptedStepKind {
     ExpectChildren,
     Wallet,
     TapWorld,
+    Aim,
+    ExpectBuilding,
+    ExpectPiece,
 };
 
 struct ScriptedStep {

@@ -31,9 +31,11 @@
 #include "game/player/PlayerItemsColection.h"
 #include "game/player/PlayerStatistic.h"
 #include "game/player/StatEnum.h"
+#include "game/world/BuildBlock.h"
 #include "game/world/DropBox.h"
 #include "game/world/ResourceObject.h"
 #include "game/world/SceneIsland.h"
+#include "game/world/SpawnBuildingController.h"
 #include "game/world/SpawnResourceController.h"
 #include "game/world/WeatherUpdateer.h"
 
@@ -171,6 +173,12 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectSounds(step);
         case ScriptedStepKind::ExpectChildren:
             return expectChildren(step);
+        case ScriptedStepKind::Aim:
+            return aim(step);
+        case ScriptedStepKind::ExpectBuilding:
+            return expectBuilding(step);
+        case ScriptedStepKind::ExpectPiece:
+            return expectPiece(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -779,6 +787,77 @@ bool StepFileRunner::screenshot(const ScriptedStep& step) {
     }
     if (!note.empty()) {
         eng::Log::info("script line " + std::to_string(step.line) + ": " + note);
+    }
+    return true;
+}
+
+// Turns the main camera itself, the view build mode aims with; its rig carries it on from there.
+bool StepFileRunner::aim(const ScriptedStep& step) {
+    eng::Camera* camera = eng::Camera::main();
+    if (!camera) {
+        return fail(step, "aim: there is no main camera");
+    }
+    const eng::Vector3 point(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]),
+                             static_cast<float>(step.numbers[2]));
+    if (eng::Vector3::distance(camera->transform()->position(), point) < 1e-3f) {
+        return fail(step, "aim: the camera stands at that point");
+    }
+    camera->transform()->LookAt(point);
+    return true;
+}
+
+namespace {
+std::vector<Veldrin::Building::BuildBlock*> standingPieces() {
+    std::vector<Veldrin::Building::BuildBlock*> out;
+    if (const SpawnBuildingController* spawner = SpawnBuildingController::instance()) {
+        for (const auto& piece : spawner->buildings) {
+            if (piece) {
+                out.push_back(piece.get());
+            }
+        }
+    }
+    return out;
+}
+}  // namespace
+
+bool StepFileRunner::expectBuilding(const ScriptedStep& step) {
+    std::shared_ptr<ItemTemplate> item = itemNamed(step.args[0]);
+    if (!item) {
+        return fail(step, "expect building: there is no item named \"" + step.args[0] + "\"");
+    }
+    const std::vector<Veldrin::Building::BuildBlock*> pieces = standingPieces();
+    const auto actual = std::count_if(pieces.begin(), pieces.end(),
+                                      [&](const auto* piece) { return piece->typeId == item->itemId; });
+    if (actual != static_cast<long>(step.number)) {
+        return fail(step, "expect building " + step.args[0] + ": " + std::to_string(actual) +
+                              " pieces stand, expected " + step.args[1]);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectPiece(const ScriptedStep& step) {
+    std::shared_ptr<ItemTemplate> item = itemNamed(step.args[1]);
+    if (!item) {
+        return fail(step, "expect piece: there is no item named \"" + step.args[1] + "\"");
+    }
+    const int id = static_cast<int>(step.number);
+    const std::vector<Veldrin::Building::BuildBlock*> pieces = standingPieces();
+    const auto found =
+        std::find_if(pieces.begin(), pieces.end(), [id](const auto* piece) { return piece->uniqueId == id; });
+    if (found == pieces.end()) {
+        return fail(step, "expect piece: no piece " + step.args[0] + " stands");
+    }
+    if ((*found)->typeId != item->itemId) {
+        return fail(step, "expect piece " + step.args[0] + ": it is made of item " +
+                              std::to_string((*found)->typeId) + ", not " + step.args[1]);
+    }
+    const eng::Vector3 expected(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]),
+                                static_cast<float>(step.numbers[2]));
+    const eng::Vector3 at = (*found)->transform()->position();
+    if (eng::Vector3::distance(at, expected) > step.numbers[3]) {
+        return fail(step, "expect piece " + step.args[0] + ": it stands at " + std::to_string(at.x) + " " +
+                              std::to_string(at.y) + " " + std::to_string(at.z) + ", expected " +
+                              step.args[2] + " " + step.args[3] + " " + step.args[4]);
     }
     return true;
 }

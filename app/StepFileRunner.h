@@ -73,6 +73,9 @@ private:
     bool expectDespawned(const ScriptedStep& step);
     bool spawn(const ScriptedStep& step);
     bool expectSounds(const ScriptedStep& step);
+    bool aim(const ScriptedStep& step);
+    bool expectBuilding(const ScriptedStep& step);
+    bool expectPiece(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

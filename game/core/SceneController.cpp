@@ -15,6 +15,7 @@
 #include "game/player/PanelUnderwater.h"
 #include "game/player/TargetUI.h"
 #include "game/quests/TutorialObject.h"
+#include "game/world/BuildScript.h"
 #include "game/world/PanelTeleport.h"
 
 ENGINE_REGISTER_COMPONENT(SceneController, eng::Component)
@@ -43,6 +44,7 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("panelAfterResurrect", &SceneController::panelAfterResurrect)
         .field("panelPlayerChest", &SceneController::panelPlayerChest)
         .field("panelLoot", &SceneController::panelLoot)
+        .field("buildScript", &SceneController::buildScript)
         .method("EnableDinoButtons", &SceneController::EnableDinoButtons);
 }
 

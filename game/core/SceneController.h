@@ -10,6 +10,7 @@ class GameObject;
 class Transform;
 }  // namespace eng
 
+class BuildScript;
 class PanelController;
 class PanelInteraction;
 class PanelInteractionRide;
@@ -67,6 +68,8 @@ public:
     eng::Ref<TutorialObject> tutorialObject;
     // The hint after a respawn at the bed.
     eng::Ref<Veldrin::Interface::Game::AfterResurrect::PanelAfterResurrect> panelAfterResurrect;
+    // Build mode of the HUD.
+    eng::Ref<BuildScript> buildScript;
 
     void Awake() override;
     ~SceneController() override;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/persistence/BuildingTable.h"
 #include "game/persistence/DropBoxTable.h"
 #include "game/persistence/XmlSerializableDictionary.h"
 #include "game/world/BuildingTemplate.h"
@@ -15,7 +16,8 @@ namespace Veldrin::Save {
 // The region's placed buildings and the loot bags on its ground; per world type and region.
 class SaveBuildings {
 public:
-    XmlSerializableDictionary<int, std::shared_ptr<Building::BuildingTemplate>> buildings;
+    // A damaged piece is left out on reading (see BuildingTable::skipped).
+    BuildingTable buildings;
     // A damaged bag is left out on reading (see DropBoxTable::skipped).
     DropBoxTable boxes;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -1157,9 +1158,9 @@ void MyPlayer::saveTemp() {
     temp->shelterPosition = shelterPosition;
     temp->playerRegion = SceneIsland::instance->Region;
     // Values of scene parts the region may lack are carried over from the last record, not lost.
-    temp->NasatoceratopsEggCollectionCount = CollectingController::instance
-                                                 ? CollectingController::instance->NasatoceratopsEgg.currentCount
-                                                 : last->NasatoceratopsEggCollectionCount;
+    temp->NasatoceratopsEggCollectionCount =
+        CollectingController::instance ? CollectingController::instance->NasatoceratopsEgg.currentCount
+                                       : last->NasatoceratopsEggCollectionCount;
     const PanelFood* food = PanelFood::instance();
     temp->fast_food = food ? food->GetCurrentFoodName() : last->fast_food;
     temp->PlayerPet = std::make_shared<SavePlayerPet>(pet);
@@ -1265,14 +1266,63 @@ void MyPlayer::SaveBuildings() {
     ParseObjects::instance().Buildings(record);
 }
 
+namespace {
+
+// No piece is ever placed this far out; a coordinate beyond it is damage.
+constexpr float kWorldEdge = 100000;
+
+// The reason a loaded record cannot stand in the world, or empty when it can.
+std::string unplaceable(int key, const Veldrin::Building::BuildingTemplate& piece, std::set<int>& ids) {
+    const std::string name = "building " + std::to_string(key);
+    if (piece.buildingUniqueId != key || !ids.insert(piece.buildingUniqueId).second) {
+        return name + ": its id " + std::to_string(piece.buildingUniqueId) + " is already taken";
+    }
+    if (!definition(piece.buildingId)) {
+        return name + ": no item with id " + std::to_string(piece.buildingId);
+    }
+    const eng::Vector3 p = piece.pos;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        return name + ": its position is not finite";
+    }
+    float fallLimit = -kWorldEdge;
+    if (const SceneIsland* island = SceneIsland::instance) {
+        if (const eng::GameObject* ground = island->groundPlane.get()) {
+            fallLimit = ground->transform()->position().y - 100;
+        }
+    }
+    if (std::abs(p.x) > kWorldEdge || std::abs(p.z) > kWorldEdge || p.y > kWorldEdge || p.y < fallLimit) {
+        return name + ": its position lies outside the world";
+    }
+    return {};
+}
+
+}  // namespace
+
 void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
     if (!record) {
         return;
     }
-    logSkipped(Veldrin::Save::SaveBuildings::Path(), "loot bag", record->boxes.skipped);
+    const std::string file = Veldrin::Save::SaveBuildings::Path();
+    logSkipped(file, "loot bag", record->boxes.skipped);
     dropBox.boxs = record->boxes;
     dropBox.Load();
-    buildings.SetBuildings(record->buildings);
+    // A bad record is left out of the book only: the file keeps it until the player next saves.
+    std::vector<std::string> skipped = record->buildings.skipped;
+    BuildingManager::Table table;
+    std::set<int> ids;
+    for (const auto& [key, piece] : record->buildings) {
+        if (!piece) {
+            skipped.push_back("building " + std::to_string(key) + ": no record");
+            continue;
+        }
+        if (std::string why = unplaceable(key, *piece, ids); !why.empty()) {
+            skipped.push_back(std::move(why));
+            continue;
+        }
+        table.Add(key, piece);
+    }
+    logSkipped(file, "building", skipped);
+    buildings.SetBuildings(table);
     buildings.Load();
     playerChest.Claim(SceneIsland::CurrentRegion(), buildings.GetBuildings().Keys());
 }

@@ -46,6 +46,7 @@
 #include "game/quests/TutorialController.h"
 #include "game/quests/TutorialObject.h"
 #include "game/services/MyAnalytics.h"
+#include "game/world/BuildScript.h"
 #include "game/world/CraftPlace.h"
 #include "game/world/DropBox.h"
 #include "game/world/DropboxController.h"
@@ -305,7 +306,10 @@ void PanelInteraction::select(eng::Transform* t) {
 
 void PanelInteraction::OnPointerDown(eng::PointerEventData& e) {
     if (isBuild()) {
-        // Build mode places pieces with the tap; the building tools take it there.
+        // In build mode the tap belongs to build mode (it selects and removes pieces there).
+        if (BuildScript* build = BuildScript::instance()) {
+            build->OnPointerDown(e);
+        }
         return;
     }
     const eng::Camera* camera = eng::Camera::main();

@@ -1,13 +1,81 @@
 #include "game/world/BuildScript.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/MApplication.h"
+#include "game/core/ParseObjects.h"
+#include "game/core/SceneController.h"
 #include "game/core/SceneSingleton.h"
+#include "game/player/MyPlayer.h"
 #include "game/world/BuildBlock.h"
 #include "game/world/BuildingTemplate.h"
+#include "game/world/PullObjects.h"
+#include "game/world/SpawnBuildingController.h"
 
 ENGINE_REGISTER_COMPONENT(BuildScript, eng::Component)
 
 using Veldrin::Building::BuildBlock;
+
+namespace {
+
+struct KindWords {
+    std::vector<std::string> words;
+    std::uint8_t kind;
+};
+
+// Order matters: "WallInterior" before "Wall", walls (with "WallDoor") before "Door".
+const std::vector<KindWords>& kindTable() {
+    static const std::vector<KindWords> table = {
+        {{"Foundation", "Stairs", "Firecamp", "Bonfire", "Tannery", "Smeltery", "Sawmill", "ChristmasTree"},
+         0},
+        {{"WallInterior"}, 6},
+        {{"Wall", "WallDoor", "WallWindow", "HalfWall", "Fence"}, 1},
+        {{"Window", "Door"}, 2},
+        {{"Floor"}, 3},
+        {{"Roof"}, 4},
+        {{"BigInterior"}, 5},
+        {{"SmallInterior"}, 7},
+        {{"delete"}, BuildScript::kDelete},
+        {{"move"}, BuildScript::kMove},
+    };
+    return table;
+}
+
+void setInteractable(const eng::Ref<eng::Button>& button, bool value) {
+    if (eng::Button* b = button.get()) {
+        b->setInteractable(value);
+    }
+}
+
+bool isWithin(const eng::GameObject* obj, const eng::GameObject* root) {
+    for (const eng::Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject() == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool alive(const BuildBlock* piece) {
+    return piece && piece->gameObject() && !piece->gameObject()->destroyRequested();
+}
+
+}  // namespace
 
 void BuildScript::reflect(eng::Reflector& r) {
     r.field("btnAccept", &BuildScript::btnAccept)
@@ -20,10 +88,20 @@ void BuildScript::reflect(eng::Reflector& r) {
 }
 
 BuildScript* BuildScript::instance() {
+    if (SceneController::instance) {
+        if (BuildScript* own = SceneController::instance->buildScript.get()) {
+            return own;
+        }
+    }
     return SceneSingleton<BuildScript>::find();
 }
 
-std::uint8_t BuildScript::FindBuildType(const std::string&) {
+std::uint8_t BuildScript::FindBuildType(const std::string& name) {
+    for (const KindWords& entry : kindTable()) {
+        if (FindInStringArray(name, entry.words)) {
+            return entry.kind;
+        }
+    }
     return kDelete;
 }
 
@@ -36,22 +114,256 @@ bool BuildScript::FindInStringArray(const std::string& text, const std::vector<s
     return false;
 }
 
-BuildBlock* BuildScript::GetBuildBlock(eng::Collider*) {
-    return nullptr;
+BuildBlock* BuildScript::GetBuildBlock(eng::Collider* collider) {
+    if (!collider || !collider->gameObject()) {
+        return nullptr;
+    }
+    return collider->gameObject()->GetComponentInParent<BuildBlock>();
 }
 
-void BuildScript::SetBuildType(const std::string&) {}
-void BuildScript::SetBuildTypeMove() {}
-void BuildScript::AcceptMoveObject() {}
-void BuildScript::RotateMoveObject() {}
-void BuildScript::OnPointerDown(eng::PointerEventData&) {}
-void BuildScript::FindDestroyObj(eng::Vector3) {}
-BuildBlock* BuildScript::BuildingSpawn(const Veldrin::Building::BuildingTemplate&, eng::Transform*) {
-    return nullptr;
+void BuildScript::SetBuildType(const std::string& name) {
+    // Delete pressed again with a selection: back to idle, selection dropped.
+    if (BuildType == kDelete && name == "delete" && clickObject) {
+        SetBuildTypeMove();
+        return;
+    }
+    cancelGhost();
+    selectItemName = name;
+    BuildType = FindBuildType(name);
+    if (BuildBlock* selected = clickObject.get()) {
+        selected->Select(false);
+    }
+    clickObject = {};
+
+    const bool placing = BuildType < kMove;
+    setInteractable(btnAccept, placing);
+    setInteractable(btnRotate, placing);
+    setInteractable(btnDelete, true);
+    if (placing) {
+        makeGhost();
+    }
 }
+
+void BuildScript::SetBuildTypeMove() {
+    SetBuildType("move");
+}
+
+void BuildScript::cancelGhost() {
+    if (BuildBlock* ghost = moveObjects.get()) {
+        PullObjects::Return(ghost->gameObject(), true);
+        BuildType = kMove;
+    }
+    moveObjects = {};
+}
+
+void BuildScript::makeGhost() {
+    eng::GameObject* obj = PullObjects::Get(selectItemName);
+    if (!obj) {
+        eng::Log::warning("BuildScript: no piece model \"" + selectItemName + "\"; nothing to place");
+        return;
+    }
+    BuildBlock* ghost = obj->GetComponent<BuildBlock>();
+    if (!ghost) {
+        eng::Log::warning("BuildScript: the model \"" + selectItemName + "\" is no building piece");
+        PullObjects::Return(obj, true);
+        return;
+    }
+    obj->SetActive(true);
+    moveObjects = eng::Ref<BuildBlock>(ghost);
+    ghost->MyInit(BuildType, selectItemName, eng::Random::range(0, std::numeric_limits<int>::max()));
+    obj->transform()->setPosition(FindPointOnMap(screenCenter()));
+    ghost->isInvalidPos = true;
+}
+
+eng::Vector3 BuildScript::screenCenter() {
+    MApplication* application = MApplication::instance();
+    return application ? application->ScreenCenter : eng::Vector3();
+}
+
+void BuildScript::AcceptMoveObject() {
+    BuildBlock* ghost = moveObjects.get();
+    if (ghost) {
+        clickObject = {};
+        ghost->BuildObject();
+    }
+    if (alive(ghost)) {
+        place(*ghost);
+    }
+    moveObjects = {};
+    SetBuildTypeMove();
+}
+
+void BuildScript::place(BuildBlock& ghost) {
+    eng::GameObject* obj = ghost.gameObject();
+    if (!ghost.canBuild) {
+        // A red ghost never stands; no item is used.
+        PullObjects::Return(obj, true);
+        return;
+    }
+    MyPlayer& player = MyPlayer::instance();
+    const std::string& name = obj->name();
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    std::shared_ptr<ItemTemplate> item = items ? items->GetTemplate(name) : nullptr;
+    // The bag may have lost its last piece of this kind since the ghost was made.
+    if (!item || player.items.GetItemsCountWithName(name) < 1) {
+        eng::Log::warning("BuildScript: no \"" + name + "\" left in the bag; the piece is not placed");
+        PullObjects::Return(obj, true);
+        return;
+    }
+    const eng::Transform* t = obj->transform();
+    const int heading = static_cast<int>(t->eulerAngles().y);
+    player.BuildingSpawn(item->itemId, ghost.clickObjectId, t->position(), heading);
+    PullObjects::Return(obj, false);
+}
+
+void BuildScript::RotateMoveObject() {
+    BuildBlock* ghost = moveObjects.get();
+    if (!ghost) {
+        return;
+    }
+    ghost->autorotat = false;
+    eng::Transform* t = ghost->transform();
+    eng::Vector3 euler = t->eulerAngles();
+    euler.y += 90;
+    t->setEulerAngles(euler);
+}
+
+void BuildScript::OnPointerDown(eng::PointerEventData& e) {
+    if (BuildType != kDelete) {
+        return;
+    }
+    FindDestroyObj({e.position.x, e.position.y, 0});
+}
+
+void BuildScript::FindDestroyObj(eng::Vector3 screenPoint) {
+    const eng::Camera* camera = eng::Camera::main();
+    std::optional<eng::RaycastHit> hit;
+    if (camera) {
+        hit = eng::Physics::Raycast(camera->ScreenPointToRay(screenPoint), RAY_DIST);
+    }
+    if (!hit || !hit->collider || !hit->collider->CompareTag("House")) {
+        if (BuildBlock* selected = clickObject.get()) {
+            selected->Select(false);
+        }
+        clickObject = {};
+        return;
+    }
+    BuildBlock* tapped = GetBuildBlock(hit->collider);
+    BuildBlock* selected = clickObject.get();
+    if (selected && selected == tapped) {
+        // The second tap removes it, unless the removal is refused (a chest with things in it).
+        tapped->Select(true);
+        if (!standing(*tapped)) {
+            clickObject = {};
+        }
+        return;
+    }
+    if (selected) {
+        selected->Select(false);
+    }
+    clickObject = eng::Ref<BuildBlock>(tapped);
+    if (tapped) {
+        tapped->Select(true);
+    }
+}
+
+bool BuildScript::standing(const BuildBlock& piece) {
+    if (const SpawnBuildingController* spawner = SpawnBuildingController::instance()) {
+        return std::any_of(spawner->buildings.begin(), spawner->buildings.end(),
+                           [&piece](const eng::Ref<BuildBlock>& p) { return p.get() == &piece; });
+    }
+    return piece.gameObject()->activeInHierarchy();
+}
+
+BuildBlock* BuildScript::BuildingSpawn(const Veldrin::Building::BuildingTemplate& record,
+                                       eng::Transform* parent) {
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    std::shared_ptr<ItemTemplate> item = items ? items->GetTemplate(record.buildingId) : nullptr;
+    const std::string name = item ? item->itemName : std::string();
+    if (name.empty()) {
+        eng::Log::warning("BuildScript: building " + std::to_string(record.buildingUniqueId) +
+                          " has no item with id " + std::to_string(record.buildingId) + "; not placed");
+        return nullptr;
+    }
+    eng::GameObject* obj = PullObjects::Get(name);
+    if (!obj) {
+        return nullptr;
+    }
+    BuildBlock* piece = obj->GetComponent<BuildBlock>();
+    if (!piece) {
+        eng::Log::warning("BuildScript: the model \"" + name + "\" is no building piece; building " +
+                          std::to_string(record.buildingUniqueId) + " not placed");
+        PullObjects::Return(obj, true);
+        return nullptr;
+    }
+    eng::Transform* t = obj->transform();
+    t->SetParent(parent);
+    t->setPosition(record.pos);
+    t->setEulerAngles({0, static_cast<float>(record.heading), 0});
+    obj->SetActive(true);
+    // The spawner and the other pieces find it by these from now on.
+    piece->uniqueId = record.buildingUniqueId;
+    piece->typeId = record.buildingId;
+    piece->clickObjectId = record.childId;
+    piece->LoadObject(FindBuildType(name), name, record);
+    return piece;
+}
+
 eng::Vector3 BuildScript::FindPointOnMap(eng::Vector3 screenPoint) {
-    return screenPoint;
+    BuildBlock* ghost = moveObjects.get();
+    const eng::Camera* camera = eng::Camera::main();
+    std::optional<eng::RaycastHit> nearest;
+    if (camera) {
+        const eng::Vector3 from = camera->transform()->position();
+        float best = RAY_DIST;
+        for (const eng::RaycastHit& hit :
+             eng::Physics::RaycastAll(camera->ScreenPointToRay(screenPoint), RAY_DIST)) {
+            eng::Collider* c = hit.collider;
+            if (!c || !(c->CompareTag("House") || c->CompareTag("Map"))) {
+                continue;
+            }
+            if (ghost && isWithin(c->gameObject(), ghost->gameObject())) {
+                continue;
+            }
+            const float d = eng::Vector3::distance(from, hit.point);
+            if (d < best) {
+                best = d;
+                nearest = hit;
+            }
+        }
+    }
+    if (!nearest) {
+        if (ghost) {
+            ghost->isInvalidPos = true;
+        }
+        return screenPoint;
+    }
+    if (nearest->collider->CompareTag("House")) {
+        BuildBlock* under = GetBuildBlock(nearest->collider);
+        clickObject = eng::Ref<BuildBlock>(under);
+        if (ghost && under) {
+            ghost->SetClickObj(under);
+        }
+    }
+    if (ghost) {
+        ghost->isInvalidPos = false;
+    }
+    return nearest->point;
 }
-void BuildScript::OnEnable() {}
-void BuildScript::OnDisable() {}
-void BuildScript::Update() {}
+
+void BuildScript::OnEnable() {
+    SetBuildTypeMove();
+}
+
+void BuildScript::OnDisable() {
+    SetBuildTypeMove();
+}
+
+void BuildScript::Update() {
+    BuildBlock* ghost = moveObjects.get();
+    if (BuildType == kDelete || !ghost) {
+        return;
+    }
+    const eng::Vector3 aim = FindPointOnMap(screenCenter());
+    ghost->transform()->setPosition(ghost->GetCellPos(aim));
+}

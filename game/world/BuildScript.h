@@ -67,4 +67,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+private:
+    // Destroys the ghost (no item used) and forgets it.
+    void cancelGhost();
+    // A ghost of selectItemName from the pool, under the screen centre.
+    void makeGhost();
+    // Records the ghost's piece when it is valid and the bag still holds its item; the ghost goes.
+    void place(Veldrin::Building::BuildBlock& ghost);
+    // Still among the spawner's built pieces (a removal parks it in the pool).
+    static bool standing(const Veldrin::Building::BuildBlock& piece);
+    static eng::Vector3 screenCenter();
 };

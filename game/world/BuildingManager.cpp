@@ -71,6 +71,20 @@ void BuildingManager::SetDespawed(const std::vector<ResourceDespawed>& list) {
     despawnList = list;
 }
 
+void BuildingManager::CheckDespawn(std::int64_t now) {
+    // From the last entry, so removing one leaves the rest in place.
+    for (std::size_t i = despawnList.size(); i-- > 0;) {
+        if (i >= despawnList.size() || now < despawnList[i].time) {
+            continue;
+        }
+        const int id = despawnList[i].id;
+        despawnList.erase(despawnList.begin() + static_cast<std::ptrdiff_t>(i));
+        WorldEvents::BuildingDespawn(id);
+        ClearId(id);
+        buildings.Remove(id);
+    }
+}
+
 int BuildingManager::GetTemplate(int id) const {
     const std::shared_ptr<BuildingTemplate>* record = buildings.Find(id);
     return record && *record ? (*record)->buildingId : 0;

@@ -33,6 +33,8 @@ public:
     void SetBuildings(const Table& buildings);
     std::vector<ResourceDespawed> GetDespawed() const;
     void SetDespawed(const std::vector<ResourceDespawed>& list);
+    // Carries out the timed removals due at play time `now` (no item goes back for them).
+    void CheckDespawn(std::int64_t now);
     // The item id of the building; 0 when none.
     int GetTemplate(int id) const;
     // After SetBuildings from a save: registers every record's id and announces each piece.

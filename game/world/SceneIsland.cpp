@@ -20,6 +20,7 @@
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 #include "game/world/FindStaticObjects.h"
+#include "game/world/SpawnBuildingController.h"
 #include "game/world/SpawnResourceController.h"
 
 ENGINE_REGISTER_COMPONENT(SceneIsland, eng::Component)
@@ -41,7 +42,8 @@ void SceneIsland::reflect(eng::Reflector& r) {
         .field("GateSpawnPoints", &SceneIsland::GateSpawnPoints)
         .field("spawnResourceController", &SceneIsland::spawnResourceController)
         .field("spawnAnimalController", &SceneIsland::spawnAnimalController)
-        .field("StaticObjects", &SceneIsland::StaticObjects);
+        .field("StaticObjects", &SceneIsland::StaticObjects)
+        .field("spawnBuildingController", &SceneIsland::spawnBuildingController);
 }
 
 void SceneIsland::Awake() {

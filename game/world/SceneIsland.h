@@ -19,6 +19,7 @@ class PlayerAutoTarget;
 class SaveManager;
 class SceneTemplate;
 class SpawnAnimalController;
+class SpawnBuildingController;
 class SpawnResourceController;
 class ThirdPersonCameraController;
 class ThirdPersonCharacter;
@@ -72,6 +73,8 @@ public:
     eng::Ref<SpawnAnimalController> spawnAnimalController;
     // The developer panel's way to force a weather; set by the bridge itself when the region has one.
     eng::Ref<WeatherUpdateer> weatherUpdater;
+    // The keeper of the region's built pieces.
+    eng::Ref<SpawnBuildingController> spawnBuildingController;
 
     // The current region, or empty while no region scene is loaded.
     static std::string CurrentRegion() { return instance ? instance->Region : std::string(); }

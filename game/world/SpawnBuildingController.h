@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 
 namespace eng {
@@ -47,4 +48,7 @@ public:
 private:
     void OnBuildingSpawn(EventBuildingSpawn& e);
     void OnBuildingDespawn(EventBuildingDespawn& e);
+    eng::Routine CheckDespawnRoutine();
+
+    bool listening_ = false;
 };

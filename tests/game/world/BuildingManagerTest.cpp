@@ -210,4 +210,26 @@ TEST_F(BuildingManagerTest, WithoutAPlayClockATimedRemovalCountsFromZeroAndSaysS
     EXPECT_TRUE(log.contains("no play clock"));
 }
 
+// Due entries (time at or before now) go with their records, later ones stay.
+TEST_F(BuildingManagerTest, CheckDespawnRemovesWhatIsDueAtOrBeforeNow) {
+    clock = 1000;
+    const int first = place(kFirecamp);   // due at 2800
+    const int floor = place(kWoodFloor);  // never
+    clock = 1500;
+    const int second = place(kFirecamp);  // due at 3300
+
+    Announcements heard;
+    book.CheckDespawn(2799);
+    EXPECT_TRUE(heard.despawned.empty());
+    book.CheckDespawn(2800);
+    EXPECT_EQ(heard.despawned, (std::vector<int>{first}));
+    EXPECT_EQ(book.GetTemplate(first), 0);
+    EXPECT_EQ(book.GetDespawed(), (std::vector<ResourceDespawed>{{second, 3300}}));
+
+    book.CheckDespawn(1'000'000'000'000);
+    EXPECT_EQ(heard.despawned, (std::vector<int>{first, second}));
+    EXPECT_EQ(book.GetTemplate(floor), kWoodFloor);
+    EXPECT_TRUE(book.GetDespawed().empty());
+}
+
 }  // namespace
