@@ -33,6 +33,32 @@ using Veldrin::Building::BuildBlock;
 
 namespace {
 
+// The nearest hit within reach through the screen point among the colliders `keep` accepts. A piece's
+// top flush with the ground it stands in is met at the ground's distance, give or take rounding: such
+// a tie goes to the piece, which is what the player aims at.
+template <class Keep>
+std::optional<eng::RaycastHit> aimHit(eng::Vector3 screenPoint, Keep keep) {
+    constexpr float kTie = 0.01f;
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    std::optional<eng::RaycastHit> nearest;
+    for (const eng::RaycastHit& hit :
+         eng::Physics::RaycastAll(camera->ScreenPointToRay(screenPoint), BuildScript::RAY_DIST)) {
+        if (!hit.collider || hit.distance >= BuildScript::RAY_DIST || !keep(*hit.collider)) {
+            continue;
+        }
+        const bool closer = !nearest || hit.distance < nearest->distance - kTie;
+        const bool tieToPiece = nearest && hit.distance < nearest->distance + kTie &&
+                                hit.collider->CompareTag("House") && !nearest->collider->CompareTag("House");
+        if (closer || tieToPiece) {
+            nearest = hit;
+        }
+    }
+    return nearest;
+}
+
 struct KindWords {
     std::vector<std::string> words;
     std::uint8_t kind;
@@ -236,12 +262,8 @@ void BuildScript::OnPointerDown(eng::PointerEventData& e) {
 }
 
 void BuildScript::FindDestroyObj(eng::Vector3 screenPoint) {
-    const eng::Camera* camera = eng::Camera::main();
-    std::optional<eng::RaycastHit> hit;
-    if (camera) {
-        hit = eng::Physics::Raycast(camera->ScreenPointToRay(screenPoint), RAY_DIST);
-    }
-    if (!hit || !hit->collider || !hit->collider->CompareTag("House")) {
+    const std::optional<eng::RaycastHit> hit = aimHit(screenPoint, [](const eng::Collider&) { return true; });
+    if (!hit || !hit->collider->CompareTag("House")) {
         if (BuildBlock* selected = clickObject.get()) {
             selected->Select(false);
         }
@@ -311,27 +333,10 @@ BuildBlock* BuildScript::BuildingSpawn(const Veldrin::Building::BuildingTemplate
 
 eng::Vector3 BuildScript::FindPointOnMap(eng::Vector3 screenPoint) {
     BuildBlock* ghost = moveObjects.get();
-    const eng::Camera* camera = eng::Camera::main();
-    std::optional<eng::RaycastHit> nearest;
-    if (camera) {
-        const eng::Vector3 from = camera->transform()->position();
-        float best = RAY_DIST;
-        for (const eng::RaycastHit& hit :
-             eng::Physics::RaycastAll(camera->ScreenPointToRay(screenPoint), RAY_DIST)) {
-            eng::Collider* c = hit.collider;
-            if (!c || !(c->CompareTag("House") || c->CompareTag("Map"))) {
-                continue;
-            }
-            if (ghost && isWithin(c->gameObject(), ghost->gameObject())) {
-                continue;
-            }
-            const float d = eng::Vector3::distance(from, hit.point);
-            if (d < best) {
-                best = d;
-                nearest = hit;
-            }
-        }
-    }
+    const std::optional<eng::RaycastHit> nearest = aimHit(screenPoint, [ghost](const eng::Collider& c) {
+        return (c.CompareTag("House") || c.CompareTag("Map")) &&
+               !(ghost && isWithin(c.gameObject(), ghost->gameObject()));
+    });
     if (!nearest) {
         if (ghost) {
             ghost->isInvalidPos = true;

@@ -118,7 +118,7 @@ TEST_F(BuildScriptTest, AcceptingPlacesAValidGhostOnceAndARedOneNever) {
     EXPECT_EQ(build->BuildType, BuildScript::kMove);
 
     BuildBlock* g = startPlacing("WoodFloor");
-    frames(1);
+    frames(2);  // aimed, then judged at the next physics step
     build->RotateMoveObject();
     build->RotateMoveObject();
     EXPECT_FALSE(g->autorotat);
@@ -197,7 +197,7 @@ TEST_F(BuildScriptTest, TheFactoryMakesNothingForAnUnknownItemOrModel) {
     record.buildingId = 99999;
     EXPECT_EQ(build->BuildingSpawn(record, nullptr), nullptr);
     EXPECT_TRUE(log.contains("building 5 has no item with id 99999"));
-    record.buildingId = 803;  // no WoodWall model parked
+    record.buildingId = 501;  // a fruit: no piece model anywhere
     EXPECT_EQ(build->BuildingSpawn(record, nullptr), nullptr);
 }
 

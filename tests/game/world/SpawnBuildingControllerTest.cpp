@@ -50,14 +50,15 @@ TEST_F(SpawnBuildingControllerTest, PiecesOfTheBookStandUnderTheParentAndGoBackT
 }
 
 TEST_F(SpawnBuildingControllerTest, WhatHasNoPieceOrNoRecordChangesNothing) {
-    player().AddItemSilently("WoodFloor", 1);
-    player().BuildingSpawn(kWoodFloor, -1, {1, 0, 2}, 0);  // no model of it in the pool
+    constexpr int kFruit = 501;  // an item with no piece model anywhere
+    player().AddItemSilently("Blue_Lychee", 1);
+    player().BuildingSpawn(kFruit, -1, {1, 0, 2}, 0);
     EXPECT_EQ(standing(), 0);
-    EXPECT_TRUE(log.contains("WoodFloor"));
+    EXPECT_TRUE(log.contains("Blue_Lychee"));
 
-    park("WoodFloor");
-    player().AddItemSilently("WoodFloor", 1);
-    player().BuildingSpawn(kWoodFloor, -1, {1, 0, 2}, 0);
+    park("Blue_Lychee");
+    player().AddItemSilently("Blue_Lychee", 1);
+    player().BuildingSpawn(kFruit, -1, {1, 0, 2}, 0);
     ASSERT_EQ(standing(), 1);
     spawner->BuildingDespawn(77);
     EXPECT_EQ(standing(), 1);
