@@ -1,0 +1,111 @@
+// Cost of building in a large base: one frame of the ghost of the 500th piece (the aim ray through the
+// screen centre, the snapping and the validity check with its ray down and its overlap box) among 499
+// foundations, and loading a region's save of 500 pieces (the enciphered record read, the book filled
+// and every piece taken from the pool and made a built piece).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+#include "bench/BenchWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "game/core/MApplication.h"
+#include "game/persistence/SaveBuildings.h"
+#include "game/player/MyPlayer.h"
+#include "game/world/BuildBlock.h"
+#include "game/world/BuildScript.h"
+#include "game/world/PullObjects.h"
+#include "game/world/SpawnBuildingController.h"
+
+namespace {
+
+constexpr int kFoundation = 801;  // WoodFoundation
+constexpr int kRow = 25;
+
+// Flat ground at y 0, build mode, the spawner and `pieces` wooden foundations in rows of 25 cells of
+// 4 m, their tops flush with the ground, the camera at the far edge of the base looking into it.
+class Base {
+public:
+    explicit Base(int pieces) {
+        MyPlayer::NewGame();
+        eng::GameObject::Create("Pool")->AddComponent<PullObjects>();
+        eng::GameObject* ground = eng::GameObject::Create("Ground");
+        ground->setTag("Map");
+        ground->transform()->setPosition({0, -0.5f, 0});
+        ground->AddComponent<eng::BoxCollider>()->size = {1000, 1, 1000};
+
+        const float far = 4.0f * (pieces / kRow);
+        eng::GameObject* eye = eng::GameObject::Create("Camera");
+        eye->setTag("MainCamera");
+        eye->transform()->setPosition({48, 1.6f, far + 1});
+        camera_ = eye->AddComponent<eng::Camera>();
+        eye->transform()->LookAt({48, 0, far + 5});
+        MApplication::instance()->UpdateScreenCenter(static_cast<int>(camera_->pixelWidth()),
+                                                     static_cast<int>(camera_->pixelHeight()));
+
+        eng::GameObject* hud = eng::GameObject::Create("Build");
+        build_ = hud->AddComponent<BuildScript>();
+        eng::GameObject* buildings = eng::GameObject::Create("Buildings");
+        buildings->AddComponent<SpawnBuildingController>()->parent = eng::Ref<eng::GameObject>(buildings);
+        world_.frame();
+
+        MyPlayer& player = MyPlayer::instance();
+        for (int i = 0; i < pieces; ++i) {
+            player.AddItemSilently("WoodFoundation", 1);
+            player.BuildingSpawn(kFoundation, -1, {4.0f * (i % kRow), -1, 4.0f * (i / kRow)}, 0);
+        }
+        world_.frame();
+    }
+
+    BuildScript& build() { return *build_; }
+    void frame() { world_.frame(); }
+
+private:
+    bench::BenchWorld world_;
+    eng::Camera* camera_ = nullptr;
+    BuildScript* build_ = nullptr;
+};
+
+void PlaceThe500thPieceOfABase(benchmark::State& state) {
+    Base base(499);
+    base.build().SetBuildType("WoodFoundation");
+    Veldrin::Building::BuildBlock* ghost = base.build().moveObjects.get();
+    if (!ghost) {
+        state.SkipWithError("no ghost of the foundation");
+        return;
+    }
+    for (auto _ : state) {
+        base.build().Update();
+        ghost->ChecksCanBuild();
+        benchmark::DoNotOptimize(ghost->canBuild);
+    }
+    state.counters["standing"] = static_cast<double>(SpawnBuildingController::instance()->buildings.size());
+    state.counters["green"] = ghost->canBuild ? 1 : 0;
+}
+BENCHMARK(PlaceThe500thPieceOfABase)->Unit(benchmark::kMicrosecond);
+
+void LoadASaveOf500Pieces(benchmark::State& state) {
+    Base base(500);
+    MyPlayer& player = MyPlayer::instance();
+    Veldrin::Save::SaveBuildings record;
+    record.buildings = player.buildings.GetBuildings();
+    Veldrin::Save::SaveBuildings::SaveCurrentBuildings(record);
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.buildings.Clear();
+        state.ResumeTiming();
+        const std::shared_ptr<Veldrin::Save::SaveBuildings> loaded =
+            Veldrin::Save::SaveBuildings::LoadFromPersistentData();
+        player.buildings.SetBuildings(loaded->buildings);
+        player.buildings.Load();
+    }
+    state.counters["standing"] = static_cast<double>(SpawnBuildingController::instance()->buildings.size());
+}
+BENCHMARK(LoadASaveOf500Pieces)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
