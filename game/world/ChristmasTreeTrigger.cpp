@@ -2,6 +2,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/world/BuildBlock.h"
+#include "game/world/BuildBlockMoving.h"
 #include "game/world/ChristmasTree.h"
 
 ENGINE_REGISTER_COMPONENT(ChristmasTreeTrigger, eng::Component)
@@ -42,6 +44,12 @@ bool ChristmasTreeTrigger::treeStands() const {
     return tree && tree->isActiveAndEnabled();
 }
 
+bool ChristmasTreeTrigger::treeIsGhost() const {
+    const Veldrin::Building::BuildBlock* piece =
+        tree ? tree->gameObject()->GetComponentInParent<Veldrin::Building::BuildBlock>() : nullptr;
+    return piece && piece->Moving;
+}
+
 eng::Routine ChristmasTreeTrigger::Heal() {
     if (!tree) {
         co_return;
@@ -49,7 +57,10 @@ eng::Routine ChristmasTreeTrigger::Heal() {
     co_await eng::WaitForSeconds(tree->TIME);
     // A tree taken down or switched off while the player stands there stops healing.
     while (treeStands()) {
-        tree->Restore();
+        // The ghost of a tree being placed heals nobody; once built it heals whoever stands by it.
+        if (!treeIsGhost()) {
+            tree->Restore();
+        }
         co_await eng::WaitForSeconds(tree->TIME);
     }
 }

@@ -20,6 +20,7 @@ public:
 private:
     eng::Routine Heal();
     bool treeStands() const;
+    bool treeIsGhost() const;
 
     int playerColliders_ = 0;  // the player's colliders inside the zone
 };

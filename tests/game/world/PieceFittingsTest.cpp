@@ -21,6 +21,8 @@
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/SkillsEnum.h"
+#include "game/world/BuildBlock.h"
+#include "game/world/BuildBlockMoving.h"
 #include "game/world/ChristmasTree.h"
 #include "game/world/ChristmasTreeTrigger.h"
 #include "game/world/FireObject.h"
@@ -486,3 +488,16 @@ TEST_F(TreeTest, HealingStopsWithTheTree) {
 }
 
 }  // namespace
+
+// A tree still being placed is a ghost: it heals nobody until it is built, then the player standing by
+// it is healed without walking out and in again.
+TEST_F(TreeTest, AGhostTreeHealsNobodyUntilItIsBuilt) {
+    auto* piece = tree->gameObject()->AddComponent<Veldrin::Building::BuildBlock>();
+    piece->SetMoving(true);
+    walkIn();
+    step(4.1f);
+    EXPECT_EQ(heals(), 0);
+    piece->SetMoving(false);
+    step(2);
+    EXPECT_EQ(heals(), 1);
+}
