@@ -3,18 +3,8 @@
 #include <algorithm>
 
 bool DropBoxTable::readXml(const pugi::xml_node& node, std::string&) {
-    skipped.clear();
-    std::vector<std::string> left;
-    readXmlKeepingGood(node, [&left](int index, const std::string& message) {
-        left.push_back("entry " + std::to_string(index) + ": " + message);
-    });
     // An entry without a record reads as nothing; it would be a bag that cannot be shown or taken.
-    for (int key : Keys()) {
-        if (!*Find(key)) {
-            left.push_back("entry with key " + std::to_string(key) + ": no record");
-            Remove(key);
-        }
-    }
+    std::vector<std::string> left = readRecordsKeepingGood(node, "entry with key");
     // A stack that reads as nothing would reach every loop over the bag's stacks.
     for (auto& [key, box] : *this) {
         const std::size_t before = box->items.size();
@@ -44,17 +34,6 @@ bool DropBoxTable::readXml(const pugi::xml_node& node, std::string&) {
 }
 
 bool DropBoxTablesByRegion::readXml(const pugi::xml_node& node, std::string&) {
-    skipped.clear();
-    std::vector<std::string> left;
-    readXmlKeepingGood(node, [&left](int index, const std::string& message) {
-        left.push_back("entry " + std::to_string(index) + ": " + message);
-    });
-    for (const std::string& region : Keys()) {
-        if (!*Find(region)) {
-            left.push_back("region " + region + ": no record");
-            Remove(region);
-        }
-    }
-    skipped = std::move(left);
+    skipped = readRecordsKeepingGood(node, "region");
     return true;
 }

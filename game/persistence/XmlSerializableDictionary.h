@@ -160,7 +160,29 @@ public:
         *this = std::move(result);
     }
 
+    // readXmlKeepingGood for a table of records: the messages of what was left out as "entry N: ...",
+    // and every entry whose record reads as nothing left out too, as "<what> <key>: no record".
+    std::vector<std::string> readRecordsKeepingGood(const pugi::xml_node& node, const std::string& what) {
+        std::vector<std::string> left;
+        readXmlKeepingGood(node, [&left](int index, const std::string& message) {
+            left.push_back("entry " + std::to_string(index) + ": " + message);
+        });
+        for (const K& key : Keys()) {
+            if (!*Find(key)) {
+                left.push_back(what + " " + keyText(key) + ": no record");
+                Remove(key);
+            }
+        }
+        return left;
+    }
+
 private:
+    static std::string keyText(const std::string& key) { return key; }
+    template <class Number>
+    static std::string keyText(Number key) {
+        return std::to_string(key);
+    }
+
     // Elements are the shape; white space between them is skipped and any other text is an error.
     static bool isElement(const pugi::xml_node& child, const pugi::xml_node& parent, std::string& error) {
         error.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ namespace test {
 // SIGKILL somewhere inside a save: after 0 to 2 whole saves it reports through a pipe (a busy machine
 // slows the child, so the kill waits for its progress, not for a clock), then after a random delay of up
 // to `spread`. Test failures are reported in the parent; the child never returns.
+inline constexpr int kStuckMs = 20000;
+
 inline void killMidSave(std::mt19937& random, std::chrono::microseconds spread, int last,
                         const std::function<void(int)>& save) {
     std::uniform_int_distribution<long> delay(0, std::max<long>(spread.count(), 1000));
@@ -39,6 +42,12 @@ inline void killMidSave(std::mt19937& random, std::chrono::microseconds spread, 
     ::close(progress[1]);
     bool saving = true;
     for (int wait = savesFirst(random); wait > 0 && saving; --wait) {
+        // A child that makes no progress for a long while (stuck in a lock another thread of the parent
+        // held at the fork) is killed where it stands: any moment is a moment of a save.
+        pollfd ready{progress[0], POLLIN, 0};
+        if (::poll(&ready, 1, kStuckMs) != 1) {
+            break;
+        }
         char done = 0;
         saving = ::read(progress[0], &done, 1) == 1;
     }
