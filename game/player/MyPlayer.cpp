@@ -1293,7 +1293,30 @@ std::string unplaceable(int key, const Veldrin::Building::BuildingTemplate& piec
     if (std::abs(p.x) > kWorldEdge || std::abs(p.z) > kWorldEdge || p.y > kWorldEdge || p.y < fallLimit) {
         return name + ": its position lies outside the world";
     }
+    // Build mode writes whole degrees of one turn.
+    if (piece.heading < 0 || piece.heading >= 360) {
+        return name + ": its heading " + std::to_string(piece.heading) + " is not within a turn";
+    }
     return {};
+}
+
+// The timed removals whose piece stands in the book; the others go to `skipped`, since one left
+// waiting would take the next piece that draws its id.
+std::vector<ResourceDespawed> timedRemovalsOf(const BuildingManager::Table& table,
+                                              const std::vector<ResourceDespawed>& list,
+                                              std::vector<std::string>& skipped) {
+    std::vector<ResourceDespawed> kept;
+    for (const ResourceDespawed& entry : list) {
+        const std::string name = "building " + std::to_string(entry.id);
+        if (!table.Find(entry.id)) {
+            skipped.push_back(name + ": no such building");
+        } else if (entry.time < 0) {
+            skipped.push_back(name + ": its time " + std::to_string(entry.time) + " is negative");
+        } else {
+            kept.push_back(entry);
+        }
+    }
+    return kept;
 }
 
 }  // namespace
@@ -1322,6 +1345,9 @@ void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
         table.Add(key, piece);
     }
     logSkipped(file, "building", skipped);
+    std::vector<std::string> dropped;
+    buildings.SetDespawed(timedRemovalsOf(table, buildings.GetDespawed(), dropped));
+    logSkipped(Veldrin::Save::SaveDespawnedResources::Path(), "timed removal", dropped);
     buildings.SetBuildings(table);
     buildings.Load();
     playerChest.Claim(SceneIsland::CurrentRegion(), buildings.GetBuildings().Keys());

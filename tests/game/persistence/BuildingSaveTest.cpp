@@ -10,6 +10,7 @@
 
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/SaveBuildings.h"
+#include "game/persistence/SaveDespawnedResources.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/player/PlayerStatistic.h"
 #include "game/world/BuildScript.h"
@@ -46,6 +47,15 @@ protected:
         eng::GameObject::Create("Build", region)->AddComponent<BuildScript>();
         island->spawnBuildingController = eng::Ref<SpawnBuildingController>(
             eng::GameObject::Create("Buildings", region)->AddComponent<SpawnBuildingController>());
+    }
+
+    // The log lines naming the file and saying `says`.
+    int linesWith(const std::string& file, const std::string& says) const {
+        int lines = 0;
+        for (const eng::Log::Line& line : log.lines()) {
+            lines += line.text.find(says) != std::string::npos && line.text.find(file) != std::string::npos;
+        }
+        return lines;
     }
 };
 
@@ -98,12 +108,19 @@ TEST_F(BuildingSaveTest, TheBedGoesWithItsPieceFromTheSaveToo) {
 }
 
 std::string record(const std::string& key, const std::string& id, int item, const std::string& x,
-                   const std::string& y) {
+                   const std::string& y, const std::string& child = "-1", const std::string& heading = "0") {
     return "<item><key><int>" + key + "</int></key><value><BuildingTemplate><buildingUniqueId>" + id +
-           "</buildingUniqueId><buildingId>" + std::to_string(item) +
-           "</buildingId><childId>-1</childId><pos><x>" + x + "</x><y>" + y +
-           "</y><z>1</z></pos><heading>0</heading><currentHp>0</currentHp>" +
-           "</BuildingTemplate></value></item>";
+           "</buildingUniqueId><buildingId>" + std::to_string(item) + "</buildingId><childId>" + child +
+           "</childId><pos><x>" + x + "</x><y>" + y + "</y><z>1</z></pos><heading>" + heading +
+           "</heading><currentHp>0</currentHp></BuildingTemplate></value></item>";
+}
+
+void writeRecord(const std::string& rel, const std::string& root, const std::string& body) {
+    const fs::path file = LoadSaveHelper::currentFile(rel);
+    fs::create_directories(file.parent_path());
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + root + ">" + body + "</" + root + ">";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << *LoadSaveHelper::EncryptData(xml) << "\n";
 }
 
 // Each bad record is left out of the book with one line naming the file and the record; the good
@@ -131,21 +148,12 @@ TEST_F(BuildingSaveTest, BadBuildingRecordsAreSkippedOneByOne) {
         body += b.entry;
     }
     body += record("8", "8", kFirecamp, "-1", "-69") + "</buildings><boxes/>";
-    const fs::path file = LoadSaveHelper::currentFile(SaveBuildings::Path());
-    fs::create_directories(file.parent_path());
-    const std::string xml =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<objects_ground>" + body + "</objects_ground>";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << *LoadSaveHelper::EncryptData(xml) << "\n";
+    writeRecord(SaveBuildings::Path(), "objects_ground", body);
 
     reload();
     EXPECT_EQ(player().buildings.GetBuildings().Keys(), (std::vector<int>{1, 3, 8}));
     for (const Bad& b : bad) {
-        int lines = 0;
-        for (const eng::Log::Line& line : log.lines()) {
-            lines += line.text.find(b.says) != std::string::npos &&
-                     line.text.find("objects_groundIsland_1") != std::string::npos;
-        }
-        EXPECT_EQ(lines, 1) << b.says;
+        EXPECT_EQ(linesWith("objects_groundIsland_1", b.says), 1) << b.says;
     }
     auto onDisk = [] {
         return LoadSaveHelper::LoadExisting<SaveBuildings>(SaveBuildings::Path(), Veldrin::Encipher::Yes)
@@ -154,6 +162,43 @@ TEST_F(BuildingSaveTest, BadBuildingRecordsAreSkippedOneByOne) {
     EXPECT_EQ(onDisk(), 8) << "loading writes nothing back";
     player().SaveAll();
     EXPECT_EQ(onDisk(), 3);
+}
+
+// Attachments no game would write still load (a ring of walls ends as unattached when asked for its
+// position); a heading outside a turn is damage. A timed removal whose piece is not in the book, or
+// whose time is negative, is dropped: kept, it would take the next piece that draws its id.
+TEST_F(BuildingSaveTest, OddHeadingsAttachmentsAndTimedRemovals) {
+    constexpr int kWall = 803;
+    writeRecord(SaveBuildings::Path(), "objects_ground",
+                "<buildings>" + record("1", "1", kWoodFloor, "1", "40") +
+                    record("2", "2", kWall, "3", "40", "2") + record("3", "3", kWall, "5", "40", "42") +
+                    record("4", "4", kWall, "7", "40", "5") + record("5", "5", kWall, "9", "40", "4") +
+                    record("6", "6", kWoodFloor, "11", "40", "-1", "-90") +
+                    record("7", "7", kWoodFloor, "13", "40", "-1", "2147483647") +
+                    record("8", "8", kFirecamp, "15", "40", "-1", "359") + "</buildings><boxes/>");
+    writeRecord(Veldrin::Save::SaveDespawnedResources::Path(), "despawned_resources",
+                "<buildings id=\"8\" time=\"5000\"/><buildings id=\"42\" time=\"10\"/>"
+                "<buildings id=\"6\" time=\"10\"/><buildings id=\"3\" time=\"-5\"/>"
+                "<buildings id=\"1\" time=\"0\"/>");
+
+    reload();
+    EXPECT_EQ(player().buildings.GetBuildings().Keys(), (std::vector<int>{1, 2, 3, 4, 5, 8}));
+    EXPECT_EQ(linesWith("objects_groundIsland_1", "building 6: its heading -90 is not within a turn"), 1);
+    EXPECT_EQ(linesWith("objects_groundIsland_1", "building 7: its heading 2147483647 is not within a turn"),
+              1);
+    EXPECT_EQ(player().buildings.GetDespawed(), (std::vector<ResourceDespawed>{{8, 5000}, {1, 0}}));
+    const std::string despawned = "despawned_resourcesIsland_1";
+    EXPECT_EQ(linesWith(despawned, "timed removal is skipped (building 42: no such building)"), 1);
+    EXPECT_EQ(linesWith(despawned, "timed removal is skipped (building 6: no such building)"), 1);
+    EXPECT_EQ(linesWith(despawned, "timed removal is skipped (building 3: its time -5 is negative)"), 1);
+
+    // The one already due goes at the first check; a new piece drawing a dropped id stays.
+    player().buildings.CheckDespawn(0);
+    EXPECT_EQ(player().buildings.GetBuildings().Keys(), (std::vector<int>{2, 3, 4, 5, 8}));
+    player().AddItemSilently("WoodFloor", 1);
+    player().BuildingSpawn(kWoodFloor, -1, {1, 40, 1}, 0);
+    player().buildings.CheckDespawn(100);
+    EXPECT_EQ(player().buildings.GetTemplate(6), kWoodFloor);
 }
 
 }  // namespace

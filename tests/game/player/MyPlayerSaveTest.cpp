@@ -166,7 +166,7 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     weather->rainController->FogRange = 3.25f;
     UserControlPerson::instance()->transform()->setEulerAngles({0, 90, 0});
     const eng::Quaternion facing = UserControlPerson::instance()->rotation();
-    p.buildings.SetDespawed({{801, 5000}});
+    p.buildings.SetDespawed({{1, 5000}});  // the piece above drew id 1
     p.resources.SetDespawed({{2005, 700}});
     p.animals.SetDespawed({{3002, 900}});
     auto box = std::make_shared<DropBox>();
@@ -271,7 +271,7 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     EXPECT_FLOAT_EQ(weather->rainController->Intensity, 0.5f);
     EXPECT_FLOAT_EQ(weather->rainController->FogRange, 3.25f);
     EXPECT_EQ(loaded.buildings.GetBuildings().Count(), 1);
-    EXPECT_EQ(loaded.buildings.GetDespawed(), (std::vector<ResourceDespawed>{{801, 5000}}));
+    EXPECT_EQ(loaded.buildings.GetDespawed(), (std::vector<ResourceDespawed>{{1, 5000}}));
     EXPECT_EQ(loaded.resources.GetDespawed(), (std::vector<ResourceDespawed>{{2005, 700}}));
     EXPECT_EQ(loaded.animals.GetDespawed(), (std::vector<ResourceDespawed>{{3002, 900}}));
     std::vector<int> chest;

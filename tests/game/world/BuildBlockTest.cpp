@@ -73,6 +73,7 @@ TEST_F(BuildBlockTest, CheckSideReportsNothingAnOrdinaryHitOrAnExcludedWord) {
         const char* name;
         std::vector<Hit> hits;
         int expected;
+        eng::Vector3 at{0, -0.5f, 0};  // where the piece's own 1 x 1 x 1 box stands
     };
     const std::vector<Case> cases = {
         {"nothing", {}, 0},
@@ -81,13 +82,13 @@ TEST_F(BuildBlockTest, CheckSideReportsNothingAnOrdinaryHitOrAnExcludedWord) {
         {"excluded word as a substring", {{"StoneRoofCorner", 3}}, -1},
         {"the words are case-sensitive", {{"woodroof", 3}}, 1},
         {"beyond the length", {{"Ground", 3}, {"WoodRoof", 14}}, 1},
-        {"the piece's own collider is skipped", {}, 0},
+        {"the piece's own collider is skipped", {}, 0, {5, -0.5f, 0}},
         {"its children are not", {{"RoofTrim", 0.5f, true}}, -1},
     };
     const std::vector<std::string> excluded = {"Roof", "Stairs"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BuildBlock* piece = model<BuildBlock>("WoodFoundation", {1, 1, 1}, {0, -0.5f, 0});
+        BuildBlock* piece = model<BuildBlock>("WoodFoundation", {1, 1, 1}, c.at);
         std::vector<eng::GameObject*> made{piece->gameObject()};
         for (const Hit& h : c.hits) {
             eng::GameObject* o = block(h.name, {0.2f, 2, 2}, {h.x, 0, 0});

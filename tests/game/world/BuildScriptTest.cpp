@@ -189,6 +189,13 @@ TEST_F(BuildScriptTest, DeleteTapsSelectThePieceUnderThePoint) {
     build->SetBuildType("delete");
     EXPECT_EQ(build->BuildType, BuildScript::kMove) << "delete again with a selection";
     EXPECT_EQ(build->clickObject.get(), nullptr);
+
+    build->SetBuildType("delete");
+    aim({-2, 0.2f, 4});
+    tap();
+    tap();
+    EXPECT_EQ(standing(), 1) << "the second tap takes it down";
+    EXPECT_EQ(build->clickObject.get(), nullptr) << "and keeps no hold of it";
 }
 
 TEST_F(BuildScriptTest, TheFactoryMakesNothingForAnUnknownItemOrModel) {

@@ -232,4 +232,14 @@ TEST_F(BuildingManagerTest, CheckDespawnRemovesWhatIsDueAtOrBeforeNow) {
     EXPECT_TRUE(book.GetDespawed().empty());
 }
 
+// A piece gone by itself gives its id back, as one taken down by hand does.
+TEST_F(BuildingManagerTest, ATimedRemovalFreesTheId) {
+    place();
+    const int fire = place(kFirecamp);  // due at 1800
+    place();
+    book.CheckDespawn(1800);
+    ASSERT_EQ(book.GetTemplate(fire), 0);
+    EXPECT_EQ(place(), fire);
+}
+
 }  // namespace

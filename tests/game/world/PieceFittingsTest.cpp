@@ -113,6 +113,8 @@ TEST_F(DoorTest, TheDoorSwingsAwayFromTheWalkerAndBackBehindThem) {
     walkTo(body, 5);
     EXPECT_EQ(state(), "CloseDoorOut");
     EXPECT_TRUE(door->DoorOpen) << "still swinging back";
+    step(closing / 2);
+    EXPECT_TRUE(door->DoorOpen) << "open until the swing back is over";
 
     walkTo(body, 1.2f);  // too soon: the closing door ignores the walker
     EXPECT_EQ(state(), "CloseDoorOut");
