@@ -1,5 +1,6 @@
 #include "app/StepFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "game/player/StatEnum.h"
 #include "game/world/CloudCover.h"
 #include "game/world/WeatherKind.h"
+#include "platform/text/DateTime.h"
 
 namespace {
 
@@ -112,10 +114,21 @@ const Form kForms[] = {
     {"aim", ScriptedStepKind::Aim, "X Y Z", 3},
     {"expect building", ScriptedStepKind::ExpectBuilding, "ITEM COUNT", 2},
     {"expect piece", ScriptedStepKind::ExpectPiece, "ID ITEM X Y Z TOLERANCE", 6},
+    {"network time", ScriptedStepKind::NetworkTime, "YYYY-MM-DDTHH:MM:SS", 1},
+    {"seed", ScriptedStepKind::Seed, "N", 1},
+    {"quest time", ScriptedStepKind::QuestTime, "S", 1},
+    {"expect quest", ScriptedStepKind::ExpectQuest, "NAME started|completed|failed|claimed|none", 2},
+    {"expect quests", ScriptedStepKind::ExpectQuests, "COUNT STATE NAME [NAME ...]", 3, 15},
+    {"claim quest", ScriptedStepKind::ClaimQuest, "NAME", 1},
+    {"buy quest time", ScriptedStepKind::BuyQuestTime, "NAME", 1},
+    {"repeat quest", ScriptedStepKind::RepeatQuest, "NAME", 1},
+    {"skip quest", ScriptedStepKind::SkipQuest, "NAME ACTION", 2},
+    {"expect wallet", ScriptedStepKind::ExpectWallet, "CURRENCY AMOUNT", 2},
+    {"kill", ScriptedStepKind::Kill, "", 0},
 };
 
 std::size_t nameLength(std::string_view words) {
-    return words.find(' ') == std::string_view::npos ? 1 : 2;
+    return static_cast<std::size_t>(std::count(words.begin(), words.end(), ' ')) + 1;
 }
 
 const Form* formOf(const std::vector<std::string>& words) {
@@ -125,8 +138,8 @@ const Form* formOf(const std::vector<std::string>& words) {
             continue;
         }
         std::string name = words[0];
-        if (n == 2) {
-            name += " " + words[1];
+        for (std::size_t i = 1; i < n; ++i) {
+            name += " " + words[i];
         }
         if (name == form.words) {
             return &form;
@@ -177,6 +190,25 @@ std::string withoutAtLeast(std::string written, bool& atLeast) {
         written.pop_back();
     }
     return written;
+}
+
+// The wallet's own currencies; `error` names them when `name` is none of them.
+bool walletCurrency(const std::string& name, Currency& currency, std::string& error) {
+    if (!memberByName(name, currency) || currency == Currency::REAL || currency == Currency::ADS ||
+        currency == Currency::SNUCK) {
+        error = "the wallet holds GOLD, SAPPHIRE and ANCILLARY, not \"" + name + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool questState(const std::string& state) {
+    for (const char* known : {"started", "completed", "failed", "claimed", "none"}) {
+        if (state == known) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool statByName(std::string_view name) {
@@ -348,12 +380,11 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             step.number = static_cast<double>(days);
             return true;
         }
-        case ScriptedStepKind::Wallet: {
+        case ScriptedStepKind::Wallet:
+        case ScriptedStepKind::ExpectWallet: {
             Currency currency{};
             long amount = 0;
-            if (!memberByName(a[0], currency) || currency == Currency::REAL || currency == Currency::ADS ||
-                currency == Currency::SNUCK) {
-                error = "the wallet holds GOLD, SAPPHIRE and ANCILLARY, not \"" + a[0] + "\"";
+            if (!walletCurrency(a[0], currency, error)) {
                 return false;
             }
             if (!eng::detail::parseInteger(a[1], amount) || amount < 0 || amount > 1'000'000) {
@@ -462,6 +493,64 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             if (resource) {
                 step.flag = a[1] == "alive";
             }
+            return true;
+        }
+        case ScriptedStepKind::NetworkTime: {
+            const std::optional<plat::DateTime> time = plat::DateTime::parseXml(a[0]);
+            if (!time) {
+                error =
+                    "network time needs a date and time such as 2026-06-01T12:00:00, not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;  // read again when it runs: a double would not keep every tick
+        }
+        case ScriptedStepKind::Seed: {
+            long seed = 0;
+            if (!eng::detail::parseInteger(a[0], seed) || seed < 0 || seed > 4'294'967'295L) {
+                error = "seed needs a whole number from 0 to 4294967295, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(seed);
+            return true;
+        }
+        case ScriptedStepKind::QuestTime: {
+            long seconds = 0;
+            if (!eng::detail::parseInteger(a[0], seconds) || seconds < 1 || seconds > 1'000'000) {
+                error = "quest time needs a whole number of seconds from 1 to 1000000, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(seconds);
+            return true;
+        }
+        case ScriptedStepKind::ExpectQuest:
+            if (!questState(a[1])) {
+                error = "a quest is started, completed, failed, claimed or none, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectQuests: {
+            long count = 0;
+            if (!eng::detail::parseInteger(a[0], count) || count < 0 ||
+                count > static_cast<long>(a.size() - 2)) {
+                error =
+                    "expect quests needs a count from 0 to the number of quests named, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(count);
+            if (!questState(a[1])) {
+                error = "a quest is started, completed, failed, claimed or none, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::SkipQuest: {
+            long action = 0;
+            if (!eng::detail::parseInteger(a[1], action) || action < 1 || action > 1000) {
+                error = "skip quest needs the number of a completion action, counting from 1, not \"" + a[1] +
+                        "\"";
+                return false;
+            }
+            step.number = static_cast<double>(action);
             return true;
         }
         default:

@@ -53,6 +53,17 @@ enum class ScriptedStepKind {
     Aim,
     ExpectBuilding,
     ExpectPiece,
+    NetworkTime,
+    Seed,
+    QuestTime,
+    ExpectQuest,
+    ExpectQuests,
+    ClaimQuest,
+    BuyQuestTime,
+    RepeatQuest,
+    SkipQuest,
+    ExpectWallet,
+    Kill,
 };
 
 struct ScriptedStep {

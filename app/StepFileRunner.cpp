@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/CrossPlatformInputManager.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
@@ -179,6 +182,31 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectBuilding(step);
         case ScriptedStepKind::ExpectPiece:
             return expectPiece(step);
+        case ScriptedStepKind::NetworkTime:
+            return networkTime(step);
+        case ScriptedStepKind::Seed:
+            eng::Random::setSeed(static_cast<std::uint32_t>(step.number));
+            return true;
+        case ScriptedStepKind::QuestTime:
+            return questTime(step);
+        case ScriptedStepKind::ExpectQuest:
+            return expectQuest(step);
+        case ScriptedStepKind::ExpectQuests:
+            return expectQuests(step);
+        case ScriptedStepKind::ClaimQuest:
+            return claimQuest(step);
+        case ScriptedStepKind::BuyQuestTime:
+            return buyQuestTime(step);
+        case ScriptedStepKind::RepeatQuest:
+            return repeatQuest(step);
+        case ScriptedStepKind::SkipQuest:
+            return skipQuest(step);
+        case ScriptedStepKind::ExpectWallet:
+            return expectWallet(step);
+        case ScriptedStepKind::Kill:
+            // At once, as a player's battery or a crash would end it: no quit, no save on the way out.
+            std::raise(SIGKILL);
+            return false;
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;

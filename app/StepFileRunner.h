@@ -76,6 +76,17 @@ private:
     bool aim(const ScriptedStep& step);
     bool expectBuilding(const ScriptedStep& step);
     bool expectPiece(const ScriptedStep& step);
+    // The quest steps (StepFileQuests.cpp): the engine's state and its operations, as the quest
+    // window's buttons would call them, and the play time its timers count.
+    bool networkTime(const ScriptedStep& step);
+    bool questTime(const ScriptedStep& step);
+    bool expectQuest(const ScriptedStep& step);
+    bool expectQuests(const ScriptedStep& step);
+    bool claimQuest(const ScriptedStep& step);
+    bool buyQuestTime(const ScriptedStep& step);
+    bool repeatQuest(const ScriptedStep& step);
+    bool skipQuest(const ScriptedStep& step);
+    bool expectWallet(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

@@ -2,24 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Hex.h"
 #include "engine/math/Mathf.h"
 
 namespace eng {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 int toByte(float channel) {
     // Written so that NaN lands on 0 rather than reaching lround.

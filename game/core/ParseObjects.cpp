@@ -25,10 +25,17 @@
 #include "game/persistence/SaveTemp.h"
 #include "game/persistence/SaveTutorial.h"
 #include "game/persistence/SaveUserData.h"
+#include "game/quests/AtomicActionsLog.h"
+#include "game/quests/CurrentIncendentsCollection.h"
+#include "game/quests/IncendentConfigCollection.h"
+#include "game/quests/TimerCollection.h"
 #include "game/world/ResourcesCollection.h"
 #include "game/world/SceneIsland.h"
 
 using namespace Veldrin::Save;
+using Veldrin::Incendent::AtomicActionsLog;
+using Veldrin::Incendent::CurrentIncendentsCollection;
+using Veldrin::Incendent::IncendentConfigCollection;
 
 namespace {
 
@@ -167,6 +174,50 @@ std::shared_ptr<ShopCollection> ParseObjects::shop() {
     });
 }
 
+std::shared_ptr<IncendentConfigCollection> ParseObjects::incendent() {
+    return whenEmpty(incendent_,
+                     [] { return IncendentConfigCollection::LoadFromTextAsset("data/incendent"); });
+}
+
+void ParseObjects::incendent(std::shared_ptr<IncendentConfigCollection>) {
+    incendent_.value.reset();
+    incendent_.loaded = false;
+}
+
+std::shared_ptr<CurrentIncendentsCollection> ParseObjects::CurrentUserIncendents() {
+    return whenEmpty(currentUserIncendents_, [] {
+        auto state = CurrentIncendentsCollection::LoadFromPersistentData("data");
+        if (!state) {
+            // Not even the initial file could be written: the quests run without a file.
+            eng::Log::error("ParseObjects: the quest state cannot be read or written; it starts empty");
+            state = std::make_shared<CurrentIncendentsCollection>();
+        }
+        state->CompleteSlots();
+        return state;
+    });
+}
+
+void ParseObjects::CurrentUserIncendents(std::shared_ptr<CurrentIncendentsCollection> value) {
+    store(currentUserIncendents_, std::move(value), &CurrentIncendentsCollection::SaveCurrentIncendents,
+          "CurrentUserIncendents");
+}
+
+std::shared_ptr<AtomicActionsLog> ParseObjects::ActionsLog() {
+    return whenEmpty(actionsLog_, [] {
+        auto log = AtomicActionsLog::LoadFromPersistentData("data");
+        if (!log) {
+            eng::Log::error("ParseObjects: the action log cannot be read or written; it starts empty");
+            log = std::make_shared<AtomicActionsLog>();
+            log->AtomicActionsSlot.emplace(3);
+        }
+        return log;
+    });
+}
+
+void ParseObjects::ActionsLog(std::shared_ptr<AtomicActionsLog> value) {
+    store(actionsLog_, std::move(value), &AtomicActionsLog::SaveCurrentIncendents, "ActionsLog");
+}
+
 std::shared_ptr<NPCCollection> ParseObjects::npcs() {
     return once(npcs_, [] { return NPCCollection::LoadFromTextAsset("data/npcs"); });
 }
@@ -204,6 +255,16 @@ std::shared_ptr<BalanceDataCollection> ParseObjects::CurrentBalance() {
 
 void ParseObjects::CurrentBalance(std::shared_ptr<BalanceDataCollection> value) {
     store(currentBalance_, std::move(value), &BalanceDataCollection::SaveCurrentBalance, "CurrentBalance");
+}
+
+std::shared_ptr<Veldrin::Timer::TimerCollection> ParseObjects::TimerCollection() {
+    return whenEmpty(timerCollection_,
+                     [] { return Veldrin::Timer::TimerCollection::LoadFromPersistentData(); });
+}
+
+void ParseObjects::TimerCollection(std::shared_ptr<Veldrin::Timer::TimerCollection> value) {
+    store(timerCollection_, std::move(value), &Veldrin::Timer::TimerCollection::SaveTimers,
+          "TimerCollection");
 }
 
 std::shared_ptr<SaveUserData> ParseObjects::UserData() {

@@ -15,6 +15,12 @@ class TestCollection;
 
 class SavePlayerStatistic;
 
+namespace Veldrin::Incendent {
+class IncendentConfigCollection;
+class CurrentIncendentsCollection;
+class AtomicActionsLog;
+}  // namespace Veldrin::Incendent
+
 namespace Veldrin::Save {
 class BalanceDataCollection;
 class PetResurrectionTimersCollection;
@@ -30,6 +36,10 @@ class SaveTemp;
 class SaveTutorial;
 class SaveUserData;
 }  // namespace Veldrin::Save
+
+namespace Veldrin::Timer {
+class TimerCollection;
+}  // namespace Veldrin::Timer
 
 // The one place through which the game reaches its design documents and the player's saved records.
 // Each property loads its object on first use and keeps it; callers get the cached object itself and
@@ -63,6 +73,10 @@ public:
     std::shared_ptr<ResourcesCollection> resources();
     // The catalogue of the install's test group ("data/shop" + A, B or IOS).
     std::shared_ptr<ShopCollection> shop();
+    // The quest definitions ("data/incendent"), read when the cache is empty. Setting any value only
+    // empties the cache, so that the next read loads the document afresh (a new game does that).
+    std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> incendent();
+    void incendent(std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> value);
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -92,9 +106,18 @@ public:
     void Stats(std::shared_ptr<Veldrin::Save::SaveStats> value);
     std::shared_ptr<Veldrin::Save::SaveTemp> Temp();
     void Temp(std::shared_ptr<Veldrin::Save::SaveTemp> value);
+    // The quest state and the action log, shared by the three slots; read when the cache is empty,
+    // completed with three empty lists per collection; a setter keeps the object and writes its file.
+    std::shared_ptr<Veldrin::Incendent::CurrentIncendentsCollection> CurrentUserIncendents();
+    void CurrentUserIncendents(std::shared_ptr<Veldrin::Incendent::CurrentIncendentsCollection> value);
+    std::shared_ptr<Veldrin::Incendent::AtomicActionsLog> ActionsLog();
+    void ActionsLog(std::shared_ptr<Veldrin::Incendent::AtomicActionsLog> value);
     // Null until the statistics are first saved.
     std::shared_ptr<SavePlayerStatistic> PlayerStatistic();
     void PlayerStatistic(std::shared_ptr<SavePlayerStatistic> value);
+    // The play-time timers of every slot, kept across new games and slot changes.
+    std::shared_ptr<Veldrin::Timer::TimerCollection> TimerCollection();
+    void TimerCollection(std::shared_ptr<Veldrin::Timer::TimerCollection> value);
 
     // Only instance() makes the one the game uses.
     ParseObjects();
@@ -130,6 +153,9 @@ private:
     Cached<TestCollection> isTest_;
     Cached<ResourcesCollection> resources_;
     Cached<ShopCollection> shop_;
+    Cached<Veldrin::Incendent::IncendentConfigCollection> incendent_;
+    Cached<Veldrin::Incendent::CurrentIncendentsCollection> currentUserIncendents_;
+    Cached<Veldrin::Incendent::AtomicActionsLog> actionsLog_;
 
     Cached<Veldrin::Save::BalanceDataCollection> currentBalance_;
     Cached<Veldrin::Save::SaveUserData> userData_;
@@ -145,6 +171,7 @@ private:
     Cached<Veldrin::Save::SaveStats> stats_;
     Cached<Veldrin::Save::SaveTemp> temp_;
     Cached<SavePlayerStatistic> playerStatistic_;
+    Cached<Veldrin::Timer::TimerCollection> timerCollection_;
 
     // The region each region-bound record was loaded for.
     std::optional<std::string> _positionRegion = std::string();

@@ -22,6 +22,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
+#include "game/quests/ActionReports.h"
 #include "game/services/MyAppodeal.h"
 #include "game/world/SceneIsland.h"
 
@@ -145,6 +146,7 @@ void SceneLoading::LoadScene(const std::string& SceneName, spawnMode mode) {
     MyPlayer::instance().pet.PetRemove();
 
     if (SceneIsland* island = SceneIsland::instance) {
+        Veldrin::Incendent::ActionReports::Exit();  // where the player stood, before the region goes
         const std::string current = island->Region + QualityManager::prefixScene();
         if (scenes().IsLoaded(current)) {
             scenes().UnloadSceneAsync(current);
@@ -191,6 +193,7 @@ void SceneLoading::SceneLoaded(eng::Scene& scene, eng::LoadSceneMode) {
     } else {
         eng::Log::warning("region \"" + scene.name() + "\" has no save manager; the slot was not loaded");
     }
+    Veldrin::Incendent::ActionReports::Enter();  // at the arrival point, once the slot is loaded
     ShowLoadingScreen(false);
     IsLoading = false;
     if (PanelInteraction* panel = PanelInteraction::instance()) {

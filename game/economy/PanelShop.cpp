@@ -13,6 +13,8 @@
 #include "game/core/WorldEvents.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/player/MyPlayer.h"
+#include "game/quests/ActionEntityWhereFromShop.h"
+#include "game/quests/ActionReports.h"
 #include "game/services/MyAnalytics.h"
 
 namespace Veldrin::Interface::Game::Shop {
@@ -49,9 +51,14 @@ void PanelShop::BuyItem(const std::shared_ptr<ShopTemplate>& entry, const std::s
     if (Balance::Get(entry->currency) < static_cast<float>(price)) {
         return;
     }
+    namespace ActionReports = Veldrin::Incendent::ActionReports;
+    using Veldrin::Incendent::ActionEntityWhereFromShop;
     Balance::Add(entry->currency, static_cast<float>(-price));
+    ActionReports::Spend(entry->currency, static_cast<float>(price),
+                         ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
     MyAnalytics::ResourceBuy(entry.get(), place);
     MyAnalytics::SpendCurrency(entry->currency, price, "Shop", entry->name);
+    const ActionReports::ItemSource source(ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
     player.AddItem(entry->items, "Buy");
 }
 

@@ -2,7 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/quests/ActionEntityWhereFromShop.h"
+#include "game/animals/NPCCollection.h"
+#include "game/core/Balance.h"
+#include "game/core/ParseObjects.h"
+#include "game/player/MyPlayer.h"
+#include "game/quests/ActionEntityWhereFrom.h"
+#include "game/quests/ActionReports.h"
 
 namespace {
 [[maybe_unused]] const bool resetRegistered =
@@ -17,11 +22,28 @@ RewardPanel& RewardPanel::Instance() {
 void RewardPanel::Show(const std::vector<ShopTemplateActionsItems>& items,
                        const std::vector<ShopTemplateActionsMoney>& moneys,
                        const std::vector<ShopTemplateActionsPet>& pets, int currency,
-                       const ActionEntityWhereFromShop&) {
+                       const Veldrin::Incendent::ActionEntityWhereFrom& from) {
     if (items.empty() && moneys.empty() && pets.empty()) {
         return;
     }
-    shown.push_back({items, moneys, pets, currency, ActionEntityWhereFromShop::kind});
-    eng::Log::info("reward panel: a reveal of " + std::to_string(items.size() + moneys.size() + pets.size()) +
-                   " lines waits for the reward window");
+    shown.push_back({items, moneys, pets, currency, from.kind(), from.Name});
+    // Paid as a claim pressed at once would pay it, so that a reward is never lost for want of the
+    // window.
+    Balance::Add(moneys);
+    MyPlayer& player = MyPlayer::instance();
+    {
+        // The quest log hears where these came from ("incendent" for a quest's reward, ...).
+        const Veldrin::Incendent::ActionReports::ItemSource source(from);
+        player.AddItem(items, "Reward");
+    }
+    std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
+    for (const ShopTemplateActionsPet& line : pets) {
+        std::shared_ptr<NPCTemplate> species = npcs ? npcs->GetTemplateByName(line.name) : nullptr;
+        if (!species) {
+            eng::Log::warning("reward panel: no creature \"" + line.name +
+                              "\" to give; the pet line is left out");
+            continue;
+        }
+        player.petCollection.BuyPet(species, line.color);
+    }
 }

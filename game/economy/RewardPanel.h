@@ -7,10 +7,13 @@
 #include "game/economy/ShopTemplateActionsMoney.h"
 #include "game/economy/ShopTemplateActionsPet.h"
 
-struct ActionEntityWhereFromShop;
+namespace Veldrin::Incendent {
+class ActionEntityWhereFrom;
+}
 
-// The reveal-and-claim window through which gifts and purchases are granted. The window and its claim
-// come with the economy; until then a call is kept, so that its callers can be followed.
+// The reveal-and-claim window through which gifts and purchases are granted. The window comes with the
+// economy; until then a call is kept, so that its callers can be followed, and the bundle is paid at
+// once: money into the wallet, items into the bag, pets tamed.
 class RewardPanel {
 public:
     static RewardPanel& Instance();
@@ -20,7 +23,8 @@ public:
         std::vector<ShopTemplateActionsMoney> moneys;
         std::vector<ShopTemplateActionsPet> pets;
         int currency = 0;
-        std::string source;
+        std::string source;  // the source's kind ("shop", "incendent", ...)
+        std::string sourceName;
     };
     // Every reveal asked for, oldest first.
     std::vector<Shown> shown;
@@ -29,5 +33,5 @@ public:
     void Show(const std::vector<ShopTemplateActionsItems>& items,
               const std::vector<ShopTemplateActionsMoney>& moneys,
               const std::vector<ShopTemplateActionsPet>& pets, int currency,
-              const ActionEntityWhereFromShop& from);
+              const Veldrin::Incendent::ActionEntityWhereFrom& from);
 };

@@ -40,6 +40,8 @@
 #include "game/player/PanelInteraction.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
+#include "game/quests/QuestSave.h"
+#include "game/quests/TimerChecker.h"
 #include "game/services/AdsPlacement.h"
 #include "game/services/AdsStatus.h"
 #include "game/services/MyAppodeal.h"
@@ -321,6 +323,11 @@ void SaveManager::LoadGame(bool /*IsGate*/) {
 
     if (SaveController::CurrentSlot() >= 0) {
         player.Load();
+        // A slot saved before it had its game-start timer would never start a quest.
+        if (auto* timers = Veldrin::Timer::TimerChecker::instance();
+            timers && !timers->CheckInitStartTimer(SaveController::CurrentSlot())) {
+            timers->AddGameStartTimer();
+        }
         // After a region change the region root has placed the avatar already.
         if (player.inMenu()) {
             if (UserControlPerson* avatar = UserControlPerson::instance()) {
@@ -358,6 +365,10 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
         slot = -1;
     }
     SaveController::SetCurrentSlot(slot >= 0 ? slot : (QualityManager::isLow ? 1 : 0));
+    // Quests start only once the slot's game-start timer runs.
+    if (auto* timers = Veldrin::Timer::TimerChecker::instance()) {
+        timers->AddGameStartTimer();
+    }
 
     MyPlayer& old = MyPlayer::instance();
     old.Clear();
@@ -393,7 +404,7 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
     if (AutoSave* autosave = autoSaveComponent()) {
         autosave->Load();
     }
-    // (The slot's quest lists are emptied here once quests exist.)
+    Veldrin::Incendent::QuestSave::StartOver(SaveController::CurrentSlot());
     leaveWater();
     WorldEvents::PlayerTP();
 }

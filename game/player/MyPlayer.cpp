@@ -52,6 +52,13 @@
 #include "game/player/PlayerSound.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
+#include "game/quests/ActionEntityWhereFromCraft.h"
+#include "game/quests/ActionEntityWhereFromDino.h"
+#include "game/quests/ActionEntityWhereFromResBase.h"
+#include "game/quests/ActionEntityWhereFromShop.h"
+#include "game/quests/ActionEntityWhereFromTake.h"
+#include "game/quests/ActionEntityWhereWithDino.h"
+#include "game/quests/ActionReports.h"
 #include "game/services/MyAnalytics.h"
 #include "game/services/MyAppodeal.h"
 #include "game/world/DropBox.h"
@@ -61,6 +68,15 @@
 #include "game/world/UniqueObject.h"
 #include "game/world/WeatherController.h"
 #include "platform/text/Numbers.h"
+
+namespace ActionReports = Veldrin::Incendent::ActionReports;
+using Veldrin::Incendent::ActionEntityWhereFromCraft;
+using Veldrin::Incendent::ActionEntityWhereFromDino;
+using Veldrin::Incendent::ActionEntityWhereFromResBase;
+using Veldrin::Incendent::ActionEntityWhereFromShop;
+using Veldrin::Incendent::ActionEntityWhereFromTake;
+using Veldrin::Incendent::ActionEntityWhereWith;
+using Veldrin::Incendent::ActionEntityWhereWithDino;
 
 namespace {
 
@@ -178,6 +194,9 @@ void MyPlayer::BuildingSpawn(int buildingId, int clickObjectId, eng::Vector3 pos
     statistic->AddBuilds();
     PlayerSound::SetBuilding();
     buildings.BuildingSpawn(buildingId, clickObjectId, pos, heading);
+    if (std::shared_ptr<ItemTemplate> piece = definition(buildingId)) {
+        ActionReports::Implement(piece->itemName);
+    }
     DeleteItem(buildingId, 1);
     shelterPosition = eng::Vector3(pos.x, pos.y + 1, pos.z);
 }
@@ -267,6 +286,7 @@ void MyPlayer::AddHP(const std::string& place, float count, bool /*forcePlayer*/
     // Death is the change from alive to 0: a hit on a dead player is not a second death.
     if (value <= 0 && old > 0) {
         statistic->AddDeads();
+        ActionReports::Death();
         PlayerSound::PlayerDeath();
         WorldEvents::PlayerDie();
         if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
@@ -386,6 +406,7 @@ std::vector<ItemStack> MyPlayer::AddItem(const std::string& itemName, int itemCo
         return {};  // no stack can carry a name without a definition
     }
     std::vector<ItemStack> result = putIntoBag(*item, itemCount, false);
+    ActionReports::Get(*item, itemCount);
     if (item->type == WeaponType::Egg) {
         std::shared_ptr<NPCTemplate> species = WhatDino(itemName);
         if (species && items.GetItemsCountWithName(itemName) >= species->tame.count) {
@@ -583,6 +604,7 @@ void MyPlayer::UseItem(const ItemStack& item) {
     if (!given(item, "UseItem", "stack") || !item->itemInfo) {
         return;
     }
+    ActionReports::Use(*item->itemInfo);
     for (const ItemActions& action : item->itemInfo->actions) {
         if (action.stat == StatEnum::FOOD) {
             AddFood(static_cast<float>(action.value));
@@ -598,6 +620,7 @@ void MyPlayer::UseItemPet(const ItemStack& item) {
         return;
     }
     PlayerSound::EatingDino();
+    ActionReports::Use(*item->itemInfo);
     for (const ItemActions& action : item->itemInfo->actions) {
         if (action.stat == StatEnum::FOOD) {
             pet.AddHP(static_cast<float>(action.value));
@@ -635,6 +658,9 @@ void MyPlayer::CraftItem(RecipeTemplate* recipe, int mul) {
         DeleteItem(ingredient.item_name, mul * ingredient.item_count);
     }
     const int count = mul * recipe->product_item_count;
+    // Named after the station the recipe needs; a recipe made by hand after itself.
+    const ActionReports::ItemSource source(ActionReports::Named<ActionEntityWhereFromCraft>(
+        recipe->craft_place.empty() ? recipe->recipe_name : recipe->craft_place));
     AddItem(PlayerItemsColection::ItemFoSave(recipe->recipe_name, count), "Craft", false);
     statistic->AddCraftItem(recipe->recipe_name, count);
     MyAnalytics::CraftRecipeCraft(recipe->recipe_name);
@@ -658,6 +684,9 @@ void MyPlayer::DropNotEqip() {
 void MyPlayer::DropItem(const ItemStack& item) {
     if (!given(item, "DropItem", "stack")) {
         return;
+    }
+    if (item->itemInfo) {
+        ActionReports::Drop(*item->itemInfo, item->itemCount);
     }
     dropAtPlayer({PlayerItemsColection::ItemFoSave(*item)});
 }
@@ -693,6 +722,7 @@ void MyPlayer::GetDropBox(const std::shared_ptr<DropBox>& box,
         box->items.erase(it);
         taken.push_back(record);
     }
+    const ActionReports::ItemSource source(ActionReports::Named<ActionEntityWhereFromTake>("DropBox"));
     AddItem(taken, "DropBox", false);
     dropBox.CheckDestroy(box);
 }
@@ -704,6 +734,8 @@ bool MyPlayer::BuyBag() {
     }
     MyAnalytics::SpendCurrency(Currency::GOLD, cost, "Inventory", "");
     Balance::Add(Currency::GOLD, -static_cast<float>(cost));
+    ActionReports::Spend(Currency::GOLD, static_cast<float>(cost),
+                         ActionReports::Named<ActionEntityWhereFromShop>("Inventory"));
     bag.AddNewCell();
     MyAnalytics::Purchase("New Inventory slot", std::to_string(bag.size));
     return true;
@@ -1488,7 +1520,14 @@ void MyPlayer::ResourceGather(UniqueObject* uniqueObject, const ResourcesTemplat
     if (!resources.DoAction(action, resourcesTemplate.name, damage)) {
         return;
     }
-    AddItem(ResourceManager::AddItem(resourcesTemplate, damage), "World");
+    // A hit that wears nothing was made by hand: no tool took part.
+    const std::shared_ptr<ActionEntityWhereWith> tool =
+        hit.worn.empty() ? nullptr : ActionReports::HeldInstrument(items);
+    {
+        const ActionReports::ItemSource source(
+            ActionReports::Named<ActionEntityWhereFromResBase>(resourcesTemplate.name), tool);
+        AddItem(ResourceManager::AddItem(resourcesTemplate, damage), "World");
+    }
     // The tools wear before the despawn: the selection that ends with it puts a quick-equipped tool
     // back, and the finishing blow would wear nothing.
     if (!hit.worn.empty()) {
@@ -1499,6 +1538,7 @@ void MyPlayer::ResourceGather(UniqueObject* uniqueObject, const ResourcesTemplat
         if (CollectingController* eggs = CollectingController::instance) {
             eggs->CheckCollection(*uniqueObject);
         }
+        ActionReports::DestroyResource(resourcesTemplate.name, tool);
         MyAppodeal::ShowInterstitial("Reward_Interstitional");
         statistic->AddResources(typeId);
     }
@@ -1521,7 +1561,7 @@ void MyPlayer::Attack(eng::Transform* attackedObject, float damage, const std::s
 }
 
 void MyPlayer::AttackAnimals(UniqueObject* uniqueObject, float damage, const std::string& itemName,
-                             const std::string& /*petName*/) {
+                             const std::string& petName) {
     if (!uniqueObject) {
         return;
     }
@@ -1539,8 +1579,15 @@ void MyPlayer::AttackAnimals(UniqueObject* uniqueObject, float damage, const std
     }
     statistic->AddKills(uniqueObject->typeId);
     animals.Remove(uniqueObject->uniqueId, statistic->time);
+    // A pet's bite kills with the pet; anything else with what the player holds (the bow, not its arrow).
+    const std::shared_ptr<ActionEntityWhereWith> killer =
+        petName.empty() ? ActionReports::HeldInstrument(items)
+                        : ActionReports::Named<ActionEntityWhereWithDino>(petName);
+    const std::string& species = animal->template_->name;
+    ActionReports::Kill(species, killer);
     RouletteAwards loot = AnimalsManager::AddItem(*animal->template_);
     loot.AddAward(AnimalsManager::AddItem(*animal));
+    const ActionReports::ItemSource source(ActionReports::Named<ActionEntityWhereFromDino>(species), killer);
     AddItem(EssencesBonusManager::CheckForBonus(loot, "dino"), "Dino_Hunt");
     if (eng::Engine::exists()) {
         eng::Observables::Timer(1).Subscribe([alive = std::weak_ptr<int>(alive_), this](std::int64_t) {

@@ -890,7 +890,7 @@ void PanelInteraction::OnGiftClick() {
         moneys.emplace_back("GOLD", Currency::GOLD, 400);
         MyAnalytics::AddCurrency(moneys, "Gift");
     }
-    RewardPanel::Instance().Show(items, moneys, {}, 0, ActionEntityWhereFromShop{});
+    RewardPanel::Instance().Show(items, moneys, {}, 0, Veldrin::Incendent::ActionEntityWhereFromShop{});
     MyAnalytics::DailyGift(MyPlayer::instance().statistic->daysCount + 1);
     UpdateGiftTimer(GiftKD);
 }

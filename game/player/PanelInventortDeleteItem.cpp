@@ -8,7 +8,9 @@
 #include "engine/ui/Text.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInventory.h"
+#include "game/player/PlayerItemsTemplate.h"
 #include "game/player/PlayerSound.h"
+#include "game/quests/ActionReports.h"
 
 ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::Inventory::PanelInventortDeleteItem, eng::Component,
                                 "PanelInventortDeleteItem")
@@ -41,6 +43,9 @@ void PanelInventortDeleteItem::ClickBtnTrash() {
     // The stack may have left the bag while the dialog was open (eaten from the quick bar, say).
     if (PanelInventory::InBag(selectItem)) {
         PlayerSound::DeleteItems();
+        if (selectItem->itemInfo) {
+            Veldrin::Incendent::ActionReports::Drop(*selectItem->itemInfo, selectItem->itemCount);
+        }
         MyPlayer::instance().DeleteItem(selectItem);
     }
     Hide();

@@ -13,6 +13,8 @@
 #include "game/player/PanelPlayerChestLeft.h"
 #include "game/player/PanelPlayerChestRight.h"
 #include "game/player/PlayerItemsColection.h"
+#include "game/quests/ActionEntityWhereFromTake.h"
+#include "game/quests/ActionReports.h"
 #include "game/world/DropBox.h"
 #include "game/world/WorldEventRecords.h"
 
@@ -101,6 +103,8 @@ void PanelPlayerChest::ToInventory(const std::shared_ptr<SavePlayerItems>& recor
     // The chest lets go of the record before the bag takes it: nothing the add raises can find it in
     // both places.
     player.playerChest.Delete(id, record);
+    const Veldrin::Incendent::ActionReports::ItemSource source(
+        Veldrin::Incendent::ActionReports::Named<Veldrin::Incendent::ActionEntityWhereFromTake>("Chest"));
     player.AddItem(record, "Chest");
     ShowItems();
 }

@@ -104,6 +104,10 @@ eng::Vector3 BuildBlock::blockSize() {
     if (_blockSize == eng::Vector3::zero()) {
         if (const auto* box = gameObject()->GetComponent<eng::BoxCollider>()) {
             _blockSize = box->size;
+        } else if (!_noBoxTold) {
+            _noBoxTold = true;
+            eng::Log::warning("BuildBlock: the model \"" + gameObject()->name() +
+                              "\" has no box collider on its root; it snaps as a point");
         }
     }
     return _blockSize;

@@ -103,6 +103,7 @@ protected:
 
     eng::Vector3 _blockSize;
     eng::Vector3 _blockCenter;
+    bool _noBoxTold = false;  // a model without its root box says so once
     eng::Ref<BuildBlock> _clickObject;
     eng::Ref<eng::GameObject> _colorMesh;
 

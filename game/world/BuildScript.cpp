@@ -182,15 +182,28 @@ void BuildScript::cancelGhost() {
     moveObjects = {};
 }
 
+// Two piece classes on one model would both snap and tint it: such a model is refused, as one with none.
+BuildBlock* BuildScript::pieceOfModel(eng::GameObject& model, const std::string& name,
+                                      const std::string& outcome) {
+    const std::vector<BuildBlock*> pieces = model.GetComponents<BuildBlock>();
+    if (pieces.size() == 1) {
+        return pieces.front();
+    }
+    eng::Log::warning("BuildScript: the model \"" + name + "\" " +
+                      (pieces.empty() ? std::string("is no building piece")
+                                      : "has " + std::to_string(pieces.size()) + " piece classes") +
+                      "; " + outcome);
+    return nullptr;
+}
+
 void BuildScript::makeGhost() {
     eng::GameObject* obj = PullObjects::Get(selectItemName);
     if (!obj) {
         eng::Log::warning("BuildScript: no piece model \"" + selectItemName + "\"; nothing to place");
         return;
     }
-    BuildBlock* ghost = obj->GetComponent<BuildBlock>();
+    BuildBlock* ghost = pieceOfModel(*obj, selectItemName, "nothing to place");
     if (!ghost) {
-        eng::Log::warning("BuildScript: the model \"" + selectItemName + "\" is no building piece");
         PullObjects::Return(obj, true);
         return;
     }
@@ -311,10 +324,9 @@ BuildBlock* BuildScript::BuildingSpawn(const Veldrin::Building::BuildingTemplate
     if (!obj) {
         return nullptr;
     }
-    BuildBlock* piece = obj->GetComponent<BuildBlock>();
+    BuildBlock* piece =
+        pieceOfModel(*obj, name, "building " + std::to_string(record.buildingUniqueId) + " not placed");
     if (!piece) {
-        eng::Log::warning("BuildScript: the model \"" + name + "\" is no building piece; building " +
-                          std::to_string(record.buildingUniqueId) + " not placed");
         PullObjects::Return(obj, true);
         return nullptr;
     }
@@ -323,10 +335,6 @@ BuildBlock* BuildScript::BuildingSpawn(const Veldrin::Building::BuildingTemplate
     t->setPosition(record.pos);
     t->setEulerAngles({0, static_cast<float>(record.heading), 0});
     obj->SetActive(true);
-    // The spawner and the other pieces find it by these from now on.
-    piece->uniqueId = record.buildingUniqueId;
-    piece->typeId = record.buildingId;
-    piece->clickObjectId = record.childId;
     piece->LoadObject(FindBuildType(name), name, record);
     return piece;
 }

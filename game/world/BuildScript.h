@@ -73,6 +73,9 @@ private:
     void cancelGhost();
     // A ghost of selectItemName from the pool, under the screen centre.
     void makeGhost();
+    // The model's one piece class; null, with a line ending in `outcome`, when it has none or several.
+    static Veldrin::Building::BuildBlock* pieceOfModel(eng::GameObject& model, const std::string& name,
+                                                       const std::string& outcome);
     // Records the ghost's piece when it is valid and the bag still holds its item; the ghost goes.
     void place(Veldrin::Building::BuildBlock& ghost);
     // Still among the spawner's built pieces (a removal parks it in the pool).

@@ -1,5 +1,8 @@
 #include "game/world/PanelCraft.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -94,7 +97,18 @@ void PanelCraft::OnItemUpdateCount(EventItemUpdateCount&) {
 
 void PanelCraft::SetCraftPlace(const std::string& station) {
     craft_place = station;
-    SetSelectType(RecipeCollection::types[0], 0);
+    // A station opens on its first category that has recipes there: the camp fire has only food, and
+    // an empty first page would leave the last recipe seen elsewhere in the detail.
+    const char* first = RecipeCollection::types[0];
+    if (std::shared_ptr<RecipeCollection> recipes = ParseObjects::instance().recipes()) {
+        const auto* found = std::find_if(
+            RecipeCollection::types.begin(), RecipeCollection::types.end(),
+            [&](const char* category) { return !recipes->GetRecipeTemplate(station, category).empty(); });
+        if (found != RecipeCollection::types.end()) {
+            first = *found;
+        }
+    }
+    SetSelectType(first, 0);
 }
 
 void PanelCraft::ResetSelectType() {

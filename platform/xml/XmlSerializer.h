@@ -50,6 +50,7 @@
 
 #include "engine/core/Reflection.h"
 #include "platform/text/DateTime.h"
+#include "platform/text/Guid.h"
 #include "platform/text/Numbers.h"
 
 namespace plat {
@@ -223,6 +224,16 @@ struct XmlText<DateTime> {
     static bool parse(std::string_view text, DateTime& out, std::string& why) {
         auto v = DateTime::parseXml(text);
         return v ? (out = *v, true) : (why = "is not a date-time", false);
+    }
+};
+
+template <>
+struct XmlText<Guid> {
+    static constexpr const char* typeName = "guid";
+    static std::string format(const Guid& v) { return v.toString(); }
+    static bool parse(std::string_view text, Guid& out, std::string& why) {
+        auto v = Guid::parse(text);
+        return v ? (out = *v, true) : (why = "is not a guid (8-4-4-4-12 hex digits)", false);
     }
 };
 
@@ -418,29 +429,28 @@ public:
         static_assert(std::is_base_of_v<C, R>);
         using S = std::conditional_t<detail::IsOptional<M>::value, typename OptionalValue<M>::type, M>;
         static_assert(detail::XmlScalar<S>, "an attribute holds a number, boolean, text, enum or date-time");
-        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
-                                      const M& v = static_cast<const C&>(r).*member;
-                                      if (!detail::present(v)) {
-                                          return;
-                                      }
-                                      detail::appendAttribute(node, name, detail::XmlText<S>::format(unwrap(v)));
-                                  },
-                                  [name, member](const pugi::xml_node& node, pugi::xml_attribute a, R& r,
-                                                 std::string& error) {
-                                      if (!a) {
-                                          return true;
-                                      }
-                                      S value{};
-                                      std::string why;
-                                      if (!detail::XmlText<S>::parse(a.value(), value, why)) {
-                                          error = detail::attributeError(
-                                              node, name, detail::quoted(a.value()) + " " + why);
-                                          return false;
-                                      }
-                                      static_cast<C&>(r).*member = std::move(value);
-                                      return true;
-                                  },
-                                  name});
+        members_.push_back(Member{
+            [name, member](const R& r, pugi::xml_node& node) {
+                const M& v = static_cast<const C&>(r).*member;
+                if (!detail::present(v)) {
+                    return;
+                }
+                detail::appendAttribute(node, name, detail::XmlText<S>::format(unwrap(v)));
+            },
+            [name, member](const pugi::xml_node& node, pugi::xml_attribute a, R& r, std::string& error) {
+                if (!a) {
+                    return true;
+                }
+                S value{};
+                std::string why;
+                if (!detail::XmlText<S>::parse(a.value(), value, why)) {
+                    error = detail::attributeError(node, name, detail::quoted(a.value()) + " " + why);
+                    return false;
+                }
+                static_cast<C&>(r).*member = std::move(value);
+                return true;
+            },
+            name});
         return *this;
     }
 
@@ -449,20 +459,19 @@ public:
     template <class C, class M>
     XmlMap& element(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, R>);
-        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
-                                      const M& v = static_cast<const C&>(r).*member;
-                                      if (detail::present(v)) {
-                                          pugi::xml_node child = node.append_child(name.c_str());
-                                          detail::writeValue(v, child);
-                                      }
-                                  },
-                                  [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r,
-                                                 std::string& error) {
-                                      pugi::xml_node child = node.child(name.c_str());
-                                      return !child ||
-                                             detail::readValue(child, static_cast<C&>(r).*member, error);
-                                  },
-                                  std::string()});
+        members_.push_back(
+            Member{[name, member](const R& r, pugi::xml_node& node) {
+                       const M& v = static_cast<const C&>(r).*member;
+                       if (detail::present(v)) {
+                           pugi::xml_node child = node.append_child(name.c_str());
+                           detail::writeValue(v, child);
+                       }
+                   },
+                   [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string& error) {
+                       pugi::xml_node child = node.child(name.c_str());
+                       return !child || detail::readValue(child, static_cast<C&>(r).*member, error);
+                   },
+                   std::string()});
         return *this;
     }
 
@@ -470,16 +479,41 @@ public:
     template <class C, class T>
     XmlMap& flatList(std::string name, std::vector<T> C::*member) {
         static_assert(std::is_base_of_v<C, R>);
-        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
-                                      detail::writeEntries(static_cast<const C&>(r).*member, node, name);
-                                  },
-                                  [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r,
-                                                 std::string& error) {
-                                      return !node.child(name.c_str()) ||
-                                             detail::readEntries(node, name, static_cast<C&>(r).*member,
-                                                                 error);
-                                  },
-                                  std::string()});
+        members_.push_back(
+            Member{[name, member](const R& r, pugi::xml_node& node) {
+                       detail::writeEntries(static_cast<const C&>(r).*member, node, name);
+                   },
+                   [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string& error) {
+                       return !node.child(name.c_str()) ||
+                              detail::readEntries(node, name, static_cast<C&>(r).*member, error);
+                   },
+                   std::string()});
+        return *this;
+    }
+
+    // As flatList, for a list that may be absent: with no entry in the XML it reads as no list, and
+    // no list writes nothing (a present empty list writes nothing either, so it reads back absent).
+    template <class C, class T>
+    XmlMap& flatList(std::string name, std::optional<std::vector<T>> C::*member) {
+        static_assert(std::is_base_of_v<C, R>);
+        members_.push_back(
+            Member{[name, member](const R& r, pugi::xml_node& node) {
+                       if (const auto& list = static_cast<const C&>(r).*member) {
+                           detail::writeEntries(*list, node, name);
+                       }
+                   },
+                   [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string& error) {
+                       if (!node.child(name.c_str())) {
+                           return true;
+                       }
+                       std::vector<T> list;
+                       if (!detail::readEntries(node, name, list, error)) {
+                           return false;
+                       }
+                       static_cast<C&>(r).*member = std::move(list);
+                       return true;
+                   },
+                   std::string()});
         return *this;
     }
 
@@ -489,28 +523,28 @@ public:
     XmlMap& flatListSkipping(std::string name, std::vector<T> C::*member,
                              void (*skipped)(const std::string&)) {
         static_assert(std::is_base_of_v<C, R>);
-        members_.push_back(Member{[name, member](const R& r, pugi::xml_node& node) {
-                                      detail::writeEntries(static_cast<const C&>(r).*member, node, name);
-                                  },
-                                  [name, member, skipped](const pugi::xml_node& node, pugi::xml_attribute,
-                                                          R& r, std::string&) {
-                                      if (!node.child(name.c_str())) {
-                                          return true;
-                                      }
-                                      std::vector<T> result;
-                                      for (pugi::xml_node child : node.children(name.c_str())) {
-                                          T entry{};
-                                          std::string fault;
-                                          if (detail::readValue(child, entry, fault)) {
-                                              result.push_back(std::move(entry));
-                                          } else if (skipped) {
-                                              skipped(fault);
-                                          }
-                                      }
-                                      static_cast<C&>(r).*member = std::move(result);
-                                      return true;
-                                  },
-                                  std::string()});
+        members_.push_back(Member{
+            [name, member](const R& r, pugi::xml_node& node) {
+                detail::writeEntries(static_cast<const C&>(r).*member, node, name);
+            },
+            [name, member, skipped](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string&) {
+                if (!node.child(name.c_str())) {
+                    return true;
+                }
+                std::vector<T> result;
+                for (pugi::xml_node child : node.children(name.c_str())) {
+                    T entry{};
+                    std::string fault;
+                    if (detail::readValue(child, entry, fault)) {
+                        result.push_back(std::move(entry));
+                    } else if (skipped) {
+                        skipped(fault);
+                    }
+                }
+                static_cast<C&>(r).*member = std::move(result);
+                return true;
+            },
+            std::string()});
         return *this;
     }
 
@@ -543,14 +577,14 @@ public:
     XmlMap& base() {
         static_assert(std::is_base_of_v<B, R> && !std::is_same_v<B, R>);
         for (const auto& m : XmlMap<B>::instance().members_) {
-            members_.push_back(Member{[write = m.write](const R& r, pugi::xml_node& node) {
-                                          write(static_cast<const B&>(r), node);
-                                      },
-                                      [read = m.read](const pugi::xml_node& node, pugi::xml_attribute a, R& r,
-                                                      std::string& error) {
-                                          return read(node, a, static_cast<B&>(r), error);
-                                      },
-                                      m.attribute});
+            members_.push_back(Member{
+                [write = m.write](const R& r, pugi::xml_node& node) {
+                    write(static_cast<const B&>(r), node);
+                },
+                [read = m.read](const pugi::xml_node& node, pugi::xml_attribute a, R& r, std::string& error) {
+                    return read(node, a, static_cast<B&>(r), error);
+                },
+                m.attribute});
         }
         return *this;
     }

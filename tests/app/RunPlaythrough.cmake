@@ -1,5 +1,6 @@
 # Plays several step files one after another on the shipped content, each as a run of its own on the
-# same data folder (a player quitting and starting the game again); every run must exit with 0.
+# same data folder (a player quitting and starting the game again); every run must exit with 0, but
+# for one whose last step is `kill`, which must end by SIGKILL (a player's battery running out).
 # -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1] [LOCALE=...] [LAST_STEP=...]
 # [ALLOW=...]
 # With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without xvfb-run).
@@ -40,7 +41,21 @@ foreach(script IN LISTS scripts)
         OUTPUT_VARIABLE out
         ERROR_VARIABLE out)
     message("${script}:\n${out}")
-    if(NOT status STREQUAL "0")
+    # The last step, without comments and blanks.
+    file(STRINGS "${script}" lines)
+    set(last_step "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "#.*" "" line "${line}")
+        string(STRIP "${line}" line)
+        if(NOT line STREQUAL "")
+            set(last_step "${line}")
+        endif()
+    endforeach()
+    if(last_step STREQUAL "kill")
+        if(NOT status STREQUAL "Subprocess killed")
+            message(FATAL_ERROR "${script}: exit status ${status}, expected the kill")
+        endif()
+    elseif(NOT status STREQUAL "0")
         message(FATAL_ERROR "${script}: exit status ${status}")
     endif()
     set(checked "${out}")

@@ -13,6 +13,7 @@
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerStatistic.h"
+#include "game/player/PlayerSound.h"
 #include "game/player/PlayerStatistic.h"
 #include "game/world/SceneIsland.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -21,7 +22,10 @@
 namespace {
 
 constexpr int kKills = 60;
-constexpr int kFloors = 400;  // more than the child ever places
+constexpr int kFloors = 400;
+// The kills stop while this many floors are still in the bag: a child that saves faster than the first
+// two saves took would otherwise run out of floors and place nothing.
+constexpr int kReserve = 100;
 constexpr int kWoodFloor = 802;
 
 struct Loaded {
@@ -39,6 +43,10 @@ protected:
         root->SetActive(false);
         root->AddComponent<SceneIsland>()->Region = "Island_1";
         root->SetActive(true);
+        // The avatar's build sound would be the child's only call into the sound device, whose
+        // mixer threads are gone after the fork: a lock they held, or a mix they were to finish,
+        // is then waited for for ever.
+        eng::DestroyImmediate(PlayerSound::instance());
     }
 
     // Save number n holds n floors placed.
@@ -81,7 +89,8 @@ TEST_F(BuildingKillTest, APieceIsEitherSavedOrStillInTheBag) {
 
     int last = 2;
     int advanced = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    int kill = 0;
+    for (; kill < kKills && last < kFloors - kReserve; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + " after save " + std::to_string(last));
         test::killMidSave(random, twoSaves, last, [](int n) { placeAndSave(n); });
         if (HasFatalFailure()) {
@@ -94,7 +103,7 @@ TEST_F(BuildingKillTest, APieceIsEitherSavedOrStillInTheBag) {
         advanced += got.saveNumber > last ? 1 : 0;
         last = static_cast<int>(got.saveNumber);
     }
-    EXPECT_GT(advanced, kKills / 4) << "the child hardly ever saved before it was killed";
+    EXPECT_GT(advanced, kill / 4) << "the child hardly ever saved before it was killed";
 }
 
 }  // namespace

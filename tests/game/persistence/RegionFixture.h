@@ -31,6 +31,11 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
+        openRegion();
+    }
+
+    // Builds the region scene in the running engine (again after restartEngine()).
+    void openRegion() {
         region = engine().scenes().CreateScene("Island_1");
         // Inactive until its fields are set: the root makes and places the avatar as it wakes.
         eng::GameObject* root = eng::GameObject::Create("Island", region);

@@ -186,19 +186,7 @@ TEST_F(GatheringHitsTest, OnlyCreaturesTaggedAnimalsTakeProjectilesAndBites) {
 }
 
 // A tree of 30 that drops one wood a hit and is gone when used up, and a pile taken by count.
-ResourcesTemplate resource(WeaponType type, ResourcesTypeHP wear, int amount) {
-    ResourcesTemplate r;
-    r.resource_id = 2;
-    r.name = "Oak_Tree";
-    r.type = type;
-    r.type_hp = wear;
-    r.count_min = r.count_max = amount;
-    ResourcesActionAddItem wood;
-    wood.item_name = "Wood";
-    wood.amount = 1;
-    r.add_item.push_back(wood);
-    return r;
-}
+using test::resource;
 
 TEST_F(GatheringHitsTest, EveryHitOnATreeWearsItDownGrantsItsDropsAndWearsTheAxeUntilTheTreeIsGone) {
     const ResourcesTemplate tree = resource(WeaponType::Axe, ResourcesTypeHP::hp, 30);

@@ -13,6 +13,7 @@
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelFood.h"
 #include "game/services/DevToDevAnalytics.h"
+#include "game/world/ResourcesTemplate.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace test {
@@ -87,6 +88,21 @@ private:
     void OnToast(EventSystemMsg& e) { lines.push_back("toast " + e.msg); }
     void OnDie(EventPlayerDie&) { ++deaths; }
 };
+
+// Resource 2, "Oak_Tree", gathered by `type` and worn down by `wear` from `amount`; one wood a hit.
+inline ResourcesTemplate resource(WeaponType type, ResourcesTypeHP wear, int amount) {
+    ResourcesTemplate r;
+    r.resource_id = 2;
+    r.name = "Oak_Tree";
+    r.type = type;
+    r.type_hp = wear;
+    r.count_min = r.count_max = amount;
+    ResourcesActionAddItem wood;
+    wood.item_name = "Wood";
+    wood.amount = 1;
+    r.add_item.push_back(wood);
+    return r;
+}
 
 // A fresh player model on the shipped design data, with item definitions of exact values added for
 // the cases that need them.

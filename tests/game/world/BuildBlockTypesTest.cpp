@@ -45,6 +45,7 @@ TEST_F(BuildPieceTest, GridSnapping) {
     const std::vector<Case> cases = {
         {"toward zero on both sides", kFoundation, {5.9f, 0.2f, -3.9f}, nullptr, {4, 0, 0}},
         {"whole cells", kFoundation, {9, 2.6f, 9}, nullptr, {8, 2, 8}},
+        {"aim in the lower half of a cell", kFoundation, {1, 2.3f, 1}, nullptr, {0, 1, 0}},
         {"negative cells", kFoundation, {-8.5f, -3, -4.1f}, nullptr, {-8, -3, -4}},
         {"on a floor", kFoundation, {9, 2.6f, 9}, "WoodFloor", {8, 1.9f, 8}},
         {"on a wall", kFoundation, {9, 2.6f, 9}, "WoodWall", {8, 2, 8}},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/EventSystem.h"
+#include "game/world/BuildBlockType3.h"
 #include "game/world/BuildingTemplate.h"
 #include "tests/game/world/BuildingSceneFixture.h"
 
@@ -120,6 +121,7 @@ TEST_F(BuildScriptTest, AcceptingPlacesAValidGhostOnceAndARedOneNever) {
     BuildBlock* g = startPlacing("WoodFloor");
     frames(2);  // aimed, then judged at the next physics step
     build->RotateMoveObject();
+    EXPECT_NEAR(g->transform()->eulerAngles().y, 90, 0.01f) << "one turn adds a quarter";
     build->RotateMoveObject();
     EXPECT_FALSE(g->autorotat);
     const eng::Vector3 at = g->transform()->position();
@@ -180,6 +182,13 @@ TEST_F(BuildScriptTest, DeleteTapsSelectThePieceUnderThePoint) {
     aim({2, 0.2f, 4});
     tap();
     EXPECT_EQ(build->clickObject.get(), b);
+    EXPECT_FALSE(a->isSelect) << "the old selection is let go";
+    // Back on A, a first tap only selects it again.
+    aim({-2, 0.2f, 4});
+    tap();
+    EXPECT_EQ(standing(), 2);
+    EXPECT_EQ(build->clickObject.get(), a);
+    EXPECT_FALSE(b->isSelect);
     aim({0, 0, 2});
     tap();
     EXPECT_EQ(build->clickObject.get(), nullptr);
@@ -206,6 +215,32 @@ TEST_F(BuildScriptTest, TheFactoryMakesNothingForAnUnknownItemOrModel) {
     EXPECT_TRUE(log.contains("building 5 has no item with id 99999"));
     record.buildingId = 501;  // a fruit: no piece model anywhere
     EXPECT_EQ(build->BuildingSpawn(record, nullptr), nullptr);
+}
+
+TEST_F(BuildScriptTest, AModelWithTwoPieceClassesIsRefusedAndOneWithoutItsBoxSaysSo) {
+    eng::GameObject* twice = eng::GameObject::Create("WoodFloor");
+    twice->SetActive(false);
+    twice->AddComponent<BuildBlock>();
+    twice->AddComponent<BuildBlock>();
+    PullObjects::Return(twice, false);
+    EXPECT_EQ(startPlacing("WoodFloor"), nullptr);
+    EXPECT_TRUE(log.contains("the model \"WoodFloor\" has 2 piece classes; nothing to place"));
+
+    eng::GameObject* boxless = eng::GameObject::Create("StoneFloor");
+    boxless->SetActive(false);
+    boxless->setTag("House");
+    boxless->AddComponent<Veldrin::Building::BuildBlockType3>();  // a floor: snaps by its size
+    PullObjects::Return(boxless, false);
+    BuildBlock* g = startPlacing("StoneFloor");
+    ASSERT_NE(g, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        g->CheckCollision();
+    }
+    int told = 0;
+    for (const auto& line : log.lines()) {
+        told += line.text.find("\"StoneFloor\" has no box collider on its root") != std::string::npos;
+    }
+    EXPECT_EQ(told, 1) << "once, not every frame";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ std::string itemsDocument() {
     };
     out << "<item_templates>\n";
     for (const char* name : {"Wood", "Stone", "Fiber", "Flint", "Sand", "Rope", "Glass", "Charcoal", "Gem",
-                             "Tower", "Lamp", "Freebie", "Oddity"}) {
+                             "Tower", "Lamp", "Freebie", "Oddity", "Jerky"}) {
         item(name);
     }
     item("Bonfire", R"(slot="Inventory" type="BuildingsOther" max_stack="5")");
@@ -100,6 +100,8 @@ std::string recipesDocument() {
     recipe("Lamp", "Other", "Kiln", {{"Glass", 1}, {"Unobtainium", 1}});
     recipe("Freebie", "Other", "", {});
     recipe("Oddity", "Secret", "Bonfire", {{"Wood", 1}});
+    // A station with recipes in a later category only, as the camp fire's food.
+    recipe("Jerky", "Other", "Firecamp", {{"Stone", 2}});
     out << "</recipe_templates>\n";
     return out.str();
 }
@@ -234,6 +236,26 @@ TEST_F(CraftWindowTest, TheGeneralListDimsStationRecipesAndAStationListsOnlyItsO
     EXPECT_FALSE(menu->PlaceHeader->activeSelf());
 }
 
+// A station opens on its first category with recipes there, not on an empty page under the detail of
+// the recipe last seen in the general list; one with none at all opens on the first category.
+TEST_F(CraftWindowTest, AStationOpensOnItsFirstCategoryWithRecipes) {
+    openTab(2);
+    ASSERT_EQ(product(), "Bonfire");
+    WorldEvents::OpenCraftPlace("Firecamp");
+    EXPECT_EQ(window->selectType, "Other");
+    EXPECT_TRUE(window->toggleGroup[4]->isOn());
+    EXPECT_EQ(cellRecipes(), (std::vector<std::string>{"Jerky"}));
+    EXPECT_EQ(product(), "Jerky");
+    EXPECT_EQ(rowsShown(), (std::vector<std::string>{"Stone"}));
+
+    menu->Hide();
+    WorldEvents::OpenCraftPlace("Bonfire");
+    EXPECT_EQ(window->selectType, "Resources");
+    menu->Hide();
+    WorldEvents::OpenCraftPlace("Shed");
+    EXPECT_EQ(window->selectType, "Resources");
+}
+
 // A recipe naming an undefined product is left out, one naming an undefined station or ingredient is
 // kept: one log line each, however often their pages are made.
 TEST_F(CraftWindowTest, RecipesNamingMissingItemsAreReportedOnce) {
@@ -242,7 +264,7 @@ TEST_F(CraftWindowTest, RecipesNamingMissingItemsAreReportedOnce) {
     menu->Hide();
     menu->ShowGroup(OptionTabs::Craft);
     openTab(4);
-    EXPECT_EQ(cellRecipes(), (std::vector<std::string>{"Tower", "Freebie", "Lamp"}));
+    EXPECT_EQ(cellRecipes(), (std::vector<std::string>{"Tower", "Freebie", "Lamp", "Jerky"}));
     const auto lines = [&](const std::string& part) {
         int n = 0;
         for (const auto& line : log.lines()) {

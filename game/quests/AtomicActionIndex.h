@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game/quests/AtomicAction.h"
+
+namespace Veldrin::Incendent {
+
+using AtomicList = std::vector<std::shared_ptr<AtomicAction>>;
+
+// The records of one slot's log grouped by kind, and by kind and the name of what they are about,
+// each group in log order with the records' times. Matching a quest action then looks only at the
+// records of its kind (and name) reported since the quest started, not at the whole log, which grows
+// for good. The index follows a log that only grows; any other change to the list is rebuilt from it.
+class AtomicActionIndex {
+public:
+    // Kept beside the time so that the window, the zone and the amount are read without reaching the
+    // record.
+    struct Entry {
+        std::int64_t ticks;
+        float x;
+        float z;
+        float amount;            // of what the record is about; 0 without one
+        std::uint32_t position;  // in the log
+    };
+    struct Bucket {
+        std::vector<Entry> entries;
+        bool ordered = true;  // times never go back, so the window's start is found by halving
+
+        // Each entry whose time is at or after `fromTicks`, in log order, from the `first` entry on.
+        template <class Fn>
+        void forEachFrom(std::int64_t fromTicks, Fn&& fn) const {
+            forEachFrom(fromTicks, 0, fn);
+        }
+        template <class Fn>
+        void forEachFrom(std::int64_t fromTicks, std::size_t first, Fn&& fn) const;
+    };
+
+    // Brings the index up to date with the list.
+    void update(const AtomicList& records);
+    // Null when the log holds no such records.
+    const Bucket* byKind(std::string_view kind) const;
+    const Bucket* byName(std::string_view kind, std::string_view whatName) const;
+    // The records of the kind whose what is of that entity kind ("item", "currency") and subtype.
+    const Bucket* byCategory(std::string_view kind, std::string_view whatKind, int subtype) const;
+    // Changes each time the index is built afresh, which moves or drops its buckets.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    void rebuild(const AtomicList& records);
+    void add(const AtomicAction& record, std::uint32_t position);
+    static std::string nameKey(std::string_view kind, std::string_view whatName);
+    static std::string categoryKey(std::string_view kind, std::string_view whatKind, int subtype);
+
+    const AtomicList* list_ = nullptr;
+    std::size_t count_ = 0;
+    std::uint64_t generation_ = 0;
+    // Held so that their addresses cannot be taken by new records: they tell an appended list from a
+    // changed one.
+    std::shared_ptr<AtomicAction> first_;
+    std::shared_ptr<AtomicAction> last_;
+    std::unordered_map<std::string, Bucket> kinds_;
+    std::unordered_map<std::string, Bucket> names_;
+    std::unordered_map<std::string, Bucket> categories_;
+};
+
+template <class Fn>
+void AtomicActionIndex::Bucket::forEachFrom(std::int64_t fromTicks, std::size_t first, Fn&& fn) const {
+    auto it = entries.begin() + static_cast<std::ptrdiff_t>(std::min(first, entries.size()));
+    if (ordered) {
+        it = std::lower_bound(it, entries.end(), fromTicks,
+                              [](const Entry& e, std::int64_t t) { return e.ticks < t; });
+        for (; it != entries.end(); ++it) {
+            fn(*it);
+        }
+        return;
+    }
+    for (; it != entries.end(); ++it) {
+        if (it->ticks >= fromTicks) {
+            fn(*it);
+        }
+    }
+}
+
+}  // namespace Veldrin::Incendent

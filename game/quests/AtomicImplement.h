@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "game/quests/AtomicAction.h"
+
+namespace Veldrin::Incendent {
+
+class AtomicImplement : public AtomicAction {
+public:
+    static constexpr const char* xmlType = "atomic_implement";
+
+    std::shared_ptr<ActionEntityWhat> What;
+    std::shared_ptr<ActionEntityWhereWith> With;
+
+    const char* kind() const override { return xmlType; }
+    const ActionEntityWhat* what() const override { return What.get(); }
+    const ActionEntityWhereWith* with() const override { return With.get(); }
+
+    static void xml(plat::XmlMap<AtomicImplement>& m) {
+        m.base<AtomicAction>()
+            .element("what", &AtomicImplement::What)
+            .element("wherewith", &AtomicImplement::With);
+    }
+};
+
+}  // namespace Veldrin::Incendent

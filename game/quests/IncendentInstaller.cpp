@@ -1,0 +1,43 @@
+#include "game/quests/IncendentInstaller.h"
+
+#include "engine/di/DiContainer.h"
+#include "game/economy/GoToShop.h"
+#include "game/economy/RewardPanel.h"
+#include "game/quests/AtomicActionChecker.h"
+#include "game/quests/IncendentChecker.h"
+#include "game/quests/MenuQuestContainer.h"
+#include "game/quests/PanelQuest.h"
+#include "game/quests/QuestInfoPanel.h"
+#include "game/quests/TimerChecker.h"
+
+ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Incendent::IncendentInstaller, eng::MonoInstaller,
+                                "IncendentInstaller")
+
+namespace Veldrin::Incendent {
+
+void IncendentInstaller::reflect(eng::Reflector& r) {
+    r.field("_incendentChecker", &IncendentInstaller::_incendentChecker)
+        .field("_atomicChecker", &IncendentInstaller::_atomicChecker)
+        .field("_questInfoPanel", &IncendentInstaller::_questInfoPanel)
+        .field("_panelQuest", &IncendentInstaller::_panelQuest)
+        .field("_timerChecker", &IncendentInstaller::_timerChecker)
+        .field("_menuQuestContainer", &IncendentInstaller::_menuQuestContainer)
+        .field("_goToShop", &IncendentInstaller::_goToShop);
+}
+
+void IncendentInstaller::InstallBindings(eng::DiContainer& container) {
+    container.BindInstance(_incendentChecker);
+    container.BindInstance(_atomicChecker);
+    container.BindInstance(_questInfoPanel);
+    container.BindInstance(_panelQuest);
+    container.BindInstance(_timerChecker);
+    container.BindInstance(_menuQuestContainer);
+    if (!container.HasBinding<GoToShop>()) {
+        container.BindInstance(_goToShop);
+    }
+    if (!container.HasBinding<RewardPanel>()) {
+        container.BindInstance(RewardPanel::Instance());
+    }
+}
+
+}  // namespace Veldrin::Incendent

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/di/Installer.h"
+
+class GoToShop;
+
+namespace Veldrin::Timer {
+class TimerChecker;
+}
+
+namespace Veldrin::Incendent {
+
+class AtomicActionChecker;
+class IncendentChecker;
+class MenuQuestContainer;
+class PanelQuest;
+class QuestInfoPanel;
+
+// The quests' installer: binds the quest scene's engine, action log, timers and windows, set in the
+// scene, for the components that are injected with them.
+class IncendentInstaller : public eng::MonoInstaller {
+    ENGINE_COMPONENT(IncendentInstaller)
+public:
+    static void reflect(eng::Reflector& r);
+
+    eng::Ref<IncendentChecker> _incendentChecker;
+    eng::Ref<AtomicActionChecker> _atomicChecker;
+    eng::Ref<QuestInfoPanel> _questInfoPanel;
+    eng::Ref<PanelQuest> _panelQuest;
+    eng::Ref<Veldrin::Timer::TimerChecker> _timerChecker;
+    eng::Ref<MenuQuestContainer> _menuQuestContainer;
+    // The shop prompt the engine's charges open, and the reward window: bound here while no
+    // installer of the shop binds them.
+    eng::Ref<GoToShop> _goToShop;
+
+    void InstallBindings(eng::DiContainer& container) override;
+};
+
+}  // namespace Veldrin::Incendent

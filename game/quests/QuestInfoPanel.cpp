@@ -1,0 +1,25 @@
+#include "game/quests/QuestInfoPanel.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "game/quests/Incendent.h"
+
+ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Incendent::QuestInfoPanel, eng::Component, "QuestInfoPanel")
+
+namespace Veldrin::Incendent {
+
+void QuestInfoPanel::reflect(eng::Reflector& r) {
+    r.method("Hide", &QuestInfoPanel::Hide);
+}
+
+void QuestInfoPanel::Show(std::shared_ptr<Incendent> quest) {
+    incendent = std::move(quest);
+    gameObject()->SetActive(true);
+}
+
+void QuestInfoPanel::Hide() {
+    gameObject()->SetActive(false);
+}
+
+}  // namespace Veldrin::Incendent

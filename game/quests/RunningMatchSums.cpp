@@ -1,0 +1,110 @@
+#include "game/quests/RunningMatchSums.h"
+
+#include <bit>
+
+namespace Veldrin::Incendent {
+
+namespace {
+
+// Queries asked within about the last few passes are kept; older ones belong to quests that ended,
+// started again or changed.
+constexpr std::size_t kKept = 4096;
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+}  // namespace
+
+bool RunningMatchSums::passes(const Query& query, const AtomicAction& record, std::size_t with,
+                              std::size_t from) const {
+    return (!query.withs[with] || query.withTest(record, *query.withs[with])) &&
+           (!query.froms[from] || query.fromTest(record, *query.froms[from]));
+}
+
+void RunningMatchSums::forget() {
+    if (runs_.size() <= kKept) {
+        return;
+    }
+    std::erase_if(runs_, [&](const auto& run) { return run.second.lastUse + kKept / 2 < uses_; });
+}
+
+float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::uint64_t indexGeneration) {
+    if (generation_ != indexGeneration) {
+        runs_.clear();
+        generation_ = indexGeneration;
+    }
+    forget();
+    const std::size_t sources = query.sources.size();
+    const std::size_t withs = query.withs.size();
+    const std::size_t froms = query.froms.size();
+    auto [it, added] = runs_.try_emplace(query.key);
+    Running& run = it->second;
+    run.lastUse = ++uses_;
+    if (added) {
+        run.seen.assign(sources, 0);
+        run.parts.assign(sources * withs * froms, Part{});
+    }
+
+    // What each source took in since the last reading, in the window and the zone.
+    fresh_.clear();
+    freshFrom_.assign(sources + 1, 0);
+    for (std::size_t s = 0; s < sources; ++s) {
+        freshFrom_[s] = fresh_.size();
+        const AtomicActionIndex::Bucket* bucket = query.sources[s];
+        if (!bucket || bucket->entries.size() == run.seen[s]) {
+            continue;
+        }
+        bucket->forEachFrom(query.fromTicks, run.seen[s], [&](const AtomicActionIndex::Entry& entry) {
+            if (!query.zone || query.zone->Contains(entry.x, entry.z)) {
+                fresh_.push_back({entry.position, entry.amount});
+            }
+        });
+        run.seen[s] = bucket->entries.size();
+    }
+    freshFrom_[sources] = fresh_.size();
+    if (fresh_.empty() && !added) {
+        return run.total;
+    }
+
+    float running = 0;
+    std::size_t p = 0;
+    for (std::size_t from = 0; from < froms; ++from) {
+        for (std::size_t with = 0; with < withs; ++with) {
+            for (std::size_t s = 0; s < sources; ++s, ++p) {
+                Part& part = run.parts[p];
+                if (sameBits(part.enter, running) || part.count == 0) {
+                    // Only the new records are added, after the old ones, as the listing has them.
+                    part.enter = running;
+                    if (part.count == 0) {
+                        part.leave = running;
+                    }
+                    for (std::size_t f = freshFrom_[s]; f < freshFrom_[s + 1]; ++f) {
+                        if (passes(query, *records[fresh_[f].position], with, from)) {
+                            part.leave += fresh_[f].amount;
+                            ++part.count;
+                        }
+                    }
+                } else {
+                    // An earlier part took in records: this one is added again from its new start.
+                    part.enter = running;
+                    part.leave = running;
+                    part.count = 0;
+                    query.sources[s]->forEachFrom(
+                        query.fromTicks, 0, [&](const AtomicActionIndex::Entry& entry) {
+                            if ((!query.zone || query.zone->Contains(entry.x, entry.z)) &&
+                                passes(query, *records[entry.position], with, from)) {
+                                part.leave += entry.amount;
+                                ++part.count;
+                            }
+                        });
+                }
+                running = part.leave;
+            }
+        }
+    }
+    run.total = running;
+    return running;
+}
+
+}  // namespace Veldrin::Incendent
