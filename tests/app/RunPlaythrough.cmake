@@ -14,8 +14,12 @@ if(WINDOW)
         message("SKIPPED: xvfb-run is missing (scripts/install-deps installs xvfb)")
         return()
     endif()
+    # The leak checker must not follow the graphics driver's thread-local blocks: the driver is unloaded
+    # before the check at exit, and the sanitizer then reads a stale block (its tracer crashes with
+    # signal 11 at a small address, depending only on the memory layout).
     set(launch "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${CMAKE_COMMAND}" -E env LIBGL_ALWAYS_SOFTWARE=1
-               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp" "${ISLAND}")
+               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp:intercept_tls_get_addr=0"
+               "${ISLAND}")
 endif()
 if(LOCALE)
     set(launch "${CMAKE_COMMAND}" -E env "LC_ALL=${LOCALE}" ${launch})

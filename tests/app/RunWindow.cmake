@@ -34,10 +34,11 @@ endforeach()
 if(SCRIPT)
     list(APPEND extra --script "${SCRIPT}")
 endif()
+# Not following the graphics driver's thread-local blocks at exit: see RunPlaythrough.cmake.
 execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
             "${CMAKE_COMMAND}" -E env "ISLAND_CONTENT_DIR=${CONTENT}" LIBGL_ALWAYS_SOFTWARE=1 LC_ALL=C.UTF-8
-            "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp"
+            "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp:intercept_tls_get_addr=0"
             "${ISLAND}" --data-dir "${DATA}" --scene "${SCENE}" ${extra}
     WORKING_DIRECTORY "${DATA}"
     RESULT_VARIABLE status
