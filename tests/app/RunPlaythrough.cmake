@@ -4,9 +4,9 @@
 # -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1] [LOCALE=...] [LAST_STEP=...]
 # [ALLOW=...]
 # With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without xvfb-run).
-# LOCALE is the machine's locale the game sees (LC_ALL); LAST_STEP a step added to the end of the last
-# script (run from a copy), for checks that differ by locale. ALLOW is a pattern of warnings that do
-# not fail the run: content another piece of work brings, until it has come.
+# LOCALE is the machine's locale the game sees (LC_ALL); LAST_STEP steps ("|" between them) added to
+# the end of the last script (run from a copy), for checks that differ by locale. ALLOW is a pattern of
+# warnings that do not fail the run: content another piece of work brings, until it has come.
 set(launch "${ISLAND}" --headless)
 if(WINDOW)
     find_program(XVFB_RUN xvfb-run)
@@ -32,7 +32,8 @@ if(LAST_STEP)
     file(READ "${last}" text)
     get_filename_component(last_name "${last}" NAME)
     file(MAKE_DIRECTORY "${DATA}")
-    file(WRITE "${DATA}/${last_name}" "${text}${LAST_STEP}\n")
+    string(REPLACE "|" "\n" last_steps "${LAST_STEP}")
+    file(WRITE "${DATA}/${last_name}" "${text}${last_steps}\n")
     list(APPEND scripts "${DATA}/${last_name}")
 endif()
 file(MAKE_DIRECTORY "${DATA}")
