@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/CrossPlatformInputManager.h"
@@ -243,6 +244,20 @@ TEST_F(StatusHudTest, SlidingOntoAnIconPicksItButNotAnIconWithNone) {
     food->FoodBtnUp();
     EXPECT_EQ(food->GetCurrentFoodName(), "Mango");
     EXPECT_EQ(food->txtCurrentCount->text(), "2");
+}
+
+TEST_F(StatusHudTest, EachPickerIconIsItsFoodsItemIconAndTheButtonShowsTheCurrentFoods) {
+    ASSERT_FALSE(food->AllFoodIcons.empty());
+    for (const eng::Ref<FoodIcons>& each : food->AllFoodIcons) {
+        ASSERT_TRUE(each && each->FoodImage);
+        SCOPED_TRACE(each->FoodName);
+        ASSERT_NE(each->FoodImage->sprite, nullptr);
+        EXPECT_EQ(each->FoodImage->sprite->path(), "icon/" + each->FoodName);
+        EXPECT_FALSE(each->FoodImage->sprite->file().empty()) << "the picture does not load";
+    }
+    player().AddItem("Mango", 2, "World");
+    ASSERT_NE(food->imgCurrentFood->sprite, nullptr);
+    EXPECT_EQ(food->imgCurrentFood->sprite->path(), "icon/Mango");
 }
 
 TEST_F(StatusHudTest, EatingTheLastMovesToTheNextFoodOrEmpties) {
