@@ -32,7 +32,8 @@ bool PanelOnPointerEvent::overTheView(eng::Vector2 screen) const {
     if (hits.empty()) {
         return true;
     }
-    const eng::GameObject* handler = eng::eventHandlerFor(hits.front().gameObject.get(), eng::PointerHook::Down);
+    const eng::GameObject* handler =
+        eng::eventHandlerFor(hits.front().gameObject.get(), eng::PointerHook::Down);
     return handler == gameObject() || (handler && handler->GetComponent<PanelJoystick>());
 }
 

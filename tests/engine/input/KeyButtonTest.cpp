@@ -175,15 +175,15 @@ TEST_F(KeyHoldTest, TheKeyReachesOnlyAControlAClickCouldReach) {
 TEST_F(KeyHoldTest, OnePressOfAKeyReachesOneControl) {
     int opened = 0;
     int closed = 0;
-    eng::GameObject* menu = uitest::imageRect(uitest::canvas(engine(), "MenuCanvas", 800, 600, 10), "Menu",
-                                              uitest::kStretch);
+    eng::GameObject* menu =
+        uitest::imageRect(uitest::canvas(engine(), "MenuCanvas", 800, 600, 10), "Menu", uitest::kStretch);
     menu->AddComponent<eng::KeyButton>();
     menu->AddComponent<eng::Button>()->onClick.AddListener([&] {
         ++closed;
         menu->SetActive(false);
     });
-    eng::GameObject* opener =
-        uitest::imageRect(eng::GameObject::Find("Canvas"), "Open", {{0, 0}, {0, 0}, {0, 0}, {60, 60}, {500, 400}});
+    eng::GameObject* opener = uitest::imageRect(eng::GameObject::Find("Canvas"), "Open",
+                                                {{0, 0}, {0, 0}, {0, 0}, {60, 60}, {500, 400}});
     opener->AddComponent<eng::KeyButton>();
     opener->AddComponent<eng::Button>()->onClick.AddListener([&] {
         ++opened;
