@@ -84,12 +84,11 @@ bool KeyButton::canPress() const {
         return false;
     }
     // Something drawn over the control's centre (a window, a dialog) would take a click there.
-    const EventSystem* es = EventSystem::current();
     const RectTransform* rect = GetComponent<RectTransform>();
-    if (!es || !rect) {
+    if (!rect) {
         return true;
     }
-    const std::vector<RaycastResult> hits = es->RaycastAll(rect->worldRect().center());
+    const std::vector<RaycastResult> hits = EventSystem::RaycastAll(rect->worldRect().center());
     return hits.empty() || isSelfOrRelative(gameObject(), hits.front().gameObject.get());
 }
 

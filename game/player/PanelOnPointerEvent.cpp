@@ -24,11 +24,7 @@ void PanelOnPointerEvent::Start() {
 }
 
 bool PanelOnPointerEvent::overTheView(eng::Vector2 screen) const {
-    const eng::EventSystem* es = eng::EventSystem::current();
-    if (!es) {
-        return true;  // nothing drawn takes the pointer
-    }
-    const std::vector<eng::RaycastResult> hits = es->RaycastAll(screen);
+    const std::vector<eng::RaycastResult> hits = eng::EventSystem::RaycastAll(screen);
     if (hits.empty()) {
         return true;
     }

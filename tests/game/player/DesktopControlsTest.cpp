@@ -180,7 +180,6 @@ TEST_F(DesktopControlsTest, HeldKeysHoldTheActionAttackAndSwimButtons) {
 
 // The in-game menu covers the HUD: its keys wait until it closes, and Escape closes it.
 TEST_F(DesktopControlsTest, TheHudsKeysDoNotReachBehindTheInGameMenu) {
-    test::eventSystem();  // the pointer's hit test tells what covers a button
     show(Shown::Ground);
     find("HUD/PanelInteraction/BtnAction")->GetComponent<eng::Button>()->setInteractable(true);
     PanelOption* menu = SceneOption::instance->panelOption.get();
@@ -208,7 +207,7 @@ TEST_F(DesktopControlsTest, TheHudsKeysDoNotReachBehindTheInGameMenu) {
 // A right-button drag that starts on the stick's area turns the camera and leaves the stick alone;
 // a left press there shows the stick and turns nothing.
 TEST_F(DesktopControlsTest, ARightDragOnTheSticksAreaLooksALeftPressMovesTheStick) {
-    test::eventSystem();  // the mouse reaches the HUD through it
+    test::eventSystem();  // the left press reaches the stick's area through it
     show(Shown::Ground);
     auto* stick = find("HUD/PanelController/JoystickArea")->GetComponent<PanelJoystick>();
     ASSERT_NE(stick, nullptr);
