@@ -14,16 +14,38 @@ struct FieldTraits<KeyCode> {
     static std::string format(KeyCode key);
 };
 
-// Beside a Button: the key clicks it, as a press would, while the button is active and interactable
-// (the window's Escape closes the panel whose close button carries one).
+// Beside a control: the key presses it as a click at its centre would. It acts only while the control
+// is active (and interactable, when it is a Button or other Selectable) and no other raycast target
+// covers its centre, so a window over the HUD keeps its keys from the HUD behind it. One press of a
+// key reaches one control: Escape on the button that opens a window and on that window's close
+// button toggles it.
+//
+// Clicking (the default) calls the Button's click on the frame the key goes down. Holding delivers
+// pointer down to the object's own handlers when the key goes down, and pointer up then a click when
+// it comes up, for controls that act while pressed (EventTrigger, AxisTouchButton). While a finger
+// or the mouse also holds the control, the two count as one press.
 class KeyButton : public Component {
     ENGINE_COMPONENT(KeyButton)
 public:
     static void reflect(Reflector& r);
 
     KeyCode key = KeyCode::Escape;
+    bool hold = false;
+
+    // The key holds the control now (hold mode).
+    bool isHeld() const { return held_; }
 
     void Update() override;
+    void OnDisable() override;
+
+private:
+    bool canPress() const;
+    bool pressedByPointer() const;
+    void click();
+    void send(PointerHook hook);
+
+    bool held_ = false;
+    bool pointerHeld_ = false;  // a finger or the mouse held it last frame
 };
 
 }  // namespace eng

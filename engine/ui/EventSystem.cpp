@@ -164,7 +164,7 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
     selecting_ = false;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
     // Hits need the rects as they are now.
     UISystem::instance().layoutIfDirty();
     std::vector<RaycastResult> hits;

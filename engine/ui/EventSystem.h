@@ -63,8 +63,8 @@ public:
     // What the input layer (and tests) call for each pointer sample.
     void processPointer(int pointerId, Vector2 screenPosition, PointerPhase phase,
                         InputButton button = InputButton::Left);
-    // Hits at a point, top-most first.
-    std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
+    // Hits at a point, top-most first (what is drawn there, event system or not).
+    static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
     bool IsPointerOverGameObject(int pointerId) const;
     const PointerEventData* pointerData(int pointerId) const;
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/ui/EventSystem.h"
 
 ENGINE_REGISTER_COMPONENT(PanelJoystick, eng::Component)
 
@@ -12,7 +13,17 @@ void PanelJoystick::reflect(eng::Reflector& r) {
         .method("PointerUp", &PanelJoystick::PointerUp);
 }
 
+namespace {
+// Only the first finger (the left mouse button) takes the stick; another button's drag looks.
+bool movesTheStick(const eng::PointerEventData& event) {
+    return event.button == eng::InputButton::Left;
+}
+}  // namespace
+
 void PanelJoystick::OnPointerDown(eng::PointerEventData& event) {
+    if (!movesTheStick(event)) {
+        return;
+    }
     CancelInvoke("PointerUp");
     if (isShow) {
         return;
@@ -27,12 +38,15 @@ void PanelJoystick::OnPointerDown(eng::PointerEventData& event) {
 }
 
 void PanelJoystick::OnDrag(eng::PointerEventData& event) {
-    if (joystick) {
+    if (joystick && movesTheStick(event)) {
         joystick->OnDrag(event);
     }
 }
 
-void PanelJoystick::OnPointerUp(eng::PointerEventData&) {
+void PanelJoystick::OnPointerUp(eng::PointerEventData& event) {
+    if (!movesTheStick(event)) {
+        return;
+    }
     Invoke("PointerUp", kReleaseDelay);
 }
 

@@ -39,6 +39,16 @@ void ToucheInputDelta::TouchStart() {
     }
 }
 
+void ToucheInputDelta::MouseStart() {
+    if (isTouch) {
+        return;
+    }
+    isTouch = true;
+    touchId_ = kMouseLook;
+    lastPosition_ = eng::Input::mousePosition();
+    refreshScales();
+}
+
 void ToucheInputDelta::TouchEnd() {
     touchId_ = -1;
     isTouch = false;
@@ -47,6 +57,9 @@ void ToucheInputDelta::TouchEnd() {
 eng::Vector2 ToucheInputDelta::GetTouchDelta() {
     if (!isTouch) {
         return Zero;
+    }
+    if (touchId_ == kMouseLook) {
+        return GetDelta(eng::Input::mousePosition());
     }
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch touch = eng::Input::GetTouch(i);

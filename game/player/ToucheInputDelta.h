@@ -24,13 +24,18 @@ public:
     void Init(float sensitivity);
     // Tracks the touch that began this frame; without one the drag yields no motion.
     void TouchStart();
+    // Tracks the mouse pointer itself (a look drag with a button that makes no touch).
+    void MouseStart();
     void TouchEnd();
+    bool followsMouse() const { return isTouch && touchId_ == kMouseLook; }
     // Motion of the tracked finger since the last call.
     eng::Vector2 GetTouchDelta();
 
     int touchId() const { return touchId_; }
 
 private:
+    static constexpr int kMouseLook = -2;  // no finger's id
+
     eng::Vector2 GetDelta(eng::Vector2 position);
     void refreshScales();
 

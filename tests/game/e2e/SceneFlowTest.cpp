@@ -24,6 +24,7 @@
 #include "game/world/Gate.h"
 #include "game/world/SceneIsland.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/NewGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -38,40 +39,17 @@ struct UiLoadedCount {
     int count = 0;
 };
 
-class SceneFlowTest : public test::HeadlessTest {
+class SceneFlowTest : public test::NewGameTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        engine().device().setScreenSize(1280, 720);
+        NewGameTest::SetUp();
         engine().scenes().sceneLoaded.add(
             [this](eng::Scene& scene, eng::LoadSceneMode) { loaded.push_back(scene.name()); });
     }
 
-    bool isLoaded(const std::string& name) { return engine().scenes().IsLoaded(name); }
-    // Steps frames until `name` is loaded; false when it never is within `seconds`.
-    bool waitFor(const std::string& name, float seconds = 10) {
-        for (float t = 0; t < seconds && !isLoaded(name); t += 1.0f / 30) {
-            frames(1);
-        }
-        return isLoaded(name);
-    }
     static bool active(const std::string& path) {
         eng::GameObject* object = eng::GameObject::Find(path);
         return object && object->activeInHierarchy();
-    }
-
-    // From the first scene to a new normal game on the island, with the consent choice stored.
-    void startNewGame() {
-        TRV::GDPR::Settings::ConsentIsSelect(true);
-        ASSERT_TRUE(loadScene("Logo"));
-        ASSERT_TRUE(waitFor("UI_Menu"));
-        frames(2);
-        ASSERT_TRUE(test::clickButton("Canvas/PanelMenu/SelectType/BtnNormal"));
-        ASSERT_TRUE(test::clickButton("Canvas/PanelMenu/NormalType/BtnNewGame"));
-        ASSERT_TRUE(waitFor("UI_RewardedChest"));
-        frames(2);
-        ASSERT_NE(SceneIsland::instance, nullptr);
-        ASSERT_NE(UserControlPerson::instance(), nullptr);
     }
 
     std::vector<std::string> loaded;
