@@ -1,9 +1,12 @@
 #include "game/core/SceneLoadManager.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "game/core/PanelController.h"
 #include "game/core/QualityManager.h"
 #include "game/core/SceneController.h"
@@ -12,6 +15,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/ThirdPersonCameraController.h"
 #include "game/world/SceneIsland.h"
 
 ENGINE_REGISTER_COMPONENT(SceneLoadManager, eng::Component)
@@ -116,6 +120,8 @@ void SceneLoadManager::AfterLoadGame() {
     }
     if (IsNewGame) {
         saveManager->NewGame(NewGameSlot, NewGameDifficult);
+        // The HUD is up already, so the player may act while the camera flies in.
+        PlayOpeningMove({});
     } else {
         saveManager->LoadGame(false);
     }
@@ -124,4 +130,23 @@ void SceneLoadManager::AfterLoadGame() {
     NewGameSlot = -1;
     NewGameDifficult = Difficult::EASY;
     MyPlayer::instance().AddPixelModItem();
+}
+
+void SceneLoadManager::PlayOpeningMove(std::function<void()> then) {
+    ThirdPersonCameraController* rig =
+        SceneIsland::instance ? SceneIsland::instance->cameraController.get() : nullptr;
+    if (!rig) {
+        eng::Log::warning(
+            "SceneLoadManager: the region has no camera rig; the new game starts without the opening move");
+        if (then) {
+            then();
+        }
+        return;
+    }
+    ThirdPersonCameraControllerStartSettings& move = rig->settings;
+    // Only the camera's place is set back: its tilt frames the avatar, and the move keeps it.
+    if (move.cameraMain) {
+        move.cameraMain->transform()->setLocalPosition(move.cameraStartPos);
+    }
+    move.StartRotation(std::move(then));
 }

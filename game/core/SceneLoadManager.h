@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     void LoadSceneList(const std::string& name);
     // The region and its user interface are ready.
     void AfterLoadGame();
+    // A new game's camera move, from far behind and above to its place behind the avatar; `then` runs
+    // when it has ended (at once in a region without a camera rig).
+    static void PlayOpeningMove(std::function<void()> then);
 
 private:
     void OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);

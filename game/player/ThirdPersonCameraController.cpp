@@ -121,8 +121,11 @@ void ThirdPersonCameraController::easeBehindAvatar(const ThirdPersonCharacter* a
     if (!avatar || !avatar->isMovig || avatar->isStrafing || nowRotate() || !curRotationSpace) {
         return;
     }
-    const float a =
-        MSystem::Utility::MyUtils::AngleAroundAxisZ(curRotationSpace->forward(), transform()->forward());
+    // The rig's heading is its own yaw, not its transform: the opening move turns the transform too, and
+    // easing from that would drift the yaw for as long as the move lasts.
+    const eng::Vector3 heading =
+        eng::Quaternion::angleAxis(rotationAngle_.x, eng::Vector3::up()) * eng::Vector3::forward();
+    const float a = MSystem::Utility::MyUtils::AngleAroundAxisZ(curRotationSpace->forward(), heading);
     const float dt = std::min(eng::Time::deltaTime(), 1.0f);
     rotationAngle_.x = eng::Mathf::lerpAngle(rotationAngle_.x, rotationAngle_.x - a, dt);
 }

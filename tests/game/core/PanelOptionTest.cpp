@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/core/ClickSound.h"
 #include "game/core/MApplication.h"
 #include "game/core/MenuSound.h"
@@ -101,8 +102,15 @@ protected:
 };
 
 // The tab table: clicked by path, each tab shows its page and highlight (tabs 7 to 9 change neither),
-// plays its sound and reports what it reports, and the game stays paused as a full-screen menu.
+// plays its sound and reports what it reports, and the game stays paused as a full-screen menu. The
+// tabs of windows still to come are hidden in the content; shown here, they keep their behaviour.
 TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
+    for (const int hidden : {2, 4, 7, 8, 9}) {
+        eng::Transform* button = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[hidden]);
+        ASSERT_NE(button, nullptr) << kTabs[hidden];
+        EXPECT_FALSE(button->gameObject()->activeSelf()) << kTabs[hidden];
+        button->gameObject()->SetActive(true);
+    }
     EXPECT_FALSE(root->activeSelf());
     EXPECT_TRUE(footstep->isPlaying());
     menu->ShowGroup(OptionTabs::Player);

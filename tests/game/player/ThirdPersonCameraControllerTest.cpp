@@ -178,6 +178,7 @@ struct EaseCase {
     bool strafing;
     bool dragging;
     bool eases;
+    bool openingMove = false;  // the new game's move turns the rig's transform meanwhile
 };
 
 class CameraEaseTest : public CameraRigTest, public ::testing::WithParamInterface<EaseCase> {};
@@ -192,6 +193,11 @@ TEST_P(CameraEaseTest, TheCameraEasesBehindTheMovingAvatarUnlessDraggedOrStrafin
     }
     avatar->isMovig = c.moving;
     avatar->isStrafing = c.strafing;
+    if (c.openingMove) {
+        rig->settings.cameraPivot = eng::Ref<eng::GameObject>(rig->gameObject());
+        rig->settings.time = 10;
+        rig->settings.StartRotation({});
+    }
     frames(1);
     const float dt = eng::Time::deltaTime();
     EXPECT_NEAR(yaw(), c.eases ? 90 * dt : 0, 0.05f) << "the first frame closes the frame time's share";
@@ -203,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Avatar, CameraEaseTest,
                          ::testing::Values(EaseCase{"Moving", true, false, false, true},
                                            EaseCase{"Standing", false, false, false, false},
                                            EaseCase{"Strafing", true, true, false, false},
-                                           EaseCase{"Dragged", true, false, true, false}),
+                                           EaseCase{"Dragged", true, false, true, false},
+                                           EaseCase{"DuringTheOpeningMove", true, false, false, true, true}),
                          [](const ::testing::TestParamInfo<EaseCase>& info) { return info.param.name; });
 
 TEST_F(CameraRigTest, InFirstPersonTheStandingAvatarTurnsWithTheCamera) {

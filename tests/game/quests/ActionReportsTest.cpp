@@ -342,6 +342,9 @@ TEST_F(ActionReportsTest, PressingANamedHudButtonReportsItByItsObjectsName) {
     ASSERT_NE(hud, nullptr);
     hud->setName("HudStatus");
     hud->transform()->Find("BtnBuild")->gameObject()->SetActive(true);
+    // The shop and pet buttons wait hidden for their windows; shown, they report as the others do.
+    hud->transform()->Find("PanelSliderMenu/Buttons/BtnShop")->gameObject()->SetActive(true);
+    hud->transform()->Find("PanelSliderMenu/Buttons/BtnPet")->gameObject()->SetActive(true);
     hud->transform()->Find("PanelSliderMenu/Buttons")->gameObject()->SetActive(true);
     const std::vector<std::string> paths = {"BtnBuild",
                                             "BtnInventory",

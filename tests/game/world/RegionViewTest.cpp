@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
@@ -107,9 +109,10 @@ TEST_P(RegionView, TheRegionsCameraIsTheMainOneAndSeesTheGroundTheSeaAndThePlaye
         EXPECT_EQ(sea, nullptr);
     }
 
-    // Above the player at the rig's offset, looking at them.
+    // Above and behind the player, with them well inside the view (its half height is 30 degrees).
     const Vector3 toPlayer = player->transform()->position() - cameraObject->transform()->position();
-    EXPECT_GT(Vector3::dot(toPlayer.normalized(), cameraObject->transform()->forward()), 0.99f);
+    EXPECT_GT(Vector3::dot(toPlayer.normalized(), cameraObject->transform()->forward()),
+              std::cos(25 * eng::Mathf::Deg2Rad));
     EXPECT_GT(toPlayer.magnitude(), 2.5f);
     EXPECT_LT(toPlayer.y, 0.0f);
 
