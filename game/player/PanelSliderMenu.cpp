@@ -68,6 +68,10 @@ void PanelSliderMenu::OpenCraft() {
     OpenMenuTab(OptionTabs::Craft);
 }
 
+void PanelSliderMenu::OpenMap() {
+    OpenMenuTab(OptionTabs::Map);
+}
+
 void PanelSliderMenu::OpenInventory() {
     OpenMenuTab(OptionTabs::Bag);
 }

@@ -31,8 +31,8 @@ public:
     void OpenCraft();
     void OpenInventory();
     void OpenSettings();
-    // The map button has no page to open.
-    void OpenMap() {}
+    // The side menu's map button opens the menu's map page, as its other buttons open theirs.
+    void OpenMap();
 
     void Start() override;
 

@@ -460,7 +460,8 @@ TEST_F(StatusHudTest, TheSideMenuFoldsAndItsButtonsOpenMenuTabs) {
     scene->panelOption = eng::Ref<PanelOption>(menuObject->AddComponent<PanelOption>());
     menuObject->SetActive(false);
     side->OpenMap();
-    EXPECT_FALSE(menuObject->activeSelf()) << "the map button opens nothing";
+    EXPECT_TRUE(menuObject->activeSelf()) << "the map button opens the menu on its map page";
+    menuObject->SetActive(false);
     side->OpenShop();
     EXPECT_TRUE(menuObject->activeSelf());
 }
