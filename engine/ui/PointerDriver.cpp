@@ -1,8 +1,10 @@
 #include "engine/ui/PointerDriver.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -10,12 +12,16 @@
 
 namespace eng {
 
-EventSystem& ensureEventSystem() {
-    if (EventSystem* es = EventSystem::current()) {
-        return *es;
+namespace {
+// The scene's event system; null, said once per press, when the content has none.
+EventSystem* eventSystemForPress() {
+    EventSystem* es = EventSystem::current();
+    if (!es) {
+        Log::error(kNoEventSystem);
     }
-    return *GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    return es;
 }
+}  // namespace
 
 GameObject* findUiObject(std::string_view path) {
     if (GameObject* o = GameObject::Find(path)) {
@@ -53,7 +59,8 @@ UiAim aimAt(GameObject& object) {
     if (!aim.point) {
         return aim;
     }
-    const auto hits = ensureEventSystem().RaycastAll(*aim.point);
+    const EventSystem* es = EventSystem::current();
+    const auto hits = es ? es->RaycastAll(*aim.point) : std::vector<RaycastResult>{};
     if (!hits.empty()) {
         aim.topHit = hits.front().gameObject.get();
         aim.reaches = isWithin(aim.topHit, &object);
@@ -61,37 +68,53 @@ UiAim aimAt(GameObject& object) {
     return aim;
 }
 
-void pressAt(Vector2 screen, int pointerId) {
-    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Down);
+bool pressAt(Vector2 screen, int pointerId) {
+    EventSystem* es = eventSystemForPress();
+    if (es) {
+        es->processPointer(pointerId, screen, PointerPhase::Down);
+    }
+    return es != nullptr;
 }
 
-void releaseAt(Vector2 screen, int pointerId) {
-    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Up);
+bool releaseAt(Vector2 screen, int pointerId) {
+    EventSystem* es = eventSystemForPress();
+    if (es) {
+        es->processPointer(pointerId, screen, PointerPhase::Up);
+    }
+    return es != nullptr;
 }
 
-void moveAt(Vector2 screen, int pointerId) {
-    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Moved);
+bool moveAt(Vector2 screen, int pointerId) {
+    EventSystem* es = eventSystemForPress();
+    if (es) {
+        es->processPointer(pointerId, screen, PointerPhase::Moved);
+    }
+    return es != nullptr;
 }
 
 bool tapAt(Vector2 screen, const GameObject* expected, int pointerId) {
-    EventSystem& es = ensureEventSystem();
-    const auto hits = es.RaycastAll(screen);
+    EventSystem* es = eventSystemForPress();
+    if (!es) {
+        return false;
+    }
+    const auto hits = es->RaycastAll(screen);
     const bool reached =
         expected ? !hits.empty() && isWithin(hits.front().gameObject.get(), expected) : !hits.empty();
-    es.processPointer(pointerId, screen, PointerPhase::Down);
-    es.processPointer(pointerId, screen, PointerPhase::Up);
+    es->processPointer(pointerId, screen, PointerPhase::Down);
+    es->processPointer(pointerId, screen, PointerPhase::Up);
     return reached;
 }
 
-void dragBetween(Vector2 from, Vector2 to, int steps, int pointerId) {
-    EventSystem& es = ensureEventSystem();
-    es.processPointer(pointerId, from, PointerPhase::Down);
+bool dragBetween(Vector2 from, Vector2 to, int steps, int pointerId) {
+    if (!pressAt(from, pointerId)) {
+        return false;
+    }
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         moveAt(from + (to - from) * t, pointerId);
     }
-    es.processPointer(pointerId, to, PointerPhase::Up);
+    return releaseAt(to, pointerId);
 }
 
 std::optional<std::string> readText(std::string_view path) {

@@ -13,7 +13,14 @@
 namespace {
 
 using uitest::Placement;
-using UiEvents = test::HeadlessTest;
+class UiEvents : public test::HeadlessTest {
+protected:
+    // The scene these tests build takes pointers as content with an event system does.
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        test::addSyntheticEventSystem();
+    }
+};
 
 std::vector<std::string>& journal() {
     static std::vector<std::string> lines;
@@ -41,7 +48,9 @@ public:
         auto* g = GetComponent<eng::CanvasGroup>();
         return g ? g : gameObject()->AddComponent<eng::CanvasGroup>();
     }
-    void OnPointerClick(eng::PointerEventData&) override { journal().push_back(gameObject()->name() + ".click"); }
+    void OnPointerClick(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".click");
+    }
     int drags = 0;
 };
 ENGINE_REGISTER_COMPONENT(DragProbe, eng::Component)
@@ -58,8 +67,12 @@ ENGINE_REGISTER_COMPONENT(DropProbe, eng::Component)
 class HoverProbe : public eng::Component {
     ENGINE_COMPONENT(HoverProbe)
 public:
-    void OnPointerEnter(eng::PointerEventData&) override { journal().push_back(gameObject()->name() + ".enter"); }
-    void OnPointerExit(eng::PointerEventData&) override { journal().push_back(gameObject()->name() + ".exit"); }
+    void OnPointerEnter(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".enter");
+    }
+    void OnPointerExit(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".exit");
+    }
 };
 ENGINE_REGISTER_COMPONENT(HoverProbe, eng::Component)
 
@@ -77,8 +90,11 @@ protected:
         journal().clear();
         canvas = uitest::canvas(engine());
         // Two buttons overlapping around (400, 300); the later sibling draws on top.
-        below = button(canvas, "Below", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {-50, 0}}, belowClicks);
-        above = button(canvas, "Above", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {50, 0}}, aboveClicks);
+        below =
+            button(canvas, "Below", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {-50, 0}},
+                   belowClicks);
+        above = button(canvas, "Above",
+                       Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {50, 0}}, aboveClicks);
         frames(1);
     }
     eng::GameObject* canvas = nullptr;
@@ -109,7 +125,8 @@ TEST_F(UiClicks, AHigherSortingCanvasIsOnTopWhateverItsPlaceInTheScene) {
     // Made before the first canvas's objects in no sense that matters: it sorts higher.
     eng::GameObject* overlay = uitest::canvas(engine(), "Overlay", 800, 600, 5);
     int overlayClicks = 0;
-    button(overlay, "Front", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {}}, overlayClicks);
+    button(overlay, "Front", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {}},
+           overlayClicks);
     overlay->GetComponent<eng::Canvas>()->sortingOrder = 5;
     canvas->GetComponent<eng::Canvas>()->sortingOrder = 10;
     test::tapAt(overlap);
@@ -222,9 +239,11 @@ TEST_F(UiClicks, ListenersAddAndRemoveAsPairsAndIds) {
 TEST_F(UiEvents, DragAndDropBetweenTwoTargets) {
     journal().clear();
     eng::GameObject* canvas = uitest::canvas(engine());
-    eng::GameObject* slot = uitest::imageRect(canvas, "Slot", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {600, 300}});
+    eng::GameObject* slot =
+        uitest::imageRect(canvas, "Slot", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {600, 300}});
     slot->AddComponent<DropProbe>();
-    eng::GameObject* item = uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
+    eng::GameObject* item =
+        uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
     auto* drag = item->AddComponent<DragProbe>();
     frames(1);
 
@@ -250,7 +269,8 @@ TEST_F(UiEvents, DragAndDropBetweenTwoTargets) {
 TEST_F(UiEvents, ADragBeginsAtTheThresholdDistance) {
     journal().clear();
     eng::GameObject* canvas = uitest::canvas(engine());
-    eng::GameObject* item = uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
+    eng::GameObject* item =
+        uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
     item->AddComponent<DragProbe>();
     frames(1);
     eng::EventSystem& es = test::eventSystem();
@@ -298,7 +318,8 @@ TEST_F(UiEvents, AToggleGroupKeepsASingleSelection) {
         auto* t = o->AddComponent<eng::Toggle>();
         t->SetIsOnWithoutNotify(i == 0);
         t->setGroup(group);
-        t->onValueChanged.AddListener([&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     frames(1);
