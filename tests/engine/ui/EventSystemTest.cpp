@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputToUi.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -344,6 +348,40 @@ TEST_F(UiEvents, AToggleGroupKeepsASingleSelection) {
     test::clickToggle("Canvas/Tab2");
     EXPECT_EQ(onStates(), "000");
     EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+// Two scenes loaded at once, each with its own event system (a region's and an interface scene's):
+// the one enabled last takes the mouse, and when its scene goes the other takes it again. The clicks
+// come through the input layer's mouse feed, as a window's do.
+using UiTwoEventSystems = test::HeadlessTest;
+TEST_F(UiTwoEventSystems, TheLastEnabledTakesTheMouseAndTheOtherTakesOverWhenItsSceneUnloads) {
+    eng::Scene* first = engine().scenes().CreateScene("First");
+    engine().scenes().SetActiveScene(first);
+    eng::GameObject* canvas = uitest::canvas(engine());
+    int clicks = 0;
+    button(canvas, "Button", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 60}, {100, 100}}, clicks);
+    auto* own = eng::GameObject::Create("EventSystem", first)->AddComponent<eng::EventSystem>();
+    eng::Scene* second = engine().scenes().CreateScene("Second");
+    auto* other = eng::GameObject::Create("EventSystem", second)->AddComponent<eng::EventSystem>();
+    frames(1);
+    EXPECT_EQ(eng::EventSystem::current(), other);
+
+    auto click = [this] {
+        eng::Input::feedMousePosition({150, 130});
+        eng::Input::feedMouseButton(0, true);
+        eng::Input::feedMouseButton(0, false);
+        frames(2);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(other->pointerData(eng::detail::kMousePointerId), nullptr) << "the later one took it";
+
+    engine().scenes().UnloadSceneAsync("Second");
+    frames(2);
+    ASSERT_FALSE(engine().scenes().IsLoaded("Second"));
+    EXPECT_EQ(eng::EventSystem::current(), own);
+    click();
+    EXPECT_EQ(clicks, 2) << "the remaining event system delivers the pointer";
 }
 
 }  // namespace
