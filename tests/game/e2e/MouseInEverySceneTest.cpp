@@ -12,15 +12,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/SceneLoading.h"
-#include "game/player/UserControlPerson.h"
 #include "game/services/Settings.h"
-#include "game/world/Gate.h"
-#include "game/world/SceneIsland.h"
+#include "tests/game/e2e/GateWalk.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -105,14 +102,10 @@ void island(MouseInEverySceneTest& t) {
 
 void cave(MouseInEverySceneTest& t) {
     island(t);
-    eng::GameObject* gateObject = eng::GameObject::Find("Island_1/GateToCave");
-    ASSERT_NE(gateObject, nullptr);
-    Gate* gate = gateObject->GetComponent<Gate>();
-    ASSERT_NE(gate, nullptr);
-    eng::Collider* player =
-        UserControlPerson::instance()->gameObject()->GetComponentInChildren<eng::CapsuleCollider>();
-    ASSERT_NE(player, nullptr);
-    gate->OnTriggerEnter(player);
+    const test::GateWalk walk = test::gateWalk("Island_1/GateToCave");
+    ASSERT_NE(walk.gate, nullptr);
+    ASSERT_NE(walk.avatar, nullptr);
+    walk.gate->OnTriggerEnter(walk.avatar);
     ASSERT_TRUE(t.waitFor("Cave_Island_1_Tree"));
     t.frames(3);
     ASSERT_FALSE(t.isLoaded("Island_1"));
