@@ -24,6 +24,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
 #include "game/core/Balance.h"
@@ -541,7 +542,18 @@ bool StepFileRunner::expectDrawn(const ScriptedStep& step) {
         eng::Log::info("script line " + std::to_string(step.line) + ": expect drawn " + path + " " + note);
         return true;
     }
-    if (const std::string why = whyNotDrawn(*picture, *object); !why.empty()) {
+    // A see-through image is judged against the same frame drawn without it.
+    std::optional<eng::Picture> withoutIt;
+    if (eng::Graphic* image = seeThroughImage(*object)) {
+        image->setEnabled(false);
+        withoutIt = target().capture(note, error);
+        image->setEnabled(true);
+        if (!withoutIt) {
+            return fail(step, "expect drawn " + path + ": the frame without it: " + error);
+        }
+    }
+    if (const std::string why = whyNotDrawn(*picture, *object, withoutIt ? &*withoutIt : nullptr);
+        !why.empty()) {
         return fail(step, "expect drawn " + path + ": " + why);
     }
     return true;
