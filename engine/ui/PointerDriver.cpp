@@ -13,13 +13,22 @@
 namespace eng {
 
 namespace {
-// The scene's event system; null, said once per press, when the content has none.
+// The scene's event system; null, with an error logged, when the loaded content has none.
 EventSystem* eventSystemForPress() {
     EventSystem* es = EventSystem::current();
     if (!es) {
         Log::error(kNoEventSystem);
     }
     return es;
+}
+
+// One sample of a pointer at a screen point.
+bool pointerAt(Vector2 screen, int pointerId, PointerPhase phase) {
+    EventSystem* es = eventSystemForPress();
+    if (es) {
+        es->processPointer(pointerId, screen, phase);
+    }
+    return es != nullptr;
 }
 }  // namespace
 
@@ -68,30 +77,6 @@ UiAim aimAt(GameObject& object) {
     return aim;
 }
 
-bool pressAt(Vector2 screen, int pointerId) {
-    EventSystem* es = eventSystemForPress();
-    if (es) {
-        es->processPointer(pointerId, screen, PointerPhase::Down);
-    }
-    return es != nullptr;
-}
-
-bool releaseAt(Vector2 screen, int pointerId) {
-    EventSystem* es = eventSystemForPress();
-    if (es) {
-        es->processPointer(pointerId, screen, PointerPhase::Up);
-    }
-    return es != nullptr;
-}
-
-bool moveAt(Vector2 screen, int pointerId) {
-    EventSystem* es = eventSystemForPress();
-    if (es) {
-        es->processPointer(pointerId, screen, PointerPhase::Moved);
-    }
-    return es != nullptr;
-}
-
 bool tapAt(Vector2 screen, const GameObject* expected, int pointerId) {
     EventSystem* es = eventSystemForPress();
     if (!es) {
@@ -106,15 +91,15 @@ bool tapAt(Vector2 screen, const GameObject* expected, int pointerId) {
 }
 
 bool dragBetween(Vector2 from, Vector2 to, int steps, int pointerId) {
-    if (!pressAt(from, pointerId)) {
+    if (!pointerAt(from, pointerId, PointerPhase::Down)) {
         return false;
     }
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        moveAt(from + (to - from) * t, pointerId);
+        pointerAt(from + (to - from) * t, pointerId, PointerPhase::Moved);
     }
-    return releaseAt(to, pointerId);
+    return pointerAt(to, pointerId, PointerPhase::Up);
 }
 
 std::optional<std::string> readText(std::string_view path) {
