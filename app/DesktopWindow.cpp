@@ -49,7 +49,7 @@ public:
 
     void tap(eng::Vector2 point, int pointer) override {
         if (pointer != 0) {
-            ScriptTarget::tap(point, pointer);  // the window has one mouse; a second finger goes direct
+            ScriptTarget::tap(point, pointer);  // the window has one mouse; a second finger is a touch
             return;
         }
         window_.pushMouse(point, true);

@@ -48,30 +48,70 @@ PixelRect onScreen(const eng::Rect& r, const eng::Picture& screen) {
             std::min(screen.height(), static_cast<int>(std::floor(r.yMax())))};
 }
 
-// An image shows its colour over at least a quarter of a grid of points inside its rect (labels and
-// rims cover the rest).
-std::string imageCheck(const eng::Picture& screen, const eng::Graphic& image, const PixelRect& area) {
+// What a see-through image's colour leaves on a pixel, in the blend the UI draws with.
+Rgb blend(const eng::Color& colour, float alpha, Rgb behind) {
+    auto mix = [alpha](float top, int under) {
+        return static_cast<int>(std::lround(std::clamp(top, 0.0f, 1.0f) * 255 * alpha + under * (1 - alpha)));
+    };
+    return {mix(colour.r, behind.r), mix(colour.g, behind.g), mix(colour.b, behind.b)};
+}
+
+constexpr float kOpaque = 0.99f;
+// The least change in a channel (of 255) that counts as a see-through image showing on a pixel.
+constexpr int kSeeThroughDifference = 12;
+
+// An image shows over at least a quarter of a grid of points inside its rect (labels and rims cover
+// the rest): an opaque one its colour, a see-through one its colour blended over what the frame
+// without it shows there, counted only where that blend differs from it, so an image that is not
+// drawn (or drawn under something else) is told from one that is.
+std::string imageCheck(const eng::Picture& screen, const eng::Graphic& image, const PixelRect& area,
+                       const eng::Picture* withoutIt) {
     const eng::Color drawn = image.drawnColor();
-    if (drawn.a * image.effectiveAlpha() < 0.99f) {
-        return "";  // see-through images are not checked: what shows depends on what is under them
+    const float alpha = image.effectiveAlpha();  // its colour's alpha included
+    const bool opaque = alpha >= kOpaque;
+    if (!opaque && !withoutIt) {
+        return "it lets what is behind it show through, and there is no frame drawn without it to compare";
     }
     const Rgb want = rgbOf(drawn);
     constexpr int kGrid = 7;
     int matches = 0;
+    int visible = 0;  // points where a see-through image's blend differs from what is behind it
     Rgb seen;
+    Rgb expected = want;
     for (int i = 0; i < kGrid; ++i) {
         for (int j = 0; j < kGrid; ++j) {
             const int x = area.x0 + (area.x1 - area.x0) * (2 * i + 1) / (2 * kGrid);
             const int y = area.y0 + (area.y1 - area.y0) * (2 * j + 1) / (2 * kGrid);
             seen = pixel(screen, x, y);
-            matches += near(seen, want, 40) ? 1 : 0;
+            if (opaque) {
+                matches += near(seen, want, 40) ? 1 : 0;
+                continue;
+            }
+            const Rgb behind = pixel(*withoutIt, x, y);
+            expected = blend(drawn, alpha, behind);
+            if (near(expected, behind, kSeeThroughDifference)) {
+                continue;
+            }
+            ++visible;
+            matches += near(seen, expected, 40) && !near(seen, behind, kSeeThroughDifference) ? 1 : 0;
         }
     }
-    if (matches * 4 < kGrid * kGrid) {
+    if (matches * 4 >= kGrid * kGrid) {
+        return "";
+    }
+    if (opaque) {
         return "its colour " + describe(want) + " shows at " + std::to_string(matches) + " of " +
                std::to_string(kGrid * kGrid) + " points of its rect (one of them is " + describe(seen) + ")";
     }
-    return "";
+    const std::string colour = "its colour " + describe(want) + " at alpha " +
+                               std::to_string(static_cast<int>(std::lround(alpha * 100))) + "%";
+    if (visible * 4 < kGrid * kGrid) {
+        return colour + " would not show over what is behind it (it differs at " + std::to_string(visible) +
+               " of " + std::to_string(kGrid * kGrid) + " points of its rect)";
+    }
+    return colour + ", blended over what is behind it, shows at " + std::to_string(matches) + " of " +
+           std::to_string(kGrid * kGrid) + " points of its rect (one of them is " + describe(seen) +
+           ", expected " + describe(expected) + ")";
 }
 
 // A text has ink in its lines: pixels near its colour, but not most of them. Letters ink well under a
@@ -115,7 +155,19 @@ std::string textCheck(const eng::Picture& screen, const eng::Text& text, const e
 
 }  // namespace
 
-std::string whyNotDrawn(const eng::Picture& screen, const eng::GameObject& object) {
+eng::Graphic* seeThroughImage(const eng::GameObject& object) {
+    if (const auto* text = object.GetComponent<eng::Text>(); text && text->isActiveAndEnabled()) {
+        return nullptr;
+    }
+    auto* image = object.GetComponent<eng::Image>();
+    if (!image || !image->isActiveAndEnabled()) {
+        return nullptr;
+    }
+    return image->effectiveAlpha() < kOpaque ? image : nullptr;
+}
+
+std::string whyNotDrawn(const eng::Picture& screen, const eng::GameObject& object,
+                        const eng::Picture* withoutIt) {
     const eng::RectTransform* rect = eng::rectOf(&object);
     if (!rect) {
         return "it has no RectTransform";
@@ -129,7 +181,7 @@ std::string whyNotDrawn(const eng::Picture& screen, const eng::GameObject& objec
         return textCheck(screen, *text, r);
     }
     if (const auto* image = object.GetComponent<eng::Image>(); image && image->isActiveAndEnabled()) {
-        return imageCheck(screen, *image, area);
+        return imageCheck(screen, *image, area, withoutIt);
     }
     return "it has no enabled Image or Text";
 }

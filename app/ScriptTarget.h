@@ -7,9 +7,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/Picture.h"
 
-// Where a scripted playthrough's presses, keys and screenshots go. This base drives the UI and the
-// input layer directly, as a headless run needs; the window's target sends them through its event
-// queue instead, so a script proves the whole path a player's click takes.
+// Where a scripted playthrough's presses, keys and screenshots go. This base feeds the input layer as
+// a window's events would (the mouse for the first finger, touches for others), as a headless run
+// needs; the window's target sends them through its event queue instead. Either way a press takes the
+// whole path a player's click takes, into the scene's own event system.
 class ScriptTarget {
 public:
     virtual ~ScriptTarget() = default;

@@ -74,6 +74,7 @@ const Form kForms[] = {
     {"wait seconds", ScriptedStepKind::WaitSeconds, "S", 1},
     {"tap world", ScriptedStepKind::TapWorld, "PATH", 1},
     {"tap", ScriptedStepKind::Tap, "PATH", 1},
+    {"click", ScriptedStepKind::Click, "X Y", 2},
     {"hold key", ScriptedStepKind::HoldKey, "NAME", 1},
     {"release key", ScriptedStepKind::ReleaseKey, "NAME", 1},
     {"hold", ScriptedStepKind::Hold, "PATH", 1},
@@ -337,6 +338,16 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         }
+        case ScriptedStepKind::Click:
+            for (const std::string& word : a) {
+                double v = 0;
+                if (!readFinite(word, v) || v < 0) {
+                    error = "click needs window pixels, finite numbers from 0, not \"" + word + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
+            }
+            return true;
         case ScriptedStepKind::Move:
         case ScriptedStepKind::Place:
         case ScriptedStepKind::Spawn: {

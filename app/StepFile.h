@@ -64,6 +64,7 @@ enum class ScriptedStepKind {
     SkipQuest,
     ExpectWallet,
     Kill,
+    Click,
 };
 
 struct ScriptedStep {

@@ -23,6 +23,8 @@
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Text.h"
 #include "game/core/Balance.h"
@@ -43,6 +45,12 @@
 #include "game/world/WeatherUpdateer.h"
 
 namespace {
+
+bool onScreen(eng::Vector2 point) {
+    const eng::Device& device = eng::Engine::instance().device();
+    return point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(device.screenWidth()) &&
+           point.y < static_cast<float>(device.screenHeight());
+}
 
 // The pointer the script presses with; a player's first finger.
 constexpr int kPointer = 0;
@@ -101,6 +109,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return tap(step);
         case ScriptedStepKind::TapWorld:
             return tapWorld(step);
+        case ScriptedStepKind::Click:
+            return click(step);
         case ScriptedStepKind::Hold:
             return hold(step);
         case ScriptedStepKind::Release:
@@ -219,6 +229,14 @@ bool StepFileRunner::fail(const ScriptedStep& step, const std::string& why) {
     return false;
 }
 
+bool StepFileRunner::reachesUi(const ScriptedStep& step, const std::string& what) {
+    // Checked, never made: a scene whose content has no event system is one a player cannot click in.
+    if (eng::EventSystem::current()) {
+        return true;
+    }
+    return fail(step, what + ": " + eng::kNoEventSystem);
+}
+
 namespace {
 // Where a press on `path` lands, or why it cannot be pressed.
 std::optional<eng::Vector2> aimFor(const std::string& path, std::string& why) {
@@ -246,6 +264,9 @@ std::optional<eng::Vector2> aimFor(const std::string& path, std::string& why) {
 }  // namespace
 
 bool StepFileRunner::tap(const ScriptedStep& step) {
+    if (!reachesUi(step, "tap " + step.args[0])) {
+        return false;
+    }
     std::string why;
     const auto point = aimFor(step.args[0], why);
     if (!point) {
@@ -265,13 +286,29 @@ bool StepFileRunner::tapWorld(const ScriptedStep& step) {
         return fail(step, "tap world " + step.args[0] + ": there is no camera");
     }
     const eng::Vector3 screen = camera->WorldToScreenPoint(object->transform()->position());
-    const eng::Device& device = eng::Engine::instance().device();
-    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 ||
-        screen.x >= static_cast<float>(device.screenWidth()) ||
-        screen.y >= static_cast<float>(device.screenHeight())) {
+    if (screen.z <= 0 || !onScreen({screen.x, screen.y})) {
         return fail(step, "tap world " + step.args[0] + ": the object is not on the screen");
     }
+    if (!reachesUi(step, "tap world " + step.args[0])) {
+        return false;
+    }
     target().tap({screen.x, screen.y}, held_ ? kPointer + 1 : kPointer);
+    return true;
+}
+
+bool StepFileRunner::click(const ScriptedStep& step) {
+    const std::string what = "click " + step.args[0] + " " + step.args[1];
+    const eng::Vector2 point(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]));
+    if (!onScreen(point)) {
+        const eng::Device& device = eng::Engine::instance().device();
+        return fail(step, what + ": the point is off the screen (" + std::to_string(device.screenWidth()) +
+                              "x" + std::to_string(device.screenHeight()) + " pixels)");
+    }
+    if (!reachesUi(step, what)) {
+        return false;
+    }
+    // Where the mouse is, whatever lies there: no object is looked up.
+    target().tap(point, held_ ? kPointer + 1 : kPointer);
     return true;
 }
 
@@ -279,6 +316,9 @@ bool StepFileRunner::hold(const ScriptedStep& step) {
     if (held_) {
         return fail(step, "hold " + step.args[0] + ": " + held_->path + " is still held since line " +
                               std::to_string(held_->line));
+    }
+    if (!reachesUi(step, "hold " + step.args[0])) {
+        return false;
     }
     std::string why;
     const auto point = aimFor(step.args[0], why);
@@ -294,6 +334,9 @@ bool StepFileRunner::release(const ScriptedStep& step) {
     if (!held_) {
         return fail(step, "release: nothing is held");
     }
+    if (!reachesUi(step, "release")) {
+        return false;
+    }
     // Where the finger is, as a finger lifts; what moved there since is what gets the release.
     target().release(held_->point, kPointer);
     held_.reset();
@@ -303,6 +346,9 @@ bool StepFileRunner::release(const ScriptedStep& step) {
 bool StepFileRunner::move(const ScriptedStep& step) {
     if (!held_) {
         return fail(step, "move: nothing is held");
+    }
+    if (!reachesUi(step, "move")) {
+        return false;
     }
     held_->point += eng::Vector2(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]));
     target().move(held_->point, kPointer);
@@ -496,7 +542,18 @@ bool StepFileRunner::expectDrawn(const ScriptedStep& step) {
         eng::Log::info("script line " + std::to_string(step.line) + ": expect drawn " + path + " " + note);
         return true;
     }
-    if (const std::string why = whyNotDrawn(*picture, *object); !why.empty()) {
+    // A see-through image is judged against the same frame drawn without it.
+    std::optional<eng::Picture> withoutIt;
+    if (eng::Graphic* image = seeThroughImage(*object)) {
+        image->setEnabled(false);
+        withoutIt = target().capture(note, error);
+        image->setEnabled(true);
+        if (!withoutIt) {
+            return fail(step, "expect drawn " + path + ": the frame without it: " + error);
+        }
+    }
+    if (const std::string why = whyNotDrawn(*picture, *object, withoutIt ? &*withoutIt : nullptr);
+        !why.empty()) {
         return fail(step, "expect drawn " + path + ": " + why);
     }
     return true;

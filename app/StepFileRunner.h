@@ -39,6 +39,9 @@ private:
     bool run(const ScriptedStep& step);
     bool tap(const ScriptedStep& step);
     bool tapWorld(const ScriptedStep& step);
+    bool click(const ScriptedStep& step);
+    // False, failing the step, when no event system would take the press.
+    bool reachesUi(const ScriptedStep& step, const std::string& what);
     bool hold(const ScriptedStep& step);
     bool release(const ScriptedStep& step);
     bool move(const ScriptedStep& step);

@@ -1,8 +1,10 @@
 #include "engine/ui/PointerDriver.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -10,12 +12,25 @@
 
 namespace eng {
 
-EventSystem& ensureEventSystem() {
-    if (EventSystem* es = EventSystem::current()) {
-        return *es;
+namespace {
+// The scene's event system; null, with an error logged, when the loaded content has none.
+EventSystem* eventSystemForPress() {
+    EventSystem* es = EventSystem::current();
+    if (!es) {
+        Log::error(kNoEventSystem);
     }
-    return *GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    return es;
 }
+
+// One sample of a pointer at a screen point.
+bool pointerAt(Vector2 screen, int pointerId, PointerPhase phase) {
+    EventSystem* es = eventSystemForPress();
+    if (es) {
+        es->processPointer(pointerId, screen, phase);
+    }
+    return es != nullptr;
+}
+}  // namespace
 
 GameObject* findUiObject(std::string_view path) {
     if (GameObject* o = GameObject::Find(path)) {
@@ -53,7 +68,8 @@ UiAim aimAt(GameObject& object) {
     if (!aim.point) {
         return aim;
     }
-    const auto hits = ensureEventSystem().RaycastAll(*aim.point);
+    const EventSystem* es = EventSystem::current();
+    const auto hits = es ? es->RaycastAll(*aim.point) : std::vector<RaycastResult>{};
     if (!hits.empty()) {
         aim.topHit = hits.front().gameObject.get();
         aim.reaches = isWithin(aim.topHit, &object);
@@ -61,37 +77,29 @@ UiAim aimAt(GameObject& object) {
     return aim;
 }
 
-void pressAt(Vector2 screen, int pointerId) {
-    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Down);
-}
-
-void releaseAt(Vector2 screen, int pointerId) {
-    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Up);
-}
-
-void moveAt(Vector2 screen, int pointerId) {
-    ensureEventSystem().processPointer(pointerId, screen, PointerPhase::Moved);
-}
-
 bool tapAt(Vector2 screen, const GameObject* expected, int pointerId) {
-    EventSystem& es = ensureEventSystem();
-    const auto hits = es.RaycastAll(screen);
+    EventSystem* es = eventSystemForPress();
+    if (!es) {
+        return false;
+    }
+    const auto hits = es->RaycastAll(screen);
     const bool reached =
         expected ? !hits.empty() && isWithin(hits.front().gameObject.get(), expected) : !hits.empty();
-    es.processPointer(pointerId, screen, PointerPhase::Down);
-    es.processPointer(pointerId, screen, PointerPhase::Up);
+    es->processPointer(pointerId, screen, PointerPhase::Down);
+    es->processPointer(pointerId, screen, PointerPhase::Up);
     return reached;
 }
 
-void dragBetween(Vector2 from, Vector2 to, int steps, int pointerId) {
-    EventSystem& es = ensureEventSystem();
-    es.processPointer(pointerId, from, PointerPhase::Down);
+bool dragBetween(Vector2 from, Vector2 to, int steps, int pointerId) {
+    if (!pointerAt(from, pointerId, PointerPhase::Down)) {
+        return false;
+    }
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        moveAt(from + (to - from) * t, pointerId);
+        pointerAt(from + (to - from) * t, pointerId, PointerPhase::Moved);
     }
-    es.processPointer(pointerId, to, PointerPhase::Up);
+    return pointerAt(to, pointerId, PointerPhase::Up);
 }
 
 std::optional<std::string> readText(std::string_view path) {

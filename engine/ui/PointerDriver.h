@@ -11,11 +11,13 @@ namespace eng {
 class EventSystem;
 class GameObject;
 
-// Drives the UI as a player's finger would, through the event system; shared by the tests and the
-// app's scripted playthrough so both press the same way.
+// Finds and aims at UI objects for the tests and the app's scripted playthrough, and lets tests press
+// them through the scene's own event system. None of it makes an event system: a scene without one
+// takes no press, as it takes none of a player's.
 
-// The running event system, made on a new object when there is none.
-EventSystem& ensureEventSystem();
+// What a press says when the loaded scenes hold no enabled event system.
+inline constexpr const char* kNoEventSystem = "no event system: a player's click would reach nothing";
+
 // Like GameObject::Find, but inactive objects below an active root are found too (to read them or to
 // say why they cannot be pressed).
 GameObject* findUiObject(std::string_view path);
@@ -25,7 +27,7 @@ bool isWithin(const GameObject* object, const GameObject* ancestor);
 std::optional<Vector2> centreOf(const GameObject& object);
 
 // Where a press on an object lands: its centre after the canvases are laid out, and the top-most
-// raycast target there (null when nothing takes pointers at that point).
+// raycast target there (null when nothing takes pointers at that point, or there is no event system).
 struct UiAim {
     std::optional<Vector2> point;  // nothing when the object has no rect
     GameObject* topHit = nullptr;
@@ -34,14 +36,12 @@ struct UiAim {
 };
 UiAim aimAt(GameObject& object);
 
-void pressAt(Vector2 screen, int pointerId = 0);
-void releaseAt(Vector2 screen, int pointerId = 0);
-// The pressed pointer moves to a screen point (one step of a drag).
-void moveAt(Vector2 screen, int pointerId = 0);
+// Presses straight into the current event system (the app's script feeds the input layer instead);
+// false, with kNoEventSystem logged as an error, when there is none.
 // Pointer down and up at a screen point; true when the top-most hit there is `expected` or inside it.
 bool tapAt(Vector2 screen, const GameObject* expected = nullptr, int pointerId = 0);
-// Down at `from`, moves in steps to `to`, up there.
-void dragBetween(Vector2 from, Vector2 to, int steps = 5, int pointerId = 0);
+// Down at `from`, moves in steps to `to`, up there; false too when there is no event system.
+bool dragBetween(Vector2 from, Vector2 to, int steps = 5, int pointerId = 0);
 // The text of the Text at `path` (inactive objects included); nothing when there is none.
 std::optional<std::string> readText(std::string_view path);
 

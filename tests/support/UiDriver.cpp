@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -10,8 +12,27 @@
 
 namespace test {
 
+eng::EventSystem& addSyntheticEventSystem() {
+    if (eng::EventSystem* es = eng::EventSystem::current()) {
+        return *es;
+    }
+    return *eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
+}
+
+eng::EventSystem& eventSystem() {
+    if (eng::EventSystem* es = eng::EventSystem::current()) {
+        return *es;
+    }
+    ADD_FAILURE() << eng::kNoEventSystem;
+    throw std::runtime_error(eng::kNoEventSystem);
+}
+
 namespace {
 bool clickPath(std::string_view path) {
+    if (!eng::EventSystem::current()) {
+        ADD_FAILURE() << "click " << path << ": " << eng::kNoEventSystem;
+        return false;
+    }
     eng::GameObject* object = eng::findUiObject(path);
     if (!object) {
         ADD_FAILURE() << "no UI object at " << path;

@@ -18,6 +18,7 @@ using Manager = eng::CrossPlatformInputManager;
 class FloatingJoystickTest : public test::HeadlessTest {
 protected:
     void build(float scale) {
+        test::addSyntheticEventSystem();
         eng::GameObject* canvas =
             uitest::canvas(engine(), "Canvas", static_cast<int>(800 * scale), static_cast<int>(600 * scale));
         canvas->GetComponent<eng::Canvas>()->constantScaleFactor = scale;

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         canvas = uitest::canvas(engine());
-        test::eventSystem();
+        test::addSyntheticEventSystem();
         eng::GameObject* b =
             uitest::imageRect(canvas, "Button", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 60}, {100, 100}});
         button = b->AddComponent<eng::Button>();

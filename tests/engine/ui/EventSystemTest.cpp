@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputToUi.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -13,7 +17,14 @@
 namespace {
 
 using uitest::Placement;
-using UiEvents = test::HeadlessTest;
+class UiEvents : public test::HeadlessTest {
+protected:
+    // The scene these tests build takes pointers as content with an event system does.
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        test::addSyntheticEventSystem();
+    }
+};
 
 std::vector<std::string>& journal() {
     static std::vector<std::string> lines;
@@ -41,7 +52,9 @@ public:
         auto* g = GetComponent<eng::CanvasGroup>();
         return g ? g : gameObject()->AddComponent<eng::CanvasGroup>();
     }
-    void OnPointerClick(eng::PointerEventData&) override { journal().push_back(gameObject()->name() + ".click"); }
+    void OnPointerClick(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".click");
+    }
     int drags = 0;
 };
 ENGINE_REGISTER_COMPONENT(DragProbe, eng::Component)
@@ -58,8 +71,12 @@ ENGINE_REGISTER_COMPONENT(DropProbe, eng::Component)
 class HoverProbe : public eng::Component {
     ENGINE_COMPONENT(HoverProbe)
 public:
-    void OnPointerEnter(eng::PointerEventData&) override { journal().push_back(gameObject()->name() + ".enter"); }
-    void OnPointerExit(eng::PointerEventData&) override { journal().push_back(gameObject()->name() + ".exit"); }
+    void OnPointerEnter(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".enter");
+    }
+    void OnPointerExit(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".exit");
+    }
 };
 ENGINE_REGISTER_COMPONENT(HoverProbe, eng::Component)
 
@@ -77,8 +94,11 @@ protected:
         journal().clear();
         canvas = uitest::canvas(engine());
         // Two buttons overlapping around (400, 300); the later sibling draws on top.
-        below = button(canvas, "Below", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {-50, 0}}, belowClicks);
-        above = button(canvas, "Above", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {50, 0}}, aboveClicks);
+        below =
+            button(canvas, "Below", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {-50, 0}},
+                   belowClicks);
+        above = button(canvas, "Above",
+                       Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {50, 0}}, aboveClicks);
         frames(1);
     }
     eng::GameObject* canvas = nullptr;
@@ -109,7 +129,8 @@ TEST_F(UiClicks, AHigherSortingCanvasIsOnTopWhateverItsPlaceInTheScene) {
     // Made before the first canvas's objects in no sense that matters: it sorts higher.
     eng::GameObject* overlay = uitest::canvas(engine(), "Overlay", 800, 600, 5);
     int overlayClicks = 0;
-    button(overlay, "Front", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {}}, overlayClicks);
+    button(overlay, "Front", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {}},
+           overlayClicks);
     overlay->GetComponent<eng::Canvas>()->sortingOrder = 5;
     canvas->GetComponent<eng::Canvas>()->sortingOrder = 10;
     test::tapAt(overlap);
@@ -222,9 +243,11 @@ TEST_F(UiClicks, ListenersAddAndRemoveAsPairsAndIds) {
 TEST_F(UiEvents, DragAndDropBetweenTwoTargets) {
     journal().clear();
     eng::GameObject* canvas = uitest::canvas(engine());
-    eng::GameObject* slot = uitest::imageRect(canvas, "Slot", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {600, 300}});
+    eng::GameObject* slot =
+        uitest::imageRect(canvas, "Slot", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {600, 300}});
     slot->AddComponent<DropProbe>();
-    eng::GameObject* item = uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
+    eng::GameObject* item =
+        uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
     auto* drag = item->AddComponent<DragProbe>();
     frames(1);
 
@@ -250,7 +273,8 @@ TEST_F(UiEvents, DragAndDropBetweenTwoTargets) {
 TEST_F(UiEvents, ADragBeginsAtTheThresholdDistance) {
     journal().clear();
     eng::GameObject* canvas = uitest::canvas(engine());
-    eng::GameObject* item = uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
+    eng::GameObject* item =
+        uitest::imageRect(canvas, "Item", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 80}, {200, 300}});
     item->AddComponent<DragProbe>();
     frames(1);
     eng::EventSystem& es = test::eventSystem();
@@ -298,7 +322,8 @@ TEST_F(UiEvents, AToggleGroupKeepsASingleSelection) {
         auto* t = o->AddComponent<eng::Toggle>();
         t->SetIsOnWithoutNotify(i == 0);
         t->setGroup(group);
-        t->onValueChanged.AddListener([&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&changes, name](bool on) { changes.push_back(name + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     frames(1);
@@ -323,6 +348,40 @@ TEST_F(UiEvents, AToggleGroupKeepsASingleSelection) {
     test::clickToggle("Canvas/Tab2");
     EXPECT_EQ(onStates(), "000");
     EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+// Two scenes loaded at once, each with its own event system (a region's and an interface scene's):
+// the one enabled last takes the mouse, and when its scene goes the other takes it again. The clicks
+// come through the input layer's mouse feed, as a window's do.
+using UiTwoEventSystems = test::HeadlessTest;
+TEST_F(UiTwoEventSystems, TheLastEnabledTakesTheMouseAndTheOtherTakesOverWhenItsSceneUnloads) {
+    eng::Scene* first = engine().scenes().CreateScene("First");
+    engine().scenes().SetActiveScene(first);
+    eng::GameObject* canvas = uitest::canvas(engine());
+    int clicks = 0;
+    button(canvas, "Button", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 60}, {100, 100}}, clicks);
+    auto* own = eng::GameObject::Create("EventSystem", first)->AddComponent<eng::EventSystem>();
+    eng::Scene* second = engine().scenes().CreateScene("Second");
+    auto* other = eng::GameObject::Create("EventSystem", second)->AddComponent<eng::EventSystem>();
+    frames(1);
+    EXPECT_EQ(eng::EventSystem::current(), other);
+
+    auto click = [this] {
+        eng::Input::feedMousePosition({150, 130});
+        eng::Input::feedMouseButton(0, true);
+        eng::Input::feedMouseButton(0, false);
+        frames(2);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(other->pointerData(eng::detail::kMousePointerId), nullptr) << "the later one took it";
+
+    engine().scenes().UnloadSceneAsync("Second");
+    frames(2);
+    ASSERT_FALSE(engine().scenes().IsLoaded("Second"));
+    EXPECT_EQ(eng::EventSystem::current(), own);
+    click();
+    EXPECT_EQ(clicks, 2) << "the remaining event system delivers the pointer";
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ class UiRecyclingList : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
+        test::addSyntheticEventSystem();
         eng::GameObject* canvas = uitest::canvas(engine());
-        eng::GameObject* view = uitest::imageRect(canvas, "List", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 300}, {100, 100}});
+        eng::GameObject* view =
+            uitest::imageRect(canvas, "List", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 300}, {100, 100}});
         scroll = view->AddComponent<eng::ScrollRect>();
         scroll->horizontal = false;
         scroll->movementType = eng::MovementType::Clamped;

@@ -156,6 +156,7 @@ protected:
         content_.write("prefabs/ui/Choice.xml", kChoice);
         content_.write("prefabs/ui/ChoiceItem.xml", kChoiceItem);
         test::HeadlessTest::SetUp();
+        test::addSyntheticEventSystem();
     }
     test::TempDir content_;
 };
@@ -192,7 +193,8 @@ TEST_F(UiTemplates, AWidgetTemplateLoadsLaysOutAndClicks) {
     // A call written without an argument gets the toggle's new state.
     EXPECT_TRUE(test::clickToggle(at + "/Sound"));
     EXPECT_TRUE(test::clickToggle(at + "/Sound"));
-    EXPECT_EQ(panel->findChild("Sound")->GetComponent<UiCallProbe>()->flags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(panel->findChild("Sound")->GetComponent<UiCallProbe>()->flags,
+              (std::vector<bool>{true, false}));
 }
 
 // Clicked, the dropdown lists its options with the chosen one on; clicking another chooses it,
@@ -243,9 +245,10 @@ class UiBrokenTemplates : public UiTemplates, public ::testing::WithParamInterfa
 
 TEST_P(UiBrokenTemplates, FailToLoadWithFileAndLine) {
     const BrokenTemplate& c = GetParam();
-    content_.write("prefabs/ui/Broken.xml",
-                   std::string("<template>\n  <object name=\"Broken\"><component type=\"RectTransform\"/>\n    ") +
-                       c.component + "\n  </object>\n</template>\n");
+    content_.write(
+        "prefabs/ui/Broken.xml",
+        std::string("<template>\n  <object name=\"Broken\"><component type=\"RectTransform\"/>\n    ") +
+            c.component + "\n  </object>\n</template>\n");
     eng::GameObject* canvas = uitest::canvas(engine());
     EXPECT_EQ(eng::Instantiate("prefabs/ui/Broken", canvas->transform()), nullptr) << c.what;
     EXPECT_TRUE(log.contains("prefabs/ui/Broken.xml:3:")) << c.what;
@@ -257,17 +260,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UiBrokenTemplates,
     ::testing::Values(
         BrokenTemplate{"unknown widget", R"(<component type="Buton"/>)", "unknown component \"Buton\""},
-        BrokenTemplate{"unknown field", R"(<component type="Image"><field name="colour" value="#FFFFFFFF"/></component>)",
+        BrokenTemplate{"unknown field",
+                       R"(<component type="Image"><field name="colour" value="#FFFFFFFF"/></component>)",
                        "unknown field \"colour\" of component Image"},
-        BrokenTemplate{"unknown enumeration member",
-                       R"(<component type="GridLayoutGroup"><field name="startCorner" value="Top"/></component>)",
-                       "unknown enumeration member \"Top\""},
-        BrokenTemplate{"call to a missing method",
-                       R"(<component type="Button"><field name="onClick"><call component="UiCallProbe" method="Nope"/></field></component>)",
-                       "unknown method \"Nope\""},
-        BrokenTemplate{"call target outside the template",
-                       R"(<component type="Button"><field name="onClick"><call target="Elsewhere" component="UiCallProbe" method="Use"/></field></component>)",
-                       "call target \"Elsewhere\" does not resolve"}));
+        BrokenTemplate{
+            "unknown enumeration member",
+            R"(<component type="GridLayoutGroup"><field name="startCorner" value="Top"/></component>)",
+            "unknown enumeration member \"Top\""},
+        BrokenTemplate{
+            "call to a missing method",
+            R"(<component type="Button"><field name="onClick"><call component="UiCallProbe" method="Nope"/></field></component>)",
+            "unknown method \"Nope\""},
+        BrokenTemplate{
+            "call target outside the template",
+            R"(<component type="Button"><field name="onClick"><call target="Elsewhere" component="UiCallProbe" method="Use"/></field></component>)",
+            "call target \"Elsewhere\" does not resolve"}));
 
 // A picture that is not a PNG, and a border file that makes no sense, are named in the log; the
 // first is a sprite without a size, the second a sprite without a border.

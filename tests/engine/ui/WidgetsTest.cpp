@@ -16,15 +16,24 @@
 namespace {
 
 using uitest::Placement;
-using UiWidgets = test::HeadlessTest;
+class UiWidgets : public test::HeadlessTest {
+protected:
+    // The scene these tests build takes pointers as content with an event system does.
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        test::addSyntheticEventSystem();
+    }
+};
 
 // A 200-wide slider track at x 100..300; its fill stretches from the left, its handle sits at the value.
 TEST_F(UiWidgets, SliderFollowsThePointerInWholeStepsWithinItsRange) {
     eng::GameObject* canvas = uitest::canvas(engine());
-    eng::GameObject* track = uitest::imageRect(canvas, "Volume", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 20}, {100, 100}});
+    eng::GameObject* track =
+        uitest::imageRect(canvas, "Volume", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 20}, {100, 100}});
     auto* slider = track->AddComponent<eng::Slider>();
     slider->fillRect = eng::rectOf(uitest::rect(track, "Fill", uitest::kStretch));
-    slider->handleRect = eng::rectOf(uitest::rect(track, "Handle", Placement{{0, 0}, {0, 1}, {0.5f, 0.5f}, {10, 0}, {}}));
+    slider->handleRect =
+        eng::rectOf(uitest::rect(track, "Handle", Placement{{0, 0}, {0, 1}, {0.5f, 0.5f}, {10, 0}, {}}));
     slider->setMaxValue(10);
     slider->setWholeNumbers(true);
     std::vector<float> seen;
@@ -74,11 +83,14 @@ TEST_F(UiWidgets, AnEventTriggerCallsOnPressAndOnRelease) {
 // A scroll view three times as tall as its view, with a vertical scrollbar: each follows the other.
 TEST_F(UiWidgets, ScrollViewAndScrollbarFollowEachOther) {
     eng::GameObject* canvas = uitest::canvas(engine());
-    eng::GameObject* view = uitest::imageRect(canvas, "View", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 300}, {100, 100}});
+    eng::GameObject* view =
+        uitest::imageRect(canvas, "View", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 300}, {100, 100}});
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
-    scroll->content = eng::rectOf(uitest::rect(view, "Content", Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, 900}, {}}));
-    eng::GameObject* bar = uitest::imageRect(canvas, "Bar", Placement{{0, 0}, {0, 0}, {0, 0}, {20, 300}, {300, 100}});
+    scroll->content =
+        eng::rectOf(uitest::rect(view, "Content", Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, 900}, {}}));
+    eng::GameObject* bar =
+        uitest::imageRect(canvas, "Bar", Placement{{0, 0}, {0, 0}, {0, 0}, {20, 300}, {300, 100}});
     auto* scrollbar = bar->AddComponent<eng::Scrollbar>();
     scrollbar->direction = eng::SliderDirection::BottomToTop;
     scrollbar->handleRect = eng::rectOf(uitest::imageRect(bar, "Handle", uitest::kStretch));
@@ -105,7 +117,8 @@ protected:
     void SetUp() override {
         UiWidgets::SetUp();
         eng::GameObject* canvas = uitest::canvas(engine());
-        eng::GameObject* box = uitest::imageRect(canvas, "Name", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 40}, {100, 100}});
+        eng::GameObject* box =
+            uitest::imageRect(canvas, "Name", Placement{{0, 0}, {0, 0}, {0, 0}, {200, 40}, {100, 100}});
         field = box->AddComponent<eng::InputField>();
         label = uitest::rect(box, "Text", uitest::kStretch)->AddComponent<eng::Text>();
         label->raycastTarget = false;
@@ -148,7 +161,9 @@ TEST_F(UiInput, TypedTextIsFilteredByContentTypeAndLimitedInCharacters) {
     EXPECT_EQ(field->text(), "\xC3\xA9\xC3\xA0\xC3\xBC");
     EXPECT_EQ(label->text(), "***");
     // Broken bytes are dropped, not kept.
-    field->setText("a\xFF" "b");
+    field->setText(
+        "a\xFF"
+        "b");
     EXPECT_EQ(field->text(), "ab");
 }
 

@@ -38,6 +38,7 @@ protected:
         MApplication::instance();  // made at start-up, as the logo scene does
         DevToDevAnalytics::SetOutlet(analytics);
         MyNetworkTime::useForTests(plat::DateTime(2026, 12, 18, 12, 0, 0, 0, plat::DateTimeKind::Local));
+        test::addSyntheticEventSystem();
         canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
         ASSERT_NE(eng::Instantiate("prefabs/sounds/MenuSound"), nullptr);
         ASSERT_NE(eng::Instantiate("prefabs/sounds/ClickSound"), nullptr);

@@ -175,6 +175,7 @@ protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
         MApplication::instance();  // made at start-up, as the logo scene does
+        test::addSyntheticEventSystem();
         canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
         SettingsFlowSeams::instance().reloadExtraScenes = [this] { ++extraSceneReloads; };
         Localization::instance().SetLanguage("KO", false);

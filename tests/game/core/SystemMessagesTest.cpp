@@ -21,6 +21,7 @@ class SystemMessagesTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         test::HeadlessTest::SetUp();
+        test::addSyntheticEventSystem();
         canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
     }
     eng::GameObject* place(const char* templatePath) {

@@ -23,6 +23,7 @@
 #include "game/services/Settings.h"
 #include "game/world/Gate.h"
 #include "game/world/SceneIsland.h"
+#include "tests/game/e2e/GateWalk.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/NewGameFixture.h"
 #include "tests/support/UiDriver.h"
@@ -107,13 +108,11 @@ TEST_F(SceneFlowTest, DeathShowsTheDeathWindowAndTheBedAnswerRevivesAtTheSpawnPo
 TEST_F(SceneFlowTest, AGateTakesThePlayerToTheCaveAndASecondRequestWhileItRunsIsIgnored) {
     startNewGame();
     loaded.clear();
-    eng::GameObject* gateObject = eng::GameObject::Find("Island_1/GateToCave");
-    ASSERT_NE(gateObject, nullptr);
-    Gate* gate = gateObject->GetComponent<Gate>();
-    ASSERT_NE(gate, nullptr);
-    eng::Collider* player =
-        UserControlPerson::instance()->gameObject()->GetComponentInChildren<eng::CapsuleCollider>();
-    ASSERT_NE(player, nullptr);
+    const test::GateWalk walk = test::gateWalk("Island_1/GateToCave");
+    ASSERT_NE(walk.gate, nullptr);
+    ASSERT_NE(walk.avatar, nullptr);
+    Gate* gate = walk.gate;
+    eng::Collider* player = walk.avatar;
     gate->OnTriggerEnter(player);
     ASSERT_TRUE(SceneLoading::instance()->IsLoading);
     // The player walks back into the zone while the cave loads.

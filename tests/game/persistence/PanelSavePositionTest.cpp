@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         RegionTest::SetUp();
         engine().device().setScreenSize(1280, 720);
+        test::addSyntheticEventSystem();
         eng::GameObject* hud = eng::GameObject::Create("Canvas");
         hud->AddComponent<eng::Canvas>();
         eng::GameObject* made = eng::Instantiate("prefabs/ui/PanelSavePosition");

@@ -43,7 +43,7 @@ protected:
         PlayerTest::SetUp();
         engine().scenes().CreateScene("UI_Controller");
         engine().device().setScreenSize(1280, 720);
-        test::eventSystem();
+        test::addSyntheticEventSystem();
         eng::GameObject* hud = eng::GameObject::Create("HUD");
         hud->AddComponent<eng::RectTransform>();
         hud->AddComponent<eng::Canvas>();

@@ -6,8 +6,8 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -33,6 +33,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine().scenes().CreateScene("UI_Controller");
+        test::addSyntheticEventSystem();
         engine().device().setScreenSize(1280, 720);
         eng::GameObject* hud = eng::GameObject::Create("Canvas");
         hud->AddComponent<eng::Canvas>();
@@ -45,7 +46,9 @@ protected:
         MyPlayer::instance().inMenu(false);
     }
 
-    eng::Vector2 at(eng::Component* widget) { return widget->GetComponent<eng::RectTransform>()->anchoredPosition(); }
+    eng::Vector2 at(eng::Component* widget) {
+        return widget->GetComponent<eng::RectTransform>()->anchoredPosition();
+    }
 
     void expectResetState() {
         EXPECT_EQ(panel->GraveImage->color.a, 0);

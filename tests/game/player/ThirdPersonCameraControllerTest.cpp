@@ -40,7 +40,7 @@ protected:
         MyPlayer::instance().inMenu(false);
         engine().scenes().CreateScene("Island");
         engine().device().setScreenSize(1000, 500);
-        test::eventSystem();
+        test::addSyntheticEventSystem();
 
         eng::GameObject* hud = eng::GameObject::Create("HUD");
         hud->AddComponent<eng::RectTransform>();

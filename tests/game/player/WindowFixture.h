@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "tests/game/player/PlayerFixture.h"
+#include "tests/support/UiDriver.h"
 
 namespace test {
 
@@ -33,6 +34,7 @@ protected:
     void placeWindow(const std::string& templatePath, const std::string& name, const std::string& scene) {
         engine().scenes().CreateScene(scene);
         engine().device().setScreenSize(1280, 720);
+        addSyntheticEventSystem();
         eng::GameObject* canvas = eng::GameObject::Create("Canvas");
         canvas->AddComponent<eng::Canvas>();
         eng::GameObject* made = eng::Instantiate(templatePath);

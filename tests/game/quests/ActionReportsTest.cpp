@@ -336,6 +336,7 @@ TEST_F(ActionReportsTest, ASourceGivenByReferenceIsCopiedAndSourcesNest) {
 // The HUD's named buttons, pressed on the shipped status HUD.
 TEST_F(ActionReportsTest, PressingANamedHudButtonReportsItByItsObjectsName) {
     engine().device().setScreenSize(1280, 720);
+    test::addSyntheticEventSystem();
     eng::GameObject* canvas = eng::GameObject::Create("HUD");
     canvas->AddComponent<eng::Canvas>();
     eng::GameObject* hud = eng::Instantiate("prefabs/ui/HudStatus", canvas->transform());

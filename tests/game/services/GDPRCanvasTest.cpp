@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine().scenes().CreateScene("Logo");
+        test::addSyntheticEventSystem();
         engine().device().setScreenSize(1280, 720);
         engine().device().setUrlOpenerForTests([this](const std::string& url) {
             opened.push_back(url);
@@ -173,12 +174,14 @@ TEST_F(GDPRCanvasTest, AnAfterCloseActionThatOpensTheScreenAgainGetsAFreshOne) {
 TEST_F(GDPRCanvasTest, TheLinksOpenTheScreensAddresses) {
     startUp();
     ASSERT_TRUE(test::clickButton("GDPRCanvas(Clone)/PanelPrivacy/BtnPrivacy"));
-    auto* links = eng::GameObject::Find("GDPRCanvas(Clone)/PanelPrivacy/Text")->GetComponent<eng::TextLinks>();
+    auto* links =
+        eng::GameObject::Find("GDPRCanvas(Clone)/PanelPrivacy/Text")->GetComponent<eng::TextLinks>();
     ASSERT_NE(links, nullptr);
     links->onLinkClicked.Invoke("terms");
     links->onLinkClicked.Invoke("anything");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://island.example/privacy", "https://island.example/terms",
-                                                "https://island.example/terms"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://island.example/privacy", "https://island.example/terms",
+                                        "https://island.example/terms"}));
     EXPECT_TRUE(Settings::Check("DE"));
     EXPECT_FALSE(Settings::Check("de"));
     EXPECT_FALSE(Settings::Check("GB"));

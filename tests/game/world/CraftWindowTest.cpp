@@ -150,6 +150,7 @@ protected:
         }
         test::PlayerTest::SetUp();
         MApplication::instance();
+        test::addSyntheticEventSystem();
         eng::GameObject* canvas = uitest::canvas(engine(), "Canvas", 1280, 720);
         eng::GameObject* made = eng::Instantiate("prefabs/ui/PanelOption", canvas->transform());
         ASSERT_NE(made, nullptr);

@@ -62,7 +62,7 @@ protected:
         PlayerTest::SetUp();
         engine().scenes().CreateScene("Island_1");
         engine().device().setScreenSize(1280, 720);
-        test::eventSystem();
+        test::addSyntheticEventSystem();
         eng::GameObject* hud = eng::GameObject::Create("HUD");
         hud->AddComponent<eng::RectTransform>();
         hud->AddComponent<eng::Canvas>();
