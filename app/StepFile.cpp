@@ -75,6 +75,7 @@ const Form kForms[] = {
     {"tap world", ScriptedStepKind::TapWorld, "PATH", 1},
     {"tap", ScriptedStepKind::Tap, "PATH", 1},
     {"click", ScriptedStepKind::Click, "X Y", 2},
+    {"press", ScriptedStepKind::Press, "X Y", 2},
     {"hold key", ScriptedStepKind::HoldKey, "NAME", 1},
     {"release key", ScriptedStepKind::ReleaseKey, "NAME", 1},
     {"hold", ScriptedStepKind::Hold, "PATH", 1},
@@ -339,10 +340,12 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         }
         case ScriptedStepKind::Click:
+        case ScriptedStepKind::Press:
             for (const std::string& word : a) {
                 double v = 0;
                 if (!readFinite(word, v) || v < 0) {
-                    error = "click needs window pixels, finite numbers from 0, not \"" + word + "\"";
+                    error = std::string(step.kind == ScriptedStepKind::Click ? "click" : "press") +
+                            " needs window pixels, finite numbers from 0, not \"" + word + "\"";
                     return false;
                 }
                 step.numbers.push_back(v);

@@ -65,6 +65,7 @@ enum class ScriptedStepKind {
     ExpectWallet,
     Kill,
     Click,
+    Press,
 };
 
 struct ScriptedStep {

@@ -111,6 +111,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return tapWorld(step);
         case ScriptedStepKind::Click:
             return click(step);
+        case ScriptedStepKind::Press:
+            return press(step);
         case ScriptedStepKind::Hold:
             return hold(step);
         case ScriptedStepKind::Release:
@@ -296,19 +298,41 @@ bool StepFileRunner::tapWorld(const ScriptedStep& step) {
     return true;
 }
 
-bool StepFileRunner::click(const ScriptedStep& step) {
-    const std::string what = "click " + step.args[0] + " " + step.args[1];
+std::optional<eng::Vector2> StepFileRunner::rawPoint(const ScriptedStep& step, const std::string& what) {
     const eng::Vector2 point(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]));
     if (!onScreen(point)) {
         const eng::Device& device = eng::Engine::instance().device();
-        return fail(step, what + ": the point is off the screen (" + std::to_string(device.screenWidth()) +
-                              "x" + std::to_string(device.screenHeight()) + " pixels)");
+        fail(step, what + ": the point is off the screen (" + std::to_string(device.screenWidth()) + "x" +
+                       std::to_string(device.screenHeight()) + " pixels)");
+        return std::nullopt;
     }
     if (!reachesUi(step, what)) {
+        return std::nullopt;
+    }
+    return point;
+}
+
+bool StepFileRunner::click(const ScriptedStep& step) {
+    const auto point = rawPoint(step, "click " + step.args[0] + " " + step.args[1]);
+    if (!point) {
         return false;
     }
     // Where the mouse is, whatever lies there: no object is looked up.
-    target().tap(point, held_ ? kPointer + 1 : kPointer);
+    target().tap(*point, held_ ? kPointer + 1 : kPointer);
+    return true;
+}
+
+bool StepFileRunner::press(const ScriptedStep& step) {
+    const std::string what = "press " + step.args[0] + " " + step.args[1];
+    if (held_) {
+        return fail(step, what + ": " + held_->path + " is still held since line " + std::to_string(held_->line));
+    }
+    const auto point = rawPoint(step, what);
+    if (!point) {
+        return false;
+    }
+    target().press(*point, kPointer);
+    held_ = Held{*point, step.args[0] + " " + step.args[1], step.line};
     return true;
 }
 

@@ -40,6 +40,9 @@ private:
     bool tap(const ScriptedStep& step);
     bool tapWorld(const ScriptedStep& step);
     bool click(const ScriptedStep& step);
+    bool press(const ScriptedStep& step);
+    // The window pixel a raw step names, or none when it is off the screen or no event system runs.
+    std::optional<eng::Vector2> rawPoint(const ScriptedStep& step, const std::string& what);
     // False, failing the step, when no event system would take the press.
     bool reachesUi(const ScriptedStep& step, const std::string& what);
     bool hold(const ScriptedStep& step);
