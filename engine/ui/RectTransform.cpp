@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/MathFields.h"
 #include "engine/core/Transform.h"
@@ -139,11 +142,47 @@ Rect RectTransform::rect() const {
         // A root canvas is the screen in canvas units, whatever its fields say.
         const float scale = c->scaleFactor();
         const Vector2 screen = c->screenSize();
-        return {-pivot_.x * screen.x / scale, -pivot_.y * screen.y / scale, screen.x / scale, screen.y / scale};
+        return {-pivot_.x * screen.x / scale, -pivot_.y * screen.y / scale, screen.x / scale,
+                screen.y / scale};
     }
     const float w = parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     const float h = parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+namespace {
+
+// The turn about z of a local rotation (its twist about z: a tilt about x or y is no turn on the
+// screen), as the angle's cosine and sine; false for no turn.
+bool turnOf(const Quaternion& q, float& cosine, float& sine) {
+    const float n = q.z * q.z + q.w * q.w;
+    if (q.z == 0 || !(n > 0) || !std::isfinite(n)) {
+        return false;
+    }
+    cosine = (q.w * q.w - q.z * q.z) / n;
+    sine = 2 * q.w * q.z / n;
+    return true;
+}
+
+}  // namespace
+
+Vector2 RectTransform::PivotFrame::toScreen(Vector2 local) const {
+    if (!turned) {
+        return {origin.x + local.x * scale.x, origin.y + local.y * scale.y};
+    }
+    return origin + axisX * local.x + axisY * local.y;
+}
+
+Vector2 RectTransform::PivotFrame::toLocal(Vector2 d) const {
+    auto safe = [](float v, float by) { return by == 0 ? 0.0f : v / by; };
+    if (!turned) {
+        return {safe(d.x, scale.x), safe(d.y, scale.y)};
+    }
+    const float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    if (det == 0 || !std::isfinite(det)) {
+        return {};
+    }
+    return {(d.x * axisY.y - d.y * axisY.x) / det, (axisX.x * d.y - axisX.y * d.x) / det};
 }
 
 RectTransform::PivotFrame RectTransform::worldFrame() const {
@@ -151,7 +190,8 @@ RectTransform::PivotFrame RectTransform::worldFrame() const {
     const Vector2 ownScale{s.x, s.y};
     const RectTransform* parent = parentRect();
     if (!parent) {
-        // A root canvas covers the screen; its scale factor maps its units to pixels.
+        // A root canvas covers the screen; its scale factor maps its units to pixels. A root's own
+        // turn is not the screen's (a world canvas faces the camera in 3-D).
         if (const Canvas* c = screenCanvas()) {
             const Vector2 screen = c->screenSize();
             return {{screen.x * pivot_.x, screen.y * pivot_.y}, Vector2{c->scaleFactor(), c->scaleFactor()}};
@@ -162,9 +202,22 @@ RectTransform::PivotFrame RectTransform::worldFrame() const {
     const Rect pr = parent->rect();
     const Vector2 anchorRef{pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
                             pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
-    const Vector2 local = anchorRef + anchoredPosition_;
-    return {{pf.origin.x + local.x * pf.scale.x, pf.origin.y + local.y * pf.scale.y},
-            {pf.scale.x * ownScale.x, pf.scale.y * ownScale.y}};
+    PivotFrame f;
+    f.origin = pf.toScreen(anchorRef + anchoredPosition_);
+    f.scale = {pf.scale.x * ownScale.x, pf.scale.y * ownScale.y};
+    float cosine = 1, sine = 0;
+    const bool turns = turnOf(transform()->localRotation(), cosine, sine);
+    if (!turns && !pf.turned) {
+        return f;
+    }
+    // The parent's axes (its scale alone when it is not turned), turned by this rect's own turn and
+    // scaled by its own scale.
+    const Vector2 px = pf.turned ? pf.axisX : Vector2{pf.scale.x, 0};
+    const Vector2 py = pf.turned ? pf.axisY : Vector2{0, pf.scale.y};
+    f.turned = true;
+    f.axisX = (px * cosine + py * sine) * ownScale.x;
+    f.axisY = (py * cosine - px * sine) * ownScale.y;
+    return f;
 }
 
 Vector2 RectTransform::worldScale() const {
@@ -174,14 +227,19 @@ Vector2 RectTransform::worldScale() const {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const PivotFrame f = worldFrame();
     const Rect r = rect();
-    auto at = [&](float x, float y) { return Vector3{f.origin.x + x * f.scale.x, f.origin.y + y * f.scale.y, 0}; };
+    auto at = [&](float x, float y) {
+        const Vector2 p = f.toScreen({x, y});
+        return Vector3{p.x, p.y, 0};
+    };
     return {at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()), at(r.xMax(), r.yMin())};
 }
 
 Rect RectTransform::worldRect() const {
     const auto c = GetWorldCorners();
-    return Rect::minMaxRect(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
-                            std::max(c[0].y, c[2].y));
+    // Unturned, the opposite corners bound the rect; turned, all four are needed.
+    return Rect::minMaxRect(
+        std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+        std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
 }
 
 Vector2 RectTransform::position() const {
@@ -191,15 +249,13 @@ Vector2 RectTransform::position() const {
 void RectTransform::setPosition(Vector2 screen) {
     const Vector2 now = position();
     const RectTransform* parent = parentRect();
-    const Vector2 scale = parent ? parent->worldScale() : Vector2{1, 1};
-    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
-    setAnchoredPosition(anchoredPosition_ + Vector2{safe(screen.x - now.x, scale.x), safe(screen.y - now.y, scale.y)});
+    const PivotFrame pf = parent ? parent->worldFrame() : PivotFrame{};
+    setAnchoredPosition(anchoredPosition_ + pf.toLocal(screen - now));
 }
 
 Vector2 RectTransform::screenToLocal(Vector2 screen) const {
     const PivotFrame f = worldFrame();
-    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
-    return {safe(screen.x - f.origin.x, f.scale.x), safe(screen.y - f.origin.y, f.scale.y)};
+    return f.toLocal(screen - f.origin);
 }
 
 bool RectTransform::containsScreenPoint(Vector2 screen) const {

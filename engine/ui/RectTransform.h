@@ -28,7 +28,8 @@ struct LayoutParts {
 // The rectangle of a UI object, relative to its parent's rectangle: anchors (fractions of the parent's
 // rect), a pivot (a fraction of its own), the size beyond the anchors' span and the pivot's offset from
 // the anchors. It sits beside the object's Transform, which every object has; a template places it as a
-// component. Of the Transform it uses the local scale (x, y). World space is the screen in pixels,
+// component. Of the Transform it uses the local scale (x, y) and, below the root rect, the turn about z:
+// a turned rect turns about its pivot, and its children with it. World space is the screen in pixels,
 // origin at the bottom-left, y up.
 class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform)
@@ -54,15 +55,18 @@ public:
 
     // In its own space: the origin at the pivot.
     Rect rect() const;
-    // Lower-left, upper-left, upper-right, lower-right, in screen pixels.
+    // Lower-left, upper-left, upper-right, lower-right, in screen pixels (turned with the rect).
     std::array<Vector3, 4> GetWorldCorners() const;
+    // The screen-aligned bounds of the corners.
     Rect worldRect() const;
     // The pivot in screen pixels; setting it moves the anchored position.
     Vector2 position() const;
     void setPosition(Vector2 screen);
-    // Pixels per unit of this rect's space (canvas scale times the local scales above it).
+    // Pixels per unit of this rect's space (canvas scale times the local scales above it), whatever
+    // the turns.
     Vector2 worldScale() const;
-    // A point in screen pixels in this rect's own space (origin at the pivot).
+    // A point in screen pixels in this rect's own space (origin at the pivot), turned back as the
+    // rect is turned: a turned button is hit where it is drawn.
     Vector2 screenToLocal(Vector2 screen) const;
     bool containsScreenPoint(Vector2 screen) const;
 
@@ -82,6 +86,15 @@ private:
     struct PivotFrame {
         Vector2 origin;  // the pivot in screen pixels
         Vector2 scale{1, 1};
+        // When turned: screen pixels per unit along the rect's own x and y (turns and scales
+        // together). Unturned frames keep to `scale` alone, as they always drew.
+        bool turned = false;
+        Vector2 axisX{1, 0};
+        Vector2 axisY{0, 1};
+
+        Vector2 toScreen(Vector2 local) const;
+        // The local offset of a screen offset; 0 on an axis scaled to nothing.
+        Vector2 toLocal(Vector2 screenOffset) const;
     };
     PivotFrame worldFrame() const;
     void changed();

@@ -508,6 +508,12 @@ private:
         const Vector2 down = r.height != 0 ? frame.up / -r.height : Vector2{0, -scale.y};
         const Vector2 topLeft = frame.origin + frame.up;
         const float pixelsPerUnit = std::hypot(down.x, down.y);
+        // A turned text (its rect or one above it turned about z): unit screen steps along its lines
+        // and up its glyphs.
+        const bool turned = frame.right.y != 0 || frame.up.x != 0;
+        const float acrossLength = std::hypot(across.x, across.y);
+        const Vector2 toRight = acrossLength > 0 ? across / acrossLength : Vector2{1, 0};
+        const Vector2 toUp = pixelsPerUnit > 0 ? down / -pixelsPerUnit : Vector2{0, 1};
         const Color tint = text.tint();
         int page = -1;
         for (const LaidOutGlyph& g : layout.glyphs) {
@@ -530,12 +536,25 @@ private:
             const float stretch = wanted / std::clamp(wanted, static_cast<float>(GlyphAtlas::kMinPixelSize),
                                                       static_cast<float>(GlyphAtlas::kMaxPixelSize));
             const Vector2 pen = topLeft + across * g.position.x + down * g.position.y;
-            const Vector2 snapped{std::round(pen.x), std::round(pen.y)};
-            const Vector2 corner = snapped + glyph->bearing * stretch;
             const Vector2 extent = glyph->size * stretch;
             const Rect& uv = glyph->uv;
             // Atlas rows run from the top, as the vertices' uv do: no flip here.
             const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+            if (turned) {
+                // Turned glyphs lie along the text's own axes; whole pixels would only shake them.
+                const Vector2 corner =
+                    pen + toRight * (glyph->bearing.x * stretch) + toUp * (glyph->bearing.y * stretch);
+                const Vector2 w = toRight * extent.x, h = toUp * extent.y;
+                out_.vertices.push_back({corner - h, {uv.x, uv.y + uv.height}, color});
+                out_.vertices.push_back({corner + w - h, {uv.x + uv.width, uv.y + uv.height}, color});
+                out_.vertices.push_back({corner + w, {uv.x + uv.width, uv.y}, color});
+                out_.vertices.push_back({corner, {uv.x, uv.y}, color});
+                out_.indices.insert(out_.indices.end(),
+                                    {first, first + 1, first + 2, first, first + 2, first + 3});
+                continue;
+            }
+            const Vector2 snapped{std::round(pen.x), std::round(pen.y)};
+            const Vector2 corner = snapped + glyph->bearing * stretch;
             out_.vertices.push_back({{corner.x, corner.y - extent.y}, {uv.x, uv.y + uv.height}, color});
             out_.vertices.push_back(
                 {{corner.x + extent.x, corner.y - extent.y}, {uv.x + uv.width, uv.y + uv.height}, color});

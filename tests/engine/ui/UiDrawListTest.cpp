@@ -490,6 +490,88 @@ TEST_F(UiDraw, TextsDrawTheirGlyphsFromTheAtlas) {
     EXPECT_NEAR(glyphQuads(latin->gameObject()).at(0).screen.height, 2 * within, 4);
 }
 
+// A turn about z turns an image's corners about its pivot, a turned parent turns its children about
+// its own pivot, and a turned button is hit where it is drawn.
+TEST_F(UiDraw, TurnedRectsDrawAndAreHitTurnedAboutTheirPivots) {
+    eng::GameObject* canvas = uitest::canvas(engine());
+    // 100 x 40 with its pivot at its left quarter, at (400, 300).
+    eng::GameObject* bar = uitest::imageRect(
+        canvas, "Bar", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.5f}, {100, 40}, {0, 0}});
+    // A 20 x 20 child whose centre is 50 right of the bar's pivot.
+    eng::GameObject* dot = uitest::imageRect(
+        bar, "Dot", Placement{{0.25f, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}, {20, 20}, {50, 0}});
+    frames(1);
+    draw();
+    const std::vector<eng::Vector2> flat{{375, 280}, {475, 280}, {475, 320}, {375, 320}};
+    auto corners = [&](const eng::GameObject* o) {
+        const auto v = verticesOf(only(o));
+        // Two triangles of a quad: lower left, lower right, upper right; lower left, upper right, upper left.
+        return v.size() == 6
+                   ? std::vector<eng::Vector2>{v[0].position, v[1].position, v[2].position, v[5].position}
+                   : std::vector<eng::Vector2>{};
+    };
+    EXPECT_EQ(corners(bar), flat) << "unturned, exactly as before";
+
+    bar->transform()->setLocalRotation(eng::Quaternion::euler(0, 0, 90));
+    draw();
+    // A quarter turn counter-clockwise about (400, 300): (x, y) goes to (400 - (y - 300), 300 + (x - 400)).
+    const std::vector<eng::Vector2> turned{{420, 275}, {420, 375}, {380, 375}, {380, 275}};
+    const auto got = corners(bar);
+    ASSERT_EQ(got.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(got[i].x, turned[i].x, 1e-3f) << i;
+        EXPECT_NEAR(got[i].y, turned[i].y, 1e-3f) << i;
+        // The picture turns with its corners.
+        EXPECT_EQ(verticesOf(only(bar))[i < 3 ? i : 5].uv,
+                  (std::vector<eng::Vector2>{{0, 1}, {1, 1}, {1, 0}, {0, 0}})[i]);
+    }
+    // The child turns about the bar's pivot: its centre moves from (450, 300) to (400, 350).
+    const eng::Rect dotRect = uitest::worldRect(dot);
+    EXPECT_NEAR(dotRect.center().x, 400, 1e-3f);
+    EXPECT_NEAR(dotRect.center().y, 350, 1e-3f);
+    EXPECT_TRUE(covers(only(dot), {400, 350}));
+    EXPECT_FALSE(covers(only(dot), {450, 300}));
+    // Hits follow the drawing: above the pivot, not where the bar lay flat.
+    const auto* image = bar->GetComponent<eng::Image>();
+    EXPECT_TRUE(image->hitBy({400, 370}));
+    EXPECT_FALSE(image->hitBy({470, 300}));
+    EXPECT_TRUE(dot->GetComponent<eng::Image>()->hitBy({400, 355}));
+
+    // The child's own turn adds to its parent's: an eighth of a turn more about its centre.
+    dot->transform()->setLocalRotation(eng::Quaternion::euler(0, 0, 45));
+    draw();
+    const auto d = corners(dot);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_NEAR(d[0].x, 400 + 10 * std::sqrt(2.0f), 1e-3f) << "lower left, turned 135 degrees in all";
+    EXPECT_NEAR(d[0].y, 350, 1e-3f);
+    EXPECT_NEAR(uitest::worldRect(dot).width, 20 * std::sqrt(2.0f), 1e-3f) << "bounds of the turned corners";
+
+    // A sliced and a filled image and a text turn too: all their vertices stay inside the turned rect.
+    bar->GetComponent<eng::Image>()->sprite = sprite(40, 40, {10, 10, 10, 10});
+    bar->GetComponent<eng::Image>()->type = eng::ImageType::Sliced;
+    eng::Text* label = text(bar, "Label", uitest::kStretch, "Turn", 20);
+    draw();
+    EXPECT_EQ(only(bar).indexCount, 54u);
+    for (const eng::UiVertex& v : verticesOf(only(bar))) {
+        EXPECT_GE(v.position.x, 380 - 1e-3f);
+        EXPECT_LE(v.position.x, 420 + 1e-3f);
+        EXPECT_GE(v.position.y, 275 - 1e-3f);
+        EXPECT_LE(v.position.y, 375 + 1e-3f);
+    }
+    const auto quads = glyphQuads(label->gameObject());
+    ASSERT_FALSE(quads.empty());
+    for (const eng::UiDrawCommand* c : commandsOf(label->gameObject())) {
+        for (const eng::UiVertex& v : verticesOf(*c)) {
+            EXPECT_GE(v.position.x, 380 - 1) << "glyphs read bottom to top along the turned bar";
+            EXPECT_LE(v.position.x, 420 + 1);
+        }
+    }
+    // The first glyph's baseline runs up the screen: its lower-left to lower-right corner points up.
+    const auto glyph = verticesOf(*commandsOf(label->gameObject()).front());
+    EXPECT_NEAR(glyph[1].position.x, glyph[0].position.x, 1e-3f);
+    EXPECT_GT(glyph[1].position.y, glyph[0].position.y);
+}
+
 TEST_F(UiDraw, TextColoursAreTheGlyphsTintedAndFadedByTheirGroups) {
     eng::GameObject* canvas = uitest::canvas(engine());
     eng::GameObject* panel = uitest::rect(canvas, "Panel", at(0, 0, 400, 400));
