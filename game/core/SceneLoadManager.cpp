@@ -12,6 +12,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
+#include "game/quests/TutorialController.h"
 #include "game/world/SceneIsland.h"
 
 ENGINE_REGISTER_COMPONENT(SceneLoadManager, eng::Component)
@@ -116,6 +117,7 @@ void SceneLoadManager::AfterLoadGame() {
     }
     if (IsNewGame) {
         saveManager->NewGame(NewGameSlot, NewGameDifficult);
+        StartTutorial();
     } else {
         saveManager->LoadGame(false);
     }
@@ -124,4 +126,13 @@ void SceneLoadManager::AfterLoadGame() {
     NewGameSlot = -1;
     NewGameDifficult = Difficult::EASY;
     MyPlayer::instance().AddPixelModItem();
+}
+
+void SceneLoadManager::StartTutorial() {
+    if (TutorialController* tutorial = TutorialController::instance) {
+        tutorial->StartTutorial();
+    } else {
+        // Without its controller a new player would start with the sword alone.
+        eng::Log::error("SceneLoadManager: UI_Tutorial has no TutorialController; the start kit was not given");
+    }
 }

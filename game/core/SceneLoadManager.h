@@ -40,6 +40,8 @@ public:
     void LoadSceneList(const std::string& name);
     // The region and its user interface are ready.
     void AfterLoadGame();
+    // The tutorial of the new game just started, on the interface's tutorial controller.
+    static void StartTutorial();
 
 private:
     void OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);

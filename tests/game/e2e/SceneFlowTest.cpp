@@ -15,11 +15,15 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/core/Events.h"
+#include "game/core/SceneController.h"
+#include "game/core/SceneLoadManager.h"
+#include "game/persistence/SaveManager.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelDie.h"
 #include "game/player/UserControlPerson.h"
+#include "game/quests/TutorialController.h"
 #include "game/services/Settings.h"
 #include "game/world/Gate.h"
 #include "game/world/SceneIsland.h"
@@ -163,6 +167,40 @@ TEST_F(SceneFlowTest, AGateTakesThePlayerToTheCaveAndASecondRequestWhileItRunsIs
     // Once the change is over, the next one is accepted.
     SceneLoading::instance()->LoadScene("Island_1", SceneLoading::spawnMode::GATE);
     EXPECT_TRUE(SceneLoading::instance()->IsLoading);
+}
+
+TEST_F(SceneFlowTest, ANewGameGivesTheStartKitOnceStartsTheTutorialAndOffersTheBuildButton) {
+    startNewGame();
+    const auto kit = [] {
+        const PlayerItemsColection& items = MyPlayer::instance().items;
+        return std::vector<int>{items.GetItemCountByTemplateId("Primal_Pickaxe"),
+                                items.GetItemCountByTemplateId("Primal_Axe"),
+                                items.GetItemCountByTemplateId("Blue_Lychee")};
+    };
+    const std::vector<int> once{1, 1, 15};
+    EXPECT_EQ(kit(), once);
+    ASSERT_NE(TutorialController::instance, nullptr);
+    EXPECT_TRUE(TutorialController::IsActiveAt(TutorialController::TutorialSteps::Gift));
+
+    // A second start and a continue of the same slot give nothing more.
+    SceneLoadManager::StartTutorial();
+    EXPECT_EQ(kit(), once);
+    SceneIsland::instance->saveManager->SaveGame();
+    SceneIsland::instance->saveManager->LoadGame(false);
+    frames(2);
+    EXPECT_EQ(kit(), once);
+
+    // The island allows building: the button is there from the start and enters build mode.
+    ASSERT_TRUE(active("HUD/HudStatus/BtnBuild"));
+    MyPlayer::instance().AddItem("WoodFoundation", 1, "World");
+    ASSERT_TRUE(test::clickButton("HUD/HudStatus/BtnBuild"));
+    frames(1);
+    ASSERT_TRUE(SceneController::IsBuildMode);
+    EXPECT_TRUE(SceneController::IsBuildMode());
+    EXPECT_TRUE(active("HUD/PanelBuilding"));
+    ASSERT_TRUE(test::clickButton("HUD/HudStatus/BtnBuild"));
+    frames(1);
+    EXPECT_FALSE(SceneController::IsBuildMode());
 }
 
 }  // namespace
