@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/Text.h"
 #include "game/core/Events.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/Localization.h"
+#include "game/core/ParseObjects.h"
+#include "game/core/PanelSystemMsg.h"
 #include "game/core/SceneController.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/SavePlayerItems.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
@@ -201,6 +208,30 @@ TEST_F(SceneFlowTest, ANewGameGivesTheStartKitOnceStartsTheTutorialAndOffersTheB
     ASSERT_TRUE(test::clickButton("HUD/HudStatus/BtnBuild"));
     frames(1);
     EXPECT_FALSE(SceneController::IsBuildMode());
+}
+
+TEST_F(SceneFlowTest, AFullBagTakingAGatheredLogShowsTheToastForThreeSeconds) {
+    startNewGame();
+    PanelSystemMsg* toast = eng::FindObjectOfType<PanelSystemMsg>(true);
+    ASSERT_NE(toast, nullptr) << "no interface scene of the island places the toast";
+    ASSERT_FALSE(toast->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(toast->textMsg);
+
+    MyPlayer& player = MyPlayer::instance();
+    player.AddItem("Primal_Axe", player.bag.size, "World");  // one a cell: the bag is full
+    // What a gathering hit hands the bag: a record of what came off the resource.
+    auto log = std::make_shared<SavePlayerItems>();
+    log->itemTemplateId = ParseObjects::instance().items()->GetIdByName("Wood");
+    log->itemCount = 1;
+    player.AddItem(log, "World");
+    EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
+    const std::string full = Localization::GetText("#InventoryIsFull");
+    EXPECT_NE(full, "#InventoryIsFull");
+    EXPECT_EQ(toast->textMsg->text(), full);
+    step(2.8f);
+    EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
+    step(0.4f);
+    EXPECT_FALSE(toast->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
