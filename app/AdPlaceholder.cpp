@@ -76,7 +76,7 @@ void AdPlaceholder::update(float seconds) {
         }
         current_ = std::move(request);
         left_ = kSeconds;
-        open(*current_);
+        open();
         return;
     }
     left_ -= seconds;
@@ -92,7 +92,20 @@ void AdPlaceholder::update(float seconds) {
     done.finish(outcome_);
 }
 
-void AdPlaceholder::open(const Request& request) {
+void AdPlaceholder::open() {
+    if (!root_) {
+        build();
+    }
+    if (countdown_) {
+        countdown_->setText(std::to_string(static_cast<int>(kSeconds)));
+    }
+    if (root_) {
+        root_->SetActive(true);
+    }
+}
+
+// Made once and kept across scene loads; hidden between ads.
+void AdPlaceholder::build() {
     eng::GameObject* root = eng::GameObject::Create("AdPlaceholder");
     eng::DontDestroyOnLoad(root);
     root->AddComponent<eng::RectTransform>();
@@ -101,17 +114,13 @@ void AdPlaceholder::open(const Request& request) {
     auto* backdrop = stretched(root, "Backdrop", {0, 0}, {1, 1})->AddComponent<eng::Image>();
     backdrop->color = eng::Color(0.04f, 0.05f, 0.08f, 1);
     backdrop->raycastTarget = true;
-    const bool rewarded = request.type == plat::AdType::RewardedVideo;
-    label(root, "Title", {0, 0.55f}, {1, 0.75f}, 40)->setText(rewarded ? "Rewarded video" : "Advertisement");
-    countdown_ = eng::Ref<eng::Text>(label(root, "Countdown", {0, 0.3f}, {1, 0.55f}, 96));
-    countdown_->setText(std::to_string(static_cast<int>(kSeconds)));
+    // Numbers only: the placeholder has no words to translate.
+    countdown_ = eng::Ref<eng::Text>(label(root, "Countdown", {0, 0.35f}, {1, 0.65f}, 96));
     root_ = eng::Ref<eng::GameObject>(root);
 }
 
 void AdPlaceholder::close() {
     if (eng::GameObject* root = root_.get()) {
-        eng::Destroy(root);
+        root->SetActive(false);
     }
-    root_ = {};
-    countdown_ = {};
 }

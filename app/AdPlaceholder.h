@@ -40,7 +40,8 @@ private:
         std::optional<Request> request;
     };
 
-    void open(const Request& request);
+    void open();
+    void build();
     void close();
 
     plat::AdOutcome outcome_;
