@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AdPlaceholder.h"
 #include "app/ContentFolder.h"
 #include "app/DesktopWindow.h"
 #include "app/StepFile.h"
@@ -105,15 +106,21 @@ int main(int argc, char** argv) {
     DevToDevAnalytics::SetOutlet(
         std::make_shared<plat::JsonLinesAnalyticsOutlet>(eng::DataFolder::statePath() / "analytics.jsonl"));
 
-    // Until the window's full-screen placeholder exists, every ad ends as --ads says, at once.
+    // Headless every ad ends as --ads says, at once; the window puts up its placeholder first.
+    const plat::AdOutcome adOutcome = ads == "skipped"  ? plat::AdOutcome::Skipped
+                                      : ads == "failed" ? plat::AdOutcome::Failed
+                                                        : plat::AdOutcome::Finished;
     auto adService = std::make_shared<plat::LocalAdService>();
     for (plat::AdType type : {plat::AdType::Interstitial, plat::AdType::RewardedVideo}) {
         adService->setFill(type, ads != "none");
-        adService->setOutcome(type, ads == "skipped"  ? plat::AdOutcome::Skipped
-                                    : ads == "failed" ? plat::AdOutcome::Failed
-                                                      : plat::AdOutcome::Finished);
+        adService->setOutcome(type, adOutcome);
     }
     MyAppodeal::SetService(adService);
+    AdPlaceholder adPlaceholder(adOutcome);
+    struct PresenterRelease {
+        plat::LocalAdService& service;
+        ~PresenterRelease() { service.setPresenter(nullptr); }
+    } presenterRelease{*adService};
 
     std::string error;
     // Before the first scene, so that it lays out for the window's size.
@@ -129,6 +136,7 @@ int main(int argc, char** argv) {
         if (script) {
             script->setTarget(window->scriptTarget());
         }
+        adService->setPresenter(adPlaceholder.presenter());
         window->setClearColour([]() -> std::optional<eng::Color> {
             if (const eng::Camera* camera = eng::Camera::main()) {
                 return camera->backgroundColor;
@@ -186,6 +194,9 @@ int main(int argc, char** argv) {
             // A script counts its waits in frames of the run's clock: game time stays 1/30 s a frame
             // however slowly a loaded machine draws, so a held key walks as far as it does headless.
             dt = script ? kFrameLength : realDt;
+        }
+        if (window) {
+            adPlaceholder.update(dt);
         }
         engine.Frame(dt);
         if (window) {

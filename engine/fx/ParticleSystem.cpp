@@ -111,4 +111,11 @@ void ParticleSystem::OnDisable() {
     RenderSystem::instance().remove(*this);
 }
 
+Color ParticleSystem::colorOf(const Particle& particle) const {
+    const float life = startLifetime > 0 ? std::clamp(particle.remaining / startLifetime, 0.0f, 1.0f) : 0.0f;
+    Color color = startColor;
+    color.a *= life;
+    return color;
+}
+
 }  // namespace eng

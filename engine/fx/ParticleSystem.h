@@ -61,6 +61,8 @@ public:
     bool isStopped() const { return !playing_ && particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // The colour a particle is drawn in: the start colour, fading to clear as its life runs out.
+    Color colorOf(const Particle& particle) const;
 
     // One step of `seconds`: the live particles age and move, the dead go, new ones are born.
     void simulate(float seconds);

@@ -343,6 +343,9 @@ GlRenderBackend::~GlRenderBackend() {
     for (const GlyphPage& page : glyphPages_) {
         glDeleteTextures(1, &page.id);
     }
+    if (particleSprite_ != 0) {
+        glDeleteTextures(1, &particleSprite_);
+    }
     const GLuint vaos[] = {skyVao_, uiVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
     const GLuint streams[] = {uiVertices_, uiIndices_, particleVbo_};
@@ -689,7 +692,7 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
 
 void GlRenderBackend::drawParticles(const RenderWorld& world, Vector3 eye) {
     const GLuint p = mesh_.id;
-    bool identity = false;
+    bool prepared = false;
     std::vector<float> vertices;
     for (const ParticleSystem* system : world.particles) {
         if (system->particleCount() == 0) {
@@ -708,12 +711,16 @@ void GlRenderBackend::drawParticles(const RenderWorld& world, Vector3 eye) {
                 across = Vector3::right();
             }
             across = across.normalized() * half;
-            const Vector3 a = particle.position - across;
-            const Vector3 b = particle.position + across;
+            // Centred on the particle, so that a square sprite is a round puff around it.
+            const Vector3 base = particle.position - along * 0.5f;
+            const Vector3 a = base - across;
+            const Vector3 b = base + across;
             const Vector3 c = b + along;
             const Vector3 d = a + along;
-            for (const Vector3& v : {a, b, c, a, c, d}) {
-                vertices.insert(vertices.end(), {v.x, v.y, v.z, 0, 1, 0, 0, 0});
+            const float corners[6][5] = {{a.x, a.y, a.z, 0, 0}, {b.x, b.y, b.z, 1, 0}, {c.x, c.y, c.z, 1, 1},
+                                         {a.x, a.y, a.z, 0, 0}, {c.x, c.y, c.z, 1, 1}, {d.x, d.y, d.z, 0, 1}};
+            for (const auto& v : corners) {
+                vertices.insert(vertices.end(), {v[0], v[1], v[2], 0, 1, 0, v[3], v[4]});
             }
         }
         if (particleVao_ == 0) {
@@ -723,23 +730,54 @@ void GlRenderBackend::drawParticles(const RenderWorld& world, Vector3 eye) {
             glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
             bindMeshVertexLayout();
         }
-        if (!identity) {
-            identity = true;
+        if (!prepared) {
+            prepared = true;
             const Matrix4x4 model = Matrix4x4::trs(Vector3{}, Quaternion::identity(), Vector3::one());
             const std::array<float, 9> normals = normalMatrix(Quaternion::identity(), Vector3::one());
             glUniformMatrix4fv(at(p, "uModel"), 1, GL_FALSE, model.m.data());
             glUniformMatrix3fv(at(p, "uNormalMatrix"), 1, GL_FALSE, normals.data());
             glUniform1i(at(p, "uLit"), 0);
-            glUniform1i(at(p, "uTextured"), 0);
+            glUniform1i(at(p, "uTextured"), 1);
+            glUniform1i(at(p, "uTexture"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, particleSprite());
         }
-        const Color c = system->startColor;
-        glUniform4f(at(p, "uColor"), c.r, c.g, c.b, c.a);
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                      vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8));
+        // Each particle in its own colour: it fades as it ages.
+        GLint first = 0;
+        for (const ParticleSystem::Particle& particle : system->particles()) {
+            const Color c = system->colorOf(particle);
+            glUniform4f(at(p, "uColor"), c.r, c.g, c.b, c.a);
+            glDrawArrays(GL_TRIANGLES, first, 6);
+            first += 6;
+        }
     }
+    if (prepared) {
+        glUniform1i(at(p, "uTextured"), 0);
+    }
+}
+
+// A white dot whose cover falls off smoothly from the centre to nothing at the rim.
+unsigned GlRenderBackend::particleSprite() {
+    if (particleSprite_ != 0) {
+        return particleSprite_;
+    }
+    constexpr int kSide = 64;
+    Picture dot = Picture::create(kSide, kSide, Color(1, 1, 1, 0)).value();
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSide * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSide * 2 - 1;
+            const float fall = std::max(0.0f, 1 - (dx * dx + dy * dy));
+            const std::size_t at = (static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x)) * 4;
+            dot.pixels()[at + 3] = static_cast<std::uint8_t>(std::lround(fall * fall * 255));
+        }
+    }
+    particleSprite_ = uploadPicture(dot);
+    return particleSprite_;
 }
 
 void GlRenderBackend::drawSky(const Camera& camera, const RenderWorld& world, float aspect) {

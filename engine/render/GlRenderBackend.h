@@ -73,6 +73,7 @@ private:
     void drawParticles(const RenderWorld& world, Vector3 eye);
     const Buffers* buffersFor(const std::shared_ptr<const Mesh>& mesh);
     void sweepBuffers();
+    unsigned particleSprite();
     void release(Buffers& buffers);
 
     bool triedPrograms_ = false;
@@ -84,6 +85,7 @@ private:
     unsigned skyVao_ = 0;
     unsigned particleVao_ = 0;
     unsigned particleVbo_ = 0;
+    unsigned particleSprite_ = 0;  // the soft dot every particle is drawn with
     unsigned uiVao_ = 0;
     unsigned uiVertices_ = 0;
     unsigned uiIndices_ = 0;

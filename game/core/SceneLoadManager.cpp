@@ -16,6 +16,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/ThirdPersonCameraController.h"
+#include "game/quests/TutorialController.h"
 #include "game/world/SceneIsland.h"
 
 ENGINE_REGISTER_COMPONENT(SceneLoadManager, eng::Component)
@@ -120,7 +121,8 @@ void SceneLoadManager::AfterLoadGame() {
     }
     if (IsNewGame) {
         saveManager->NewGame(NewGameSlot, NewGameDifficult);
-        // The HUD is up already, so the player may act while the camera flies in.
+        // The HUD is up and the start kit given already, so the player may act while the camera flies in.
+        StartTutorial();
         PlayOpeningMove({});
     } else {
         saveManager->LoadGame(false);
@@ -149,4 +151,13 @@ void SceneLoadManager::PlayOpeningMove(std::function<void()> then) {
         move.cameraMain->transform()->setLocalPosition(move.cameraStartPos);
     }
     move.StartRotation(std::move(then));
+}
+
+void SceneLoadManager::StartTutorial() {
+    if (TutorialController* tutorial = TutorialController::instance) {
+        tutorial->StartTutorial();
+    } else {
+        // Without its controller a new player would start with the sword alone.
+        eng::Log::error("SceneLoadManager: UI_Tutorial has no TutorialController; the start kit was not given");
+    }
 }

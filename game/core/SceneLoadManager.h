@@ -44,6 +44,8 @@ public:
     // A new game's camera move, from far behind and above to its place behind the avatar; `then` runs
     // when it has ended (at once in a region without a camera rig).
     static void PlayOpeningMove(std::function<void()> then);
+    // The tutorial of the new game just started, on the interface's tutorial controller.
+    static void StartTutorial();
 
 private:
     void OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);

@@ -38,6 +38,7 @@
 #include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/PanelUnderwater.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 #include "game/quests/QuestSave.h"
@@ -90,12 +91,12 @@ void standOnGround() {
     }
 }
 
-// A teleported avatar is out of the water. (The water line and the underwater view arrive with
-// swimming.)
+// A placed avatar is out of the water, whatever it was doing there.
 void leaveWater() {
     if (ThirdPersonCharacter* character = ThirdPersonCharacter::instance()) {
-        character->inWater = false;
-        character->onWater = false;
+        character->LeaveWater();
+    } else if (PanelUnderwater* view = PanelUnderwater::instance()) {
+        view->Hide();
     }
 }
 
@@ -336,6 +337,8 @@ void SaveManager::LoadGame(bool /*IsGate*/) {
         }
         reopenDeathWindow();
     }
+    // After the records: a breath saved under water is not the one the placed avatar starts with.
+    leaveWater();
     loadSpawners();
     // (A saved ride mounts again once the ride exists.)
     loaded_ = true;
@@ -394,6 +397,8 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
 
     placeAtSpawnPoint();
     standOnGround();
+    leaveWater();
+    MyPlayer::showBuildButton();
     loadSpawners();
 
     // The other regions' files and this save commit together.
@@ -405,7 +410,6 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
         autosave->Load();
     }
     Veldrin::Incendent::QuestSave::StartOver(SaveController::CurrentSlot());
-    leaveWater();
     WorldEvents::PlayerTP();
 }
 

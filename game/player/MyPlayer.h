@@ -98,6 +98,8 @@ public:
     // New-game kits.
     void AddStartItemsTutorial();
     void AddPixelModItem();
+    // The HUD's build button, shown where the current region allows building (a load and a new game).
+    static void showBuildButton();
 
     // Bed, shelter and building bookkeeping.
     void SetBedPosition(eng::Vector3 pos, eng::Vector3 bedPos);
@@ -245,7 +247,6 @@ private:
     void showWeather(const Veldrin::Save::SaveTemp* temp);
     void showGiftTimerAndPose(const Veldrin::Save::SaveTemp* temp);
     void showQuickFood(const Veldrin::Save::SaveTemp* temp);
-    void showBuildButton();
     // Raises the drop; when no region files it (none is loaded, or it has no player yet), the entries
     // wait in the bag manager and are dropped again once the next region's slot is loaded.
     void dropAtPlayer(std::vector<std::shared_ptr<SavePlayerItems>> entries);

@@ -1028,6 +1028,9 @@ void PanelInteraction::OnGroundEnter() {
 
 namespace {
 
+// Dark blue, readable on the white disc of the rise button under water.
+const eng::Color kRiseLabelColor(0.05f, 0.18f, 0.28f, 1);
+
 // The rise button at the surface: there is nothing to rise to.
 void setRiseButton(const std::vector<eng::Ref<eng::GameObject>>& swimming, bool usable) {
     eng::GameObject* rise = swimming.empty() ? nullptr : swimming.front().get();
@@ -1037,6 +1040,11 @@ void setRiseButton(const std::vector<eng::Ref<eng::GameObject>>& swimming, bool 
     }
     image->raycastTarget = usable;
     image->color = usable ? eng::Color::white() : eng::Color(1, 1, 1, 0);
+    // A light label would vanish on the white disc; at the surface it goes with the disc.
+    const eng::Color label = usable ? kRiseLabelColor : eng::Color(0, 0, 0, 0);
+    for (eng::Text* text : rise->GetComponentsInChildren<eng::Text>(true)) {
+        text->color = label;
+    }
 }
 
 }  // namespace

@@ -724,6 +724,10 @@ void ThirdPersonCharacter::CheckWaterStatus() {
         return;
     }
     toNextWaterCheck = kWaterCheckPause;
+    endWaterState();
+}
+
+void ThirdPersonCharacter::endWaterState() {
     inWater = false;
     onWater = false;
     _waterLine = std::numeric_limits<float>::lowest();
@@ -735,6 +739,19 @@ void ThirdPersonCharacter::CheckWaterStatus() {
     if (WaterSplash) {
         WaterSplash->gameObject()->SetActive(false);
     }
+}
+
+void ThirdPersonCharacter::LeaveWater() {
+    endWaterState();
+    if (Bubbles) {
+        setParticles(Bubbles.get(), false);
+    }
+    if (PanelUnderwater* view = PanelUnderwater::instance()) {
+        view->Hide();
+    }
+    RemoveUnderwaterEffect();
+    // On land the breath is full anyway; a swimmer put ashore gets it back at once.
+    refillOxygen();
 }
 
 void ThirdPersonCharacter::hideHandItems() {

@@ -134,6 +134,9 @@ public:
     void Swim();
     void UpdateSwimmingRotation(eng::Vector3 move);
     void RemoveAllWaterEffect();
+    // Put somewhere else (teleport, bed, new game, load): out of the water at once, with the
+    // underwater view hidden and a full breath.
+    void LeaveWater();
     void AddUnderwaterEffect();
     void RemoveUnderwaterEffect();
     // Water above the head; sets inWater to it and refills the oxygen when there is none.
@@ -159,6 +162,8 @@ private:
     bool canAct() const;
     bool reachable() const;
     void refillOxygen();
+    // What walking out and being put out of the water share: the ground controls, colliders and effects.
+    void endWaterState();
     static void setParticles(eng::ParticleSystem* system, bool on);
     static void setRate(eng::ParticleSystem* system, float rate);
     void ownColliders();

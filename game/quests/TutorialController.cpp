@@ -1,6 +1,8 @@
 #include "game/quests/TutorialController.h"
 
 #include "engine/core/Engine.h"
+#include "game/player/MyPlayer.h"
+#include "game/services/MyAnalytics.h"
 
 ENGINE_REGISTER_COMPONENT(TutorialController, eng::Component)
 
@@ -29,4 +31,15 @@ bool TutorialController::IsAt(TutorialSteps step) {
 
 bool TutorialController::IsActiveAt(TutorialSteps step) {
     return instance && instance->IsActive && instance->TutorialStep == step;
+}
+
+void TutorialController::StartTutorial() {
+    // Its step leaves None only here, and the controller lives as long as the game's interface.
+    if (IsActive || TutorialStep != TutorialSteps::None) {
+        return;
+    }
+    MyPlayer::instance().AddStartItemsTutorial();
+    MyAnalytics::Tutorial(1);
+    IsActive = true;
+    SetStep(TutorialSteps::Gift);
 }

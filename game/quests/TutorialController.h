@@ -25,6 +25,9 @@ public:
 
     // Stores the step; showing it comes with the tutorial.
     void SetStep(TutorialSteps step) { TutorialStep = step; }
+    // A new game's start: the start kit goes to the bag, and the tutorial runs from its first step.
+    // Once per game: a second call while this game's tutorial has begun gives nothing.
+    void StartTutorial();
     // At that step, whether the tutorial runs or not.
     static bool IsAt(TutorialSteps step);
     // Running and at that step.

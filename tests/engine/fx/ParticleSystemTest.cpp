@@ -91,6 +91,20 @@ TEST_F(ParticleSystemTest, ANonLoopingSystemEmitsForItsDurationOfEachPlayThenSto
     EXPECT_TRUE(rain->isPlaying());
 }
 
+TEST_F(ParticleSystemTest, AParticleFadesFromItsStartColourToClearOverItsLife) {
+    rain->startColor = eng::Color(0.8f, 0.9f, 1, 0.6f);
+    eng::ParticleSystem::Particle particle;
+    const struct {
+        float remaining, alpha;
+    } cases[] = {{0.5f, 0.6f}, {0.25f, 0.3f}, {0, 0}, {-0.1f, 0}, {0.9f, 0.6f}};
+    for (const auto& c : cases) {
+        particle.remaining = c.remaining;
+        const eng::Color color = rain->colorOf(particle);
+        EXPECT_FLOAT_EQ(color.a, c.alpha) << c.remaining << " s left";
+        EXPECT_FLOAT_EQ(color.g, 0.9f);
+    }
+}
+
 TEST_F(ParticleSystemTest, TheRenderWorldHoldsEnabledSystemsOnly) {
     const auto& listed = eng::RenderSystem::instance().particleSystems();
     ASSERT_EQ(listed.size(), 1u);

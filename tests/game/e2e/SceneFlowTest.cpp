@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,22 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/Text.h"
 #include "game/core/Events.h"
+#include "game/core/ItemCollection.h"
+#include "game/core/Localization.h"
+#include "game/core/ParseObjects.h"
+#include "game/core/PanelSystemMsg.h"
+#include "game/core/SceneController.h"
+#include "game/core/SceneLoadManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/persistence/SavePlayerItems.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelDie.h"
 #include "game/player/UserControlPerson.h"
+#include "game/quests/TutorialController.h"
 #include "game/services/Settings.h"
 #include "game/world/Gate.h"
 #include "game/world/SceneIsland.h"
@@ -140,6 +151,64 @@ TEST_F(SceneFlowTest, AGateTakesThePlayerToTheCaveAndASecondRequestWhileItRunsIs
     // Once the change is over, the next one is accepted.
     SceneLoading::instance()->LoadScene("Island_1", SceneLoading::spawnMode::GATE);
     EXPECT_TRUE(SceneLoading::instance()->IsLoading);
+}
+
+TEST_F(SceneFlowTest, ANewGameGivesTheStartKitOnceStartsTheTutorialAndOffersTheBuildButton) {
+    startNewGame();
+    const auto kit = [] {
+        const PlayerItemsColection& items = MyPlayer::instance().items;
+        return std::vector<int>{items.GetItemCountByTemplateId("Primal_Pickaxe"),
+                                items.GetItemCountByTemplateId("Primal_Axe"),
+                                items.GetItemCountByTemplateId("Blue_Lychee")};
+    };
+    const std::vector<int> once{1, 1, 15};
+    EXPECT_EQ(kit(), once);
+    ASSERT_NE(TutorialController::instance, nullptr);
+    EXPECT_TRUE(TutorialController::IsActiveAt(TutorialController::TutorialSteps::Gift));
+
+    // A second start and a continue of the same slot give nothing more.
+    SceneLoadManager::StartTutorial();
+    EXPECT_EQ(kit(), once);
+    SceneIsland::instance->saveManager->SaveGame();
+    SceneIsland::instance->saveManager->LoadGame(false);
+    frames(2);
+    EXPECT_EQ(kit(), once);
+
+    // The island allows building: the button is there from the start and enters build mode.
+    ASSERT_TRUE(active("HUD/HudStatus/BtnBuild"));
+    MyPlayer::instance().AddItem("WoodFoundation", 1, "World");
+    ASSERT_TRUE(test::clickButton("HUD/HudStatus/BtnBuild"));
+    frames(1);
+    ASSERT_TRUE(SceneController::IsBuildMode);
+    EXPECT_TRUE(SceneController::IsBuildMode());
+    EXPECT_TRUE(active("HUD/PanelBuilding"));
+    ASSERT_TRUE(test::clickButton("HUD/HudStatus/BtnBuild"));
+    frames(1);
+    EXPECT_FALSE(SceneController::IsBuildMode());
+}
+
+TEST_F(SceneFlowTest, AFullBagTakingAGatheredLogShowsTheToastForThreeSeconds) {
+    startNewGame();
+    PanelSystemMsg* toast = eng::FindObjectOfType<PanelSystemMsg>(true);
+    ASSERT_NE(toast, nullptr) << "no interface scene of the island places the toast";
+    ASSERT_FALSE(toast->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(toast->textMsg);
+
+    MyPlayer& player = MyPlayer::instance();
+    player.AddItem("Primal_Axe", player.bag.size, "World");  // one a cell: the bag is full
+    // What a gathering hit hands the bag: a record of what came off the resource.
+    auto log = std::make_shared<SavePlayerItems>();
+    log->itemTemplateId = ParseObjects::instance().items()->GetIdByName("Wood");
+    log->itemCount = 1;
+    player.AddItem(log, "World");
+    EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
+    const std::string full = Localization::GetText("#InventoryIsFull");
+    EXPECT_NE(full, "#InventoryIsFull");
+    EXPECT_EQ(toast->textMsg->text(), full);
+    step(2.8f);
+    EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
+    step(0.4f);
+    EXPECT_FALSE(toast->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -77,9 +77,10 @@ protected:
         ASSERT_TRUE(test::clickButton("Canvas/PanelMenu/NormalType/BtnNewGame"));
         ASSERT_TRUE(reachPlay());
         stacksFirst = MyPlayer::instance().items.Items.size() + 1;
-        MyPlayer::instance().AddItemSilently("Primal_Axe", 1);
+        // Neither is in the start kit, so each makes a stack of its own.
+        MyPlayer::instance().AddItemSilently("Stone_Axe", 1);
         SaveManager::instance()->SaveGame();
-        MyPlayer::instance().AddItemSilently("Blue_Lychee", 5);
+        MyPlayer::instance().AddItemSilently("Red_Berries", 5);
         SaveManager::instance()->SaveGame();
         ASSERT_EQ(MyPlayer::instance().items.Items.size(), stacksFirst + 1);
     }

@@ -368,6 +368,44 @@ TEST_F(BuildingPiecesContentTest, FoundationWallFloorAndRoofMeetWithoutGaps) {
     }
 }
 
+// The grid leaves a foundation's snapping box within half its height of the ground under the aim, above
+// or below it: wherever that is, the deck and the ghost's tint stand clear of flat ground, never in its
+// plane, and a wall snapped on the edge stands on the snapping box.
+TEST_F(BuildingPiecesContentTest, AFoundationsDeckAndGhostStandClearOfTheGroundWhereverTheGridPutsIt) {
+    constexpr float kVisible = 0.05f;
+    std::vector<float> grounds{0, 0.05f, 1, 39.999f, 40, 40.05f, 40.5f, -0.5f, -3.02f};
+    for (float g = -3; g < 45; g += 0.037f) {
+        grounds.push_back(g);
+    }
+    for (const char* name : {"WoodFoundation", "StoneFoundation"}) {
+        SCOPED_TRACE(name);
+        eng::GameObject* root = get(name);
+        ASSERT_TRUE(root);
+        auto* piece = root->GetComponent<BuildBlockType0>();
+        ASSERT_TRUE(piece);
+        eng::GameObject* deck = root->findChild("Deck");
+        eng::GameObject* tint = root->findChild("ColorMesh");
+        ASSERT_TRUE(deck && tint);
+        const auto top = [](const eng::GameObject* part) {
+            return part->GetComponent<eng::MeshRenderer>()->bounds().max().y;
+        };
+        float lowest = 1e9f;
+        float highest = -1e9f;
+        for (const float g : grounds) {
+            root->transform()->setPosition(piece->GetCellPos({1.3f, g, -2.2f}));
+            const float clearance = top(deck) - g;
+            lowest = std::min(lowest, clearance);
+            highest = std::max(highest, clearance);
+            ASSERT_GE(clearance, kVisible) << "ground at " << g;
+            ASSERT_GE(top(tint) - g, kVisible) << "ghost over ground at " << g;
+        }
+        // Still a deck on the ground, not a step up to it.
+        EXPECT_LT(highest, 0.5f);
+        EXPECT_GE(lowest, kVisible);
+        PullObjects::Return(root, true);
+    }
+}
+
 // What a post's ray makes of its hits: 1 for a wall, 2 for another post (the walk ends), 0 for neither.
 int postRay(const WallBeam* post, eng::Vector3 origin, eng::Vector3 direction, float length) {
     int result = 0;
