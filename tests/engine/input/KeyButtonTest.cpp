@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         eng::GameObject* canvas = uitest::canvas(engine());
-        test::eventSystem();
+        test::addSyntheticEventSystem();
         control = uitest::imageRect(canvas, "Action", {{0, 0}, {0, 0}, {0, 0}, {200, 60}, {100, 100}});
         holdable = control->AddComponent<Holdable>();
         button = control->AddComponent<eng::Button>();
