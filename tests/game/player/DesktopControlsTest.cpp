@@ -96,7 +96,9 @@ protected:
     void show(Shown when) {
         controls->SetActionBtn(when == Shown::Building);
         if (when == Shown::Swimming) {
+            // Under water: at the surface the rise button is inert, there being nothing to rise to.
             interaction->OnWaterEnter();
+            interaction->UnderWaterSwimming();
         } else {
             interaction->OnGroundEnter();
         }
@@ -167,6 +169,13 @@ TEST_F(DesktopControlsTest, HeldKeysHoldTheActionAttackAndSwimButtons) {
 
     key(KeyCode::R, true);
     EXPECT_EQ(eng::CrossPlatformInputManager::GetAxis("SwimmingVirtualAxis"), 0) << "on the ground";
+    key(KeyCode::R, false);
+
+    // Swum out from the shore, at the surface: the rise button is see-through and takes no key.
+    interaction->OnWaterEnter();
+    frames(2);
+    key(KeyCode::R, true);
+    EXPECT_EQ(eng::CrossPlatformInputManager::GetAxis("SwimmingVirtualAxis"), 0) << "at the surface";
     key(KeyCode::R, false);
 
     show(Shown::Swimming);
