@@ -49,6 +49,8 @@ constexpr float kHeadHeight = 1.2f;
 constexpr float kUnderSurfaceHeight = 1.1f;
 // How deep the feet hang while swimming at the surface.
 constexpr float kSurfaceDepth = 1.1f;
+// How far above the avatar's feet the look for the seabed starts: a foot already in the sand still finds it.
+constexpr float kSeabedProbeHeight = 0.5f;
 // Pause of the water check after leaving the water or starting a dive.
 constexpr float kWaterCheckPause = 0.5f;
 constexpr float kSwimTiltDegrees = 40;
@@ -147,10 +149,10 @@ void ThirdPersonCharacter::Start() {
         eng::Ref<eng::CapsuleCollider>(gameObject()->GetComponentInChildren<eng::CapsuleCollider>(true));
     m_Rigidbody = eng::Ref<eng::Rigidbody>(GetComponent<eng::Rigidbody>());
     _waterlayer = eng::LayerMask::GetMask({"Water"});
-    ownColliders();
+    collectOwnColliders();
 }
 
-void ThirdPersonCharacter::ownColliders() {
+void ThirdPersonCharacter::collectOwnColliders() {
     ownColliderRefs_.clear();
     for (eng::Collider* c : gameObject()->GetComponentsInChildren<eng::Collider>(true)) {
         ownColliderRefs_.emplace_back(c);
@@ -231,13 +233,18 @@ void ThirdPersonCharacter::Move(float x, float y, bool isRun) {
     }
 }
 
-void ThirdPersonCharacter::CheckGroundStatus() {
-    std::vector<const eng::Collider*> ignore;
+std::vector<const eng::Collider*> ThirdPersonCharacter::ownColliders() const {
+    std::vector<const eng::Collider*> own;
     for (const eng::Ref<eng::Collider>& c : ownColliderRefs_) {
         if (c) {
-            ignore.push_back(c.get());
+            own.push_back(c.get());
         }
     }
+    return own;
+}
+
+void ThirdPersonCharacter::CheckGroundStatus() {
+    const std::vector<const eng::Collider*> ignore = ownColliders();
     const eng::Vector3 from = transform()->position() + eng::Vector3::up();
     const std::optional<eng::RaycastHit> hit =
         eng::Physics::SphereCast(from, m_GroundCheckRadius, eng::Vector3::down(), m_groundCheckDistance,
@@ -874,7 +881,7 @@ void ThirdPersonCharacter::Swim() {
         return;
     }
 
-    transform()->setPosition(transform()->position() + move / 10);
+    transform()->setPosition(swimTo(move / 10));
     UpdateSwimmingRotation(move);
     m_ForwardAmount = move.magnitude();
     isGrounded = true;
@@ -882,6 +889,24 @@ void ThirdPersonCharacter::Swim() {
     const bool stroking = m_ForwardAmount > 0.1f;
     PlayerMoveSound::SetInWaterSwim(!onWater && stroking);
     PlayerMoveSound::SetOnWaterSwim(onWater && stroking);
+}
+
+eng::Vector3 ThirdPersonCharacter::swimTo(eng::Vector3 step) const {
+    eng::Vector3 to = transform()->position() + step;
+    if (step.y >= 0) {
+        return to;
+    }
+    // The swim moves the avatar by hand, past its colliders: a dive stops on the seabed instead of
+    // sinking through it and out of the world.
+    const std::vector<const eng::Collider*> ignore = ownColliders();
+    const eng::Vector3 from = transform()->position() + eng::Vector3::up() * kSeabedProbeHeight;
+    const std::optional<eng::RaycastHit> floor =
+        eng::Physics::Raycast(from, eng::Vector3::down(), kSeabedProbeHeight - step.y, eng::kAllLayers,
+                              eng::QueryTriggerInteraction::Ignore, ignore);
+    if (floor && to.y < floor->point.y) {
+        to.y = floor->point.y;
+    }
+    return to;
 }
 
 void ThirdPersonCharacter::UpdateSwimmingRotation(eng::Vector3 move) {

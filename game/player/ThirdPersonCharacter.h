@@ -133,6 +133,10 @@ public:
     void CheckWaterStatus();
     void Swim();
     void UpdateSwimmingRotation(eng::Vector3 move);
+    // Where a swimming step of `step` takes the avatar: never below the seabed it sinks onto.
+    eng::Vector3 swimTo(eng::Vector3 step) const;
+    // The avatar's own colliders, which its casts look past.
+    std::vector<const eng::Collider*> ownColliders() const;
     void RemoveAllWaterEffect();
     // Put somewhere else (teleport, bed, new game, load): out of the water at once, with the
     // underwater view hidden and a full breath.
@@ -166,7 +170,7 @@ private:
     void endWaterState();
     static void setParticles(eng::ParticleSystem* system, bool on);
     static void setRate(eng::ParticleSystem* system, float rate);
-    void ownColliders();
+    void collectOwnColliders();
     eng::Routine clearWeaponDisabledLater();
     JoystickController* joystickController();
 
@@ -175,7 +179,6 @@ private:
     eng::Ref<eng::Rigidbody> m_Rigidbody;
     eng::Ref<JoystickController> _joystickController;
     // The avatar's own colliders, which every ground cast starts inside.
-    std::vector<const eng::Collider*> ownColliders_;
     std::vector<eng::Ref<eng::Collider>> ownColliderRefs_;
 
     float m_MovingTurnSpeed = 360;
