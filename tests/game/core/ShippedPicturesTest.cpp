@@ -21,7 +21,7 @@ namespace {
 
 class ShippedPicturesTest : public test::HeadlessTest {};
 
-TEST_F(ShippedPicturesTest, TheMenusArrowsTheLoadingSpinnerAndTheActionsHandArePicturesThatLoad) {
+TEST_F(ShippedPicturesTest, TheMenusArrowsTheLoadingSpinnerTheActionsHandAndTheUnderwaterDarkeningArePicturesThatLoad) {
     struct Case {
         const char* scene;    // the scene loaded, or null for a template
         const char* place;    // the template, or the object's path in the scene
@@ -33,6 +33,8 @@ TEST_F(ShippedPicturesTest, TheMenusArrowsTheLoadingSpinnerAndTheActionsHandAreP
         {"UI_Menu", "Canvas/PanelMenu/SelectType/RightArrow", nullptr, "ui/ArrowRight"},
         {nullptr, "prefabs/ui/SceneLoading", "LoadingScreen/Loader", "ui/Spinner"},
         {nullptr, "prefabs/ui/HUD", "PanelInteraction/BtnAction/Icon", "ui/icons/Hand"},
+        // Tinted white as it fades in: without its picture the sea would turn a milky grey.
+        {nullptr, "prefabs/ui/HUD", "PanelUnderwater/DarkPanel", "ui/UnderwaterDark"},
     };
     ASSERT_TRUE(loadScene("UI_Menu"));
     eng::GameObject* canvas = eng::GameObject::Create("Canvas for templates");
