@@ -3,21 +3,21 @@
 # for one whose last step is `kill`, which must end by SIGKILL (a player's battery running out).
 # -D ISLAND=... DATA=... SCRIPTS="a.steps|b.steps" [ARGS=...] [WINDOW=1] [LOCALE=...] [LAST_STEP=...]
 # [ALLOW=...]
-# With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without xvfb-run).
+# With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without Xvfb), each run on a server of its own.
 # LOCALE is the machine's locale the game sees (LC_ALL); LAST_STEP steps ("|" between them) added to
 # the end of the last script (run from a copy), for checks that differ by locale. ALLOW is a pattern of
 # warnings that do not fail the run: content another piece of work brings, until it has come.
 set(launch "${ISLAND}" --headless)
 if(WINDOW)
-    find_program(XVFB_RUN xvfb-run)
-    if(NOT XVFB_RUN)
-        message("SKIPPED: xvfb-run is missing (scripts/install-deps installs xvfb)")
+    find_program(XVFB Xvfb)
+    if(NOT XVFB)
+        message("SKIPPED: Xvfb is missing (scripts/install-deps installs xvfb)")
         return()
     endif()
     # The leak checker must not follow the graphics driver's thread-local blocks: the driver is unloaded
     # before the check at exit, and the sanitizer then reads a stale block (its tracer crashes with
     # signal 11 at a small address, depending only on the memory layout).
-    set(launch "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${CMAKE_COMMAND}" -E env LIBGL_ALWAYS_SOFTWARE=1
+    set(launch "${CMAKE_CURRENT_LIST_DIR}/own-xvfb" 1280x720x24 "${CMAKE_COMMAND}" -E env LIBGL_ALWAYS_SOFTWARE=1
                "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp:intercept_tls_get_addr=0"
                "${ISLAND}")
 endif()

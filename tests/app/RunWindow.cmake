@@ -1,15 +1,15 @@
 # Runs the game in a window under Xvfb (Mesa's software OpenGL) on the test stage and checks that the
 # window opened, the run's status, and the PNG it wrote: the window's size, the clear colour at the top
-# left. Skipped, saying so, only when xvfb-run is missing. POINTS names further pixels and what they
+# left. Skipped, saying so, only when Xvfb is missing. POINTS names further pixels and what they
 # must look like: "FX,FY=red" (red strong, green and blue weak), "FX,FY=green" (green well above the
 # other two), "FX,FY=clear" (the clear colour), "FX,FY=ink" (some pixel within 16 pixels of it differs
 # from the clear colour by over 300 in its three channels together: a text's strokes) or "FX,FY=R,G,B"
 # (each channel within 24 of it), FX and FY fractions of the picture from the top left.
 # -D ISLAND=... PROBE=... CONTENT=... DATA=... PICTURE=... COLOUR=r,g,b [SCENE=...] [SCRIPT=...]
 #    [ARGS=...] [POINTS=...] [STATUS=... MATCH=...: a run that must end with that status, saying MATCH]
-find_program(XVFB_RUN xvfb-run)
-if(NOT XVFB_RUN)
-    message("SKIPPED: xvfb-run is missing (scripts/install-deps installs xvfb)")
+find_program(XVFB Xvfb)
+if(NOT XVFB)
+    message("SKIPPED: Xvfb is missing (scripts/install-deps installs xvfb)")
     return()
 endif()
 file(REMOVE_RECURSE "${DATA}")
@@ -36,7 +36,7 @@ if(SCRIPT)
 endif()
 # Not following the graphics driver's thread-local blocks at exit: see RunPlaythrough.cmake.
 execute_process(
-    COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x720x24"
+    COMMAND "${CMAKE_CURRENT_LIST_DIR}/own-xvfb" 1280x720x24
             "${CMAKE_COMMAND}" -E env "ISLAND_CONTENT_DIR=${CONTENT}" LIBGL_ALWAYS_SOFTWARE=1 LC_ALL=C.UTF-8
             "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/window/lsan.supp:intercept_tls_get_addr=0"
             "${ISLAND}" --data-dir "${DATA}" --scene "${SCENE}" ${extra}
