@@ -18,10 +18,11 @@
 #include "game/world/SceneIsland.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/KillMidSave.h"
+#include "tests/support/SoakCount.h"
 
 namespace {
 
-constexpr int kKills = 60;
+const int kKills = test::soakCount(60, 20);
 constexpr int kFloors = 400;
 // The kills stop while this many floors are still in the bag: a child that saves faster than the first
 // two saves took would otherwise run out of floors and place nothing.

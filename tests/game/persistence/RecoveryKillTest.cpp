@@ -22,6 +22,7 @@
 #include "game/persistence/SaveGeneration.h"
 #include "tests/game/persistence/FileText.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SoakCount.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using Veldrin::LoadSaveHelper;
 using Veldrin::SaveGeneration;
 using Veldrin::Save::BalanceDataCollection;
 
-constexpr int kKills = 60;
+const int kKills = test::soakCount(60, 20);
 const std::vector<std::string> kRecords = {"data/a", "data/b", "data/c", "data/d"};
 
 class RecoveryKillTest : public test::HeadlessTest {

@@ -23,12 +23,13 @@
 #include "game/world/SceneIsland.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/KillMidSave.h"
+#include "tests/support/SoakCount.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKills = 200;
+const int kKills = test::soakCount(200, 50);
 constexpr int kStacks = 6;  // of kStackSize wood, split between the bag and a chest
 constexpr int kStackSize = 10;
 constexpr int kChest = 1;

@@ -16,12 +16,13 @@
 #include "game/persistence/SavePlayerStatistic.h"
 #include "tests/game/persistence/RegionFixture.h"
 #include "tests/support/KillMidSave.h"
+#include "tests/support/SoakCount.h"
 
 namespace {
 
 using Veldrin::Save::SaveBuildings;
 
-constexpr int kKills = 100;
+const int kKills = test::soakCount(100, 30);
 
 struct Loaded {
     long time = -1;        // the old game's save number; 0 in a new game

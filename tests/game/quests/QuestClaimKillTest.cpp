@@ -34,12 +34,13 @@
 #include "game/quests/TimerChecker.h"
 #include "tests/game/persistence/RegionFixture.h"
 #include "tests/support/KillMidSave.h"
+#include "tests/support/SoakCount.h"
 
 namespace {
 
 using namespace Veldrin::Incendent;
 
-constexpr int kKills = 200;
+const int kKills = test::soakCount(200, 50);
 constexpr int kQuests = 4;
 // Seconds of network time between two kills' runs: far more steps than a child ever makes, so that
 // every record of a later run is later than every record saved before.
