@@ -200,6 +200,27 @@ TEST_F(SaveGenerationTest, ARecordThatCannotBeWrittenFailsTheWholeSave) {
     expectSettled();
 }
 
+// The failed save's records (a and c were written and enlisted, b failed) lose their Temp copies:
+// a later save of other records must not take them along as if they were still waiting.
+TEST_F(SaveGenerationTest, AFailedSaveLeavesNothingForTheNextSaveToCommit) {
+    saveAll(1);
+    fs::create_directories(folder() / "bTemp.xml" / "inside");
+    saveAll(2);
+    fs::remove_all(LoadSaveHelper::tempFile("data/b"));
+    log.clear();
+
+    saveOne("data/d", 4);
+    EXPECT_FALSE(log.contains("failed"));
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    for (const char* rel : kRecords) {
+        EXPECT_FALSE(fs::exists(LoadSaveHelper::oldFile(rel))) << rel << " was rotated by a save not its own";
+    }
+    restart();
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    EXPECT_EQ(loaded("data/d"), 4.0f);
+    expectSettled();
+}
+
 // Whatever happened to one record, all of them come back from the save before, together.
 TEST_F(SaveGenerationTest, ADamagedRecordPutsBackThePreviousSaveOfAllRecords) {
     struct Case {
