@@ -160,8 +160,7 @@ void removeTemps(const std::vector<FolderCommit>& commits) {
     }
 }
 
-// After the manifest that names them: the records rotate into place, then one folder sync.
-// False when a test stopped it.
+// After the manifest that names them: the records rotate into place. False when a test stopped it.
 bool rotate(const FolderCommit& c) {
     for (const Rotation& rotation : c.rotations) {
         const SaveGeneration::Record& r = c.records[rotation.record];
@@ -185,13 +184,8 @@ bool rotate(const FolderCommit& c) {
         }
         store().hashes.remember(r.current, r.hash);
     }
-    if (!mayTakeStep()) {
-        return false;
-    }
-    std::string why;
-    if (!eng::syncFolder(c.folder, why)) {
-        eng::Log::warning("save: " + why);
-    }
+    // No folder sync here: the manifest's own sync made the commit and the Temp copies' names durable,
+    // and a rotation that a power cut takes back is rolled forward from them at the next start.
     return true;
 }
 
@@ -217,6 +211,13 @@ bool commitJoint(const fs::path& parent, const std::vector<FolderCommit>& commit
     SaveJointManifest joint;
     for (const FolderCommit& c : commits) {
         joint.folders[c.folder.filename().string()] = c.next;
+    }
+    // The joint manifest's sync is of the parent: each folder's Temp copies get their names on disk first.
+    for (const FolderCommit& c : commits) {
+        std::string why;
+        if (!eng::syncFolder(c.folder, why)) {
+            eng::Log::warning("save: " + why);
+        }
     }
     if (!mayTakeStep()) {
         return false;

@@ -98,8 +98,8 @@ protected:
 
 TEST_F(SaveGenerationTest, AKillAtEachStepOfTheCommitLoadsOneWholeSave) {
     // The manifest write, two renames for each of the three records saved before, one for the new
-    // record, the folder sync.
-    constexpr int kSteps = 1 + 3 * 2 + 1 + 1;
+    // record.
+    constexpr int kSteps = 1 + 3 * 2 + 1;
     for (int stopAfter = 0; stopAfter <= kSteps; ++stopAfter) {
         SCOPED_TRACE("stopped after step " + std::to_string(stopAfter));
         fs::remove_all(eng::DataFolder::persistentDataPath());
@@ -125,8 +125,9 @@ TEST_F(SaveGenerationTest, AKillAtEachStepOfTheCommitLoadsOneWholeSave) {
 
 // What a power cut keeps depends on the order of syncs and renames, which no look at the files after
 // the save can tell: each Temp copy is synced before the manifest names it and before its rename, and
-// the folder is synced after the last rename.
-TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfterTheRenames) {
+// the folder, with the manifest's new name and the Temp copies' names, is synced before any record is
+// renamed (a rotation that a power cut takes back is then rolled forward from the Temp copies).
+TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyAndTheCommitBeforeAnyRecordIsRenamed) {
     saveAll(1);
     const std::string before = readFile(LoadSaveHelper::currentFile(kRecords[0]));
     struct Sync {
@@ -147,7 +148,7 @@ TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfte
     saveAll(2);
     eng::setSyncObserverForTests({});
 
-    ASSERT_EQ(syncs.size(), 3u + 2u + 1u) << "three Temp copies, the manifest and its folder, the folder";
+    ASSERT_EQ(syncs.size(), 3u + 2u) << "three Temp copies, the manifest and its folder";
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(kRecords[i]);
         EXPECT_EQ(syncs[i].kind, eng::SyncKind::File);
@@ -165,11 +166,12 @@ TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfte
     const Sync& last = syncs.back();
     EXPECT_EQ(last.kind, eng::SyncKind::Folder);
     EXPECT_EQ(last.what, folder());
+    EXPECT_TRUE(fs::exists(SaveManifest::fileIn(folder())));
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FALSE(last.tempsPresent[i]) << kRecords[i] << ": the folder was synced before its rename";
-        EXPECT_EQ(last.currents[i], readFile(LoadSaveHelper::currentFile(kRecords[i]))) << kRecords[i];
+        EXPECT_TRUE(last.tempsPresent[i]) << kRecords[i] << ": renamed before the commit was on disk";
+        EXPECT_EQ(last.currents[i], before) << kRecords[i];
+        EXPECT_NE(readFile(LoadSaveHelper::currentFile(kRecords[i])), before) << kRecords[i];
     }
-    EXPECT_NE(last.currents[0], before);
     EXPECT_EQ(loadAll(), (std::vector<float>{2, 2, 2}));
 }
 
