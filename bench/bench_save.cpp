@@ -1,12 +1,14 @@
 // Cost of one backed-up save of a full inventory, beside the bare cost of putting the same bytes on disk
 // safely (write, fsync, rename, folder fsync). The difference is the store's own work: serializing,
-// enciphering, checking the Temp copy, the manifest that commits it (its own fsync and folder sync),
-// keeping the Old copy and the folder sync after the rotation.
+// enciphering, checking the Temp copy, the manifest that commits it (its own fsync and folder sync)
+// and keeping the Old copy.
 //
 // BM_SaveAgainstRaw runs the two alternately in one loop, so that both see the same disk at the same
 // moment (other work on the machine moves fsync times a lot), and prints their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "bench/Paired.h"
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -63,9 +66,13 @@ struct Scratch {
 void BM_SaveWithBackup(benchmark::State& state) {
     Scratch scratch;
     SaveItems items = inventory(static_cast<int>(state.range(0)));
+    SaveItems::SaveCurrentItems(items);  // the first save also judges a current copy of no manifest
+    const std::uint64_t fsyncsBefore = eng::fsyncsIssued();
     for (auto _ : state) {
         SaveItems::SaveCurrentItems(items);
     }
+    state.counters["fsyncs_per_save"] = static_cast<double>(eng::fsyncsIssued() - fsyncsBefore) /
+                                        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["file_bytes"] =
         static_cast<double>(std::filesystem::file_size(LoadSaveHelper::currentFile("data/items")));
 }

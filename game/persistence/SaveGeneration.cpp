@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/persistence/FileHashCache.h"
+#include "game/persistence/SaveJointManifest.h"
 #include "game/persistence/SaveManifest.h"
 #include "game/persistence/SaveRecovery.h"
 
@@ -55,6 +56,12 @@ FolderState& folderState(const fs::path& folder) {
         state.recovered = false;
     }
     if (!state.recovered) {
+        for (const fs::path& written : SaveRecovery::recoverJoint(folder.parent_path())) {
+            auto other = s.folders.find(written.lexically_normal().string());
+            if (other != s.folders.end()) {
+                other->second.recovered = false;  // its manifest changed on disk
+            }
+        }
         state.manifest = SaveRecovery::recover(folder, s.hashes);
         state.recovered = true;
     }
@@ -90,7 +97,7 @@ bool moveFile(const fs::path& from, const fs::path& to) {
 }
 
 struct Rotation {
-    const SaveGeneration::Record* record = nullptr;
+    std::size_t record = 0;
     bool hadCurrent = false;
     bool currentGood = false;  // becomes the Old copy; else it is set aside
     std::string why;
@@ -101,9 +108,10 @@ struct Rotation {
 std::vector<Rotation> judgeCurrents(const std::vector<SaveGeneration::Record>& records,
                                     const std::optional<SaveManifest>& manifest, SaveManifest& next) {
     std::vector<Rotation> rotations;
-    for (const SaveGeneration::Record& r : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const SaveGeneration::Record& r = records[i];
         const std::string name = SaveManifest::recordOf(r.current).value_or(std::string());
-        Rotation rotation{&r, isPresent(r.current), false, {}};
+        Rotation rotation{i, isPresent(r.current), false, {}};
         std::optional<std::string> hash = store().hashes.hashOf(r.current);
         if (rotation.hadCurrent && hash) {
             const SaveManifest::Entry* tracked = nullptr;
@@ -126,29 +134,36 @@ std::vector<Rotation> judgeCurrents(const std::vector<SaveGeneration::Record>& r
     return rotations;
 }
 
-// The manifest of one folder, then its rotations, then one folder sync. False when a test stopped it.
-bool commitFolder(const fs::path& folder, const std::vector<SaveGeneration::Record>& records) {
-    FolderState& state = folderState(folder);
-    SaveManifest next = state.manifest.value_or(SaveManifest{});
-    ++next.generation;
-    for (auto& [name, entry] : next.records) {
+// One folder's part of a commit: its next manifest and how each of its records rotates.
+struct FolderCommit {
+    fs::path folder;
+    FolderState* state = nullptr;
+    std::vector<SaveGeneration::Record> records;
+    SaveManifest next;
+    std::vector<Rotation> rotations;
+};
+
+FolderCommit prepareCommit(const fs::path& folder, std::vector<SaveGeneration::Record> records) {
+    FolderCommit c{folder, &folderState(folder), std::move(records), {}, {}};
+    c.next = c.state->manifest.value_or(SaveManifest{});
+    ++c.next.generation;
+    for (auto& [name, entry] : c.next.records) {
         entry.previous = entry.current;  // not part of this save: the same copy stands for it
     }
-    std::vector<Rotation> rotations = judgeCurrents(records, state.manifest, next);
+    c.rotations = judgeCurrents(c.records, c.state->manifest, c.next);
+    return c;
+}
 
-    if (!mayTakeStep()) {
-        return false;
+void removeTemps(const std::vector<FolderCommit>& commits) {
+    for (const FolderCommit& c : commits) {
+        removeTemps(c.records);
     }
-    if (!next.write(folder)) {
-        eng::Log::error("save of " + std::to_string(records.size()) + " records in " + folder.string() +
-                        " failed: the manifest cannot be written; the previous save stays");
-        removeTemps(records);
-        return true;
-    }
-    state.manifest = next;
+}
 
-    for (const Rotation& rotation : rotations) {
-        const SaveGeneration::Record& r = *rotation.record;
+// After the manifest that names them: the records rotate into place. False when a test stopped it.
+bool rotate(const FolderCommit& c) {
+    for (const Rotation& rotation : c.rotations) {
+        const SaveGeneration::Record& r = c.records[rotation.record];
         if (rotation.hadCurrent) {
             if (!mayTakeStep()) {
                 return false;
@@ -156,7 +171,7 @@ bool commitFolder(const fs::path& folder, const std::vector<SaveGeneration::Reco
             bool moved = rotation.currentGood ? moveFile(r.current, r.old)
                                               : LoadSaveHelper::SetAside(r.current, rotation.why).has_value();
             if (!moved) {
-                state.recovered = false;
+                c.state->recovered = false;
                 continue;
             }
         }
@@ -164,18 +179,82 @@ bool commitFolder(const fs::path& folder, const std::vector<SaveGeneration::Reco
             return false;
         }
         if (!moveFile(r.temp, r.current)) {
-            state.recovered = false;
+            c.state->recovered = false;
             continue;
         }
         store().hashes.remember(r.current, r.hash);
     }
+    // No folder sync here: the manifest's own sync made the commit and the Temp copies' names durable,
+    // and a rotation that a power cut takes back is rolled forward from them at the next start.
+    return true;
+}
+
+// The manifest of one folder is the commit. False when a test stopped it.
+bool commitFolder(const FolderCommit& c) {
     if (!mayTakeStep()) {
         return false;
     }
-    std::string why;
-    if (!eng::syncFolder(folder, why)) {
-        eng::Log::warning("save: " + why);
+    if (!c.next.write(c.folder)) {
+        eng::Log::error("save of " + std::to_string(c.records.size()) + " records in " + c.folder.string() +
+                        " failed: the manifest cannot be written; the previous save stays");
+        removeTemps(c.records);
+        return true;
     }
+    c.state->manifest = c.next;
+    return rotate(c);
+}
+
+// Folders side by side commit once, through the joint manifest in their parent; each folder's own
+// manifest and rotation follow, and the joint manifest goes when all of them are done.
+// False when a test stopped it.
+bool commitJoint(const fs::path& parent, const std::vector<FolderCommit>& commits) {
+    SaveJointManifest joint;
+    for (const FolderCommit& c : commits) {
+        joint.folders[c.folder.filename().string()] = c.next;
+    }
+    // The joint manifest's sync is of the parent: each folder's Temp copies get their names on disk first.
+    for (const FolderCommit& c : commits) {
+        std::string why;
+        if (!eng::syncFolder(c.folder, why)) {
+            eng::Log::warning("save: " + why);
+        }
+    }
+    if (!mayTakeStep()) {
+        return false;
+    }
+    if (!joint.write(parent)) {
+        eng::Log::error("save in " + parent.string() +
+                        " failed: the joint manifest cannot be written; the previous save stays");
+        removeTemps(commits);
+        return true;
+    }
+    bool finished = true;
+    for (const FolderCommit& c : commits) {
+        if (!mayTakeStep()) {
+            return false;
+        }
+        if (!c.next.write(c.folder)) {
+            // Committed all the same: the next use of the folder finishes it from the joint manifest.
+            eng::Log::error("save in " + c.folder.string() +
+                            ": its manifest cannot be written; it is finished "
+                            "from the joint manifest at its next use");
+            c.state->recovered = false;
+            finished = false;
+            continue;
+        }
+        c.state->manifest = c.next;
+        if (!rotate(c)) {
+            return false;
+        }
+    }
+    if (!finished) {
+        return true;
+    }
+    if (!mayTakeStep()) {
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(SaveJointManifest::fileIn(parent), ec);
     return true;
 }
 
@@ -231,11 +310,28 @@ void SaveGeneration::commit() {
     for (Record& r : records) {
         byFolder[r.current.parent_path()].push_back(std::move(r));
     }
-    // Each folder commits on its own: its manifest speaks for its records only.
-    for (const auto& [folder, inFolder] : byFolder) {
-        if (!commitFolder(folder, inFolder)) {
-            folderState(folder).recovered = false;  // as after a kill: judged again at the next use
-            return;
+    std::vector<FolderCommit> commits;
+    for (auto& [folder, inFolder] : byFolder) {
+        commits.push_back(prepareCommit(folder, std::move(inFolder)));
+    }
+    const fs::path parent = commits.front().folder.parent_path();
+    const bool siblings = std::all_of(commits.begin(), commits.end(), [&](const FolderCommit& c) {
+        return c.folder.parent_path() == parent;
+    });
+    bool done = true;
+    if (commits.size() > 1 && siblings) {
+        done = commitJoint(parent, commits);
+    } else {
+        // Records are kept in folders side by side; any others commit folder by folder.
+        for (const FolderCommit& c : commits) {
+            if (!(done = commitFolder(c))) {
+                break;
+            }
+        }
+    }
+    if (!done) {
+        for (const FolderCommit& c : commits) {
+            c.state->recovered = false;  // as after a kill: judged again at the next use
         }
     }
 }

@@ -13,10 +13,13 @@ namespace Veldrin {
 // the outermost generation closes, its commit
 //   1. writes the folder's manifest atomically, naming the hash of every new copy: that is the commit;
 //   2. rotates each record (a good current copy becomes the Old copy, a bad one is set aside, the
-//      Temp copy becomes the current one);
-//   3. syncs the folder once.
+//      Temp copy becomes the current one), without a folder sync of its own: the manifest's sync made
+//      the commit durable, and a rotation a power cut takes back is rolled forward at the next start.
+// A save of records in several folders side by side (the pixel world's data/ and data-Low/) commits
+// once, by a joint manifest in their parent that holds every folder's next manifest
+// (SaveJointManifest); then each folder takes steps 1 and 2, and the joint manifest goes.
 // A kill at any moment leaves either the last committed save or this one; SaveRecovery puts the
-// folder right before its next use. A save outside any generation is a generation of one record.
+// folders right before their next use. A save outside any generation is a generation of one record.
 // Generations nest: an inner one joins the outer. A record saved twice keeps the last text.
 // Main thread only, like every save.
 class SaveGeneration {
@@ -55,8 +58,9 @@ public:
     // Forgets every folder's state and every remembered hash (tests, and the engine's reset hooks).
     static void reset();
 
-    // Tests: the next commits stop after this many of their steps (the manifest write, then each
-    // rename of each record, then the folder sync), leaving the files as a kill at that moment would.
+    // Tests: the next commits stop after this many of their steps (the joint manifest of a save across
+    // folders; per folder the manifest write and each rename of each record; the joint manifest's
+    // removal), leaving the files as a kill at that moment would.
     static void stopCommitsAfterForTests(std::optional<int> steps);
 
 private:

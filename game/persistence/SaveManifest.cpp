@@ -148,9 +148,8 @@ std::optional<SaveManifest> SaveManifest::parse(std::string_view text, std::stri
     return fail(all.size() - 1, "no \"end\": the manifest is cut short");
 }
 
-std::optional<SaveManifest> SaveManifest::read(const fs::path& folder, std::string& why) {
+std::optional<std::string> SaveManifest::textOf(const fs::path& file, std::string& why) {
     why.clear();
-    fs::path file = fileIn(folder);
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         return std::nullopt;
@@ -160,8 +159,12 @@ std::optional<SaveManifest> SaveManifest::read(const fs::path& folder, std::stri
         why = "cannot open it";
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(text, why);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<SaveManifest> SaveManifest::read(const fs::path& folder, std::string& why) {
+    std::optional<std::string> text = textOf(fileIn(folder), why);
+    return text ? parse(*text, why) : std::nullopt;
 }
 
 bool SaveManifest::write(const fs::path& folder) const {

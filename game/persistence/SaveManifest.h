@@ -39,6 +39,8 @@ public:
 
     // Reads the manifest of `folder`: nothing when it has none (`why` empty) or it does not read.
     static std::optional<SaveManifest> read(const std::filesystem::path& folder, std::string& why);
+    // The text of a file of this kind: nothing when it is missing (`why` empty) or cannot be read.
+    static std::optional<std::string> textOf(const std::filesystem::path& file, std::string& why);
     // Replaces the manifest of `folder` atomically; false (logged) when it cannot.
     bool write(const std::filesystem::path& folder) const;
 

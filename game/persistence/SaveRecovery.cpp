@@ -7,6 +7,7 @@
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/Log.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveJointManifest.h"
 
 namespace Veldrin {
 namespace fs = std::filesystem;
@@ -146,6 +147,56 @@ SaveManifest restore(const std::vector<Record>& records, const std::vector<Back>
 }
 
 }  // namespace
+
+std::vector<fs::path> SaveRecovery::recoverJoint(const fs::path& parent) {
+    std::vector<fs::path> written;
+    const fs::path file = SaveJointManifest::fileIn(parent);
+    std::error_code ec;
+    if (!fs::is_directory(parent, ec)) {
+        return written;
+    }
+    eng::removeLeftoverTemporaries(
+        parent, [](std::string_view target) { return target == SaveJointManifest::kFileName; });
+    std::string why;
+    std::optional<SaveJointManifest> joint = SaveJointManifest::read(parent, why);
+    if (!joint) {
+        if (!why.empty()) {
+            // Without it the folders' own manifests speak for them, each for its own records.
+            LoadSaveHelper::SetAside(file, why);
+            eng::Log::error("save: the save across the folders of " + parent.string() +
+                            " cannot be finished; each folder keeps its own last save");
+        }
+        return written;
+    }
+    std::vector<std::string> finished;
+    bool whole = true;
+    for (const auto& [name, next] : joint->folders) {
+        const fs::path folder = parent / name;
+        std::string ownWhy;
+        std::optional<SaveManifest> own = SaveManifest::read(folder, ownWhy);
+        if (own && own->generation >= next.generation) {
+            continue;  // written already, or committed again since
+        }
+        if ((!ownWhy.empty() && !LoadSaveHelper::SetAside(SaveManifest::fileIn(folder), ownWhy)) ||
+            !fs::is_directory(folder, ec) || !next.write(folder)) {
+            eng::Log::error("save: cannot finish the save across folders in " + folder.string() +
+                            "; it keeps its own last save for now");
+            whole = false;
+            continue;
+        }
+        finished.push_back(name);
+        written.push_back(folder);
+    }
+    // Removed only after every folder has its manifest: until then the next start finishes it again.
+    if (whole) {
+        fs::remove(file, ec);
+    }
+    if (!finished.empty()) {
+        eng::Log::warning("save: finished the interrupted save across " + joined(finished) + " in " +
+                          parent.string());
+    }
+    return written;
+}
 
 std::optional<SaveManifest> SaveRecovery::recover(const fs::path& folder, FileHashCache& hashes) {
     std::error_code ec;

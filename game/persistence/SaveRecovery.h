@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "game/persistence/FileHashCache.h"
 #include "game/persistence/SaveManifest.h"
@@ -26,6 +27,12 @@ public:
 
     // The folder's manifest after recovery; nothing when the folder has none.
     static std::optional<SaveManifest> recover(const std::filesystem::path& folder, FileHashCache& hashes);
+
+    // Before the folders of `parent` are recovered: a joint manifest there (SaveJointManifest) is a save
+    // across them that committed but was cut short; each folder whose own manifest is older gets its
+    // manifest from it, so that recovering the folder then finishes that save. The folders whose
+    // manifest it wrote; the joint manifest is gone afterwards.
+    static std::vector<std::filesystem::path> recoverJoint(const std::filesystem::path& parent);
 };
 
 }  // namespace Veldrin

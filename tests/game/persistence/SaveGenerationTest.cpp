@@ -14,6 +14,8 @@
 #include "engine/core/DataFolder.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveItems.h"
+#include "game/persistence/SaveJointManifest.h"
 #include "game/persistence/SaveManifest.h"
 #include "platform/crypto/Sha256.h"
 #include "tests/game/persistence/FileText.h"
@@ -96,8 +98,8 @@ protected:
 
 TEST_F(SaveGenerationTest, AKillAtEachStepOfTheCommitLoadsOneWholeSave) {
     // The manifest write, two renames for each of the three records saved before, one for the new
-    // record, the folder sync.
-    constexpr int kSteps = 1 + 3 * 2 + 1 + 1;
+    // record.
+    constexpr int kSteps = 1 + 3 * 2 + 1;
     for (int stopAfter = 0; stopAfter <= kSteps; ++stopAfter) {
         SCOPED_TRACE("stopped after step " + std::to_string(stopAfter));
         fs::remove_all(eng::DataFolder::persistentDataPath());
@@ -123,8 +125,9 @@ TEST_F(SaveGenerationTest, AKillAtEachStepOfTheCommitLoadsOneWholeSave) {
 
 // What a power cut keeps depends on the order of syncs and renames, which no look at the files after
 // the save can tell: each Temp copy is synced before the manifest names it and before its rename, and
-// the folder is synced after the last rename.
-TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfterTheRenames) {
+// the folder, with the manifest's new name and the Temp copies' names, is synced before any record is
+// renamed (a rotation that a power cut takes back is then rolled forward from the Temp copies).
+TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyAndTheCommitBeforeAnyRecordIsRenamed) {
     saveAll(1);
     const std::string before = readFile(LoadSaveHelper::currentFile(kRecords[0]));
     struct Sync {
@@ -145,7 +148,7 @@ TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfte
     saveAll(2);
     eng::setSyncObserverForTests({});
 
-    ASSERT_EQ(syncs.size(), 3u + 2u + 1u) << "three Temp copies, the manifest and its folder, the folder";
+    ASSERT_EQ(syncs.size(), 3u + 2u) << "three Temp copies, the manifest and its folder";
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(kRecords[i]);
         EXPECT_EQ(syncs[i].kind, eng::SyncKind::File);
@@ -163,11 +166,12 @@ TEST_F(SaveGenerationTest, ASaveSyncsEachTempCopyBeforeItsRenameAndTheFolderAfte
     const Sync& last = syncs.back();
     EXPECT_EQ(last.kind, eng::SyncKind::Folder);
     EXPECT_EQ(last.what, folder());
+    EXPECT_TRUE(fs::exists(SaveManifest::fileIn(folder())));
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FALSE(last.tempsPresent[i]) << kRecords[i] << ": the folder was synced before its rename";
-        EXPECT_EQ(last.currents[i], readFile(LoadSaveHelper::currentFile(kRecords[i]))) << kRecords[i];
+        EXPECT_TRUE(last.tempsPresent[i]) << kRecords[i] << ": renamed before the commit was on disk";
+        EXPECT_EQ(last.currents[i], before) << kRecords[i];
+        EXPECT_NE(readFile(LoadSaveHelper::currentFile(kRecords[i])), before) << kRecords[i];
     }
-    EXPECT_NE(last.currents[0], before);
     EXPECT_EQ(loadAll(), (std::vector<float>{2, 2, 2}));
 }
 
@@ -197,6 +201,125 @@ TEST_F(SaveGenerationTest, ARecordThatCannotBeWrittenFailsTheWholeSave) {
     EXPECT_TRUE(files("Temp").empty());
     saveAll(3);
     EXPECT_EQ(loadAll(), std::vector<float>(3, 3.0f)) << "the next save commits again";
+    expectSettled();
+}
+
+// The failed save's records (a and c were written and enlisted, b failed) lose their Temp copies:
+// a later save of other records must not take them along as if they were still waiting.
+TEST_F(SaveGenerationTest, AFailedSaveLeavesNothingForTheNextSaveToCommit) {
+    saveAll(1);
+    fs::create_directories(folder() / "bTemp.xml" / "inside");
+    saveAll(2);
+    fs::remove_all(LoadSaveHelper::tempFile("data/b"));
+    log.clear();
+
+    saveOne("data/d", 4);
+    EXPECT_FALSE(log.contains("failed"));
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    for (const char* rel : kRecords) {
+        EXPECT_FALSE(fs::exists(LoadSaveHelper::oldFile(rel))) << rel << " was rotated by a save not its own";
+    }
+    restart();
+    EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    EXPECT_EQ(loaded("data/d"), 4.0f);
+    expectSettled();
+}
+
+// In the pixel world the wallet lives in data/ and the bag in data-Low/: one save of both is one
+// commit, so that no kill leaves gold paid for goods the bag never got.
+class JointSaveTest : public SaveGenerationTest {
+protected:
+    static fs::path lowFolder() { return eng::DataFolder::persistentDataPath() / "data-Low"; }
+    static fs::path joint() { return Veldrin::SaveJointManifest::fileIn(eng::DataFolder::persistentDataPath()); }
+    static void saveBoth(int n) {
+        SaveGeneration generation;
+        BalanceDataCollection wallet;
+        wallet.Golds = static_cast<float>(n);
+        LoadSaveHelper::SaveWithBackup(BalanceDataCollection::kPath, wallet, "balance", Encipher::Yes);
+        Veldrin::Save::SaveItems bag;
+        bag.bagSize = n;
+        LoadSaveHelper::SaveWithBackup("data-Low/items", bag, "items", Encipher::Yes);
+    }
+    // The save number of the wallet and of the bag a fresh start reads.
+    std::pair<int, int> loadBoth() {
+        restart();
+        auto wallet = LoadSaveHelper::LoadExisting<BalanceDataCollection>(BalanceDataCollection::kPath,
+                                                                          Encipher::Yes);
+        auto bag = LoadSaveHelper::LoadExisting<Veldrin::Save::SaveItems>("data-Low/items", Encipher::Yes);
+        return {wallet ? static_cast<int>(wallet->Golds) : -1, bag ? bag->bagSize : -1};
+    }
+    static bool leftovers(const fs::path& in) {
+        for (const auto& entry : fs::directory_iterator(in)) {
+            std::string name = entry.path().filename().string();
+            if (name.find("Temp") != std::string::npos || name.find("Corrupt") != std::string::npos ||
+                name.find(".tmp-") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(JointSaveTest, AKillAtEachStepOfASaveOfBothFoldersLoadsOneWholeSave) {
+    bool sawEachOutcome[2] = {false, false};
+    for (int stopAfter = 0; stopAfter <= 16; ++stopAfter) {
+        SCOPED_TRACE("stopped after step " + std::to_string(stopAfter));
+        fs::remove_all(eng::DataFolder::persistentDataPath());
+        restart();
+        saveBoth(1);
+        saveBoth(2);
+        SaveGeneration::stopCommitsAfterForTests(stopAfter);
+        saveBoth(3);
+        SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+
+        const auto [wallet, bag] = loadBoth();
+        EXPECT_EQ(wallet, bag) << "the wallet and the bag are of different saves";
+        EXPECT_TRUE(wallet == 2 || wallet == 3) << wallet;
+        sawEachOutcome[wallet == 3] = true;
+        EXPECT_FALSE(leftovers(folder()));
+        EXPECT_FALSE(leftovers(lowFolder()));
+        EXPECT_FALSE(leftovers(eng::DataFolder::persistentDataPath()));
+        EXPECT_FALSE(fs::exists(joint())) << "the joint manifest outlived its save";
+        log.clear();
+        EXPECT_EQ(loadBoth(), std::make_pair(wallet, bag));
+        EXPECT_FALSE(log.contains("finished the interrupted")) << "a second start still had to finish it";
+
+        saveBoth(4);  // and the slot goes on saving
+        EXPECT_EQ(loadBoth(), std::make_pair(4, 4));
+    }
+    EXPECT_TRUE(sawEachOutcome[0] && sawEachOutcome[1]);
+}
+
+// A joint manifest that outlived its save (its removal never reached the disk) must not take the
+// folders back to it once they have committed later saves.
+TEST_F(JointSaveTest, AJointManifestOlderThanTheFoldersIsDroppedUnused) {
+    saveBoth(1);
+    SaveGeneration::stopCommitsAfterForTests(1);  // the joint commit only
+    saveBoth(2);
+    SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+    ASSERT_TRUE(fs::exists(joint())) << "no joint manifest in the folders' parent";
+    const std::string stale = readFile(joint());
+    EXPECT_EQ(loadBoth(), std::make_pair(2, 2));
+    EXPECT_FALSE(fs::exists(joint())) << "the start that finished the save removed it";
+    saveBoth(3);
+    writeFile(joint(), stale);
+    EXPECT_EQ(loadBoth(), std::make_pair(3, 3));
+    EXPECT_FALSE(fs::exists(joint()));
+    expectSettled();
+}
+
+// Saves of one folder each, as an older version committed them, still load and go on.
+TEST_F(JointSaveTest, FoldersCommittedOneByOneStillLoad) {
+    {
+        SaveGeneration generation;
+        saveOne(BalanceDataCollection::kPath, 5);
+    }
+    Veldrin::Save::SaveItems bag;
+    bag.bagSize = 5;
+    LoadSaveHelper::SaveWithBackup("data-Low/items", bag, "items", Encipher::Yes);
+    EXPECT_EQ(loadBoth(), std::make_pair(5, 5));
+    saveBoth(6);
+    EXPECT_EQ(loadBoth(), std::make_pair(6, 6));
     expectSettled();
 }
 
@@ -364,6 +487,41 @@ TEST_F(SaveGenerationTest, ManifestTextRoundTripsAndFaultsNameTheirLine) {
     back = SaveManifest::parse(handWritten, why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->records.at(" a b").current, hash);
+}
+
+TEST_F(SaveGenerationTest, JointManifestTextRoundTripsAndFaultsNameTheirLine) {
+    Veldrin::SaveJointManifest joint;
+    joint.folders["data"].generation = 4;
+    joint.folders["data"].records["balance"] = {std::string(64, 'a'), std::string(64, 'b')};
+    joint.folders["data-Low"].generation = 9;
+    joint.folders["data-Low"].records["items"] = {std::string(64, 'c'), ""};
+    std::string why;
+    std::optional<Veldrin::SaveJointManifest> back = Veldrin::SaveJointManifest::parse(joint.text(), why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->text(), joint.text());
+    EXPECT_EQ(back->folders.at("data-Low").generation, 9u);
+
+    const std::string inner = "island save manifest 1\ngeneration 2\nend\n";
+    const std::string head = "island joint save manifest 1\n";
+    struct Case {
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"island save manifest 1\n", "line 1: not a joint save manifest"},
+        {"island joint save manifest 2\nend\n", "line 1: a format version"},
+        {head + "folder ../x\n" + inner + "end\n", "line 2: expected \"folder"},
+        {head + "folder data\n" + inner, "line 5: no \"end\""},
+        {head + "folder data\nisland save manifest 1\n", "cut short"},
+        {head + "folder data\nisland save manifest 1\ngeneration x\nend\nend\n", "line 3: folder data: line 2:"},
+        {head + "folder data\n" + inner + "folder data\n" + inner + "end\n", "line 6: folder data is listed twice"},
+        {head + "end\nfolder data\n", "line 3: text after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(Veldrin::SaveJointManifest::parse(c.text, why));
+        EXPECT_NE(why.find(c.fault), std::string::npos) << why;
+    }
 }
 
 TEST_F(SaveGenerationTest, AnUnreadableManifestIsSetAsideAndTheRecordsReadOneByOne) {
