@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/BenchWorld.h"
+#include "bench/Paired.h"
+#include "bench/RatioReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -44,6 +47,7 @@
 #include "game/quests/Implement.h"
 #include "game/quests/IncendentChecker.h"
 #include "game/quests/IncendentConfigCollection.h"
+#include "game/quests/QuestSave.h"
 #include "game/quests/Spend.h"
 #include "game/quests/Time.h"
 #include "game/quests/TimerChecker.h"
@@ -97,7 +101,6 @@ public:
         engineObject->SetActive(false);
         checker_ = engineObject->AddComponent<IncendentChecker>();
         checker_->Init(atomic_, &RewardPanel::Instance(), nullptr, timers_, nullptr, nullptr);
-        checker_->Commit = [] {};
         world_.frame();
         timers_->AddGameStartTimer();
 
@@ -122,6 +125,13 @@ public:
     void logOne() { log().push_back(record(static_cast<int>(log().size()))); }
     // The same records in another list, as after a continue: the engine indexes and counts afresh.
     void reloadLog() { atomic_->Log = std::make_shared<AtomicActionsLog>(*atomic_->Log); }
+    // The quest scene's log from now on; the one it had.
+    std::shared_ptr<AtomicActionsLog> useLog(std::shared_ptr<AtomicActionsLog> log) {
+        std::swap(atomic_->Log, log);
+        return log;
+    }
+    // One more thing the player did, in another log.
+    void logOneInto(AtomicList& other) { other.push_back(record(static_cast<int>(log().size()))); }
 
 private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
@@ -303,6 +313,39 @@ BENCHMARK(TheFirstPassAfterALoad)
     ->Arg(2'000)
     ->Arg(kRecords)
     ->Unit(benchmark::kMillisecond);
+
+// A quest commit (a start, a claim or a purchase writes the same) in a game whose log holds 100,000
+// records and one more since the last commit, paired with the same commit in a data folder of its
+// own whose log holds only that one record. Goal: counter "ratio" at most 2.
+void AQuestCommitAgainstOneWithAnEmptyLog(benchmark::State& state) {
+    Game game(2'000);
+    const std::optional<fs::path> own = eng::DataFolder::root();
+    test::TempDir other;
+    auto empty = std::make_shared<AtomicActionsLog>();
+    empty->AtomicActionsSlot.emplace(3);
+    bench::runPaired(
+        state,
+        [&] {
+            game.logOne();
+            QuestSave::Commit();
+        },
+        [&] {
+            eng::DataFolder::setRoot(other.path());
+            std::shared_ptr<AtomicActionsLog> kept = game.useLog(empty);
+            AtomicList& records = (*empty->AtomicActionsSlot)[0];
+            records.clear();
+            game.logOneInto(records);
+            QuestSave::Commit();
+            game.useLog(kept);
+            eng::DataFolder::setRoot(own);
+            return true;
+        });
+    state.counters["records"] = static_cast<double>(game.log().size());
+}
+BENCHMARK(AQuestCommitAgainstOneWithAnEmptyLog)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", bench::fastest);
 
 // Matching every action of the 200 quests once, by the index or by walking the log.
 template <bool Indexed>

@@ -24,13 +24,16 @@ public:
     // {folder}/atomicActionsLog.xml under the persistent data folder ("data" in the game), else its
     // Old copy; a missing file is first written as three empty lists. A copy that does not read is set
     // aside and the log starts empty; a log without its three lists gets empty ones; each with a line
-    // naming the file.
+    // naming the file. The records of the later parts its parts list names follow (a part that does
+    // not read is left out with a line, and the next save writes the log whole).
     static std::shared_ptr<AtomicActionsLog> LoadFromPersistentData(std::string_view folder);
-    // Replaces {folder}/atomicActionsLog.xml with three empty lists.
+    // Replaces {folder}/atomicActionsLog.xml with three empty lists, without later parts.
     static void NewTestCollections(std::string_view folder);
-    // Drops every time record from the live lists (they count for nothing), then writes the log.
+    // Drops every time record from the live lists (they count for nothing), then writes, in one save
+    // generation, what was logged since the last save as a new part, and the parts list; a log
+    // changed otherwise than by new records (a slot emptied) is written whole.
     static void SaveCurrentIncendents(AtomicActionsLog& log);
-    // Removes data/atomicActionsLog.xml; nothing in the game calls it.
+    // Removes data/atomicActionsLog.xml and its parts list; nothing in the game calls it.
     static void DeleteCurrentLog();
 };
 

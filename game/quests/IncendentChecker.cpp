@@ -30,6 +30,7 @@
 #include "game/quests/ActionEntityWhereFromIncendent.h"
 #include "game/quests/ActionEntityWhereWithCurrency.h"
 #include "game/quests/ActionEntityWhereWithInstrument.h"
+#include "game/quests/ActionReports.h"
 #include "game/quests/AtomicActionChecker.h"
 #include "game/quests/Get.h"
 #include "game/quests/MenuQuestContainer.h"
@@ -504,9 +505,10 @@ void IncendentChecker::CheckStarts() {
     Batch batch(*this);
     const AtomicList& log = slotLog();
     for (const IncendentList& list : definitions->Incindents) {
-        const bool weightedRunning = std::any_of(
-            list.Incindents.begin(), list.Incindents.end(),
-            [&](const auto& d) { return d && d->Weight && indexOfRecord(lists->started, d) >= 0; });
+        // By name: after a continue the running hunt is the state file's record, not the definition.
+        const bool weightedRunning =
+            std::any_of(list.Incindents.begin(), list.Incindents.end(),
+                        [&](const auto& d) { return d && d->Weight && holds(lists->started, d->Name); });
         if (weightedRunning) {
             continue;
         }
@@ -561,6 +563,7 @@ void IncendentChecker::StartIncendent(const std::shared_ptr<Incendent>& incident
         incident->Quest->Claimed = false;
         incident->Quest->Looked = false;
     }
+    removeRunTimers(*incident);  // of a run of this record that never ended
     for (Condition& condition : incident->Completes) {
         SetActionByWeight(condition);
         for (const std::shared_ptr<Action>& action : condition.Actions) {
@@ -591,6 +594,24 @@ void IncendentChecker::SetTimer(Incendent& incident) {
     incident.Properties->StartTime = MyNetworkTime::Instance().GetTimeUTC();
     if (incident.Properties->Timer && incident.Properties->Timer->Timer != 0) {
         restartLimitTimer(*incident.Properties->Timer);
+    }
+}
+
+void IncendentChecker::removeRunTimers(Incendent& incident) {
+    Veldrin::Timer::TimerChecker* timers = _timerChecker.get();
+    if (!timers) {
+        return;
+    }
+    if (incident.Properties && incident.Properties->Timer &&
+        !incident.Properties->Timer->TimerGuid.isEmpty()) {
+        timers->RemoveTimer(incident.Properties->Timer->TimerGuid);
+    }
+    for (Condition& condition : incident.Completes) {
+        for (const std::shared_ptr<Action>& action : condition.Actions) {
+            if (auto* time = dynamic_cast<Time*>(action.get()); time && !time->TimerGuid.isEmpty()) {
+                timers->RemoveTimer(time->TimerGuid);
+            }
+        }
     }
 }
 
@@ -644,6 +665,7 @@ void IncendentChecker::CompleteIncendent(int index) {
         lists->completed.Add(incident);
     }
     MyAnalytics::QuestComplete(incident->Name);
+    removeRunTimers(*incident);
     lists->started.RemoveAt(index);
     WorldEvents::EventCompleteQuest();
     refreshLists();
@@ -657,6 +679,7 @@ void IncendentChecker::FailIncendent(int index) {
     }
     const std::shared_ptr<Incendent> incident = lists->started[index];
     failureUsesARun(*incident);
+    removeRunTimers(*incident);
     lists->failed.Add(incident);
     lists->started.RemoveAt(index);
     WorldEvents::EventCompleteQuest();
@@ -675,6 +698,7 @@ void IncendentChecker::FailIncendent(const Incendent& incident) {
     Batch batch(*this);
     const std::shared_ptr<Incendent> found = lists->started[at];
     failureUsesARun(*found);
+    removeRunTimers(*found);
     lists->failed.Add(found);
     lists->started.RemoveAt(at);
     CheckStarts();
@@ -685,8 +709,23 @@ void IncendentChecker::FailIncendent(const Incendent& incident) {
 // ---------------------------------------------------------------------------------------------------
 // Claims and purchases
 
-void IncendentChecker::ClaimReward(const std::shared_ptr<Incendent>& incident) {
+void IncendentChecker::ClaimReward(const std::shared_ptr<Incendent>& claimed) {
+    if (!claimed) {
+        return;
+    }
+    // Only the slot's completed run pays: a run restarted by an earlier claim is unclaimed again,
+    // but it has not been done.
+    std::shared_ptr<Incendent> incident;
+    if (std::optional<SlotLists> slot = CurrentSlotLists()) {
+        if (const int at = indexOfRecord(slot->completed, claimed); at >= 0) {
+            incident = claimed;
+        } else if (const int named = indexOfName(slot->completed, claimed->Name); named >= 0) {
+            incident = slot->completed[named];
+        }
+    }
     if (!incident) {
+        eng::Log::warning("IncendentChecker: quest \"" + claimed->Name +
+                          "\" is not completed; its reward is not paid");
         return;
     }
     if (incident->Quest && incident->Quest->Claimed) {
@@ -774,7 +813,7 @@ std::shared_ptr<Incendent> IncendentChecker::definitionNamed(const std::string& 
     return nullptr;
 }
 
-bool IncendentChecker::charge(float price, Currency currency) {
+bool IncendentChecker::charge(float price, Currency currency, const std::string& forQuest) {
     if (currency != Currency::SAPPHIRE && currency != Currency::GOLD) {
         return true;
     }
@@ -792,6 +831,9 @@ bool IncendentChecker::charge(float price, Currency currency) {
         return false;
     }
     Balance::Set(currency, held - price);
+    if (price > 0) {
+        ActionReports::Spend(currency, price, ActionReports::Named<ActionEntityWhereFromIncendent>(forQuest));
+    }
     return true;
 }
 
@@ -808,7 +850,7 @@ void IncendentChecker::AddTime(const std::shared_ptr<Incendent>& incident) {
     IncendentTimerProperties& limit = *record->Properties->Timer;
     Veldrin::SaveGeneration generation;
     Batch batch(*this);
-    if (!charge(std::max(0.0f, *limit.Cost), limit.Currency)) {
+    if (!charge(std::max(0.0f, *limit.Cost), limit.Currency, record->Name)) {
         return;
     }
     limit.Timer = static_cast<float>(limit.Count);
@@ -833,7 +875,7 @@ void IncendentChecker::AddRepeat(const std::shared_ptr<Incendent>& incident) {
     }
     Veldrin::SaveGeneration generation;
     Batch batch(*this);
-    if (!charge(std::max(0.0f, *rules->Cost), rules->Currency)) {
+    if (!charge(std::max(0.0f, *rules->Cost), rules->Currency, record->Name)) {
         return;
     }
     if (rules->Repeats) {
@@ -1172,7 +1214,7 @@ void IncendentChecker::SkipAction(Action& action, Incendent& incident) {
     const float price = std::max(0.0f, std::trunc(raw));
     Veldrin::SaveGeneration generation;
     Batch batch(*this);
-    if (!charge(price, currency)) {
+    if (!charge(price, currency, incident.Name)) {
         return;
     }
     action.Check = true;

@@ -89,8 +89,8 @@ public:
     void FailIncendent(int index);
     // By name in the started list; nothing when it is not there.
     void FailIncendent(const Incendent& incident);
-    // Refused for a quest already claimed.
-    void ClaimReward(const std::shared_ptr<Incendent>& incident);
+    // Pays the slot's completed, unclaimed run of the quest, once; refused otherwise.
+    void ClaimReward(const std::shared_ptr<Incendent>& claimed);
     void AddTime(const std::shared_ptr<Incendent>& incident);
     void AddRepeat(const std::shared_ptr<Incendent>& incident);
     bool CheckIncendentStart(const AtomicList& log, Incendent& incident);
@@ -187,7 +187,10 @@ private:
     std::shared_ptr<Incendent> resolve(const std::shared_ptr<Incendent>& incident,
                                        const SlotLists& lists) const;
     std::shared_ptr<Incendent> definitionNamed(const std::string& name) const;
-    bool charge(float price, Currency currency);
+    // Takes the price paid for the quest, logged as a spend; false when the player cannot pay.
+    bool charge(float price, Currency currency, const std::string& forQuest);
+    // The limit timer and the time actions' timers of the incident's latest run.
+    void removeRunTimers(Incendent& incident);
     void restartLimitTimer(IncendentTimerProperties& timer);
     void refreshLists();
     void refreshListsNextFrame();

@@ -1,6 +1,7 @@
 #include "game/quests/IncendentConfigCollection.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/DataFolder.h"
@@ -143,10 +144,14 @@ void RegisterXmlKinds() {
 
 namespace {
 
-// What the game cannot run: a negative or non-finite amount, a reward item the catalogue lacks.
+// What the game cannot run: a negative or non-finite amount, a negative choice (its condition would
+// hold with nothing done), a reward item the catalogue lacks.
 std::string contentFault(const Incendent& incident) {
     for (const auto* conditions : {&incident.Starts, &incident.Completes}) {
         for (const Condition& condition : *conditions) {
+            if (condition.Choice < 0) {
+                return "a condition has choice " + std::to_string(condition.Choice) + ", below 0";
+            }
             for (const auto& action : condition.Actions) {
                 if (!action) {
                     continue;
@@ -184,6 +189,15 @@ std::string contentFault(const Incendent& incident) {
     return {};
 }
 
+// "line 12" out of a place "data/incendent.xml:12: " (or "line 12: " for a text without a file).
+std::string lineOf(std::string where) {
+    while (!where.empty() && (where.back() == ':' || where.back() == ' ')) {
+        where.pop_back();
+    }
+    const std::size_t colon = where.rfind(':');
+    return colon == std::string::npos ? where : "line " + where.substr(colon + 1);
+}
+
 }  // namespace
 
 std::shared_ptr<IncendentConfigCollection> IncendentConfigCollection::LoadFromTextAsset(
@@ -196,6 +210,8 @@ std::shared_ptr<IncendentConfigCollection> IncendentConfigCollection::LoadFromTe
     RegisterXmlKinds();
     return DesignDocument::Read<IncendentConfigCollection>(
         text, source, errors, [&](IncendentConfigCollection& collection, const pugi::xml_node& root) {
+            // Quests are found by name: of two with one name only the first could ever run.
+            std::map<std::string, std::string, std::less<>> firstOfName;
             static const std::pair<const char*, float IncendentConfigCollection::*> members[] = {
                 {"attention_time", &IncendentConfigCollection::AttentionTime},
                 {"critical_time", &IncendentConfigCollection::CriticalTime}};
@@ -220,6 +236,14 @@ std::shared_ptr<IncendentConfigCollection> IncendentConfigCollection::LoadFromTe
                         if (!fault.empty()) {
                             errors.push_back(DesignDocument::Where(node) + "quest \"" + incident.Name +
                                              "\": " + fault + " (skipped)");
+                            return;
+                        }
+                        const std::string at = DesignDocument::Where(node);
+                        auto [first, isNew] = firstOfName.try_emplace(incident.Name, at);
+                        if (!isNew) {
+                            errors.push_back(at + "quest \"" + incident.Name +
+                                             "\" is a second quest of that name (skipped; the one at " +
+                                             lineOf(first->second) + " is kept)");
                             return;
                         }
                         list.Incindents.push_back(std::make_shared<Incendent>(std::move(incident)));

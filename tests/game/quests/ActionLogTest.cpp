@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/ParseObjects.h"
 #include "game/persistence/SaveController.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/quests/ActionEntityWhatDino.h"
 #include "game/quests/ActionEntityWhatItem.h"
 #include "game/quests/AtomicAccustom.h"
@@ -343,6 +345,111 @@ TEST_F(ActionLogTest, ClearLogEmptiesOnlyItsSlot) {
     EXPECT_EQ((*registryLog()->AtomicActionsSlot)[1].size(), 1u);
     AtomicActionChecker::ClearLog(3);
     EXPECT_TRUE(log.contains("no list for slot 3"));
+}
+
+}  // namespace
+
+namespace {
+
+// A long log is stored in parts: a save writes what was logged since the last one, with the list
+// of parts, in one save generation.
+class ActionLogPartsTest : public ActionLogTest {
+protected:
+    static fs::path part(int n) { return dataFile("atomicActionsLogPart" + std::to_string(n)); }
+    // The registry's log saved with `count` more wood records in slot 0, numbered on from the last.
+    static void logAndSave(int count) {
+        auto log = registryLog();
+        Records& slot0 = (*log->AtomicActionsSlot)[0];
+        for (int i = 0; i < count; ++i) {
+            slot0.push_back(wood(static_cast<float>(slot0.size())));
+        }
+        ParseObjects::instance().ActionsLog(log);
+    }
+    // The amounts of slot 0 as a new process reads them.
+    std::vector<float> reloaded() {
+        restartEngine();
+        std::vector<float> amounts;
+        for (const auto& record : (*registryLog()->AtomicActionsSlot)[0]) {
+            amounts.push_back(record->what()->Amount);
+        }
+        return amounts;
+    }
+    static std::vector<float> upTo(int n) {
+        std::vector<float> amounts;
+        for (int i = 0; i < n; ++i) {
+            amounts.push_back(static_cast<float>(i));
+        }
+        return amounts;
+    }
+};
+
+TEST_F(ActionLogPartsTest, ASaveWritesOnlyTheRecordsLoggedSinceTheLastOneAndANewProcessReadsThemAll) {
+    logAndSave(40);
+    const std::string first = test::readFile(file());
+    logAndSave(1);
+    EXPECT_EQ(test::readFile(file()), first) << "the 40 stored records are not written again";
+    const std::string added = test::readFile(part(1));
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n') < 20, true) << added;
+    logAndSave(0);
+    EXPECT_EQ(test::readFile(part(1)), added) << "nothing logged, nothing written";
+    for (int i = 0; i < 5; ++i) {
+        logAndSave(1);
+    }
+    EXPECT_EQ(test::readFile(file()), first);
+    EXPECT_EQ(reloaded(), upTo(46));
+
+    // A new process goes on from what it read; a slot emptied by a new game rewrites the log whole.
+    logAndSave(3);
+    EXPECT_EQ(test::readFile(file()), first);
+    EXPECT_EQ(reloaded(), upTo(49));
+    AtomicActionChecker::ClearLog(0);
+    logAndSave(2);
+    EXPECT_EQ(reloaded(), upTo(2));
+}
+
+// A save of the single-file form that older builds wrote reads, and new records go on after it.
+TEST_F(ActionLogPartsTest, ALogOfTheSingleFileFormReadsAndGrowsByParts) {
+    test::writeFile(file(), everyKind(false));
+    logAndSave(2);
+    EXPECT_EQ(test::readFile(file()), everyKind(false));
+    restartEngine();
+    const Records& slot0 = (*registryLog()->AtomicActionsSlot)[0];
+    ASSERT_EQ(slot0.size(), 16u);
+    EXPECT_EQ(slot0[0]->what()->Name, "Wood");
+    EXPECT_EQ(slot0[15]->what()->Amount, 15);
+}
+
+// A kill at any step of a save that adds a part, or merges parts, leaves the log of the save before
+// or of this one.
+TEST_F(ActionLogPartsTest, AKillAtEachStepOfASaveLeavesTheLastSavesLogOrThisOnes) {
+    for (int adding : {1, 8}) {
+        for (int stop = 0; stop <= 8; ++stop) {
+            SCOPED_TRACE("adding " + std::to_string(adding) + ", stopped after step " + std::to_string(stop));
+            fs::remove_all(file().parent_path());
+            restartEngine();
+            logAndSave(8);
+            logAndSave(2);
+            Veldrin::SaveGeneration::stopCommitsAfterForTests(stop);
+            logAndSave(adding);
+            Veldrin::SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+            const std::vector<float> read = reloaded();
+            EXPECT_TRUE(read == upTo(10) || read == upTo(10 + adding)) << read.size();
+        }
+    }
+}
+
+// A part whose bytes were damaged is caught by its save's manifest like any record: the log of the
+// save before comes back, with a line.
+TEST_F(ActionLogPartsTest, ADamagedPartIsCaughtAndTheSaveBeforeItReads) {
+    logAndSave(8);
+    logAndSave(2);
+    logAndSave(1);
+    std::string bytes = test::readFile(part(2));
+    ASSERT_FALSE(bytes.empty());
+    bytes[bytes.find("amount=\"10\"") + 8] = '7';
+    test::writeFile(part(2), bytes);
+    EXPECT_EQ(reloaded(), upTo(10));
+    EXPECT_TRUE(log.contains("atomicActionsLogPart2.xml is set aside (damaged)"));
 }
 
 }  // namespace

@@ -446,3 +446,118 @@ TEST_F(IncendentCheckerTest, TheRemainingTimeReadsMinutesHoursOrDays) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// Faults of earlier builds
+
+// After a continue the started hunt is the state file's record, not the definition: it holds its list
+// all the same.
+TEST_F(IncendentCheckerTest, AWeightedQuestRestoredFromTheStateFileHoldsItsList) {
+    auto light = waiting("Light");
+    light->Weight = 1;
+    auto heavy = waiting("Heavy");
+    heavy->Weight = 1;
+    list("Hunt").Incindents = {light, heavy, waiting("Plain")};
+    publish();
+    auto restored = waiting("Heavy");
+    restored->Weight = 1;
+    started().Add(restored);
+
+    checker->CheckStarts();
+    EXPECT_EQ(started().count(), 1) << "neither the other hunt nor the plain quest starts";
+}
+
+// The claim's restart leaves the record running unclaimed: only a completed, unclaimed run pays.
+TEST_F(IncendentCheckerTest, OnlyACompletedUnclaimedRunPaysSoARestartedRunCannotBeClaimedAgain) {
+    auto twice = waiting("Twice");
+    twice->Completes.clear();
+    repeats(*twice, 3);
+    reward(*twice).Money.emplace_back("GOLD", Currency::GOLD, 50);
+    auto running = waiting("Running");
+    reward(*running).Money.emplace_back("GOLD", Currency::GOLD, 70);
+    list("First").Incindents = {twice, running};
+    publish();
+    Balance::golds(0);
+    checker->CheckStarts();
+    checker->CheckCompletes();
+    std::shared_ptr<Incendent> record = def("Twice");
+    ASSERT_TRUE(holds(completed(), "Twice"));
+
+    checker->ClaimReward(record);
+    ASSERT_EQ(Balance::golds(), 50);
+    ASSERT_TRUE(holds(started(), "Twice")) << "restarted";
+    checker->ClaimReward(record);
+    EXPECT_EQ(Balance::golds(), 50) << "the run that restarted has not completed";
+    checker->ClaimReward(def("Running"));
+    EXPECT_EQ(Balance::golds(), 50) << "a quest still running pays nothing";
+    EXPECT_EQ(events.claims, 1);
+    EXPECT_TRUE(log.contains("not completed"));
+}
+
+// Every price the engine takes is a spend the quests can count, named after the quest it paid for.
+TEST_F(IncendentCheckerTest, SkipsExtraTimeAndRepeatsLogWhatTheyCost) {
+    auto hunt = waiting("Hunt");
+    IncendentTimerProperties& timer = limit(*hunt, 10);
+    timer.Cost = 5;
+    timer.Ratio = 1;
+    timer.Count = 60;
+    timer.Currency = Currency::GOLD;
+    IncendentRepeatProperties& rules = repeats(*hunt, 0);
+    rules.Cost = 7;
+    rules.Ratio = 1;
+    rules.Currency = Currency::GOLD;
+    std::shared_ptr<Action> skipped = hunt->Completes[0].Actions[0];
+    skipped->CurrencySkip = Currency::GOLD;
+    skipped->Switch = SkipSwitch::constant;
+    skipped->Cost = 11;
+    list("First").Incindents = {hunt};
+    publish();
+    Balance::golds(100);
+    std::shared_ptr<Incendent> record = def("Hunt");
+    checker->StartIncendent(record);
+    slotLog().clear();
+
+    checker->SkipAction(*record->Completes[0].Actions[0], *record);
+    checker->AddTime(record);
+    checker->AddRepeat(record);
+    EXPECT_EQ(Balance::golds(), 100 - 11 - 5 - 7);
+    std::vector<float> spent;
+    for (const auto& logged : slotLog()) {
+        ASSERT_EQ(std::string(logged->kind()), "atomic_spend");
+        ASSERT_NE(logged->from(), nullptr);
+        EXPECT_STREQ(logged->from()->kind(), "incendent");
+        EXPECT_EQ(logged->from()->Name, "Hunt");
+        spent.push_back(logged->what()->Amount);
+    }
+    EXPECT_EQ(spent, (std::vector<float>{11, 5, 7}));
+}
+
+// A run's timers stop with it: a quest that ends gives its limit and its time actions' timers back,
+// and only the game-start timer and those of running quests count on.
+TEST_F(IncendentCheckerTest, TheTimersOfARunAreRemovedWhenTheRunEnds) {
+    auto timed = quest("Timed");
+    limit(*timed, 100);
+    timed->Completes.push_back(condition({action<Time>(1000), gets("Wood", 1000)}));
+    repeats(*timed, std::nullopt);
+    auto quick = quest("Quick");
+    limit(*quick, 100);
+    quick->Completes.push_back(condition({action<Time>(5)}));
+    list("First").Incindents = {timed, quick};
+    publish();
+    const auto slotTimers = [&] { return (*timers->Timers->Timers)[0].size(); };
+    ASSERT_EQ(slotTimers(), 1u) << "the game-start timer";
+
+    checker->CheckStarts();
+    EXPECT_EQ(slotTimers(), 5u);
+    checker->FailIncendent(*def("Timed"));
+    ASSERT_TRUE(holds(started(), "Timed")) << "it runs again at once";
+    EXPECT_EQ(slotTimers(), 5u) << "the failed run's two timers are gone, the new run has its own";
+    countSeconds(6);
+    checker->CheckCompletes();
+    ASSERT_TRUE(holds(completed(), "Quick"));
+    EXPECT_EQ(slotTimers(), 3u) << "the completed run's two timers are gone";
+}
+
+}  // namespace

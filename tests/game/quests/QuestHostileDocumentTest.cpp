@@ -102,3 +102,68 @@ TEST_F(QuestHostileDocumentTest, ADocumentNestedTooDeepIsRefusedWithALineAndAnEm
 }
 
 }  // namespace
+
+namespace {
+
+// An amount of 0 is a quest that is met at once, which the design uses; only what lies below 0 is
+// refused. A negative choice would make its condition hold with nothing done.
+TEST_F(QuestHostileDocumentTest, AnAmountOf0IsKeptWhileANegativeAmountOrChoiceIsLeftOut) {
+    const struct {
+        const char* quest;
+        const char* condition;
+        bool kept;
+    } cases[] = {
+        {"Zero", R"(<complete><action xsi:type="use" amount="0" /></complete>)", true},
+        {"ZeroToTen", R"(<complete><action xsi:type="use" amount="0" max_amount="10" /></complete>)", true},
+        {"ChoiceZero", R"(<complete choice="0"><action xsi:type="use" amount="1" /></complete>)", true},
+        {"Below", R"(<complete><action xsi:type="use" amount="-1" /></complete>)", false},
+        {"NegativeChoice", R"(<complete choice="-1"><action xsi:type="use" amount="5" /></complete>)", false},
+        {"NegativeStartChoice", R"(<start choice="-3"><action xsi:type="use" amount="5" /></start>)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quest);
+        std::vector<std::string> errors;
+        const auto doc = IncendentConfigCollection::LoadFromText(
+            document("<incendent name=\"" + std::string(c.quest) + "\">" + c.condition + "</incendent>"),
+            "incendent.xml", errors);
+        ASSERT_NE(doc, nullptr);
+        const auto& quests = doc->Incindents.at(0).Incindents;
+        ASSERT_EQ(quests.size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(quests.back()->Name, c.kept ? c.quest : "Good");
+        if (c.kept) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("incendent.xml:"), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.quest), std::string::npos) << errors[0];
+        }
+    }
+}
+
+// Quests are found by name, so a second quest of a name could never run: it is left out with the
+// file, its line and the line of the one that is kept, in its own list or in another.
+TEST_F(QuestHostileDocumentTest, ASecondQuestOfANameIsLeftOutNamingTheFileItsLineAndTheKeptOne) {
+    std::vector<std::string> errors;
+    const auto doc = IncendentConfigCollection::LoadFromText(
+        document(
+            R"(<incendent name="Good"><complete><action xsi:type="use" amount="7" /></complete></incendent>
+  </incindent_lists>
+  <incindent_lists name="Sea">
+    <incendent name="Good" />
+    <incendent name="Other" />)"),
+        "incendent.xml", errors);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->Incindents.size(), 2u);
+    ASSERT_EQ(doc->Incindents[0].Incindents.size(), 1u);
+    EXPECT_FALSE(doc->Incindents[0].Incindents[0]->Completes.at(0).Actions.at(0)->Amount == 7)
+        << "the first one is kept";
+    ASSERT_EQ(doc->Incindents[1].Incindents.size(), 1u);
+    EXPECT_EQ(doc->Incindents[1].Incindents[0]->Name, "Other");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("incendent.xml:8:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("line 4"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("incendent.xml:11:"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("line 4"), std::string::npos) << errors[1];
+}
+
+}  // namespace
