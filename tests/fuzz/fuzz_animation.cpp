@@ -72,11 +72,12 @@ void checkMotion(const eng::AnimatorController& c, const eng::AnimatorMotion& m)
     if (m.kind == Kind::Clip && m.clip != -1 && !within(m.clip, c.clips)) {
         fuzz::fail("a state plays a clip the controller does not have");
     }
-    if ((m.kind == Kind::Blend1D || m.kind == Kind::Blend2D) && !within(m.parameter, c.parameters)) {
-        fuzz::fail("a blend by a parameter the controller does not have");
-    }
-    if (m.kind == Kind::Blend2D && !within(m.parameterY, c.parameters)) {
-        fuzz::fail("a blend by a parameter the controller does not have");
+    // -1: the blend's parameter is unknown, and the blend reads 0 for it.
+    for (int parameter : {m.parameter, m.parameterY}) {
+        if (m.kind != Kind::None && m.kind != Kind::Clip && parameter != -1 &&
+            !within(parameter, c.parameters)) {
+            fuzz::fail("a blend by a parameter the controller does not have");
+        }
     }
     for (std::size_t i = 0; i < m.children.size(); ++i) {
         if (!within(m.children[i].clip, c.clips)) {
