@@ -80,6 +80,23 @@ std::vector<std::string_view> lines(std::string_view text) {
     return out;
 }
 
+// Two records whose files are one ("a" and "aOld": aOld.xml is both a copy and a record): a recovery
+// of one would overwrite the other, so such a manifest was not written by this game.
+template <class Records>
+std::optional<std::string> sharedFile(const Records& records, std::string_view name) {
+    for (std::string_view copy : {"Old", "Temp"}) {
+        if (records.contains(std::string(name) + std::string(copy))) {
+            return "record " + std::string(name) + std::string(copy) + " is the " + std::string(copy) +
+                   " copy of record " + std::string(name);
+        }
+        if (name.ends_with(copy) && records.contains(name.substr(0, name.size() - copy.size()))) {
+            return "record " + std::string(name) + " is the " + std::string(copy) + " copy of record " +
+                   std::string(name.substr(0, name.size() - copy.size()));
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string SaveManifest::text() const {
@@ -143,6 +160,9 @@ std::optional<SaveManifest> SaveManifest::parse(std::string_view text, std::stri
         Entry entry{lowered(current), previous == kNone ? std::string() : lowered(previous)};
         if (!manifest.records.emplace(std::string(line), std::move(entry)).second) {
             return fail(i, "record " + std::string(line) + " is listed twice");
+        }
+        if (std::optional<std::string> clash = sharedFile(manifest.records, line)) {
+            return fail(i, *clash);
         }
     }
     return fail(all.size() - 1, "no \"end\": the manifest is cut short");

@@ -44,9 +44,9 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// Removes the Temp copies of the folder except those `keep` accepts: no commit vouches for them.
+// The Temp copies of the folder except those `keep` accepts.
 template <class Keep>
-void removeUncommittedTemps(const fs::path& folder, Keep keep) {
+std::vector<fs::path> tempsOf(const fs::path& folder, Keep keep) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -56,7 +56,13 @@ void removeUncommittedTemps(const fs::path& folder, Keep keep) {
             found.push_back(it->path());
         }
     }
-    for (const fs::path& file : found) {
+    return found;
+}
+
+// Removes the Temp copies of the folder except those `keep` accepts: no commit vouches for them.
+template <class Keep>
+void removeUncommittedTemps(const fs::path& folder, Keep keep) {
+    for (const fs::path& file : tempsOf(folder, keep)) {
         std::error_code removeError;
         if (fs::remove(file, removeError)) {
             eng::Log::info("save: removed " + file.string() + ", written by a save that never committed");
@@ -209,8 +215,13 @@ std::optional<SaveManifest> SaveRecovery::recover(const fs::path& folder, FileHa
     std::optional<SaveManifest> manifest = SaveManifest::read(folder, why);
     if (!manifest) {
         if (!why.empty()) {
-            // Without it nothing can vouch for a Temp copy, nor condemn one; they stay for a person.
+            // Without it nothing can vouch for a Temp copy, nor condemn one; they stay for a person, set
+            // aside with it, so that the next start (which finds no manifest) does not take them for
+            // leftovers of a save that never committed.
             LoadSaveHelper::SetAside(SaveManifest::fileIn(folder), why);
+            for (const fs::path& temp : tempsOf(folder, [](const std::string&) { return false; })) {
+                LoadSaveHelper::SetAside(temp, "a Temp copy beside an unreadable manifest");
+            }
             eng::Log::error("save: the records of " + folder.string() + " are read one by one");
         } else {
             removeUncommittedTemps(folder, [](const std::string&) { return false; });

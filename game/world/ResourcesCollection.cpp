@@ -1,6 +1,7 @@
 #include "game/world/ResourcesCollection.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/core/DesignDocument.h"
 #include "game/core/ItemCollection.h"
@@ -68,6 +69,19 @@ bool check(ResourcesTemplate& resource, const pugi::xml_node& node, std::vector<
     for (ResourcesAddItemList& list : resource.list) {
         checker.items(list.add_item, catalogue);
         checker.moneys(list.add_money);
+        // A hit draws over the list's total weight, an int.
+        long long total = 0;
+        for (const auto& line : list.add_money) {
+            total += line.weight;
+        }
+        for (const auto& line : list.add_item) {
+            total += line.weight;
+        }
+        if (total > std::numeric_limits<int>::max()) {
+            checker.add("the weights of a drop list add up to " + std::to_string(total) + ", above " +
+                        std::to_string(std::numeric_limits<int>::max()) + " (skipped)");
+            return false;
+        }
     }
     checker.items(resource.add_item, catalogue);
     checker.moneys(resource.add_money);

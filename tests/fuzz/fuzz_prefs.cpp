@@ -29,10 +29,7 @@ void saveNow(eng::Prefs& prefs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path dir = fuzz::dataDir() / "prefs";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
+    const fs::path dir = fuzz::emptyFolder("prefs");
     const fs::path first = dir / "first.xml";
     const fs::path second = dir / "second.xml";
     fuzz::writeFile(first, fuzz::text(data, size));

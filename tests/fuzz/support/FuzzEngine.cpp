@@ -69,6 +69,27 @@ const std::filesystem::path& dataDir() {
     return holder().data;
 }
 
+std::filesystem::path scratchFolder(std::string_view name, std::string_view sub) {
+    eng::Log::setQuiet(true);
+    const std::filesystem::path folder = dataDir() / name;
+    std::filesystem::create_directories(folder / sub);
+    return folder;
+}
+
+std::filesystem::path emptyFolder(std::string_view name) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir() / name, ec);
+    return scratchFolder(name);
+}
+
+OwnContent::OwnContent(const std::filesystem::path& root) : before_(eng::Resources::contentRoot()) {
+    eng::Resources::setContentRoot(root);
+}
+
+OwnContent::~OwnContent() {
+    eng::Resources::setContentRoot(before_);
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -27,6 +27,14 @@ std::optional<std::string> safeName(std::string_view name) {
     return std::string(name);
 }
 
+// A part's body as its file holds it: as written, or enciphered into one line as a save is.
+std::string bytesOf(std::string_view body, bool encipher) {
+    if (!encipher) {
+        return std::string(body);
+    }
+    return LoadSaveHelper::EncryptData(body).value_or(std::string()) + "\n";
+}
+
 }  // namespace
 
 std::vector<Part> splitParts(std::string_view input) {
@@ -76,16 +84,35 @@ std::optional<std::string> writeParts(const std::vector<Part>& parts, std::strin
         } else {
             continue;
         }
-        std::string bytes(part.body);
-        if (encipher) {
-            bytes = LoadSaveHelper::EncryptData(part.body).value_or(std::string()) + "\n";
-        }
+        const std::string bytes = bytesOf(part.body, encipher);
         writeFile(file, bytes);
         if (file == current) {
             currentBytes = bytes;
         }
     }
     return currentBytes;
+}
+
+std::vector<std::pair<std::string, std::string>> writeFolder(const std::vector<Part>& parts,
+                                                             const fs::path& folder) {
+    fs::create_directories(folder);
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const Part& part : parts) {
+        std::string_view name = part.name;
+        const bool encipher = name.ends_with('+');
+        if (encipher) {
+            name.remove_suffix(1);
+        }
+        const std::optional<std::string> safe = safeName(name);
+        if (!safe) {
+            continue;
+        }
+        std::string bytes = bytesOf(part.body, encipher);
+        writeFile(folder / *safe, bytes);
+        std::erase_if(written, [&](const auto& file) { return file.first == *safe; });
+        written.emplace_back(*safe, std::move(bytes));
+    }
+    return written;
 }
 
 bool someFileHolds(const fs::path& folder, const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fuzz {
@@ -29,6 +30,11 @@ std::vector<Part> splitParts(std::string_view input);
 
 // Writes the parts as the files of the record {rel}; the bytes the current file got, when it got any.
 std::optional<std::string> writeParts(const std::vector<Part>& parts, std::string_view rel);
+
+// Writes each part whose name is a plain file name as that file of `folder` ("+" enciphers as above);
+// the files written, by name, with the bytes each got.
+std::vector<std::pair<std::string, std::string>> writeFolder(const std::vector<Part>& parts,
+                                                             const std::filesystem::path& folder);
 
 // True when some file of the folder holds exactly these bytes.
 bool someFileHolds(const std::filesystem::path& folder, const std::string& bytes);

@@ -476,6 +476,11 @@ TEST_F(SaveGenerationTest, ManifestTextRoundTripsAndFaultsNameTheirLine) {
         {head + "record " + hash + " - a\nrecord " + hash + " - a\nend\n",
          "line 4: record a is listed twice"},
         {head + "end\nrecord " + hash + " - a\n", "line 4: text after"},
+        // One file for two records: a recovery of one would overwrite the other.
+        {head + "record " + hash + " - a\nrecord " + hash + " - aOld\nend\n",
+         "line 4: record aOld is the Old copy of record a"},
+        {head + "record " + hash + " - aTemp\nrecord " + hash + " - a\nend\n",
+         "line 4: record aTemp is the Temp copy of record a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -532,6 +537,22 @@ TEST_F(SaveGenerationTest, AnUnreadableManifestIsSetAsideAndTheRecordsReadOneByO
     EXPECT_EQ(loadAll(), std::vector<float>(3, 2.0f));
     EXPECT_TRUE(log.contains("read one by one"));
     EXPECT_EQ(files("manifestCorrupt").size(), 1u);
+}
+
+TEST_F(SaveGenerationTest, TempCopiesBesideAnUnreadableManifestOutliveTheStartsAfterIt) {
+    saveAll(1);
+    writeFile(SaveManifest::fileIn(folder()), "island save manifest 1\ngeneration 4\nrecord ");
+    const std::string newest = "the newest copy of a, which no manifest vouches for any more";
+    writeFile(folder() / "aTemp.xml", newest);
+    for (int start = 0; start < 2; ++start) {
+        restart();
+        EXPECT_EQ(loadAll(), std::vector<float>(3, 1.0f));
+    }
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(folder())) {
+        kept = kept || readFile(entry.path()) == newest;
+    }
+    EXPECT_TRUE(kept) << "set aside for a person, never removed";
 }
 
 TEST_F(SaveGenerationTest, LeftoversOfTheAtomicWriterAreSweptOursOnly) {

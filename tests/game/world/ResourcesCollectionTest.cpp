@@ -101,6 +101,9 @@ TEST_F(ResourcesCollectionTest, FaultyEntriesAreReportedAndSkippedOrMended) {
          "weight -4", true},
         {R"(<resource_template resource_id="1" name="R"><add_item item_name="Unobtainium" amount="1"/></resource_template>)",
          "Unobtainium", true},
+        // A draw over the list needs its total weight in one number.
+        {R"(<resource_template resource_id="1" name="R"><list><add_money weight="2147483647"/><add_item item_name="Wood" weight="1"/></list></resource_template>)",
+         "add up to 2147483648", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
