@@ -62,6 +62,7 @@ bool allEmpty(const auto& lists) {
 
 struct StateFile : ThroughRegistry<CurrentIncendentsCollection, &ParseObjects::CurrentUserIncendents,
                                    &ParseObjects::CurrentUserIncendents> {
+    static constexpr bool kWholeFile = true;
     static std::string rel() { return std::string("data/") + Record::kFile; }
     static bool empty(const Record& state) {
         return std::ranges::all_of(std::array{&state.Started, &state.Completed, &state.Failed},
@@ -71,13 +72,17 @@ struct StateFile : ThroughRegistry<CurrentIncendentsCollection, &ParseObjects::C
 
 struct TimersFile : ThroughRegistry<Veldrin::Timer::TimerCollection, &ParseObjects::TimerCollection,
                                     &ParseObjects::TimerCollection> {
+    static constexpr bool kWholeFile = true;
     static std::string rel() { return Record::kPath; }
     static bool empty(const Record& timers) {
         return (!timers.Timers || allEmpty(*timers.Timers)) && timers.GamestartTimers.empty();
     }
 };
 
+// The log's save writes only what was added since the last one, in parts of its own: its first file is
+// not the whole log after a save, and what loads again is checked instead.
 struct LogFile : ThroughRegistry<AtomicActionsLog, &ParseObjects::ActionsLog, &ParseObjects::ActionsLog> {
+    static constexpr bool kWholeFile = false;
     static std::string rel() { return std::string("data/") + Record::kFile; }
     static bool empty(const Record& log) {
         return !log.AtomicActionsSlot || allEmpty(*log.AtomicActionsSlot);
@@ -128,7 +133,7 @@ void check(const std::vector<fuzz::Part>& parts) {
     }
     File::save(loaded);
     const std::string saved = textOf(*loaded);
-    if (fuzz::readFile(LoadSaveHelper::currentFile(rel)) != saved) {
+    if (File::kWholeFile && fuzz::readFile(LoadSaveHelper::currentFile(rel)) != saved) {
         std::fprintf(stderr, "the save of %s did not become its current copy\n", rel.c_str());
         std::abort();
     }
