@@ -123,8 +123,9 @@ TEST_F(QuestSaveTest, AfterACommitAFreshProcessReadsTheQuestFilesTheWalletAndThe
 }
 
 TEST_F(QuestSaveTest, AKillAtEachStepOfTheCommitLeavesAllOfTheOldSaveOrAllOfTheNew) {
-    // The manifest, two renames for each of the five records, the folder sync, and one more.
-    constexpr int kSteps = 1 + 5 * 2 + 1 + 1;
+    // The manifest, two renames for each record (the four quest and wallet records and the nine of
+    // the game's full save), the folder sync, and one more.
+    constexpr int kSteps = 1 + 13 * 2 + 1 + 1;
     bool sawOld = false;
     for (int stop = 0; stop <= kSteps; ++stop) {
         SCOPED_TRACE("stopped after step " + std::to_string(stop));
