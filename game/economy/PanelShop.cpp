@@ -12,6 +12,7 @@
 #include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/ShopTemplate.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFromShop.h"
 #include "game/quests/ActionReports.h"
@@ -53,6 +54,8 @@ void PanelShop::BuyItem(const std::shared_ptr<ShopTemplate>& entry, const std::s
     }
     namespace ActionReports = Veldrin::Incendent::ActionReports;
     using Veldrin::Incendent::ActionEntityWhereFromShop;
+    // The price and the goods (in the bag, or in a loot bag when it is full) commit together.
+    Veldrin::SaveGeneration generation;
     Balance::Add(entry->currency, static_cast<float>(-price));
     ActionReports::Spend(entry->currency, static_cast<float>(price),
                          ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
@@ -60,6 +63,7 @@ void PanelShop::BuyItem(const std::shared_ptr<ShopTemplate>& entry, const std::s
     MyAnalytics::SpendCurrency(entry->currency, price, "Shop", entry->name);
     const ActionReports::ItemSource source(ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
     player.AddItem(entry->items, "Buy");
+    player.SaveAllInGame();
 }
 
 void PanelShop::AddGold() {

@@ -267,7 +267,12 @@ void SaveManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void SaveManager::OnApplicationQuit() {
-    saveAll("quit");
+    // The game's records join the quest state, the timers and the log in the quit's one commit.
+    if (!loaded_) {
+        eng::Log::info("SaveManager: quit skipped, this region has not loaded or started a game yet");
+        return;
+    }
+    Veldrin::Incendent::QuestSave::CommitAtQuit();
 }
 
 // ---------------------------------------------------------------------------------------------------

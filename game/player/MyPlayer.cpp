@@ -39,6 +39,7 @@
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
+#include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePlayerItems.h"
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SavePlayerPetCollection.h"
@@ -733,10 +734,13 @@ bool MyPlayer::BuyBag() {
         return false;
     }
     MyAnalytics::SpendCurrency(Currency::GOLD, cost, "Inventory", "");
+    // The price and the cell commit together.
+    Veldrin::SaveGeneration generation;
     Balance::Add(Currency::GOLD, -static_cast<float>(cost));
     ActionReports::Spend(Currency::GOLD, static_cast<float>(cost),
                          ActionReports::Named<ActionEntityWhereFromShop>("Inventory"));
     bag.AddNewCell();
+    SaveAllInGame();
     MyAnalytics::Purchase("New Inventory slot", std::to_string(bag.size));
     return true;
 }
@@ -1042,6 +1046,15 @@ void MyPlayer::SaveAll() {
     SaveInventory();
     SaveBuildings();
     SaveStatistics();
+    if (const auto wallet = ParseObjects::instance().CurrentBalance()) {
+        ParseObjects::instance().CurrentBalance(wallet);
+    }
+}
+
+void MyPlayer::SaveAllInGame() {
+    if (const SaveManager* manager = SaveManager::instance(); manager && manager->isLoaded()) {
+        SaveAll();
+    }
 }
 
 void MyPlayer::Load() {

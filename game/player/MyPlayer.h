@@ -191,8 +191,13 @@ public:
     void AttackAnimals(UniqueObject* uniqueObject, float damage, const std::string& itemName,
                        const std::string& petName);
 
-    // Saving and loading every record of the running game.
+    // Saving and loading every record of the running game. SaveAll writes the wallet too: a full
+    // save is one commit of everything the player owns.
     void SaveAll();
+    // SaveAll once a region has loaded or started its game; before that the model in memory is the
+    // menu's, which must not overwrite the slot. A change that moves value calls it inside its own
+    // save generation, so that what was paid and what was received commit together.
+    void SaveAllInGame();
     void Load();
     void SaveMainData();
     void SaveDespawnedResources();

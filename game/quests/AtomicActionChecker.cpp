@@ -9,6 +9,7 @@
 #include "game/core/ParseObjects.h"
 #include "game/persistence/SaveController.h"
 #include "game/quests/IncendentChecker.h"
+#include "game/quests/QuestSave.h"
 #include "game/world/SceneIsland.h"
 
 ENGINE_REGISTER_COMPONENT(Veldrin::Incendent::AtomicActionChecker, eng::Component)
@@ -47,7 +48,8 @@ void AtomicActionChecker::Start() {
 }
 
 void AtomicActionChecker::OnApplicationQuit() {
-    SaveLog();
+    // With the quest state and the timers of the same moment, in the quit's one commit.
+    QuestSave::CommitAtQuit();
     _subscriptions.Dispose();
 }
 

@@ -350,7 +350,8 @@ void IncendentChecker::OnApplicationPause(bool paused) {
 }
 
 void IncendentChecker::OnApplicationQuit() {
-    SaveIncendents();
+    // The joint commit of the pause path, made once for all the quit hooks.
+    QuestSave::CommitAtQuit();
     _subscriptions.Dispose();
 }
 

@@ -1,15 +1,17 @@
 #include "game/quests/QuestSave.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/core/ParseObjects.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveGeneration.h"
-#include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/AtomicActionChecker.h"
 #include "game/quests/CurrentIncendentsCollection.h"
@@ -19,6 +21,19 @@
 namespace Veldrin::Incendent {
 
 namespace {
+
+// The quit whose commit is made: its engine and frame.
+struct QuitMark {
+    const eng::Engine* engine = nullptr;
+    std::int64_t frame = -1;
+};
+
+QuitMark& lastQuit() {
+    static QuitMark mark;
+    return mark;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { lastQuit() = {}; }), true);
 
 void emptySlot(std::optional<std::vector<IncendentSlotList>>& lists, int slot) {
     if (lists && slot >= 0 && slot < static_cast<int>(lists->size())) {
@@ -44,10 +59,17 @@ void QuestSave::Commit() {
         registry.ActionsLog(registry.ActionsLog());
     }
     registry.CurrentBalance(registry.CurrentBalance());
-    // Before a region has loaded or started its game, the model in memory is the menu's.
-    if (const SaveManager* manager = SaveManager::instance(); manager && manager->isLoaded()) {
-        MyPlayer::instance().SaveInventory();
+    MyPlayer::instance().SaveAllInGame();
+}
+
+void QuestSave::CommitAtQuit() {
+    const eng::Engine* engine = eng::Engine::exists() ? &eng::Engine::instance() : nullptr;
+    const std::int64_t frame = eng::Time::frameCount();
+    if (lastQuit().engine == engine && lastQuit().frame == frame) {
+        return;
     }
+    lastQuit() = {engine, frame};
+    Commit();
 }
 
 void QuestSave::StartOver(int slot) {

@@ -11,6 +11,7 @@
 #include "game/core/ParseObjects.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveManager.h"
+#include "game/quests/QuestSave.h"
 
 ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Timer::TimerChecker, eng::Component, "TimerChecker")
 
@@ -64,7 +65,8 @@ void TimerChecker::OnApplicationPause(bool /*paused*/) {
 }
 
 void TimerChecker::OnApplicationQuit() {
-    Save();
+    // With the quest state and the log of the same moment, in the quit's one commit.
+    Veldrin::Incendent::QuestSave::CommitAtQuit();
     _subscriptions.Dispose();
 }
 

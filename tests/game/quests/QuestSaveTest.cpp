@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/core/Balance.h"
 #include "game/core/ItemCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
+#include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
+#include "game/player/PlayerItemsColection.h"
 #include "game/quests/ActionEntityWhatItem.h"
 #include "game/quests/AtomicActionsLog.h"
 #include "game/quests/AtomicGet.h"
@@ -120,8 +123,9 @@ TEST_F(QuestSaveTest, AfterACommitAFreshProcessReadsTheQuestFilesTheWalletAndThe
 }
 
 TEST_F(QuestSaveTest, AKillAtEachStepOfTheCommitLeavesAllOfTheOldSaveOrAllOfTheNew) {
-    // The manifest, two renames for each of the five records, the folder sync, and one more.
-    constexpr int kSteps = 1 + 5 * 2 + 1 + 1;
+    // The manifest, two renames for each record (the four quest and wallet records and the nine of
+    // the game's full save), the folder sync, and one more.
+    constexpr int kSteps = 1 + 13 * 2 + 1 + 1;
     bool sawOld = false;
     for (int stop = 0; stop <= kSteps; ++stop) {
         SCOPED_TRACE("stopped after step " + std::to_string(stop));
@@ -138,6 +142,63 @@ TEST_F(QuestSaveTest, AKillAtEachStepOfTheCommitLeavesAllOfTheOldSaveOrAllOfTheN
         }
     }
     EXPECT_TRUE(sawOld) << "a kill before the manifest keeps the old save";
+}
+
+// What a fresh process finds of one kind of item, in the bag and in this region's world records.
+int savedAnywhere(const std::string& item) {
+    Veldrin::SaveGeneration::reset();
+    ParseObjects fresh;
+    const int id = fresh.items()->GetIdByName(item);
+    int count = 0;
+    for (const auto& stack : fresh.ItemsSave()->Items) {
+        count += stack->itemInfo && stack->itemInfo->itemId == id ? stack->itemCount : 0;
+    }
+    const auto world = fresh.Buildings();
+    for (const auto& [key, box] : world->boxes) {
+        for (const auto& stack : box->items) {
+            count += stack->itemTemplateId == id ? stack->itemCount : 0;
+        }
+    }
+    for (const auto& [key, piece] : world->buildings) {
+        count += piece->buildingId == id ? 1 : 0;
+    }
+    return count;
+}
+
+// A quest commit after a change of the bag that the world shares: a kill before the next full save
+// must not find the item in both places or in neither.
+TEST_F(QuestSaveTest, ACommitWritesTheWorldRecordsTheBagChangedWith) {
+    MyPlayer& player = MyPlayer::instance();
+    const struct {
+        const char* item;
+        int count;
+        std::function<void()> change;
+    } cases[] = {
+        {"Wood", 10,
+         [&] {
+             const auto box = player.dropBox.Get(player.dropBox.boxs.begin()->first);
+             player.GetDropBox(box, box->items);
+         }},
+        {"WoodFoundation", 1,
+         [&] {
+             player.BuildingSpawn(801, -1, {7, 2, 7}, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        player.DeleteItems();
+        player.Clear();
+        if (std::string(c.item) == "Wood") {
+            player.dropBox.PlayerDropItem(PlayerItemsColection::ItemFoSave("Wood", c.count), {3, 0, 3});
+        } else {
+            player.AddItemSilently(c.item, c.count);
+        }
+        player.SaveAll();
+        ASSERT_EQ(savedAnywhere(c.item), c.count);
+        c.change();
+        QuestSave::Commit();
+        EXPECT_EQ(savedAnywhere(c.item), c.count);
+    }
 }
 
 TEST_F(QuestSaveTest, ANewGameEmptiesTheSlotsQuestListsAndLogAndKeepsTheOtherSlots) {

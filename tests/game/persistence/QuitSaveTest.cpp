@@ -1,0 +1,54 @@
+// The quit of the shipped game, played to a new game: what its save hooks write together.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/AtomicWrite.h"
+#include "engine/core/Engine.h"
+#include "tests/support/NewGameFixture.h"
+
+namespace {
+
+class QuitSaveTest : public test::NewGameTest {
+protected:
+    void TearDown() override {
+        eng::setSyncObserverForTests({});
+        NewGameTest::TearDown();
+    }
+};
+
+// The save, the action log, the timers and the quest state of one moment: one commit, whose new
+// copies are all synced before its one manifest.
+TEST_F(QuitSaveTest, TheQuitWritesEveryRecordInOneCommit) {
+    startNewGame();
+    step(3);
+    int manifests = 0;
+    std::set<std::string> beforeManifest;
+    eng::setSyncObserverForTests([&](eng::SyncKind kind, const std::filesystem::path& what) {
+        const std::string name = what.filename().string();
+        if (kind != eng::SyncKind::File) {
+            return;
+        }
+        if (name.starts_with("manifest")) {
+            ++manifests;
+        } else if (manifests == 0) {
+            beforeManifest.insert(name);
+        }
+    });
+    const std::uint64_t before = eng::fsyncsIssued();
+    engine().notifyQuit();
+    const std::uint64_t fsyncs = eng::fsyncsIssued() - before;
+    RecordProperty("fsyncs", static_cast<int>(fsyncs));
+
+    EXPECT_EQ(manifests, 1) << "commits at quit; " << fsyncs << " fsyncs";
+    for (const char* record : {"currentIncendentsTemp.xml", "timersTemp.xml", "atomicActionsLogTemp.xml",
+                               "itemsTemp.xml", "balanceTemp.xml"}) {
+        EXPECT_TRUE(beforeManifest.contains(record)) << record << " is not in the quit's commit";
+    }
+}
+
+}  // namespace
