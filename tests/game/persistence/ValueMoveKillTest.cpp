@@ -158,9 +158,6 @@ public:
 };
 
 TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
-    if (GetParam().pixel) {
-        GTEST_SKIP() << "pixel world joins its folders in one commit";
-    }
     const Move& move = GetParam().move;
     bool sawOld = false;
     bool finished = false;
