@@ -9,6 +9,9 @@
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/Engine.h"
+#include "game/quests/ActionEntityWhatItem.h"
+#include "game/quests/AtomicActionChecker.h"
+#include "game/quests/AtomicGet.h"
 #include "tests/support/NewGameFixture.h"
 
 namespace {
@@ -21,11 +24,16 @@ protected:
     }
 };
 
-// The save, the action log, the timers and the quest state of one moment: one commit, whose new
-// copies are all synced before its one manifest.
+// The save, the action log (what was added to it: its list of parts), the timers and the quest state of
+// one moment: one commit, whose new copies are all synced before its one manifest.
 TEST_F(QuitSaveTest, TheQuitWritesEveryRecordInOneCommit) {
     startNewGame();
     step(3);
+    // Something new in the action log since its last commit: the log writes only what was added.
+    auto gathered = std::make_shared<Veldrin::Incendent::AtomicGet>();
+    gathered->What = std::make_shared<Veldrin::Incendent::ActionEntityWhatItem>("Wood");
+    gathered->What->Amount = 1;
+    Veldrin::Incendent::AtomicActionChecker::AddAction(gathered);
     int manifests = 0;
     std::set<std::string> beforeManifest;
     eng::setSyncObserverForTests([&](eng::SyncKind kind, const std::filesystem::path& what) {
@@ -45,7 +53,7 @@ TEST_F(QuitSaveTest, TheQuitWritesEveryRecordInOneCommit) {
     RecordProperty("fsyncs", static_cast<int>(fsyncs));
 
     EXPECT_EQ(manifests, 1) << "commits at quit; " << fsyncs << " fsyncs";
-    for (const char* record : {"currentIncendentsTemp.xml", "timersTemp.xml", "atomicActionsLogTemp.xml",
+    for (const char* record : {"currentIncendentsTemp.xml", "timersTemp.xml", "atomicActionsLogPartsTemp.xml",
                                "itemsTemp.xml", "balanceTemp.xml"}) {
         EXPECT_TRUE(beforeManifest.contains(record)) << record << " is not in the quit's commit";
     }
