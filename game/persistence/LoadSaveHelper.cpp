@@ -4,6 +4,7 @@
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/DataFolder.h"
@@ -146,6 +147,53 @@ std::optional<std::string> readWhole(const fs::path& path) {
     }
     return text;
 }
+
+// The in-memory check of a new copy's text and the hash of its bytes, on a thread of their own from
+// construction until finish(). Both are pure work on the two texts, which must outlive this.
+class ReadBack {
+public:
+    ReadBack(std::string_view xml, std::string_view bytes, const LoadSaveHelper::Serializer& check)
+        : xml_(xml), bytes_(bytes), check_(check) {
+        try {
+            worker_ = std::jthread([this] { run(); });
+        } catch (const std::system_error&) {
+            run();  // no thread to be had: the save only takes longer
+        }
+    }
+    ReadBack(const ReadBack&) = delete;
+    ReadBack& operator=(const ReadBack&) = delete;
+
+    // Waits for the work; true when the text reads back, else false with the reason.
+    bool finish(std::string& why) {
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+        why = why_;
+        return reads_;
+    }
+    const std::string& hash() const { return hash_; }
+
+private:
+    void run() {
+        try {
+            reads_ = check_(xml_, why_);
+            if (reads_) {
+                hash_ = plat::sha256Hex(bytes_);
+            }
+        } catch (const std::exception& e) {
+            reads_ = false;
+            why_ = e.what();
+        }
+    }
+
+    std::string_view xml_;
+    std::string_view bytes_;
+    const LoadSaveHelper::Serializer& check_;
+    bool reads_ = false;
+    std::string why_;
+    std::string hash_;
+    std::jthread worker_;  // last: it starts after, and is joined before, everything it reads
+};
 
 }  // namespace
 
@@ -334,17 +382,21 @@ std::optional<std::string> LoadSaveHelper::fileBytes(const fs::path& path, std::
     return std::move(*line) + "\n";
 }
 
-std::optional<std::string> LoadSaveHelper::writeCopy(const fs::path& path, std::string_view xml,
-                                                     Encipher encrypt) {
-    std::optional<std::string> bytes = fileBytes(path, xml, encrypt);
-    if (!bytes) {
-        return std::nullopt;
-    }
+bool LoadSaveHelper::writeSynced(const fs::path& path, std::string_view bytes) {
     std::string why;
-    if (!eng::writeFileSynced(path, *bytes, why)) {
+    if (!eng::writeFileSynced(path, bytes, why)) {
         logSaveFailure(path.string(), why);
         std::error_code ec;
         fs::remove(path, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> LoadSaveHelper::writeCopy(const fs::path& path, std::string_view xml,
+                                                     Encipher encrypt) {
+    std::optional<std::string> bytes = fileBytes(path, xml, encrypt);
+    if (!bytes || !writeSynced(path, *bytes)) {
         return std::nullopt;
     }
     return bytes;
@@ -394,26 +446,35 @@ void LoadSaveHelper::SaveTextWithBackup(std::string_view path, std::string_view 
         }
         prepareFolderOf(current);
         // The text is checked in memory and the bytes on disk against the bytes written: reading the
-        // copy back through the cipher and the parser again would prove nothing more.
-        std::string why;
-        if (!checkText(xml, why)) {
-            logSaveFailure(current.string(),
-                           "the new copy does not read back (" + why + "); the previous copies stay");
-            return;
-        }
+        // copy back through the cipher and the parser again would prove nothing more. The check and
+        // the hash need only the text and the bytes, so they run while the copy goes to disk (the
+        // fsync leaves the core idle); nothing is enlisted before both are in.
         fs::path temp = tempFile(path);
-        std::optional<std::string> bytes = writeCopy(temp, xml, encrypt);
+        std::optional<std::string> bytes = fileBytes(temp, xml, encrypt);
         if (!bytes) {
             return;
         }
-        if (readWhole(temp) != bytes) {
+        ReadBack readBack(xml, *bytes, checkText);
+        if (!writeSynced(temp, *bytes)) {
+            return;
+        }
+        const bool sameOnDisk = readWhole(temp) == bytes;
+        std::string why;
+        if (!readBack.finish(why)) {
+            logSaveFailure(current.string(),
+                           "the new copy does not read back (" + why + "); the previous copies stay");
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return;
+        }
+        if (!sameOnDisk) {
             logSaveFailure(current.string(),
                            "the new copy on disk is not what was written; the previous copies stay");
             std::error_code ec;
             fs::remove(temp, ec);
             return;
         }
-        SaveGeneration::enlist({current, oldFile(path), temp, plat::sha256Hex(*bytes), serializer, encrypt});
+        SaveGeneration::enlist({current, oldFile(path), temp, readBack.hash(), serializer, encrypt});
         enlisted = true;
     } catch (const std::exception& e) {
         logSaveFailure(path, e.what());

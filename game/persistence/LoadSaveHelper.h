@@ -187,6 +187,8 @@ private:
     // Nothing (logged) when it cannot be enciphered.
     static std::optional<std::string> fileBytes(const std::filesystem::path& path, std::string_view xml,
                                                 Encipher encrypt);
+    // Writes and syncs the bytes; false (logged, the file removed) on failure.
+    static bool writeSynced(const std::filesystem::path& path, std::string_view bytes);
     // Writes and syncs the copy; the bytes written, or nothing (logged).
     static std::optional<std::string> writeCopy(const std::filesystem::path& path, std::string_view xml,
                                                 Encipher encrypt);
