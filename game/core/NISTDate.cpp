@@ -195,6 +195,12 @@ void NISTDate::reflect(eng::Reflector& r) {
     r.method("PrintTime", &NISTDate::PrintTime);
 }
 
+std::vector<std::string> NISTDate::ReadServers(std::string_view text, const std::string& source,
+                                               std::vector<std::string>& errors) {
+    std::shared_ptr<TimeServerList> list = TimeServerList::LoadFromText(text, source, errors);
+    return list ? std::move(list->hosts) : std::vector<std::string>{};
+}
+
 const std::vector<std::string>& NISTDate::servers() {
     std::optional<std::vector<std::string>>& hosts = cachedServers();
     if (!hosts) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,10 @@ public:
 
     // The hosts of the settings document, read once; empty (with a data error) when it does not read.
     static const std::vector<std::string>& servers();
+    // The hosts of a settings document's text, each one SntpServer::parse takes, trimmed of white space;
+    // every entry left out and every fault of the document is in `errors`, naming `source` and the line.
+    static std::vector<std::string> ReadServers(std::string_view text, const std::string& source,
+                                                std::vector<std::string>& errors);
 
     // What one host said: its time, or why it has none.
     struct HostAnswer {
