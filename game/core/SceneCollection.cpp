@@ -1,5 +1,8 @@
 #include "game/core/SceneCollection.h"
 
+#include <map>
+#include <string>
+
 #include "game/core/DesignDocument.h"
 #include "platform/xml/XmlSerializer.h"
 
@@ -12,8 +15,19 @@ std::shared_ptr<SceneCollection> SceneCollection::LoadFromText(std::string_view 
                                                                std::vector<std::string>& errors) {
     return DesignDocument::Read<SceneCollection>(
         text, source, errors, [&](SceneCollection& collection, const pugi::xml_node& root) {
+            // Where each name was first defined: a second definition would never be found by name.
+            std::map<std::string, std::string> firstAt;
             DesignDocument::ReadEntries<SceneTemplate>(
                 root, "scene_template", errors, [&](SceneTemplate&& scene, const pugi::xml_node& node) {
+                    const std::string at = DesignDocument::Where(node);
+                    if (auto [first, fresh] = firstAt.emplace(scene.name, at); !fresh) {
+                        const std::string kept =
+                            first->second.substr(0, first->second.find_last_not_of(": ") + 1);
+                        errors.push_back(at + "scene \"" + scene.name +
+                                         "\" is defined again; the first, at " + kept +
+                                         ", is kept (this one left out)");
+                        return;
+                    }
                     // The lists are converted by the registry after loading; their faults are found here,
                     // where the line is known.
                     auto extra = node.children("additional_scene").begin();
