@@ -20,6 +20,12 @@ constexpr std::size_t kSecondsOffset = 40;
 constexpr std::size_t kFractionOffset = 44;
 constexpr std::uint64_t kEraLength = std::uint64_t(1) << 32;  // seconds in one SNTP era
 
+// The names the time-server list's reader knows.
+const DesignNames kServerNames{{
+    {"time_servers", {}, {"server"}},
+    {"server", {}, {}},
+}};
+
 // The host list of the settings document (root "time_servers").
 struct TimeServerList {
     static constexpr const char* kRoot = "time_servers";
@@ -28,7 +34,7 @@ struct TimeServerList {
     static std::shared_ptr<TimeServerList> LoadFromText(std::string_view text, const std::string& source,
                                                         std::vector<std::string>& errors) {
         return DesignDocument::Read<TimeServerList>(
-            text, source, errors, [&](TimeServerList& list, const pugi::xml_node& root) {
+            text, source, kServerNames, errors, [&](TimeServerList& list, const pugi::xml_node& root) {
                 DesignDocument::ReadEntries<std::string>(
                     root, "server", errors, [&](std::string&& text, const pugi::xml_node& node) {
                         // A document laid out over several lines may wrap a host in white space.

@@ -6,6 +6,17 @@
 #include "game/core/DesignDocument.h"
 #include "platform/xml/XmlSerializer.h"
 
+namespace {
+
+// The names the scene reader knows.
+const DesignNames kNames{{
+    {"scene_templates", {}, {"scene_template"}},
+    {"scene_template", {"name", "use_weather", "use_pet", "can_build"}, {"additional_scene"}},
+    {"additional_scene", {"name", "quality_levels_string"}, {}},
+}};
+
+}  // namespace
+
 std::shared_ptr<SceneCollection> SceneCollection::LoadFromTextAsset(const std::string& path) {
     return DesignDocument::LoadAsset<SceneCollection>(path);
 }
@@ -14,7 +25,7 @@ std::shared_ptr<SceneCollection> SceneCollection::LoadFromText(std::string_view 
                                                                const std::string& source,
                                                                std::vector<std::string>& errors) {
     return DesignDocument::Read<SceneCollection>(
-        text, source, errors, [&](SceneCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](SceneCollection& collection, const pugi::xml_node& root) {
             // Where each name was first defined: a second definition would never be found by name.
             std::map<std::string, std::string> firstAt;
             DesignDocument::ReadEntries<SceneTemplate>(
