@@ -611,6 +611,10 @@ std::optional<StepFile> StepFile::parse(std::string_view text, const std::string
             error = source + ":" + std::to_string(lineNumber) + ": " + why;
             return std::nullopt;
         };
+        // A NUL would end the message that quotes the line, hiding what follows it.
+        if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+            return fail("a NUL byte at column " + std::to_string(nul + 1) + ": a step file is text");
+        }
         std::vector<std::string> words;
         std::string why;
         if (!splitWords(line, words, why)) {

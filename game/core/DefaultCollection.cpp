@@ -26,6 +26,8 @@ constexpr std::pair<const char*, Member> kMembers[] = {
     {"SAVE_TRASH_INTERVAL", &DefaultCollection::SAVE_TRASH_INTERVAL},
 };
 
+const DesignNames kNames = DesignDocument::MemberNames(DefaultCollection::kRoot, kMembers);
+
 }  // namespace
 
 void DefaultCollection::xml(plat::XmlMap<DefaultCollection>& m) {
@@ -42,7 +44,7 @@ std::shared_ptr<DefaultCollection> DefaultCollection::LoadFromText(std::string_v
                                                                    const std::string& source,
                                                                    std::vector<std::string>& errors) {
     return DesignDocument::Read<DefaultCollection>(
-        text, source, errors, [&](DefaultCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](DefaultCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadMembers(root, collection, kMembers, "left at 0", errors);
         });
 }

@@ -10,6 +10,21 @@
 
 #include "platform/xml/XmlSerializer.h"
 
+// The names a design document's reader knows: each element it reads, with the attributes and child
+// elements it takes there. An element is named alone, wherever it stands; one that is read but not
+// listed (a value such as <ArmorK>1.5</ArmorK>) is not looked into. The serializer's own attributes
+// ("xmlns...", "xsi:...") are known everywhere.
+struct DesignNames {
+    struct Element {
+        std::string_view name;
+        std::vector<std::string_view> attributes;
+        std::vector<std::string_view> children;
+    };
+    std::vector<Element> elements;
+
+    const Element* find(std::string_view name) const;
+};
+
 // Reads the game's design documents by resource path. Faults are collected as messages that name the
 // document and the line ("data/items:12: ...") and go to the platform log as data errors, in every build.
 class DesignDocument {
@@ -30,16 +45,26 @@ public:
 
     static void Report(const std::vector<std::string>& errors);
 
+    // A fault ("data/recipes:12: unknown element <ingridient> in <recipe_template> (known: ingredient)")
+    // for each name under `node`, itself included, that `names` does not list.
+    static void CheckNames(const pugi::xml_node& node, const DesignNames& names,
+                           std::vector<std::string>& errors);
+    // Whether CheckNames would find a fault under `node`.
+    static bool HasUnknownNames(const pugi::xml_node& node, const DesignNames& names);
+
     // Opens the document under the collection's root element (`C::kRoot`) and lets `fill` read the root
     // into a new collection; null, with the fault added to `errors`, when the document does not open.
+    // Every element or attribute the reader does not know (`names`) is a fault with its line: the serializer
+    // skips them, so a misspelt name would otherwise just be missing.
     template <class C, class Fill>
-    static std::shared_ptr<C> Read(std::string_view text, const std::string& source,
+    static std::shared_ptr<C> Read(std::string_view text, const std::string& source, const DesignNames& names,
                                    std::vector<std::string>& errors, Fill&& fill) {
         plat::XmlDocument doc;
         pugi::xml_node root = Open(doc, text, source, C::kRoot, errors);
         if (!root) {
             return nullptr;
         }
+        CheckNames(root, names, errors);
         auto collection = std::make_shared<C>();
         fill(*collection, root);
         return collection;
@@ -72,6 +97,17 @@ public:
                 }
             }
         }
+    }
+
+    // The names of a document that ReadMembers reads alone: its root and one element per member.
+    template <class C, class M, std::size_t N>
+    static DesignNames MemberNames(std::string_view root,
+                                   const std::pair<const char*, M C::*> (&members)[N]) {
+        DesignNames names{{{root, {}, {}}}};
+        for (const auto& [name, member] : members) {
+            names.elements.front().children.push_back(name);
+        }
+        return names;
     }
 
     // "data/items:12: " for a node of a loaded document.

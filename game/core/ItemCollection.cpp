@@ -5,6 +5,26 @@
 #include "game/core/DesignDocument.h"
 #include "platform/xml/XmlSerializer.h"
 
+namespace {
+
+// The names the item reader knows. <properties> is the global list under the root and an item's own
+// flags inside an item.
+const DesignNames kNames{{
+    {"item_templates", {}, {"properties", "item_template"}},
+    {"properties", {"is_for_building", "is_for_use", "despawn_time"}, {"type_list"}},
+    {"type_list", {"id", "type", "k"}, {}},
+    {"item_template",
+     {"item_id", "name", "slot", "type", "remove_type", "max_stack", "durability"},
+     {"properties", "stats", "extra", "actions"}},
+    {"stats", {}, {"stat"}},
+    {"extra", {}, {"stat"}},
+    {"stat", {"name", "value", "type"}, {}},
+    {"actions", {}, {"heal"}},
+    {"heal", {"stat", "value"}, {}},
+}};
+
+}  // namespace
+
 std::shared_ptr<ItemCollection> ItemCollection::LoadFromTextAsset(const std::string& path) {
     return DesignDocument::LoadAsset<ItemCollection>(path);
 }
@@ -12,7 +32,7 @@ std::shared_ptr<ItemCollection> ItemCollection::LoadFromTextAsset(const std::str
 std::shared_ptr<ItemCollection> ItemCollection::LoadFromText(std::string_view text, const std::string& source,
                                                              std::vector<std::string>& errors) {
     return DesignDocument::Read<ItemCollection>(
-        text, source, errors, [&](ItemCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](ItemCollection& collection, const pugi::xml_node& root) {
             if (pugi::xml_node properties = root.child("properties")) {
                 DesignDocument::ReadEntries<ItemGlobalPropertiesList>(
                     properties, "type_list", errors,

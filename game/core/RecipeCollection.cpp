@@ -36,6 +36,13 @@ std::string recipeFault(const RecipeCollection& collection, const RecipeTemplate
     return {};
 }
 
+// The names the recipe reader knows.
+const DesignNames kNames{{
+    {"recipe_templates", {}, {"recipe_template"}},
+    {"recipe_template", {"name", "product_item_count", "type_tabs", "craft_place"}, {"ingredient"}},
+    {"ingredient", {"name", "count"}, {}},
+}};
+
 }  // namespace
 
 std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromTextAsset(const std::string& path) {
@@ -46,9 +53,16 @@ std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromText(std::string_vie
                                                                  const std::string& source,
                                                                  std::vector<std::string>& errors) {
     return DesignDocument::Read<RecipeCollection>(
-        text, source, errors, [&](RecipeCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](RecipeCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadEntries<RecipeTemplate>(
                 root, "recipe_template", errors, [&](RecipeTemplate&& recipe, const pugi::xml_node& node) {
+                    // A misspelt ingredient is read as none: the recipe would be crafted for less.
+                    if (DesignDocument::HasUnknownNames(node, kNames)) {
+                        errors.push_back(DesignDocument::Where(node) + "recipe \"" + recipe.recipe_name +
+                                         "\" holds a name this reader does not know, perhaps a misspelt "
+                                         "ingredient; skipped");
+                        return;
+                    }
                     const std::string fault = recipeFault(collection, recipe);
                     if (!fault.empty()) {
                         errors.push_back(DesignDocument::Where(node) + "recipe \"" + recipe.recipe_name +

@@ -18,6 +18,8 @@ constexpr std::pair<const char*, Member> kMembers[] = {
     {"PLAYER_STATS", &TestCollection::PLAYER_STATS},
 };
 
+const DesignNames kNames = DesignDocument::MemberNames(TestCollection::kRoot, kMembers);
+
 }  // namespace
 
 void TestCollection::xml(plat::XmlMap<TestCollection>& m) {
@@ -33,7 +35,7 @@ std::shared_ptr<TestCollection> TestCollection::LoadFromTextAsset(const std::str
 std::shared_ptr<TestCollection> TestCollection::LoadFromText(std::string_view text, const std::string& source,
                                                              std::vector<std::string>& errors) {
     return DesignDocument::Read<TestCollection>(
-        text, source, errors, [&](TestCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](TestCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadMembers(root, collection, kMembers, "left false", errors);
         });
 }

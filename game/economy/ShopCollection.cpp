@@ -33,6 +33,20 @@ std::string entryFault(const ShopCollection& collection, const ShopTemplate& ent
 
 }  // namespace
 
+namespace {
+
+// The names the shop reader knows; a line element's attributes are those of all its kinds.
+const DesignNames kNames{{
+    {"shop_templates", {}, {"shop_template"}},
+    {"shop_template", {"name", "type", "currency", "cost", "isIgnore"}, {"properties", "add_item"}},
+    {"properties", {"icon", "name"}, {}},
+    {"add_item",
+     {"name", "int_number", "weight", "special", "is_active", "amount", "in_stock", "currency", "color"},
+     {"Bonus"}},
+}};
+
+}  // namespace
+
 std::shared_ptr<ShopCollection> ShopCollection::LoadFromTextAsset(const std::string& path) {
     return DesignDocument::LoadAsset<ShopCollection>(path);
 }
@@ -40,7 +54,7 @@ std::shared_ptr<ShopCollection> ShopCollection::LoadFromTextAsset(const std::str
 std::shared_ptr<ShopCollection> ShopCollection::LoadFromText(std::string_view text, const std::string& source,
                                                              std::vector<std::string>& errors) {
     return DesignDocument::Read<ShopCollection>(
-        text, source, errors, [&](ShopCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](ShopCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadEntries<ShopTemplate>(
                 root, "shop_template", errors, [&](ShopTemplate&& entry, const pugi::xml_node& node) {
                     const std::string fault = entryFault(collection, entry);

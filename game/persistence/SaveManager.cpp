@@ -49,6 +49,7 @@
 #include "game/world/SceneIsland.h"
 #include "game/world/SpawnResourceController.h"
 #include "game/world/WeatherController.h"
+#include "platform/text/Numbers.h"
 
 ENGINE_REGISTER_COMPONENT(SaveManager, eng::Component)
 
@@ -175,6 +176,11 @@ SaveManager* SaveManager::instance() {
 // ---------------------------------------------------------------------------------------------------
 // Lifetime
 
+namespace {
+// Minutes: the shortest interval between two interval saves that the tuning may ask for.
+constexpr float kSaveIntervalFloor = 0.5f;
+}  // namespace
+
 void SaveManager::Awake() {
     installSeams();
     unloadCallback_ = eng::Engine::instance().scenes().sceneUnloaded.add(
@@ -186,6 +192,11 @@ void SaveManager::Awake() {
         eng::Log::warning("SaveManager: SAVE_INTERVAL " + std::to_string(minutes) +
                           " is not above 0; saving every " + std::to_string(kMinSaveInterval) + " minutes");
         minutes = kMinSaveInterval;
+    } else if (minutes < kSaveIntervalFloor) {
+        // A tiny interval would save every frame: the disk and the frame rate both pay.
+        eng::Log::warning("SaveManager: SAVE_INTERVAL " + plat::formatFloat(minutes) +
+                          " minutes is below the floor of half a minute; saving every half minute");
+        minutes = kSaveIntervalFloor;
     }
     interval_ = StartCoroutine(IntervalSave(minutes * 60));
 }

@@ -25,6 +25,7 @@
 #include "game/core/MusicController.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/MyNetworkTime.h"
+#include "game/core/NISTDate.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/SceneController.h"
@@ -835,7 +836,7 @@ void PanelInteraction::startGiftCountdown(plat::DateTime endTime) {
     _gifttimerDispose.Dispose();
     GiftEndTime = endTime;
     _gifttimerDispose = eng::Observables::Interval(1, eng::TimeKind::Real)
-                            .Subscribe([this, endTime](std::int64_t) { UpdateGifttimer(endTime); })
+                            .Subscribe([this](std::int64_t) { UpdateGifttimer(GiftEndTime); })
                             .AddTo(this);
 }
 
@@ -850,6 +851,15 @@ void PanelInteraction::UpdateGiftTimer(float minutes) {
 }
 
 void PanelInteraction::UpdateGifttimer(plat::DateTime endTime) {
+    // An end dated while the network time was unknown counts from that clock's first moment, where it
+    // stands still. Once the time is known, what was left runs from it: the answer coming in must not
+    // make the gift ready again at once.
+    const plat::TimeSpan fromSentinel = endTime - NISTDate::UTC_TIME;
+    if (fromSentinel < plat::TimeSpan{366 * plat::TimeSpan::ticksPerDay} &&
+        MyNetworkTime::Instance().isNetworkTime) {
+        endTime = networkNow().addTicks(fromSentinel.ticks);
+        GiftEndTime = endTime;
+    }
     const plat::TimeSpan remaining = endTime - networkNow();
     if (remaining < plat::TimeSpan::fromSeconds(1)) {
         _gifttimerDispose.Dispose();

@@ -205,11 +205,42 @@ std::shared_ptr<IncendentConfigCollection> IncendentConfigCollection::LoadFromTe
     return DesignDocument::LoadAsset<IncendentConfigCollection>(path);
 }
 
+namespace {
+
+// The names the quest reader knows. An element's attributes are those of all its kinds (an <action>
+// of every xsi:type, a <properties> of a quest and of its run); the reward lines are the shop's.
+const DesignNames kNames{{
+    {"incindent_collections", {}, {"attention_time", "critical_time", "incindent_lists"}},
+    {"incindent_lists", {"name", "down_time_min", "down_time_max", "next_start"}, {"incendent"}},
+    {"incendent", {"name", "weight"}, {"properties", "quest", "start", "complete", "aftermath"}},
+    {"properties", {"start_time", "icon", "description"}, {"repeats", "times"}},
+    {"repeats", {"repeat", "cost", "ratio", "count", "currency"}, {}},
+    {"times", {"timer", "cost", "ratio", "count", "currency", "guid"}, {}},
+    {"quest", {"claimed", "looked"}, {"properties"}},
+    {"start", {"choice", "alloted"}, {"action"}},
+    {"complete", {"choice", "alloted"}, {"action"}},
+    {"action",
+     {"amount", "max_amount", "current_amount", "check", "icon", "desc", "weight", "currency_skip", "cost",
+      "switch", "skipped", "accumulate", "takeaway", "timer_guid"},
+     {"coordinates", "what", "wherefrom", "wherewith"}},
+    {"coordinates", {"ax", "ay", "bx", "by"}, {}},
+    {"what", {"name", "amount", "subtype", "local_currency"}, {}},
+    {"wherefrom", {"name"}, {}},
+    {"wherewith", {"name", "subtype"}, {}},
+    {"aftermath", {}, {"aftermath_item"}},
+    {"aftermath_item", {"ui"}, {"add_item", "add_money", "add_pet"}},
+    {"add_item", {"name", "int_number", "weight", "amount", "in_stock"}, {"Bonus"}},
+    {"add_money", {"name", "int_number", "weight", "currency", "amount", "in_stock"}, {"Bonus"}},
+    {"add_pet", {"name", "int_number", "weight", "color", "in_stock"}, {"Bonus"}},
+}};
+
+}  // namespace
+
 std::shared_ptr<IncendentConfigCollection> IncendentConfigCollection::LoadFromText(
     std::string_view text, const std::string& source, std::vector<std::string>& errors) {
     RegisterXmlKinds();
     return DesignDocument::Read<IncendentConfigCollection>(
-        text, source, errors, [&](IncendentConfigCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](IncendentConfigCollection& collection, const pugi::xml_node& root) {
             // Quests are found by name: of two with one name only the first could ever run.
             std::map<std::string, std::string, std::less<>> firstOfName;
             static const std::pair<const char*, float IncendentConfigCollection::*> members[] = {

@@ -7,6 +7,21 @@
 
 namespace Veldrin::Interface::Game::Quests {
 
+namespace {
+
+// The names the older quest table's reader knows.
+const DesignNames kNames{{
+    {"quests", {}, {"quest"}},
+    {"quest", {"id", "text", "reward"}, {"prev_quests", "next_quests", "objective"}},
+    {"prev_quests", {}, {"prev_quest"}},
+    {"next_quests", {}, {"next_quest"}},
+    {"prev_quest", {"id"}, {}},
+    {"next_quest", {"id"}, {}},
+    {"objective", {"thing", "template_name", "count"}, {}},
+}};
+
+}  // namespace
+
 std::shared_ptr<QuestCollection> QuestCollection::LoadFromTextAsset(const std::string& path) {
     return DesignDocument::LoadAsset<QuestCollection>(path);
 }
@@ -15,7 +30,7 @@ std::shared_ptr<QuestCollection> QuestCollection::LoadFromText(std::string_view 
                                                                const std::string& source,
                                                                std::vector<std::string>& errors) {
     return DesignDocument::Read<QuestCollection>(
-        text, source, errors, [&](QuestCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](QuestCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadEntries<Quests::QuestsTemplate>(
                 root, Quests::QuestsTemplate::xmlType, errors,
                 [&](Quests::QuestsTemplate&& quest, const pugi::xml_node&) {

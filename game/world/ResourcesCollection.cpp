@@ -88,6 +88,17 @@ bool check(ResourcesTemplate& resource, const pugi::xml_node& node, std::vector<
     return true;
 }
 
+// The names the resource reader knows.
+const DesignNames kNames{{
+    {"resource_templates", {}, {"resource_template"}},
+    {"resource_template",
+     {"resource_id", "name", "type", "type_hp", "base", "count_min", "count_max", "despawn", "respawn"},
+     {"list", "add_item", "add_money"}},
+    {"list", {}, {"add_item", "add_money"}},
+    {"add_item", {"item_name", "amount", "weight"}, {}},
+    {"add_money", {"currency", "amount", "weight"}, {}},
+}};
+
 }  // namespace
 
 std::shared_ptr<ResourcesCollection> ResourcesCollection::LoadFromTextAsset(const std::string& path) {
@@ -107,7 +118,7 @@ std::shared_ptr<ResourcesCollection> ResourcesCollection::LoadFromText(std::stri
                                                                        std::vector<std::string>& errors,
                                                                        const ItemCollection* items) {
     return DesignDocument::Read<ResourcesCollection>(
-        text, source, errors, [&](ResourcesCollection& collection, const pugi::xml_node& root) {
+        text, source, kNames, errors, [&](ResourcesCollection& collection, const pugi::xml_node& root) {
             DesignDocument::ReadEntries<ResourcesTemplate>(
                 root, "resource_template", errors,
                 [&](ResourcesTemplate&& resource, const pugi::xml_node& node) {

@@ -60,14 +60,13 @@ std::optional<sockaddr_in> resolveIpv4(const SntpServer& server, std::string& er
     return address;
 }
 
-// Waits for the socket to become readable before the deadline, across interrupted waits.
-bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline, std::string& error,
-                  std::chrono::milliseconds timeout) {
+// Waits for the socket to become readable before the deadline, across interrupted waits. False with
+// `error` left empty at the deadline, or naming the failure.
+bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline, std::string& error) {
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            error = "no reply within " + std::to_string(timeout.count()) + " ms";
             return false;
         }
         pollfd p{fd, POLLIN, 0};
@@ -174,23 +173,66 @@ SntpOutcome SntpClient::query(const SntpServer& server, std::chrono::millisecond
         return outcome;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    if (!waitReadable(socket.fd(), deadline, outcome.error, timeout)) {
-        return outcome;
-    }
     // Larger than a plain reply, so that a reply with extension fields is not cut to look whole.
     std::array<std::uint8_t, 512> buffer{};
-    ssize_t received = ::recv(socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
-    if (received < 0) {
-        outcome.error = systemError("receive");
-        return outcome;
+    auto next = [&]() {
+        SntpDatagram datagram;
+        for (;;) {
+            if (!waitReadable(socket.fd(), deadline, datagram.error)) {
+                datagram.kind =
+                    datagram.error.empty() ? SntpDatagram::Kind::Deadline : SntpDatagram::Kind::Failure;
+                return datagram;
+            }
+            const ssize_t received = ::recv(socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (received >= 0) {
+                datagram.kind = SntpDatagram::Kind::Data;
+                datagram.bytes =
+                    std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(received));
+                return datagram;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                datagram.kind = SntpDatagram::Kind::Failure;
+                datagram.error = systemError("receive");
+                return datagram;
+            }
+        }
+    };
+    return receive(next, transmit, timeout);
+}
+
+SntpOutcome SntpClient::receive(const std::function<SntpDatagram()>& next,
+                                const std::array<std::uint8_t, 8>& sentTransmit,
+                                std::chrono::milliseconds timeout) {
+    SntpOutcome outcome;
+    std::string refusal;
+    int refused = 0;
+    for (;;) {
+        SntpDatagram datagram = next();
+        if (datagram.kind == SntpDatagram::Kind::Failure) {
+            outcome.error = std::move(datagram.error);
+            return outcome;
+        }
+        if (datagram.kind == SntpDatagram::Kind::Deadline) {
+            const std::string waited = "within " + std::to_string(timeout.count()) + " ms";
+            if (refused == 0) {
+                outcome.error = "no reply " + waited;
+            } else {
+                outcome.error = (refused == 1 ? std::string()
+                                              : std::to_string(refused) + " replies refused, the last: ") +
+                                refusal + "; no other reply " + waited;
+            }
+            return outcome;
+        }
+        std::string why = checkReply(datagram.bytes.data(), datagram.bytes.size(), sentTransmit);
+        if (why.empty()) {
+            SntpPacket reply{};
+            std::copy_n(datagram.bytes.begin(), reply.size(), reply.begin());
+            outcome.reply = reply;
+            return outcome;
+        }
+        refusal = std::move(why);
+        ++refused;
     }
-    outcome.error = checkReply(buffer.data(), static_cast<std::size_t>(received), transmit);
-    if (outcome.error.empty()) {
-        SntpPacket reply{};
-        std::copy_n(buffer.begin(), reply.size(), reply.begin());
-        outcome.reply = reply;
-    }
-    return outcome;
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 // A time server's reply over arbitrary bytes: the first 8 are the transmit timestamp we sent, the rest
 // the datagram. A reply the checks accept must really be a server's answer to that request, and its
-// timestamp must convert to a date without leaving the date range.
+// timestamp must convert to a date without leaving the date range, and only a date within the
+// plausible years may be believed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a reply that is not a server's answer to our request was accepted");
     }
     const std::uint64_t ms = NISTDate::MillisecondsSince1900(word(reply + 40), word(reply + 44));
-    if (ms < 2'147'483'648'000ull || ms >= 6'442'450'944'000ull) {
-        fail("a timestamp fell outside its two eras");
+    const auto build =
+        static_cast<std::uint64_t>((NISTDate::BuildDate() - NISTDate::UTC_TIME).totalMilliseconds());
+    constexpr std::uint64_t halfEra = 2'147'483'648'000ull;
+    if (ms < build - halfEra || ms >= build + halfEra) {
+        fail("a timestamp fell outside the era around the build");
+    }
+    const bool believed = NISTDate::CheckPlausible(word(reply + 40), ms).empty();
+    const auto latest = static_cast<std::uint64_t>(
+        (NISTDate::LatestPlausibleDate() - NISTDate::UTC_TIME).totalMilliseconds());
+    if (believed && (ms < build || ms > latest || word(reply + 40) == 0)) {
+        fail("a date outside the plausible years was believed");
     }
     NISTDate::FromTimestamp(word(reply + 40), word(reply + 44));
     return 0;

@@ -102,6 +102,14 @@ void FakeTimeServer::serve() {
                 break;
             case Reply::Silent:
                 continue;
+            case Reply::HostileThenGood: {
+                std::array<std::uint8_t, 48> forged = out;
+                forged[31] ^= 0x5a;
+                ::sendto(fd_, out.data(), 20, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+                ::sendto(fd_, forged.data(), forged.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                         fromLength);
+                break;
+            }
         }
         ::sendto(fd_, out.data(), size, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
     }

@@ -12,14 +12,15 @@ namespace test {
 class FakeTimeServer {
 public:
     enum class Reply {
-        Good,            // a proper server reply carrying the timestamp given
-        WrongOrigin,     // the origin timestamp is not the request's
-        ClientMode,      // mode 3, as a request would be
-        StratumZero,     // a kiss-o'-death
-        Unsynchronised,  // leap indicator 3
-        ZeroTransmit,    // no transmit timestamp
-        Short,           // 20 bytes
-        Silent,          // never answers
+        Good,             // a proper server reply carrying the timestamp given
+        WrongOrigin,      // the origin timestamp is not the request's
+        ClientMode,       // mode 3, as a request would be
+        StratumZero,      // a kiss-o'-death
+        Unsynchronised,   // leap indicator 3
+        ZeroTransmit,     // no transmit timestamp
+        Short,            // 20 bytes
+        Silent,           // never answers
+        HostileThenGood,  // a 20-byte datagram, then one with a wrong origin, then the proper reply
     };
 
     explicit FakeTimeServer(Reply reply, std::uint32_t seconds = 0, std::uint32_t fraction = 0);

@@ -16,7 +16,9 @@ TEST(DefaultCollection, ReadsTheTuningElementsAndLeavesAbsentOnesAtZero) {
         "<NPC_ATTACK_DELAY>-250</NPC_ATTACK_DELAY><armork>9</armork></default>",
         "data/default_value", errors);
     ASSERT_NE(values, nullptr);
-    EXPECT_TRUE(errors.empty());
+    // Names are matched exactly: <armork> is not ArmorK, and is named as unknown.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].find("data/default_value:1: unknown element <armork> in <default>"), 0u) << errors[0];
     EXPECT_FLOAT_EQ(values->ArmorK, 1.5f);
     EXPECT_FLOAT_EQ(values->DEFAULT_HP, 100);
     EXPECT_FLOAT_EQ(values->SAVE_INTERVAL, 2.5f);

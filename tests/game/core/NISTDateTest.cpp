@@ -53,6 +53,13 @@ protected:
         content.write("data/time_servers.xml", text + "</time_servers>\n");
     }
 
+    // The game's clock once its query has ended.
+    MyNetworkTime& answeredClock() {
+        MyNetworkTime& clock = MyNetworkTime::Instance();
+        EXPECT_TRUE(clock.waitForAnswer(std::chrono::seconds(20)));
+        return clock;
+    }
+
     // The log lines that name `host` first, as the clock writes them.
     int linesFor(const std::string& host) const {
         int count = 0;
@@ -153,7 +160,7 @@ TEST_F(NetworkClockTest, AHostileReplyIsOneLineNamingTheHostAndTheNextHostIsAske
 TEST_F(NetworkClockTest, WithoutAnswerTheClockStaysOnTheSentinelForTheRun) {
     const std::string refused = "127.0.0.1:" + std::to_string(test::freeUdpPort());
     useServers({refused, refused, "no-such-host.invalid", refused, "bad:port:"});
-    MyNetworkTime& clock = MyNetworkTime::Instance();
+    MyNetworkTime& clock = answeredClock();
     EXPECT_FALSE(clock.isNetworkTime);
     EXPECT_EQ(clock.GetTimeUTC(), NISTDate::UTC_TIME);
     EXPECT_EQ(clock.GetTimeUTCSecond(), 0);
@@ -165,6 +172,90 @@ TEST_F(NetworkClockTest, WithoutAnswerTheClockStaysOnTheSentinelForTheRun) {
     useServers({good.host()});
     step(1);
     EXPECT_FALSE(MyNetworkTime::Instance().isNetworkTime);
+    EXPECT_EQ(good.requests(), 0);
+}
+
+// A well-formed reply dated beyond belief is a warning naming the host and the date, and the next host
+// is asked; the window's own edges are believed.
+TEST_F(NetworkClockTest, AReplyOutsideThePlausibleYearsIsRefusedAndTheNextHostAsked) {
+    test::TimeZone utc("UTC");
+    const DateTime build = NISTDate::BuildDate();
+    const DateTime latest = NISTDate::LatestPlausibleDate();
+    struct Case {
+        const char* what;
+        DateTime sent;
+        std::uint32_t fraction;
+        const char* says;  // empty when believed
+    };
+    const Case cases[] = {
+        {"1900", NISTDate::UTC_TIME, 0x80000000u, "the timestamp format's zero"},
+        // The same bits read as 1963, an era back, nearer the build.
+        {"2100", DateTime(2100, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), 0,
+         "(or 2100-01-01T00:00:00Z an era later)"},
+        // Two eras on, the bits read as 2063.
+        {"2200", DateTime(2200, 6, 1, 0, 0, 0, 0, DateTimeKind::Utc), 0, "more than 30 years after"},
+        {"the day before the build", build.addDays(-1), 0, "before this build's date"},
+        {"a day after the window", latest.addDays(1), 0, "more than 30 years after"},
+        {"the build's day", build, 0, ""},
+        {"the window's last day", latest, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        test::FakeTimeServer odd(Reply::Good, sntpSeconds(c.sent), c.fraction);
+        test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime));
+        std::vector<NISTDate::HostAnswer> answers = NISTDate::Ask({odd.host(), good.host()});
+        const DateTime time = NISTDate::Report(answers);
+        if (*c.says == '\0') {
+            EXPECT_EQ(time, c.sent.addMilliseconds(c.fraction ? 500 : 0));
+            EXPECT_EQ(good.requests(), 0);
+            continue;
+        }
+        EXPECT_EQ(time, kServerTime);
+        EXPECT_EQ(good.requests(), 1);
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_TRUE(answers[0].implausible);
+        const std::string line = lineFor(odd.host());
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        EXPECT_NE(line.find("not believed"), std::string::npos) << line;
+        bool warned = false;
+        for (const auto& l : log.lines()) {
+            warned |= l.level == eng::Log::Level::Warning && l.text == line;
+        }
+        EXPECT_TRUE(warned) << line;
+    }
+}
+
+// The query runs beside the game: a silent first host holds up no frame, the clock reads as one without
+// network time meanwhile, and the answer of the next host is taken in when it comes.
+TEST_F(NetworkClockTest, TheQueryRunsOffTheMainThreadAndTheClockTakesTheAnswerWhenItComes) {
+    test::TimeZone utc("UTC");
+    test::FakeTimeServer silent(Reply::Silent);
+    test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime));
+    useServers({silent.host(), good.host()});
+    MyNetworkTime& clock = MyNetworkTime::Instance();
+    EXPECT_FALSE(clock.isNetworkTime);
+    EXPECT_EQ(clock.GetTimeUTC(), NISTDate::UTC_TIME);
+    step(0.1f);
+    EXPECT_FALSE(MyNetworkTime::Instance().isNetworkTime);
+    EXPECT_EQ(linesFor(silent.host()), 0);  // its line comes with the answer, from the main thread
+
+    ASSERT_TRUE(clock.waitForAnswer(std::chrono::seconds(20)));
+    EXPECT_TRUE(MyNetworkTime::Instance().isNetworkTime);
+    EXPECT_NEAR((clock.GetTimeUTC() - kServerTime).totalMilliseconds(), 0, 40);
+    EXPECT_EQ(linesFor(silent.host()), 1);
+    EXPECT_EQ(linesFor(good.host()), 1);
+    EXPECT_EQ(good.requests(), 1);
+}
+
+// Dropping the clock while its worker waits on a silent host neither blocks nor asks another host.
+TEST_F(NetworkClockTest, DroppingTheClockMidQueryReturnsAtOnceAndAsksNoFurtherHost) {
+    test::FakeTimeServer silent(Reply::Silent);
+    test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime));
+    useServers({silent.host(), good.host()});
+    MyNetworkTime::Instance();
+    MyNetworkTime::resetForTests();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_EQ(good.requests(), 0);
 }
 
@@ -196,7 +287,7 @@ TEST_P(NetworkClockBadServers, LeaveTheClockOnTheSentinelWithALineNamingWhy) {
     if (c.text) {
         content.write("data/time_servers.xml", c.text);
     }
-    MyNetworkTime& clock = MyNetworkTime::Instance();
+    MyNetworkTime& clock = answeredClock();
     EXPECT_FALSE(clock.isNetworkTime);
     EXPECT_EQ(clock.GetTimeUTC(), NISTDate::UTC_TIME);
     EXPECT_TRUE(log.contains(c.says)) << c.what;
@@ -205,20 +296,20 @@ TEST_P(NetworkClockBadServers, LeaveTheClockOnTheSentinelWithALineNamingWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NetworkClockBadServers,
-    ::testing::Values(
-        BadServers{"missing", nullptr, "names no time server"},
-        BadServers{"empty", "", "names no time server"},
-        BadServers{"broken", "<time_servers>\n  <server>a", "data/time_servers"},
-        BadServers{"no servers", "<time_servers/>", "names no time server"},
-        BadServers{"only a port", "<time_servers><server>:123</server></time_servers>", "empty host name"},
-        BadServers{"an IPv6 literal", "<time_servers><server>::1</server></time_servers>",
-                   "::1 1900-01-01T00:00:00Z (name not resolved"}));
+    ::testing::Values(BadServers{"missing", nullptr, "names no time server"},
+                      BadServers{"empty", "", "names no time server"},
+                      BadServers{"broken", "<time_servers>\n  <server>a", "data/time_servers"},
+                      BadServers{"no servers", "<time_servers/>", "names no time server"},
+                      BadServers{"only a port", "<time_servers><server>:123</server></time_servers>",
+                                 "empty host name"},
+                      BadServers{"an IPv6 literal", "<time_servers><server>::1</server></time_servers>",
+                                 "::1 1900-01-01T00:00:00Z (name not resolved"}));
 
 TEST_F(NetworkClockTest, LocalTimeThreeHoursEastCountsFromLocal1900) {
     test::TimeZone zone("<+03>-3");
     test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime), 0x80000000u);
     useServers({good.host()});
-    MyNetworkTime& clock = MyNetworkTime::Instance();
+    MyNetworkTime& clock = answeredClock();
     ASSERT_TRUE(clock.isNetworkTime);
     DateTime local = clock.GetTimeUTC();
     EXPECT_EQ(local.kind(), DateTimeKind::Local);
@@ -233,9 +324,10 @@ TEST_F(NetworkClockTest, FollowsUnscaledEngineTimeNotTheDeviceClock) {
     test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime));
     useServers({good.host()});
     step(0.5f);  // the query is made after start-up
-    MyNetworkTime& clock = MyNetworkTime::Instance();
+    MyNetworkTime& clock = answeredClock();
     ASSERT_TRUE(clock.isNetworkTime);
-    EXPECT_EQ(clock.GetTimeUTC(), kServerTime);
+    // The answer is taken in a moment after it came: that moment counts, in real time.
+    EXPECT_NEAR((clock.GetTimeUTC() - kServerTime).totalMilliseconds(), 0, 40);
 
     engine().clock().timeScale = 0;  // paused: game time stops, this clock does not
     step(2);
@@ -348,7 +440,7 @@ TEST_F(NetworkClockTest, ReadsALocalChronyServer) {
     }
     test::FakeTimeServer silent(Reply::Silent);
     useServers({chrony.host(), silent.host()});
-    MyNetworkTime& clock = MyNetworkTime::Instance();
+    MyNetworkTime& clock = answeredClock();
     ASSERT_TRUE(clock.isNetworkTime) << lineFor(chrony.host());
     // chronyd serves this machine's clock.
     EXPECT_LT(std::abs((clock.GetTimeUTC() - DateTime::now()).totalSeconds()), 5.0);

@@ -36,6 +36,8 @@ TEST_F(SceneCollectionTest, DefinitionsDefaultsAndTheFirstOfTwoNames) {
     auto island = scenes->GetScene("Island_1");
     ASSERT_NE(island, nullptr);
     EXPECT_TRUE(island->useWeather);  // the first of the two definitions
+    EXPECT_TRUE(log.contains(
+        "data/scenes:7: scene \"Island_1\" is defined again; the first, at data/scenes:2, is kept"));
     EXPECT_TRUE(island->usePet);
     EXPECT_TRUE(island->canBuild);
     auto cave = scenes->GetScene("Cave");

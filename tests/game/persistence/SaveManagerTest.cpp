@@ -356,6 +356,23 @@ TEST_F(SaveManagerTest, AnIntervalOfZeroIsRefusedWithALogLineAndTheFloor) {
     EXPECT_EQ(savedX(), 66);
 }
 
+// A tiny positive interval would save every frame: it is raised to half a minute, with a warning.
+TEST_F(SaveManagerTest, AnIntervalBelowHalfAMinuteIsRaisedToItWithAWarning) {
+    ParseObjects::instance().defaultValue()->SAVE_INTERVAL = 1e-30f;
+    eng::GameObject* other = eng::GameObject::Create("SaveManager2", region);
+    SaveManager* second = other->AddComponent<SaveManager>();
+    other->AddComponent<AutoSave>();
+    EXPECT_TRUE(log.contains("SAVE_INTERVAL 1E-30 minutes is below the floor of half a minute"));
+    SaveController::SetCurrentSlot(-1);
+    second->LoadGame(false);
+
+    moveTo(66);
+    step(25);
+    EXPECT_NE(savedX(), 66);
+    step(6);
+    EXPECT_EQ(savedX(), 66);
+}
+
 TEST_F(SaveManagerTest, TheDeathAndSettingsAnswersLastAsLongAsTheRegion) {
     PanelDie* window = addDeathWindow();
     manager->NewGame(0);

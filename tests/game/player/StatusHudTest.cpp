@@ -23,6 +23,7 @@
 #include "game/animals/NPCTemplate.h"
 #include "game/core/DoOnMainThread.h"
 #include "game/core/MyNetworkTime.h"
+#include "game/core/NISTDate.h"
 #include "game/core/PanelOption.h"
 #include "game/core/SceneOption.h"
 #include "game/economy/PanelShop.h"
@@ -337,6 +338,21 @@ TEST_F(StatusHudTest, ALoadedGiftWhoseTimeHasPassedIsLockedForASecondThenReady) 
     step(0.6f);
     EXPECT_TRUE(panel->GiftButton->interactable());
     EXPECT_FLOAT_EQ(panel->GiftImage->color.a, 1);
+}
+
+// A gift claimed before the network time came in keeps its day once the time is known.
+TEST_F(StatusHudTest, AGiftClaimedBeforeTheNetworkTimeKeepsItsCountdownWhenTheTimeComes) {
+    MyNetworkTime::useForTests(NISTDate::UTC_TIME);
+    PanelInteraction* panel = interactionPanel();
+    panel->OnGiftClick();
+    step(1.0f);
+    EXPECT_FALSE(panel->GiftButton->interactable());
+    MyNetworkTime::useForTests(kNoon);  // the answer comes in
+    step(1.1f);
+    EXPECT_FALSE(panel->GiftButton->interactable());
+    // A day from the moment the answer was seen, within the countdown's one-second beat.
+    EXPECT_NEAR((panel->GiftEndTime - kNoon).totalSeconds(), 86400, 2);
+    EXPECT_NE(panel->GiftTimer->text(), "");
 }
 
 TEST_F(StatusHudTest, TheTutorialsGiftIsDodoEggsAndMovesTheTutorialOn) {

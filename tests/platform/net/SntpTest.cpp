@@ -78,6 +78,48 @@ TEST(SntpClientTest, RefusesHostileRepliesWithTheReason) {
     }
 }
 
+// Stray datagrams ahead of the server's answer do not hide it, and one that arrives alone is named.
+TEST(SntpClientTest, ReadsPastRefusedDatagramsUntilAGoodReplyOrTheDeadline) {
+    test::FakeTimeServer server(Reply::HostileThenGood, 0xE0000000u, 0x80000000u);
+    std::string error;
+    SntpOutcome outcome = SntpClient::query(*SntpServer::parse(server.host(), error));
+    ASSERT_TRUE(outcome.reply) << outcome.error;
+    EXPECT_EQ((*outcome.reply)[40], 0xE0);
+
+    const std::array<std::uint8_t, 8> sent{1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<std::uint8_t> good(48, 0);
+    good[0] = 0x24;
+    good[1] = 2;
+    std::copy(sent.begin(), sent.end(), good.begin() + 24);
+    good[40] = 0xE1;
+    std::vector<std::uint8_t> forged = good;
+    forged[30] ^= 1;
+    const std::vector<std::uint8_t> tiny(3, 0);
+    auto feed = [](std::vector<const std::vector<std::uint8_t>*> queue) {
+        return [queue, at = std::size_t(0)]() mutable {
+            SntpDatagram d;
+            if (at < queue.size()) {
+                d.kind = SntpDatagram::Kind::Data;
+                d.bytes = *queue[at++];
+            }
+            return d;
+        };
+    };
+    const auto ms = std::chrono::milliseconds(50);
+    SntpOutcome late = SntpClient::receive(feed({&tiny, &forged, &good, &forged}), sent, ms);
+    ASSERT_TRUE(late.reply) << late.error;
+    EXPECT_EQ((*late.reply)[40], 0xE1);
+
+    SntpOutcome none = SntpClient::receive(feed({&tiny, &forged}), sent, ms);
+    EXPECT_FALSE(none.reply);
+    EXPECT_EQ(none.error,
+              "2 replies refused, the last: reply's origin timestamp is not our request's; "
+              "no other reply within 50 ms");
+    EXPECT_EQ(SntpClient::receive(feed({&tiny}), sent, ms).error,
+              "reply of 3 bytes, fewer than 48; no other reply within 50 ms");
+    EXPECT_EQ(SntpClient::receive(feed({}), sent, ms).error, "no reply within 50 ms");
+}
+
 // Each check at its edge: the last value refused beside the first one taken.
 TEST(SntpClientTest, ReplyChecksHoldAtTheirBoundaries) {
     const std::array<std::uint8_t, 8> sent{9, 8, 7, 6, 5, 4, 3, 2};
