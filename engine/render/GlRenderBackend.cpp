@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/GlyphAtlas.h"
 
 namespace eng {
@@ -372,8 +373,7 @@ bool GlRenderBackend::ensurePrograms() {
 
 void GlRenderBackend::renderFrame(std::span<Camera* const> cameras, const RenderWorld& world) {
     ++frames_;
-    world_.reset();
-    world_.emplace(world);
+    rendered_ = true;
     screen_.clear();
     for (Camera* camera : cameras) {
         if (camera->targetTexture) {
@@ -437,11 +437,13 @@ void GlRenderBackend::drawScreen(int width, int height) {
     if (width < 1 || height < 1 || !ensurePrograms()) {
         return;
     }
+    // The lists as they stand now: what was removed since the frame was rendered is gone from them.
+    const RenderWorld world = RenderSystem::instance().world();
     bool first = true;
     for (const Ref<Camera>& camera : screen_) {
-        if (camera && world_) {
+        if (camera && rendered_) {
             // Later cameras draw over the first one's picture, only their depth cleared.
-            drawCamera(*camera, *world_, width, height, first);
+            drawCamera(*camera, world, width, height, first);
             first = false;
         }
     }
@@ -604,12 +606,21 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
         if (!CameraView::sees(camera, *renderer, distance)) {
             continue;
         }
+        const Bounds box = renderer->bounds();
+        if (!CameraView::withinSides(camera, aspect, box)) {
+            continue;
+        }
         const MeshFilter* filter = renderer->meshFilter();
-        std::shared_ptr<const Mesh> mesh = filter ? filter->mesh() : nullptr;
+        std::shared_ptr<const Mesh> mesh = nullptr;
+        if (filter) {
+            mesh = CameraView::detailFor(camera, *renderer, box, distance) == MeshDetail::Coarse
+                       ? filter->coarseMesh()
+                       : filter->mesh();
+        }
         if (!mesh || mesh->indices.empty()) {
             continue;
         }
-        const float depth = Vector3::dot(renderer->bounds().center - eyePosition, forward);
+        const float depth = Vector3::dot(box.center - eyePosition, forward);
         Item item = itemOf(renderer, std::move(mesh), depth);
         const bool blend = item.shader == ShaderKind::Transparent || item.shader == ShaderKind::Water ||
                            (item.shader == ShaderKind::Dissolve && item.color.a < 1.0f);

@@ -98,7 +98,7 @@ private:
     std::unordered_map<const Mesh*, Buffers> buffers_;
     std::uint64_t frames_ = 0;
     std::vector<Ref<Camera>> screen_;
-    std::optional<RenderWorld> world_;  // refers to the render system's own lists, which outlive us
+    bool rendered_ = false;  // a frame was rendered: its screen cameras are kept
 };
 
 }  // namespace eng

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/MathFields.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
 
@@ -64,7 +66,14 @@ Bounds MeshRenderer::bounds() const {
     return world;
 }
 
+LODGroup* MeshRenderer::lodGroup() const {
+    return lodGroup_.get();
+}
+
 void MeshRenderer::OnEnable() {
+    // Looked up once here, not every frame: a renderer moved under another group while it is
+    // enabled keeps the group it had.
+    lodGroup_ = Ref<LODGroup>(gameObject() ? gameObject()->GetComponentInParent<LODGroup>() : nullptr);
     RenderSystem::instance().add(*this);
 }
 

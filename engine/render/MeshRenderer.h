@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace eng {
 
+class LODGroup;
 class MeshFilter;
 
 // Draws its object's MeshFilter with a material. Content sets the material through `color`,
@@ -40,9 +42,14 @@ public:
     // position when it has no mesh.
     Bounds bounds() const;
     MeshFilter* meshFilter() const;
+    // The level-of-detail group over it when it was enabled (on its object or a parent), if any.
+    LODGroup* lodGroup() const;
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Ref<LODGroup> lodGroup_;
 };
 
 }  // namespace eng
