@@ -13,10 +13,13 @@
 namespace eng {
 
 bool CameraView::sees(const Camera& camera, const MeshRenderer& renderer, float& distance) {
+    return sees(camera, renderer.gameObject()->layer(), renderer.bounds(), distance);
+}
+
+bool CameraView::sees(const Camera& camera, int layer, const Bounds& box, float& distance) {
     const Transform* eye = camera.transform();
     const Vector3 position = eye->position();
     const Vector3 forward = eye->forward();
-    const Bounds box = renderer.bounds();
     // The box's nearest and farthest depth along the view.
     const Vector3 e = box.extents;
     const float reach = std::abs(forward.x) * e.x + std::abs(forward.y) * e.y + std::abs(forward.z) * e.z;
@@ -27,7 +30,6 @@ bool CameraView::sees(const Camera& camera, const MeshRenderer& renderer, float&
         return false;
     }
     distance = std::max(nearest, 0.0f);
-    const int layer = renderer.gameObject()->layer();
     if (layer >= 0 && layer < static_cast<int>(camera.layerCullDistances.size())) {
         const float cull = camera.layerCullDistances[static_cast<std::size_t>(layer)];
         if (cull > 0) {

@@ -17,6 +17,8 @@ public:
     // within the far clip along the view and within its layer's cull distance. `distance` gets the
     // distance along the view to the box's nearest point (0 when the camera is inside it).
     static bool sees(const Camera& camera, const MeshRenderer& renderer, float& distance);
+    // The same for a box on a layer (a part of a renderer's mesh).
+    static bool sees(const Camera& camera, int layer, const Bounds& box, float& distance);
     // Whether some of the box may lie between the four sides of the camera's view at this aspect
     // (width over height). A box wholly beyond one side is off screen; one near a corner may pass,
     // so nothing on screen is ever left out.

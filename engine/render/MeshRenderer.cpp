@@ -49,9 +49,13 @@ Bounds MeshRenderer::bounds() const {
     if (!mesh || mesh->vertexCount() == 0) {
         return Bounds(t->position(), Vector3::zero());
     }
+    return boundsOf(mesh->bounds());
+}
+
+Bounds MeshRenderer::boundsOf(const Bounds& local) const {
+    const Transform* t = transform();
     // The box around the transformed box: its centre moved, and each world axis reaching as far as
     // the three rotated half-edges do along it. One transform read instead of eight corners.
-    const Bounds local = mesh->bounds();
     const Vector3 position = t->position();
     const Quaternion rotation = t->rotation();
     const Vector3 scale = t->lossyScale();

@@ -41,6 +41,8 @@ public:
     // The mesh's box in world space (the box around its transformed corners); a point at the object's
     // position when it has no mesh.
     Bounds bounds() const;
+    // A box of its mesh's own space (a part of the mesh) in world space, as bounds() places the whole.
+    Bounds boundsOf(const Bounds& local) const;
     MeshFilter* meshFilter() const;
     // The level-of-detail group over it when it was enabled (on its object or a parent), if any.
     LODGroup* lodGroup() const;
