@@ -1,13 +1,15 @@
 // Cost of building in a large base: one frame of the ghost of the 500th piece (the aim ray through the
 // screen centre, the snapping and the validity check with its ray down and its overlap box) among 499
-// foundations, and loading a region's save of 500 pieces (the enciphered record read, the book filled
-// and every piece taken from the pool and made a built piece).
+// foundations, and loading and clearing a region's save of 50 and 500 pieces (the enciphered record
+// read, the book filled and every piece taken from the pool and made a built piece, then all of them
+// given back).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <optional>
 
 #include "bench/BenchWorld.h"
+#include "bench/RatioReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -87,25 +89,57 @@ void PlaceThe500thPieceOfABase(benchmark::State& state) {
 }
 BENCHMARK(PlaceThe500thPieceOfABase)->Unit(benchmark::kMicrosecond);
 
-void LoadASaveOf500Pieces(benchmark::State& state) {
-    Base base(500);
-    MyPlayer& player = MyPlayer::instance();
-    Veldrin::Save::SaveBuildings record;
-    record.buildings = player.buildings.GetBuildings();
-    Veldrin::Save::SaveBuildings::SaveCurrentBuildings(record);
-    for (auto _ : state) {
-        state.PauseTiming();
-        player.buildings.Clear();
-        state.ResumeTiming();
+// A region's save of `pieces` pieces: loaded, and cleared again (every piece back to the pool), each
+// timed without the other. Ten times the pieces should cost ten times as much.
+class SavedBase {
+public:
+    explicit SavedBase(int pieces) : base_(pieces) {
+        Veldrin::Save::SaveBuildings record;
+        record.buildings = MyPlayer::instance().buildings.GetBuildings();
+        Veldrin::Save::SaveBuildings::SaveCurrentBuildings(record);
+    }
+    void load() {
         const std::shared_ptr<Veldrin::Save::SaveBuildings> loaded =
             Veldrin::Save::SaveBuildings::LoadFromPersistentData();
+        MyPlayer& player = MyPlayer::instance();
         player.buildings.SetBuildings(loaded->buildings);
         player.buildings.Load();
     }
+    static void clear() { MyPlayer::instance().buildings.Clear(); }
+
+private:
+    Base base_;
+};
+
+void LoadASaveOfABase(benchmark::State& state) {
+    SavedBase base(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SavedBase::clear();
+        state.ResumeTiming();
+        base.load();
+    }
     state.counters["standing"] = static_cast<double>(SpawnBuildingController::instance()->buildings.size());
 }
-BENCHMARK(LoadASaveOf500Pieces)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadASaveOfABase)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void ClearABase(benchmark::State& state) {
+    SavedBase base(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        SavedBase::clear();
+        base.load();
+        state.ResumeTiming();
+        SavedBase::clear();
+    }
+    state.counters["standing"] = static_cast<double>(SpawnBuildingController::instance()->buildings.size());
+}
+BENCHMARK(ClearABase)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"LoadASaveOfABase/500", "LoadASaveOfABase/50", 15.0}, {"ClearABase/500", "ClearABase/50", 15.0}});
+}

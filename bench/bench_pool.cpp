@@ -1,11 +1,13 @@
-// Cost of handing out and taking back 1,000 pooled objects, beside making and destroying the same
-// 1,000 copies of their template each time, which is what the pool saves the hit effects and arrows.
+// Cost of handing out and taking back 100 and 1,000 pooled objects, beside making and destroying the
+// same copies of their template each time, which is what the pool saves the hit effects and arrows.
+// Ten times the objects should cost ten times as much, not a hundred.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "bench/BenchWorld.h"
+#include "bench/RatioReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -13,8 +15,6 @@
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
-
-constexpr int kObjects = 1000;
 
 // A content folder holding one small effect template in a pool folder.
 struct PoolContent {
@@ -32,7 +32,7 @@ void PoolGetAndReturn(benchmark::State& state) {
     PoolContent content;
     bench::BenchWorld world;
     eng::GameObject::Create("Pool")->AddComponent<PullObjects>();
-    std::vector<eng::GameObject*> out(kObjects);
+    std::vector<eng::GameObject*> out(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         for (eng::GameObject*& obj : out) {
             obj = PullObjects::Get("BenchSpark");
@@ -43,15 +43,15 @@ void PoolGetAndReturn(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(PoolGetAndReturn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PoolGetAndReturn)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void InstantiateAndDestroy(benchmark::State& state) {
     PoolContent content;
     bench::BenchWorld world;
     auto original = eng::Resources::Load<eng::Template>("prefab/Effects/BenchSpark");
-    std::vector<eng::GameObject*> out(kObjects);
+    std::vector<eng::GameObject*> out(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         for (eng::GameObject*& obj : out) {
             obj = eng::Instantiate(*original);
@@ -62,10 +62,14 @@ void InstantiateAndDestroy(benchmark::State& state) {
         // Destroys are carried out at the end of a frame.
         world.frame();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InstantiateAndDestroy)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"PoolGetAndReturn/1000", "PoolGetAndReturn/100", 15.0},
+                                 {"PoolGetAndReturn/1000", "InstantiateAndDestroy/1000", 1.0}});
+}

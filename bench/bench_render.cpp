@@ -1,10 +1,13 @@
-// Cost of the headless back end's frame: culling and recording about 2000 renderers for one camera.
+// Cost of the headless back end's frame: culling and recording about 2000 renderers for one camera;
+// and of switching 100 and 1,000 renderers off and on again, as a region's load or removal does, where
+// ten times the renderers should cost ten times as much.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
 #include "bench/BenchWorld.h"
+#include "bench/RatioReport.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -62,6 +65,27 @@ void EngineFrameWithRenderers(benchmark::State& state) {
 }
 BENCHMARK(EngineFrameWithRenderers)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+void SwitchRenderersOffAndOn(benchmark::State& state) {
+    bench::BenchWorld world;
+    populate(state.range(0));
+    world.frame();
+    const std::vector<eng::MeshRenderer*> renderers = eng::RenderSystem::instance().renderers();
+    for (auto _ : state) {
+        for (eng::MeshRenderer* renderer : renderers) {
+            renderer->setEnabled(false);
+        }
+        for (eng::MeshRenderer* renderer : renderers) {
+            renderer->setEnabled(true);
+        }
+        benchmark::DoNotOptimize(eng::RenderSystem::instance().renderers().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SwitchRenderersOffAndOn)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"SwitchRenderersOffAndOn/1000", "SwitchRenderersOffAndOn/100", 15.0}});
+}

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Device.h"
+#include "engine/core/EnableCounts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
@@ -251,6 +252,7 @@ void Engine::enableComponent(Component& c) {
         return;
     }
     c.onEnableCalled_ = true;
+    detail::countEnable(c.typeInfo());
     joinFrameLists(c);
     guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }

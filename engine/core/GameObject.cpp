@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Deactivation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@ GameObject::~GameObject() {
     // Children first, so that their handles clear before ours.
     children_.clear();
     components_.clear();
+    detail::forgetDeactivation(*this);
 }
 
 std::unique_ptr<GameObject> GameObject::createDetached(std::string name) {
@@ -93,6 +95,9 @@ void GameObject::SetActive(bool active) {
         Engine::instance().activateHierarchy(*this);
     } else if (was && !now) {
         Engine::instance().deactivateHierarchy(*this);
+    }
+    if (!active) {
+        detail::tellDeactivated(*this);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/GlyphAtlas.h"
 
 namespace eng {
@@ -372,8 +373,7 @@ bool GlRenderBackend::ensurePrograms() {
 
 void GlRenderBackend::renderFrame(std::span<Camera* const> cameras, const RenderWorld& world) {
     ++frames_;
-    world_.reset();
-    world_.emplace(world);
+    rendered_ = true;
     screen_.clear();
     for (Camera* camera : cameras) {
         if (camera->targetTexture) {
@@ -437,11 +437,13 @@ void GlRenderBackend::drawScreen(int width, int height) {
     if (width < 1 || height < 1 || !ensurePrograms()) {
         return;
     }
+    // The lists as they stand now: what was removed since the frame was rendered is gone from them.
+    const RenderWorld world = RenderSystem::instance().world();
     bool first = true;
     for (const Ref<Camera>& camera : screen_) {
-        if (camera && world_) {
+        if (camera && rendered_) {
             // Later cameras draw over the first one's picture, only their depth cleared.
-            drawCamera(*camera, *world_, width, height, first);
+            drawCamera(*camera, world, width, height, first);
             first = false;
         }
     }
@@ -578,9 +580,7 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
     glDepthMask(GL_TRUE);
     glClear(clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    if (clearColour && world.settings.sky.mode != SkyMode::None) {
-        drawSky(camera, world, aspect);
-    }
+    const bool sky = clearColour && world.settings.sky.mode != SkyMode::None;
 
     // A frustum that cannot be projected would divide by zero; such a camera shows its clear only.
     if (!(camera.nearClipPlane > 0) || !(camera.farClipPlane > camera.nearClipPlane) ||
@@ -591,6 +591,10 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
                          " has no usable view (field of view " + std::to_string(camera.fieldOfView) +
                          ", clip planes " + std::to_string(camera.nearClipPlane) + " to " +
                          std::to_string(camera.farClipPlane) + "); it draws its clear colour only");
+        }
+        if (sky) {
+            glDisable(GL_DEPTH_TEST);
+            drawSky(camera, world, aspect);
         }
         return;
     }
@@ -604,12 +608,21 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
         if (!CameraView::sees(camera, *renderer, distance)) {
             continue;
         }
+        const Bounds box = renderer->bounds();
+        if (!CameraView::withinSides(camera, aspect, box)) {
+            continue;
+        }
         const MeshFilter* filter = renderer->meshFilter();
-        std::shared_ptr<const Mesh> mesh = filter ? filter->mesh() : nullptr;
+        std::shared_ptr<const Mesh> mesh = nullptr;
+        if (filter) {
+            mesh = CameraView::detailFor(camera, *renderer, box, distance) == MeshDetail::Coarse
+                       ? filter->coarseMesh()
+                       : filter->mesh();
+        }
         if (!mesh || mesh->indices.empty()) {
             continue;
         }
-        const float depth = Vector3::dot(renderer->bounds().center - eyePosition, forward);
+        const float depth = Vector3::dot(box.center - eyePosition, forward);
         Item item = itemOf(renderer, std::move(mesh), depth);
         const bool blend = item.shader == ShaderKind::Transparent || item.shader == ShaderKind::Water ||
                            (item.shader == ShaderKind::Dissolve && item.color.a < 1.0f);
@@ -669,10 +682,48 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
             glBindTexture(GL_TEXTURE_2D, textures_.texture(*item.texture));
         }
         glBindVertexArray(buffers->vao);
-        glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (buffers->tiles.empty()) {
+            glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+            return;
+        }
+        // Only the tiles in view, neighbours that follow each other in one draw.
+        const int layer = item.renderer->gameObject()->layer();
+        std::size_t first = 0;
+        std::size_t count = 0;
+        const auto flush = [&] {
+            if (count > 0) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+            }
+            count = 0;
+        };
+        for (const MeshTiles::Tile& tile : buffers->tiles) {
+            const Bounds box = item.renderer->boundsOf(tile.bounds);
+            float distance = 0;
+            if (!CameraView::sees(camera, layer, box, distance) ||
+                !CameraView::withinSides(camera, aspect, box)) {
+                flush();
+                continue;
+            }
+            if (count == 0) {
+                first = tile.firstIndex;
+            }
+            count = tile.firstIndex + tile.indexCount - first;
+        }
+        flush();
     };
     for (const Item& item : opaque) {
         draw(item);
+    }
+    // The sky where nothing opaque was drawn: at the far plane, behind everything, so that it shades
+    // only the pixels it shows.
+    if (sky) {
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawSky(camera, world, aspect);
+        glUseProgram(p);
+        glDepthFunc(GL_LESS);
     }
     // Blended surfaces over the opaque ones, farthest first, testing depth but not writing it.
     glEnable(GL_BLEND);
@@ -785,7 +836,6 @@ void GlRenderBackend::drawSky(const Camera& camera, const RenderWorld& world, fl
     const Transform* eye = camera.transform();
     const float half = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
     const RenderSettings::Sky& sky = world.settings.sky;
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(p);
     setVector(p, "uRight", eye->right());
@@ -841,6 +891,9 @@ const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_pt
     b.mesh = mesh;
     b.revision = mesh->revision();
     b.indexCount = static_cast<int>(mesh->indices.size());
+    MeshTiles tiled = MeshTiles::of(*mesh);
+    const std::vector<std::uint32_t>& indices = tiled.tiles.empty() ? mesh->indices : tiled.indices;
+    b.tiles = std::move(tiled.tiles);
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
     glGenBuffers(1, &b.ibo);
@@ -849,9 +902,8 @@ const GlRenderBackend::Buffers* GlRenderBackend::buffersFor(const std::shared_pt
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     bindMeshVertexLayout();
     return &(buffers_[mesh.get()] = b);
 }

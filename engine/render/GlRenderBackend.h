@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/MeshTiles.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiBatches.h"
@@ -55,6 +56,7 @@ private:
         unsigned vbo = 0;
         unsigned ibo = 0;
         int indexCount = 0;
+        std::vector<MeshTiles::Tile> tiles;  // a large mesh's indices go tile after tile
     };
 
     struct GlyphPage {
@@ -98,7 +100,7 @@ private:
     std::unordered_map<const Mesh*, Buffers> buffers_;
     std::uint64_t frames_ = 0;
     std::vector<Ref<Camera>> screen_;
-    std::optional<RenderWorld> world_;  // refers to the render system's own lists, which outlive us
+    bool rendered_ = false;  // a frame was rendered: its screen cameras are kept
 };
 
 }  // namespace eng

@@ -4,12 +4,15 @@
 
 namespace eng {
 
-// Marks an object as a level-of-detail group: scenery lists find their large objects by it. Our
-// renderer draws every object at its one level.
+// A level-of-detail group: the renderers of its object and of the objects under it draw their round
+// primitives coarse once they span less than `coarseBelow` of the view's height (a far tree, a far
+// rock). Scenery lists also find their large objects by it.
 class LODGroup : public Component {
     ENGINE_COMPONENT(LODGroup)
 public:
-    static void reflect(Reflector&) {}
+    static void reflect(Reflector& r);
+
+    float coarseBelow = 0.12f;
 };
 
 }  // namespace eng

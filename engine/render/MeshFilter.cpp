@@ -11,15 +11,23 @@ void MeshFilter::reflect(Reflector& r) {
 }
 
 std::shared_ptr<const Mesh> MeshFilter::mesh() const {
-    if (own_) {
-        return own_;
+    return own_ ? own_ : made(full_, MeshDetail::Full);
+}
+
+std::shared_ptr<const Mesh> MeshFilter::coarseMesh() const {
+    if (own_ || primitive == PrimitiveType::Box || primitive == PrimitiveType::Plane) {
+        return mesh();
     }
-    if (primitive != madeType_ || size != madeSize_) {
-        madeType_ = primitive;
-        madeSize_ = size;
-        made_ = Primitives::ofType(primitive, size);
+    return made(coarse_, MeshDetail::Coarse);
+}
+
+std::shared_ptr<const Mesh> MeshFilter::made(Made& cache, MeshDetail detail) const {
+    if (primitive != cache.type || size != cache.size) {
+        cache.type = primitive;
+        cache.size = size;
+        cache.mesh = Primitives::ofType(primitive, size, detail);
     }
-    return made_;
+    return cache.mesh;
 }
 
 }  // namespace eng

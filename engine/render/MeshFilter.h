@@ -22,13 +22,22 @@ public:
     // The mesh set by code, else the primitive's, made again when the primitive or its size changed.
     // Null when there is neither (or the size is refused).
     std::shared_ptr<const Mesh> mesh() const;
+    // The same with fewer triangles, for far away: a round primitive made coarse; the mesh itself
+    // for one set by code, a box or a plane.
+    std::shared_ptr<const Mesh> coarseMesh() const;
     void setMesh(std::shared_ptr<const Mesh> mesh) { own_ = std::move(mesh); }
 
 private:
+    struct Made {
+        std::shared_ptr<const Mesh> mesh;
+        PrimitiveType type = PrimitiveType::None;
+        Vector3 size;
+    };
+    std::shared_ptr<const Mesh> made(Made& cache, MeshDetail detail) const;
+
     std::shared_ptr<const Mesh> own_;
-    mutable std::shared_ptr<const Mesh> made_;
-    mutable PrimitiveType madeType_ = PrimitiveType::None;
-    mutable Vector3 madeSize_;
+    mutable Made full_;
+    mutable Made coarse_;
 };
 
 }  // namespace eng

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/MathFields.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
 
@@ -47,9 +49,13 @@ Bounds MeshRenderer::bounds() const {
     if (!mesh || mesh->vertexCount() == 0) {
         return Bounds(t->position(), Vector3::zero());
     }
+    return boundsOf(mesh->bounds());
+}
+
+Bounds MeshRenderer::boundsOf(const Bounds& local) const {
+    const Transform* t = transform();
     // The box around the transformed box: its centre moved, and each world axis reaching as far as
     // the three rotated half-edges do along it. One transform read instead of eight corners.
-    const Bounds local = mesh->bounds();
     const Vector3 position = t->position();
     const Quaternion rotation = t->rotation();
     const Vector3 scale = t->lossyScale();
@@ -64,7 +70,14 @@ Bounds MeshRenderer::bounds() const {
     return world;
 }
 
+LODGroup* MeshRenderer::lodGroup() const {
+    return lodGroup_.get();
+}
+
 void MeshRenderer::OnEnable() {
+    // Looked up once here, not every frame: a renderer moved under another group while it is
+    // enabled keeps the group it had.
+    lodGroup_ = Ref<LODGroup>(gameObject() ? gameObject()->GetComponentInParent<LODGroup>() : nullptr);
     RenderSystem::instance().add(*this);
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace eng {
 
+class LODGroup;
 class MeshFilter;
 
 // Draws its object's MeshFilter with a material. Content sets the material through `color`,
@@ -39,10 +41,17 @@ public:
     // The mesh's box in world space (the box around its transformed corners); a point at the object's
     // position when it has no mesh.
     Bounds bounds() const;
+    // A box of its mesh's own space (a part of the mesh) in world space, as bounds() places the whole.
+    Bounds boundsOf(const Bounds& local) const;
     MeshFilter* meshFilter() const;
+    // The level-of-detail group over it when it was enabled (on its object or a parent), if any.
+    LODGroup* lodGroup() const;
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Ref<LODGroup> lodGroup_;
 };
 
 }  // namespace eng

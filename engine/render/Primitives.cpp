@@ -270,18 +270,19 @@ std::shared_ptr<Mesh> Primitives::terrain(const std::vector<float>& heights, int
     return mesh;
 }
 
-std::shared_ptr<Mesh> Primitives::ofType(PrimitiveType type, Vector3 size) {
+std::shared_ptr<Mesh> Primitives::ofType(PrimitiveType type, Vector3 size, MeshDetail detail) {
+    const bool coarse = detail == MeshDetail::Coarse;
     switch (type) {
         case PrimitiveType::None:
             return nullptr;
         case PrimitiveType::Box:
             return box(size);
         case PrimitiveType::Sphere:
-            return sphere(size.x / 2);
+            return coarse ? sphere(size.x / 2, 12, 8) : sphere(size.x / 2);
         case PrimitiveType::Capsule:
-            return capsule(size.x / 2, size.y);
+            return coarse ? capsule(size.x / 2, size.y, 12, 3) : capsule(size.x / 2, size.y);
         case PrimitiveType::Cylinder:
-            return cylinder(size.x / 2, size.y);
+            return coarse ? cylinder(size.x / 2, size.y, 10) : cylinder(size.x / 2, size.y);
         case PrimitiveType::Plane:
             return plane(size.x, size.z);
     }

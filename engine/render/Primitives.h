@@ -13,6 +13,8 @@ namespace eng {
 
 // The shapes content can ask a mesh filter for without a mesh file.
 enum class PrimitiveType { None, Box, Sphere, Capsule, Cylinder, Plane };
+// How finely a round primitive is made: coarse is what a far object is drawn with.
+enum class MeshDetail { Full, Coarse };
 
 // Generated meshes, centred on the origin (a plane and a terrain lie on y = 0 and face up). A size
 // that is negative or not finite, or a grid too small to make a triangle, is refused: a warning
@@ -35,8 +37,10 @@ public:
 
     // The mesh of a primitive type with the size fields a mesh filter keeps: a box takes `size`
     // whole; a sphere takes size.x as its diameter; a capsule and a cylinder size.x as diameter and
-    // size.y as height; a plane size.x by size.z. Null for None.
-    static std::shared_ptr<Mesh> ofType(PrimitiveType type, Vector3 size);
+    // size.y as height; a plane size.x by size.z. Null for None. Coarse rounds with about a quarter
+    // of the triangles; a box and a plane are the same at both details.
+    static std::shared_ptr<Mesh> ofType(PrimitiveType type, Vector3 size,
+                                        MeshDetail detail = MeshDetail::Full);
 };
 
 template <>

@@ -14,12 +14,6 @@ namespace {
 [[maybe_unused]] const bool resetRegistered =
     (Engine::addResetHook([] { RenderSystem::instance().reset(); }), true);
 
-template <class T>
-void addOnce(std::vector<T*>& list, T& item) {
-    if (std::find(list.begin(), list.end(), &item) == list.end()) {
-        list.push_back(&item);
-    }
-}
 }  // namespace
 
 RenderSystem::RenderSystem() : backend_(std::make_unique<NullRenderBackend>()) {}
@@ -34,40 +28,40 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void RenderSystem::add(Camera& camera) {
-    addOnce(cameras_, camera);
+    cameras_.add(camera);
     attachToEngine();
 }
 
 void RenderSystem::remove(Camera& camera) {
-    std::erase(cameras_, &camera);
+    cameras_.remove(camera);
 }
 
 void RenderSystem::add(MeshRenderer& renderer) {
-    addOnce(renderers_, renderer);
+    renderers_.add(renderer);
 }
 
 void RenderSystem::remove(MeshRenderer& renderer) {
-    std::erase(renderers_, &renderer);
+    renderers_.remove(renderer);
 }
 
 void RenderSystem::add(Light& light) {
-    addOnce(lights_, light);
+    lights_.add(light);
 }
 
 void RenderSystem::remove(Light& light) {
-    std::erase(lights_, &light);
+    lights_.remove(light);
 }
 
 void RenderSystem::add(ParticleSystem& particles) {
-    addOnce(particles_, particles);
+    particles_.add(particles);
 }
 
 void RenderSystem::remove(ParticleSystem& particles) {
-    std::erase(particles_, &particles);
+    particles_.remove(particles);
 }
 
 std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {
-    std::vector<Camera*> order = cameras_;
+    std::vector<Camera*> order = cameras_.items();
     std::stable_sort(order.begin(), order.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return order;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/EnabledList.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
@@ -36,13 +37,19 @@ public:
     void remove(Light& light);
     void add(ParticleSystem& particles);
     void remove(ParticleSystem& particles);
-    // In the order they were enabled.
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
-    const std::vector<Light*>& lights() const { return lights_; }
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    // In the order they were enabled. Read them again after a change: a removal is closed up in the
+    // list when it is next read, so that removing thousands takes no more than their number.
+    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_.items(); }
+    const std::vector<Light*>& lights() const { return lights_.items(); }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_.items(); }
     // The enabled cameras by depth, lowest first; equal depths in the order they were enabled.
     std::vector<Camera*> camerasInDrawOrder() const;
+
+    // The lists and settings a back end draws; read again when drawing later than the frame.
+    RenderWorld world() const {
+        return {renderers_.items(), lights_.items(), settings_, quality_, particles_.items()};
+    }
 
     // One frame: what the engine's render phase runs.
     void renderFrame();
@@ -56,15 +63,14 @@ public:
 
 private:
     RenderSystem();
-    RenderWorld world() const { return {renderers_, lights_, settings_, quality_, particles_}; }
 
     RenderSettings settings_;
     QualitySettings quality_;
     std::unique_ptr<RenderBackend> backend_;
-    std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<Light*> lights_;
-    std::vector<ParticleSystem*> particles_;
+    EnabledList<Camera> cameras_;
+    EnabledList<MeshRenderer> renderers_;
+    EnabledList<Light> lights_;
+    EnabledList<ParticleSystem> particles_;
     std::weak_ptr<int> attached_;  // alive while the engine that runs our hook lives
 };
 

@@ -55,10 +55,18 @@ void PullObjects::Return(eng::GameObject* obj, bool destroy) {
 }
 
 eng::GameObject* PullObjects::get(const std::string& name) {
-    if (auto list = child.find(name); list != child.end()) {
-        for (const eng::Ref<eng::GameObject>& entry : list->second) {
-            eng::GameObject* obj = entry.get();
-            // An instance its user destroyed by other means stays listed and is passed over.
+    if (auto found = child.find(name); found != child.end()) {
+        Instances& instances = found->second;
+        while (!instances.parked.empty()) {
+            const Instance entry = std::move(instances.parked.back());
+            instances.parked.pop_back();
+            auto slot = instances.slots.find(entry.id);
+            if (slot == instances.slots.end()) {
+                continue;  // left the list since it was parked
+            }
+            slot->second.parked = false;
+            eng::GameObject* obj = entry.object.get();
+            // An instance its user destroyed by other means, or switched on again, is passed over.
             if (obj && !obj->destroyRequested() && !obj->activeSelf()) {
                 return obj;
             }
@@ -70,10 +78,10 @@ eng::GameObject* PullObjects::get(const std::string& name) {
 void PullObjects::giveBack(eng::GameObject* obj, bool destroy) {
     const std::string name = obj->name();
     if (destroy) {
-        if (auto list = child.find(name); list != child.end()) {
-            std::erase_if(list->second, [obj](const eng::Ref<eng::GameObject>& e) { return e.get() == obj; });
-            if (list->second.empty()) {
-                child.erase(list);
+        if (auto found = child.find(name); found != child.end()) {
+            forget(found->second, *obj);
+            if (found->second.listed.empty()) {
+                child.erase(found);
                 templates.erase(name);
             }
         }
@@ -83,9 +91,52 @@ void PullObjects::giveBack(eng::GameObject* obj, bool destroy) {
     obj->transform()->SetParent(holder(name)->transform());
     obj->SetActive(false);
     // One the pool never made joins the list, so the next Get of its name hands it out.
-    std::vector<eng::Ref<eng::GameObject>>& list = child[name];
-    if (std::find(list.begin(), list.end(), obj) == list.end()) {
-        list.push_back(eng::Ref<eng::GameObject>(obj));
+    Instances& instances = child[name];
+    list(instances, *obj);
+    park(instances, *obj);
+}
+
+void PullObjects::list(Instances& instances, eng::GameObject& obj) {
+    const std::uint64_t id = obj.instanceId();
+    if (instances.slots.count(id) != 0) {
+        return;
+    }
+    instances.slots.emplace(id, Slot{instances.listed.size(), false});
+    instances.listed.push_back({id, eng::Ref<eng::GameObject>(&obj)});
+    eng::listenForDeactivation(obj, retire_);
+}
+
+void PullObjects::forget(Instances& instances, const eng::GameObject& obj) {
+    auto slot = instances.slots.find(obj.instanceId());
+    if (slot == instances.slots.end()) {
+        return;
+    }
+    const std::size_t index = slot->second.index;
+    instances.slots.erase(slot);
+    if (index + 1 != instances.listed.size()) {
+        instances.listed[index] = std::move(instances.listed.back());
+        instances.slots[instances.listed[index].id].index = index;
+    }
+    instances.listed.pop_back();
+    // Parked entries of instances that left are dropped when they are met; keep them few.
+    if (instances.parked.size() > 2 * instances.listed.size() + 8) {
+        std::erase_if(instances.parked,
+                      [&](const Instance& entry) { return instances.slots.count(entry.id) == 0; });
+    }
+}
+
+void PullObjects::park(Instances& instances, eng::GameObject& obj) {
+    auto slot = instances.slots.find(obj.instanceId());
+    if (slot == instances.slots.end() || slot->second.parked) {
+        return;
+    }
+    slot->second.parked = true;
+    instances.parked.push_back({obj.instanceId(), eng::Ref<eng::GameObject>(&obj)});
+}
+
+void PullObjects::retired(eng::GameObject& obj) {
+    if (auto found = child.find(obj.name()); found != child.end()) {
+        park(found->second, obj);
     }
 }
 
@@ -101,7 +152,7 @@ eng::GameObject* PullObjects::AddObject(const std::string& name) {
     obj->SetActive(false);
     // The name is the key Return finds the instance under, so no "(Clone)".
     obj->setName(name);
-    child[name].push_back(eng::Ref<eng::GameObject>(obj));
+    list(child[name], *obj);
     return obj;
 }
 
@@ -146,9 +197,11 @@ eng::GameObject* PullObjects::holder(const std::string& name) {
 
 void PullObjects::PreLoad(const std::string& name, int count) {
     for (int i = 0; i < count; ++i) {
-        if (!AddObject(name)) {
+        eng::GameObject* obj = AddObject(name);
+        if (!obj) {
             return;
         }
+        park(child[name], *obj);
     }
 }
 
@@ -158,12 +211,12 @@ void PullObjects::PreLoad() {
 
 void PullObjects::PrintStat() {
     MyDebug::Log("Load item: " + std::to_string(child.size()));
-    for (const auto& [name, list] : child) {
-        MyDebug::Log(name + " " + std::to_string(list.size()));
+    for (const auto& [name, instances] : child) {
+        MyDebug::Log(name + " " + std::to_string(instances.listed.size()));
     }
 }
 
 std::size_t PullObjects::instanceCount(const std::string& name) const {
-    auto list = child.find(name);
-    return list == child.end() ? 0 : list->second.size();
+    auto found = child.find(name);
+    return found == child.end() ? 0 : found->second.listed.size();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Deactivation.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -46,13 +49,36 @@ public:
     bool hasTemplate(const std::string& name) const { return templates.count(name) != 0; }
 
 private:
+    struct Instance {
+        std::uint64_t id = 0;
+        eng::Ref<eng::GameObject> object;
+    };
+    struct Slot {
+        std::size_t index = 0;  // in `listed`
+        bool parked = false;    // in `parked`
+    };
+    // The instances of one name. Whatever turns one inactive parks it, so that Get takes the next
+    // free one at once instead of searching the list.
+    struct Instances {
+        std::vector<Instance> listed;  // made here or given back; one its user destroyed stays listed
+        std::unordered_map<std::uint64_t, Slot> slots;
+        std::vector<Instance> parked;  // may hold some that left the list or became active again
+    };
+
     eng::GameObject* get(const std::string& name);
     void giveBack(eng::GameObject* obj, bool destroy);
     eng::GameObject* AddObject(const std::string& name);
     std::shared_ptr<eng::Template> FindTemplate(const std::string& name);
     eng::GameObject* holder(const std::string& name);
+    void list(Instances& instances, eng::GameObject& obj);
+    void forget(Instances& instances, const eng::GameObject& obj);
+    static void park(Instances& instances, eng::GameObject& obj);
+    void retired(eng::GameObject& obj);
 
     std::map<std::string, std::shared_ptr<eng::Template>> templates;
     std::map<std::string, eng::Ref<eng::GameObject>> parents;
-    std::map<std::string, std::vector<eng::Ref<eng::GameObject>>> child;
+    std::map<std::string, Instances> child;
+    // Lives as long as the pool: its instances hear nothing more once the pool is gone.
+    std::shared_ptr<const eng::DeactivationListener> retire_ =
+        std::make_shared<const eng::DeactivationListener>([this](eng::GameObject& obj) { retired(obj); });
 };

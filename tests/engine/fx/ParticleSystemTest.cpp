@@ -106,13 +106,13 @@ TEST_F(ParticleSystemTest, AParticleFadesFromItsStartColourToClearOverItsLife) {
 }
 
 TEST_F(ParticleSystemTest, TheRenderWorldHoldsEnabledSystemsOnly) {
-    const auto& listed = eng::RenderSystem::instance().particleSystems();
-    ASSERT_EQ(listed.size(), 1u);
+    const auto listed = [] { return eng::RenderSystem::instance().particleSystems(); };
+    ASSERT_EQ(listed().size(), 1u);
     object->SetActive(false);
-    EXPECT_TRUE(listed.empty());
+    EXPECT_TRUE(listed().empty());
     EXPECT_FALSE(rain->isPlaying());
     object->SetActive(true);
-    EXPECT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed().size(), 1u);
 }
 
 }  // namespace

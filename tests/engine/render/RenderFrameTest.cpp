@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -194,6 +196,102 @@ TEST_F(RenderFrame, TheSunShinesAlongItsForward) {
     EXPECT_NEAR(light->direction().y, -1.0f, 1e-5f) << "pitched 90 degrees, it shines straight down";
     light->setEnabled(false);
     EXPECT_EQ(eng::Light::sun(), nullptr);
+}
+
+// Renderers are drawn in the order they were enabled, however many come and go in between: one
+// switched off and on again goes to the end, the others keep their places.
+TEST_F(RenderFrame, TheEnableOrderSurvivesRemovalsOfAnyNumber) {
+    std::vector<MeshRenderer*> row;
+    for (int i = 0; i < 400; ++i) {
+        row.push_back(box("r" + std::to_string(i), {0, 0, 5}));
+    }
+    for (int i = 0; i < 400; ++i) {
+        if (i % 4 != 0) {
+            row[static_cast<std::size_t>(i)]->setEnabled(false);
+        }
+    }
+    row[4]->setEnabled(false);
+    row[4]->setEnabled(true);
+    row[1]->setEnabled(true);
+    eng::Destroy(row[8]->gameObject());
+    frames(1);
+    Names expected;
+    for (int i = 0; i < 400; i += 4) {
+        if (i != 4 && i != 8) {
+            expected.push_back("r" + std::to_string(i));
+        }
+    }
+    expected.push_back("r4");
+    expected.push_back("r1");
+    EXPECT_EQ(drawn(), expected);
+    EXPECT_EQ(eng::RenderSystem::instance().renderers().size(), expected.size());
+}
+
+// A box wholly beyond one side of the view is off screen at that aspect; a large box whose centre is
+// off screen but that reaches into the view (the ground under the camera) is not.
+TEST_F(RenderFrame, TheSidesOfTheViewLeaveOutOnlyWhatIsWhollyOffScreen) {
+    camera->fieldOfView = 60;  // half-height of the view at 10 along it: 5.77; half-width at 16:9: 10.3
+    struct Case {
+        const char* name;
+        eng::Bounds box;
+        float aspect;
+        bool within;
+    };
+    const Case cases[] = {
+        {"ahead", eng::Bounds({0, 0, 10}, {1, 1, 1}), 16.0f / 9, true},
+        {"inside the right edge", eng::Bounds({10.5f, 0, 10}, {1, 1, 1}), 16.0f / 9, true},
+        {"beyond the right edge", eng::Bounds({12, 0, 10}, {1, 1, 1}), 16.0f / 9, false},
+        {"beyond the left edge", eng::Bounds({-12, 0, 10}, {1, 1, 1}), 16.0f / 9, false},
+        {"the same on a square view", eng::Bounds({10.5f, 0, 10}, {1, 1, 1}), 1, false},
+        {"above the top", eng::Bounds({0, 7.5f, 10}, {1, 1, 1}), 16.0f / 9, false},
+        {"below the bottom", eng::Bounds({0, -7.5f, 10}, {1, 1, 1}), 16.0f / 9, false},
+        {"the ground under the eye", eng::Bounds({0, -2, -200}, {1000, 1, 1000}), 16.0f / 9, true},
+        {"a tall tree off to the side", eng::Bounds({30, 0, 10}, {2, 40, 2}), 16.0f / 9, false},
+        {"a long wall across the view", eng::Bounds({200, 0, 20}, {420, 3, 1}), 16.0f / 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eng::CameraView::withinSides(*camera, c.aspect, c.box), c.within);
+    }
+    // Turned away, what was ahead is beyond a side.
+    camera->transform()->setRotation(eng::Quaternion::euler(0, 90, 0));
+    EXPECT_FALSE(eng::CameraView::withinSides(*camera, 16.0f / 9, eng::Bounds({0, 0, 10}, {1, 1, 1})));
+    EXPECT_TRUE(eng::CameraView::withinSides(*camera, 16.0f / 9, eng::Bounds({10, 0, 0}, {1, 1, 1})));
+}
+
+// The renderers under a level-of-detail group draw their round primitives coarse once small on
+// screen; without a group, with the group off, or for a box, the one mesh stays.
+TEST_F(RenderFrame, AFarGroupDrawsItsRoundPrimitivesCoarse) {
+    GameObject* tree = GameObject::Create("Tree");
+    auto* group = tree->AddComponent<eng::LODGroup>();
+    GameObject* crown = GameObject::Create("Crown");
+    crown->transform()->SetParent(tree->transform());
+    auto* filter = crown->AddComponent<eng::MeshFilter>();
+    filter->primitive = eng::PrimitiveType::Sphere;
+    filter->size = {4, 4, 4};
+    MeshRenderer* leaves = crown->AddComponent<MeshRenderer>();
+    MeshRenderer* lone = box("lone", {0, 0, 10});
+    lone->meshFilter()->primitive = eng::PrimitiveType::Sphere;
+    ASSERT_EQ(leaves->lodGroup(), group);
+    EXPECT_LT(filter->coarseMesh()->indices.size() * 3, filter->mesh()->indices.size());
+
+    const eng::Bounds box4({0, 0, 0}, {4, 4, 4});  // a diagonal of 6.9
+    using eng::MeshDetail;
+    const auto detail = [&](const MeshRenderer& r, float distance) {
+        return eng::CameraView::detailFor(*camera, r, box4, distance);
+    };
+    // At 60 degrees the view is 1.15 of its distance high: 6.9 spans 0.12 of it at 50.
+    EXPECT_EQ(detail(*leaves, 45), MeshDetail::Full);
+    EXPECT_EQ(detail(*leaves, 55), MeshDetail::Coarse);
+    EXPECT_EQ(detail(*lone, 500), MeshDetail::Full);
+    group->coarseBelow = 0.05f;
+    EXPECT_EQ(detail(*leaves, 55), MeshDetail::Full);
+    EXPECT_EQ(detail(*leaves, 130), MeshDetail::Coarse);
+    group->setEnabled(false);
+    EXPECT_EQ(detail(*leaves, 130), MeshDetail::Full);
+
+    filter->primitive = eng::PrimitiveType::Box;
+    EXPECT_EQ(filter->coarseMesh(), filter->mesh());
 }
 
 }  // namespace

@@ -320,6 +320,40 @@ TEST_F(BuildBlockTest, SpawnerLookups) {
     }
 }
 
+// The lookups stay right while most of a base is removed (the list closes its gaps on the way) and
+// the rest keeps its spawn order.
+TEST_F(BuildBlockTest, SpawnerLookupsHoldThroughManyRemovals) {
+    for (int i = 0; i < 60; ++i) {
+        built<BuildBlock>("WoodFoundation", 0, kFoundation, {4.0f * static_cast<float>(i), 0, 0}, 100 + i);
+    }
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 != 0) {
+            spawner->BuildingDespawn(100 + i);
+        }
+    }
+    std::vector<int> order;
+    for (const auto& piece : spawner->buildings) {
+        order.push_back(piece ? piece->uniqueId : -1);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < 60; i += 3) {
+        expected.push_back(100 + i);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(spawner->buildings.size(), expected.size());
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        const bool kept = i % 3 == 0;
+        BuildBlock* found = spawner->GetBuildBlock(100 + i);
+        EXPECT_EQ(found != nullptr, kept);
+        EXPECT_EQ(spawner->CheckPosition(0, {4.0f * static_cast<float>(i) + 0.5f, 0, 0.5f}), kept);
+    }
+    auto next = spawner->buildings.erase(spawner->buildings.begin());
+    ASSERT_NE(next, spawner->buildings.end());
+    EXPECT_EQ((*next)->uniqueId, 103);
+    EXPECT_EQ(spawner->GetBuildBlock(100), nullptr);
+}
+
 // Walls report the piece they stand on; a ring of walls (reused ids) ends as unattached.
 TEST_F(BuildBlockTest, GetPositionFollowsWallsDownToWhatTheyStandOn) {
     BuildBlock* foundation = built<BuildBlock>("WoodFoundation", 0, kFoundation, {8, 0, 4}, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -138,6 +139,57 @@ TEST_F(PullObjectsTest, ForeignAndDestroyedObjectsAreHandledByName) {
     eng::GameObject* other = eng::GameObject::Create("Other");
     PullObjects::Return(other, true);
     EXPECT_TRUE(other->destroyRequested());
+}
+
+// Whatever switches an instance off makes it free: an effect that retires itself is handed out again
+// without a Return, and one switched on again after it was parked is in use and passed over.
+TEST_F(PullObjectsTest, AnInstanceSwitchedOffByAnyoneIsFreeAndOneSwitchedOnAgainIsNot) {
+    pool->PreLoad("Spark", 2);
+    ASSERT_EQ(pool->instanceCount("Spark"), 2u);
+    eng::GameObject* a = PullObjects::Get("Spark");
+    ASSERT_TRUE(a);
+    a->SetActive(true);
+    eng::GameObject* b = PullObjects::Get("Spark");
+    ASSERT_TRUE(b);
+    EXPECT_NE(a, b);
+    b->SetActive(true);
+
+    a->SetActive(false);  // as a finished effect does
+    EXPECT_EQ(PullObjects::Get("Spark"), a);
+    a->SetActive(true);
+
+    PullObjects::Return(b, false);
+    b->SetActive(true);  // taken straight out of the holder by its user
+    eng::GameObject* c = PullObjects::Get("Spark");
+    ASSERT_TRUE(c);
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+    EXPECT_EQ(pool->instanceCount("Spark"), 3u);
+
+    // An instance handed out and not yet switched on is not handed out twice.
+    EXPECT_NE(PullObjects::Get("Spark"), c);
+}
+
+// Thousands of instances in and out, mixed with destroys: every Get is a distinct free instance and
+// the counts stay exact.
+TEST_F(PullObjectsTest, ManyInstancesComeAndGoWithoutMixUps) {
+    std::vector<eng::GameObject*> out;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            eng::GameObject* obj = PullObjects::Get("Spark");
+            ASSERT_TRUE(obj);
+            ASSERT_FALSE(obj->activeSelf());
+            obj->SetActive(true);
+            out.push_back(obj);
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            PullObjects::Return(out[i], i % 3 == 0);
+        }
+        out.clear();
+        frames(1);
+    }
+    // 300 made, a third destroyed each round and made again by the next.
+    EXPECT_EQ(pool->instanceCount("Spark"), 200u);
 }
 
 }  // namespace
