@@ -1395,9 +1395,6 @@ std::string unplaceable(int key, const Veldrin::Building::BuildingTemplate& piec
     if (piece.buildingUniqueId != key || !ids.insert(piece.buildingUniqueId).second) {
         return name + ": its id " + std::to_string(piece.buildingUniqueId) + " is already taken";
     }
-    if (!definition(piece.buildingId)) {
-        return name + ": no item with id " + std::to_string(piece.buildingId);
-    }
     const eng::Vector3 p = piece.pos;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
         return name + ": its position is not finite";
@@ -1459,6 +1456,12 @@ void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
         if (std::string why = unplaceable(key, *piece, ids); !why.empty()) {
             skipped.push_back(std::move(why));
             continue;
+        }
+        // A piece whose item did not load stays in the book unplaced: it keeps its id, and the next save
+        // writes it back, so it stands again once its item does.
+        if (!definition(piece->buildingId)) {
+            eng::Log::warning("Load: " + file + ": building " + std::to_string(key) + ": no item with id " +
+                              std::to_string(piece->buildingId) + "; kept unplaced until its item is back");
         }
         table.Add(key, piece);
     }
