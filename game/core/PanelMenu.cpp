@@ -40,8 +40,7 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool value) {
 }
 
 // A continue button can be pressed only when its world type has a game; its label fades otherwise.
-void showContinue(eng::Button* button, eng::Text* label, int slot) {
-    const bool hasGame = slot != -1;
+void showContinue(eng::Button* button, eng::Text* label, bool hasGame) {
     if (button) {
         button->setInteractable(hasGame);
     }
@@ -140,8 +139,8 @@ void PanelMenu::Show() {
     TutorialHide();
     PanelAcceptHide();
     pendingSlot_ = -1;
-    showContinue(btnNormalContinue.get(), textNormalContinue.get(), SaveController::CurrentNormalSlot());
-    showContinue(btnPixelContinue.get(), textPixelContinue.get(), SaveController::CurrentPixelSlot());
+    showContinue(btnNormalContinue.get(), textNormalContinue.get(), SaveController::WorldTypeHasGame(false));
+    showContinue(btnPixelContinue.get(), textPixelContinue.get(), SaveController::WorldTypeHasGame(true));
     // The other-apps list comes with its feature; until then there is nothing to open.
     if (btnOtherApp) {
         btnOtherApp->setInteractable(false);
@@ -207,7 +206,7 @@ int PanelMenu::OwnNewGameSlot() {
 }
 
 bool PanelMenu::WorldTypeHasGame() {
-    return SaveController::CurrentSlot() != -1;
+    return SaveController::WorldTypeHasGame(QualityManager::isLow);
 }
 
 void PanelMenu::NewGame() {

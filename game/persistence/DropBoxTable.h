@@ -15,6 +15,9 @@ class DropBoxTable : public XmlSerializableDictionary<int, std::shared_ptr<DropB
 public:
     using Base = XmlSerializableDictionary<int, std::shared_ptr<DropBox>>;
 
+    // The most stacks one stored stack beyond its kind's limit is split into.
+    static constexpr int kMostStacksFromOne = 100;
+
     DropBoxTable() = default;
     DropBoxTable(const Base& table) : Base(table) {}
 

@@ -1,5 +1,7 @@
 #include "game/persistence/SaveBuildings.h"
 
+#include <system_error>
+
 #include "game/core/QualityManager.h"
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/world/SceneIsland.h"
@@ -16,6 +18,16 @@ std::string SaveBuildings::PathFor(const std::string& region) {
 
 void SaveBuildings::SaveForRegion(const std::string& region, const SaveBuildings& record) {
     LoadSaveHelper::SaveWithBackup(PathFor(region), record, xmlType, Encipher::Yes);
+}
+
+std::shared_ptr<SaveBuildings> SaveBuildings::LoadForRegion(const std::string& region) {
+    const std::string path = PathFor(region);
+    std::error_code ec;
+    if (!std::filesystem::exists(LoadSaveHelper::currentFile(path), ec) &&
+        !std::filesystem::exists(LoadSaveHelper::oldFile(path), ec)) {
+        return nullptr;
+    }
+    return LoadSaveHelper::LoadExisting<SaveBuildings>(path, Encipher::Yes);
 }
 
 void SaveBuildings::NewTestCollections(const std::filesystem::path& path) {

@@ -33,6 +33,8 @@ public:
     static std::string PathFor(const std::string& region);
     static void NewTestCollections(const std::filesystem::path& path);
     static std::shared_ptr<SaveBuildings> LoadFromPersistentData();
+    // The saved record of another region; null when it has none.
+    static std::shared_ptr<SaveBuildings> LoadForRegion(const std::string& region);
     // Writes the record of another region (a new game empties every region).
     static void SaveForRegion(const std::string& region, const SaveBuildings& record);
     static void SaveCurrentBuildings(const SaveBuildings& buildings);

@@ -10,6 +10,7 @@
 #include "engine/core/Prefs.h"
 #include "game/core/MyDebug.h"
 #include "game/core/QualityManager.h"
+#include "game/persistence/SaveManifest.h"
 #include "platform/binary/ObjectGraph.h"
 
 namespace {
@@ -65,6 +66,19 @@ void SaveController::SetCurrentSlot(int slot) {
 
 int SaveController::CurrentPixelSlot() { return readSlot(pixelCache, kPixelKey); }
 int SaveController::CurrentNormalSlot() { return readSlot(normalCache, kNormalKey); }
+
+bool SaveController::WorldTypeHasGame(bool pixel) {
+    if ((pixel ? CurrentPixelSlot() : CurrentNormalSlot()) != -1) {
+        return true;
+    }
+    const std::filesystem::path folder =
+        eng::DataFolder::persistentDataPath() / (pixel ? "data-Low" : "data");
+    // Every save of a game commits the bag; a folder with other records only (a region's leftovers) holds
+    // none.
+    std::string why;
+    const std::optional<Veldrin::SaveManifest> manifest = Veldrin::SaveManifest::read(folder, why);
+    return manifest && manifest->records.contains("items");
+}
 
 void SaveController::ResetCache() {
     normalCache = -1;

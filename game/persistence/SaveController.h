@@ -29,6 +29,10 @@ public:
     static void SetCurrentSlot(int slot);
     static int CurrentPixelSlot();
     static int CurrentNormalSlot();
+    // Whether the world type holds a game: its slot preference names one, or its save folder's manifest
+    // commits a bag (a damaged preferences file must not hide a save, nor let a new game overwrite it
+    // without asking).
+    static bool WorldTypeHasGame(bool pixel);
 
     // The slot's older record, or false with `data` null when the file is missing or does not decode.
     static bool LoadFromDisk(int selectSlot, std::shared_ptr<SaveLoad>& data);

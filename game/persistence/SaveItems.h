@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/persistence/SavePlayerItems.h"
 #include "game/player/PlayerItemsTemplate.h"
 #include "platform/xml/XmlSerializer.h"
 
@@ -15,12 +17,16 @@ class SaveItems {
 public:
     std::vector<std::shared_ptr<PlayerItemsTemplate>> Items;
     int bagSize = 0;
+    // Drops that found no region to land in yet (a reward during a region change), all in one list;
+    // the next load drops them at the player. Absent when there are none.
+    std::optional<std::vector<std::shared_ptr<SavePlayerItems>>> postponedDrops;
 
     static constexpr const char* xmlType = "items";
 
     static void xml(plat::XmlMap<SaveItems>& m) {
         m.flatList("items", &SaveItems::Items);
         m.attribute("bag_size", &SaveItems::bagSize);
+        m.flatList("postponed_drop", &SaveItems::postponedDrops);
     }
 
     // data{P}/items

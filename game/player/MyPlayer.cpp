@@ -26,6 +26,7 @@
 #include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeTemplate.h"
+#include "game/core/SceneCollection.h"
 #include "game/core/SceneTemplate.h"
 #include "game/core/WorldEvents.h"
 #include "game/devtools/PanelAdmin.h"
@@ -163,8 +164,67 @@ void MyPlayer::AddStartItemsTutorial() {
     AddItemSilently("Blue_Lychee", 15);
 }
 
+namespace {
+
+bool holds(const std::vector<std::shared_ptr<SavePlayerItems>>& stacks, int itemId) {
+    return std::any_of(stacks.begin(), stacks.end(), [itemId](const std::shared_ptr<SavePlayerItems>& stack) {
+        return stack && stack->itemTemplateId == itemId && stack->itemCount > 0;
+    });
+}
+
+bool holds(const XmlSerializableDictionary<int, std::shared_ptr<DropBox>>& boxes, int itemId) {
+    for (const auto& [id, box] : boxes) {
+        if (box && holds(box->items, itemId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the item lies in one of the player's containers outside the bag: a chest of any region (an
+// older save's chests too), a loot bag of this region or another, or a drop still waiting for a region.
+bool inContainers(const MyPlayer& player, int itemId) {
+    if (player.playerChest.boxs && holds(*player.playerChest.boxs, itemId)) {
+        return true;
+    }
+    if (player.playerChest.regions) {
+        for (const auto& [region, table] : *player.playerChest.regions) {
+            if (table && holds(*table, itemId)) {
+                return true;
+            }
+        }
+    }
+    if (holds(player.dropBox.boxs, itemId)) {
+        return true;
+    }
+    for (const DropBoxManager::Entries& drop : player.dropBox.Postponed()) {
+        if (holds(drop, itemId)) {
+            return true;
+        }
+    }
+    std::shared_ptr<SceneCollection> scenes = ParseObjects::instance().scene();
+    if (!scenes) {
+        return false;
+    }
+    const std::string here = SceneIsland::CurrentRegion();
+    for (const auto& scene : scenes->Scenes) {
+        if (!scene || scene->name.empty() || scene->name == here) {
+            continue;
+        }
+        if (auto saved = Veldrin::Save::SaveBuildings::LoadForRegion(scene->name);
+            saved && holds(saved->boxes, itemId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void MyPlayer::AddPixelModItem() {
-    if (!items.GetItemWithName("Crystall_Sword")) {
+    // The sword is granted once, not again each time it lies in a chest or a loot bag.
+    const std::shared_ptr<ItemTemplate> sword = definition("Crystall_Sword");
+    if (!items.GetItemWithName("Crystall_Sword") && !(sword && inContainers(*this, sword->itemId))) {
         AddItemSilently("Crystall_Sword", 1);
     }
     if (!petCollection.isTame("Lion")) {
@@ -476,6 +536,11 @@ void MyPlayer::AddItem(const std::vector<std::shared_ptr<SavePlayerItems>>& reco
             continue;
         }
         if (!CheckAddItem(record->itemTemplateId, record->itemCount)) {
+            // A grant that overflows to the ground is still the player's, from this source: quests waiting
+            // for it must see it. A take from a loot bag that goes back to the ground was not got.
+            if (place != "DropBox") {
+                ActionReports::Get(*item, record->itemCount);
+            }
             setAside.push_back(record);
             continue;
         }
@@ -1093,6 +1158,10 @@ void MyPlayer::Load() {
     finishStats(statsRecord.get());
     showBuildButton();
     filePostponedDrops();
+    // They are filed (or held again): the cached record must not bring them back a second time.
+    if (inventory) {
+        inventory->postponedDrops.reset();
+    }
 }
 
 void MyPlayer::dropAtPlayer(std::vector<std::shared_ptr<SavePlayerItems>> entries) {
@@ -1273,6 +1342,17 @@ void MyPlayer::SaveInventory() {
     auto record = std::make_shared<Veldrin::Save::SaveItems>();
     record->bagSize = bag.size;
     SaveItems(*record);
+    // Held drops ride with the bag until a region takes them, so a kill before then loses none.
+    for (const DropBoxManager::Entries& drop : dropBox.Postponed()) {
+        for (const std::shared_ptr<SavePlayerItems>& entry : drop) {
+            if (entry && entry->itemCount > 0) {
+                if (!record->postponedDrops) {
+                    record->postponedDrops.emplace();
+                }
+                record->postponedDrops->push_back(std::make_shared<SavePlayerItems>(*entry));
+            }
+        }
+    }
     ParseObjects::instance().ItemsSave(record);
 }
 
@@ -1289,11 +1369,17 @@ void MyPlayer::loadInventory(const Veldrin::Save::SaveItems* record) {
         // A record written as a fresh default carries no bag size; the bag then keeps its starting size.
         bag.size = record->bagSize > 0 ? record->bagSize : Bag().size;
         for (const ItemStack& stack : record->Items) {
-            if (!stack || !stack->itemInfo) {
-                eng::Log::warning("Load: an inventory stack without an item definition is skipped");
+            // A stack that names no item cannot come back; one whose definition did not load is kept
+            // (LoadItem says so), so that the next save still holds it.
+            if (!stack || stack->ItemTemplateId() == 0) {
+                eng::Log::warning("Load: an inventory stack without an item id is skipped");
                 continue;
             }
             stacks.push_back(stack);
+        }
+        // The drops saved while no region was there; Load files them at the player once all is in.
+        if (record->postponedDrops && !record->postponedDrops->empty() && dropBox.Postponed().empty()) {
+            dropBox.Postpone(*record->postponedDrops);
         }
     } else {
         bag.size = Bag().size;
@@ -1321,9 +1407,6 @@ std::string unplaceable(int key, const Veldrin::Building::BuildingTemplate& piec
     const std::string name = "building " + std::to_string(key);
     if (piece.buildingUniqueId != key || !ids.insert(piece.buildingUniqueId).second) {
         return name + ": its id " + std::to_string(piece.buildingUniqueId) + " is already taken";
-    }
-    if (!definition(piece.buildingId)) {
-        return name + ": no item with id " + std::to_string(piece.buildingId);
     }
     const eng::Vector3 p = piece.pos;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
@@ -1387,6 +1470,12 @@ void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
             skipped.push_back(std::move(why));
             continue;
         }
+        // A piece whose item did not load stays in the book unplaced: it keeps its id, and the next save
+        // writes it back, so it stands again once its item does.
+        if (!definition(piece->buildingId)) {
+            eng::Log::warning("Load: " + file + ": building " + std::to_string(key) + ": no item with id " +
+                              std::to_string(piece->buildingId) + "; kept unplaced until its item is back");
+        }
         table.Add(key, piece);
     }
     logSkipped(file, "building", skipped);
@@ -1395,7 +1484,14 @@ void MyPlayer::loadBuildings(const Veldrin::Save::SaveBuildings* record) {
     logSkipped(Veldrin::Save::SaveDespawnedResources::Path(), "timed removal", dropped);
     buildings.SetBuildings(table);
     buildings.Load();
-    playerChest.Claim(SceneIsland::CurrentRegion(), buildings.GetBuildings().Keys());
+    // An older save's chest goes to a chest piece with its id, not to a wall that drew the same id.
+    std::vector<int> chestPieces;
+    for (const auto& [id, piece] : buildings.GetBuildings()) {
+        if (piece && PlayerChestManager::IsChestPiece(piece->buildingId)) {
+            chestPieces.push_back(id);
+        }
+    }
+    playerChest.Claim(SceneIsland::CurrentRegion(), chestPieces);
 }
 
 // Play statistics and difficulty.

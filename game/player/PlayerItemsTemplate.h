@@ -51,13 +51,11 @@ public:
     int ItemTemplateId() const { return itemInfo ? itemInfo->itemId : missingTemplateId_; }
 
     static constexpr const char* xmlType = "item";
-    static void xml(plat::XmlMap<PlayerItemsTemplate>& m) {
-        m.attribute("id", &PlayerItemsTemplate::itemObjectId);
-        m.attribute("count", &PlayerItemsTemplate::itemCount);
-        m.attribute("durability", &PlayerItemsTemplate::itemDurability);
-        m.attribute("equipped", &PlayerItemsTemplate::isEquipped);
-        m.element("item_template", &PlayerItemsTemplate::itemInfo);
-    }
+    // Attributes "id", "count", "durability", "equipped" and the child "item_template" with the whole
+    // definition. A stack whose definition did not load writes a bare <item_template item_id="N"/>, so
+    // that the stack comes back once its definition does; read back, it is such a stack again.
+    void writeXml(pugi::xml_node& node) const;
+    bool readXml(const pugi::xml_node& node, std::string& error);
 
 private:
     int missingTemplateId_ = 0;

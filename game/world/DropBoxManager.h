@@ -43,6 +43,7 @@ public:
     void Postpone(const Entries& items);
     // Takes the kept drops, in the order they came.
     std::vector<Entries> TakePostponed();
+    const std::vector<Entries>& Postponed() const { return postponed; }
 
 private:
     // The ids in use, as registered by Load and GetNewObjectId; Clear announces these.

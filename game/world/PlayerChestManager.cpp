@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Document.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/QualityManager.h"
 #include "game/world/SceneIsland.h"
 
 namespace {
@@ -117,6 +120,30 @@ int PlayerChestManager::GetItemsCount(int id) const {
     const Table* table = findRegionTable();
     const std::shared_ptr<DropBox>* box = table ? table->Find(id) : nullptr;
     return box && *box ? static_cast<int>((*box)->items.size()) : 0;
+}
+
+bool PlayerChestManager::IsChestPiece(int itemId) {
+    std::shared_ptr<ItemCollection> items = ParseObjects::instance().items();
+    std::shared_ptr<ItemTemplate> item = items ? items->GetTemplate(itemId) : nullptr;
+    if (!item) {
+        return false;
+    }
+    const std::string plain = "prefab/Buildings/" + item->itemName;
+    for (const std::string& path : {plain + QualityManager::prefixScene(), plain}) {
+        std::string error;
+        // Tested before loading, so that a world type without its own form logs no missing path.
+        if (!eng::Resources::resolve(path, eng::Template::extensions(), error)) {
+            continue;
+        }
+        std::shared_ptr<eng::Template> piece = eng::Resources::Load<eng::Template>(path);
+        if (!piece || piece->document().roots.empty()) {
+            return false;
+        }
+        const std::vector<eng::ComponentDesc>& parts = piece->document().roots.front().components;
+        return std::any_of(parts.begin(), parts.end(),
+                           [](const eng::ComponentDesc& part) { return part.type == "PlayerChest"; });
+    }
+    return false;
 }
 
 void PlayerChestManager::Claim(const std::string& region, const std::vector<int>& buildingIds) {

@@ -26,7 +26,11 @@ public:
     // The chests of each region by building id. Shared with the saved chest record, not copied.
     std::shared_ptr<Regions> regions = std::make_shared<Regions>();
 
-    // Moves the older chests whose id is one of the region's building pieces into the region.
+    // Whether the pieces made from that item are chests: their building template holds a PlayerChest.
+    static bool IsChestPiece(int itemId);
+
+    // Moves the older chests whose id is one of the given building pieces into the region; the caller
+    // gives the region's chest pieces only (IsChestPiece), as a wall with the id takes no chest.
     void Claim(const std::string& region, const std::vector<int>& buildingIds);
 
     // Puts the record's whole count into the chest: tops up the chest's stacks of that item fullest

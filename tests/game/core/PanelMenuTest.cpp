@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/SceneContext.h"
 #include "engine/ui/Selectable.h"
@@ -20,6 +24,8 @@
 #include "game/core/SceneNews.h"
 #include "game/core/SceneOther.h"
 #include "game/core/WorldEvents.h"
+#include "game/persistence/SaveController.h"
+#include "game/persistence/SaveManifest.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/GDPRCanvas.h"
@@ -207,6 +213,26 @@ TEST_F(PanelMenuTest, TheOtherWorldTypesGameDoesNotAskBeforeANewGame) {
     EXPECT_FALSE(active(at("PanelAccept")));
     EXPECT_EQ(SceneLoadManager::NewGameSlot, 1);
     EXPECT_EQ(SaveController::CurrentNormalSlot(), 0);
+}
+
+// Preferences that lost the slot (damaged, or gone) must not hide a committed save: its Continue
+// works and a new game over it asks first.
+TEST_F(PanelMenuTest, ASaveFolderWithACommittedSaveHasAGameWhateverThePreferencesSay) {
+    MyPlayer::instance().AddItemSilently("Wood", 3);
+    MyPlayer::instance().SaveAll();  // the normal world's folder, committed
+    ASSERT_TRUE(std::filesystem::exists(
+        Veldrin::SaveManifest::fileIn(eng::DataFolder::persistentDataPath() / "data")));
+    eng::Engine::instance().prefs().setInt("CurrentSlot", 9);  // a damaged entry reads as no slot
+    SaveController::ResetCache();
+    startMenu();
+    PanelMenu* panel = menu();
+    EXPECT_TRUE(panel->btnNormalContinue->interactable());
+    EXPECT_FALSE(panel->btnPixelContinue->interactable()) << "the pixel world's folder holds nothing";
+
+    ASSERT_TRUE(choose(false));
+    ASSERT_TRUE(test::clickButton(at("NormalType/BtnNewGame")));
+    EXPECT_TRUE(active(at("PanelAccept")));
+    EXPECT_FALSE(SceneLoadManager::IsNewGame);
 }
 
 TEST_F(PanelMenuTest, ThePrivacyButtonShowsInTheChoiceOnlyAndOpensTheConsentPage) {

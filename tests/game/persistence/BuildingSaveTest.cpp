@@ -124,7 +124,8 @@ void writeRecord(const std::string& rel, const std::string& root, const std::str
 }
 
 // Each bad record is left out of the book with one line naming the file and the record; the good
-// ones stand, and the file keeps the bad ones until the player next saves.
+// ones stand, and the file keeps the bad ones until the player next saves. A piece whose item did not
+// load is no damage: it stays in the book unplaced and is saved again, so it stands once its item is back.
 TEST_F(BuildingSaveTest, BadBuildingRecordsAreSkippedOneByOne) {
     eng::GameObject* ground = eng::GameObject::Create("Ground", region);
     ground->transform()->setPosition({0, 30, 0});  // the fall limit is at -70
@@ -135,15 +136,14 @@ TEST_F(BuildingSaveTest, BadBuildingRecordsAreSkippedOneByOne) {
         std::string says;
     };
     const Bad bad[] = {
-        {record("2", "2", 99999, "1", "40"), "building 2: no item with id 99999"},
         {record("3", "3", kWoodFloor, "5", "40"), "duplicate key"},  // the second entry with key 3
         {record("4", "1", kWoodFloor, "1", "40"), "building 4: its id 1 is already taken"},
         {record("5", "5", kWoodFloor, "NaN", "40"), "building 5: its position is not finite"},
         {record("6", "6", kWoodFloor, "1e6", "40"), "building 6: its position lies outside the world"},
         {record("7", "7", kWoodFloor, "1", "-80"), "building 7: its position lies outside the world"},
     };
-    std::string body =
-        "<buildings>" + record("1", "1", kWoodFloor, "1", "40") + record("3", "3", 803, "3", "40");
+    std::string body = "<buildings>" + record("1", "1", kWoodFloor, "1", "40") +
+                       record("2", "2", 99999, "1", "40") + record("3", "3", 803, "3", "40");
     for (const Bad& b : bad) {
         body += b.entry;
     }
@@ -151,17 +151,22 @@ TEST_F(BuildingSaveTest, BadBuildingRecordsAreSkippedOneByOne) {
     writeRecord(SaveBuildings::Path(), "objects_ground", body);
 
     reload();
-    EXPECT_EQ(player().buildings.GetBuildings().Keys(), (std::vector<int>{1, 3, 8}));
+    EXPECT_EQ(player().buildings.GetBuildings().Keys(), (std::vector<int>{1, 2, 3, 8}));
     for (const Bad& b : bad) {
         EXPECT_EQ(linesWith("objects_groundIsland_1", b.says), 1) << b.says;
     }
+    EXPECT_EQ(linesWith("objects_groundIsland_1", "building 2: no item with id 99999; kept unplaced"), 1);
     auto onDisk = [] {
         return LoadSaveHelper::LoadExisting<SaveBuildings>(SaveBuildings::Path(), Veldrin::Encipher::Yes)
             ->buildings.Count();
     };
     EXPECT_EQ(onDisk(), 8) << "loading writes nothing back";
     player().SaveAll();
-    EXPECT_EQ(onDisk(), 3);
+    EXPECT_EQ(onDisk(), 4);
+    EXPECT_NE(LoadSaveHelper::LoadExisting<SaveBuildings>(SaveBuildings::Path(), Veldrin::Encipher::Yes)
+                  ->buildings.Find(2),
+              nullptr)
+        << "the piece without its item is written back";
 }
 
 // Attachments no game would write still load (a ring of walls ends as unattached when asked for its

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,10 +17,12 @@
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Balance.h"
+#include "game/core/ItemCollection.h"
 #include "game/core/SceneCollection.h"
 #include "game/core/SceneController.h"
 #include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/PetsData.h"
+#include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveChest.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SavePlayerPet.h"
@@ -30,9 +33,13 @@
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelFood.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/PlayerItemsColection.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 #include "game/quests/TutorialObject.h"
+#include "game/world/BuildingTemplate.h"
+#include "game/world/DropBox.h"
+#include "game/world/PlayerChestManager.h"
 #include "game/world/RainController.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/UniqueObject.h"
@@ -461,6 +468,145 @@ TEST_F(MyPlayerSaveTest, AStoredStackWithoutADefinitionIsLeftOut) {
     player().Load();
     EXPECT_EQ(bag(), (std::vector<std::string>{"Wood x12"}));
     EXPECT_EQ(player().bag.size, 27);
+}
+
+// A start whose item data lost definitions (one, or all of them when the document did not parse)
+// keeps the stacks of those items through its saves; they come back whole once the data is good.
+TEST_F(MyPlayerSaveTest, StacksWhoseDefinitionDidNotLoadSurviveTheSaveAndComeBack) {
+    for (const char* lost : {"Wood", ""}) {
+        SCOPED_TRACE(std::string("lost: ") + (*lost ? lost : "every definition"));
+        MyPlayer::NewGame();
+        player().AddItemSilently("Wood", 12);
+        player().AddItemSilently("Stone", 3);
+        player().SaveAll();
+
+        ParseObjects::Reset();
+        std::shared_ptr<ItemCollection> damaged = ParseObjects::instance().items();
+        std::erase_if(damaged->Items, [&](const std::shared_ptr<ItemTemplate>& item) {
+            return !*lost || item->itemName == lost;
+        });
+        damaged->Reindex();
+        player().Load();
+        ASSERT_EQ(player().items.Items.size(), 2u);
+        player().SaveAll();
+
+        ParseObjects::Reset();
+        player().Load();
+        EXPECT_EQ(bag(), (std::vector<std::string>{"Wood x12", "Stone x3"}));
+    }
+}
+
+// An older save's chests wait by building id alone; the first region loaded gives each to its chest
+// piece with that id, never to a wall that drew the same id there.
+TEST_F(MyPlayerSaveTest, AnOlderSavesChestGoesOnlyToAChestPieceWithItsId) {
+    makeIsland();
+    const int wood = ParseObjects::instance().items()->GetIdByName("Wood");
+    const int wall = 801;
+    const int chest = ParseObjects::instance().items()->GetIdByName("BigInteriorChest");
+    ASSERT_FALSE(PlayerChestManager::IsChestPiece(wall));
+    ASSERT_TRUE(PlayerChestManager::IsChestPiece(chest));
+    auto placed = std::make_shared<Veldrin::Save::SaveBuildings>();
+    for (auto [id, item] : {std::pair{5, wall}, std::pair{6, chest}}) {
+        auto piece = std::make_shared<Veldrin::Building::BuildingTemplate>();
+        piece->buildingUniqueId = id;
+        piece->buildingId = item;
+        piece->pos = SerializableVector3(eng::Vector3{static_cast<float>(id), 2, 5});
+        placed->buildings.Add(id, piece);
+    }
+    ParseObjects::instance().Buildings(placed);
+    auto chests = std::make_shared<Veldrin::Save::SaveChest>();
+    chests->boxes = std::make_shared<PlayerChestManager::Table>();
+    for (int id : {5, 6}) {
+        auto box = std::make_shared<DropBox>();
+        box->id = id;
+        auto stack = std::make_shared<SavePlayerItems>();
+        stack->itemTemplateId = wood;
+        stack->itemCount = id;
+        box->items.push_back(stack);
+        chests->boxes->Add(id, box);
+    }
+    ParseObjects::instance().Chests(chests);
+
+    player().Load();
+    const auto& region = *player().playerChest.regions->Find("Island_1");
+    EXPECT_EQ(region->Keys(), std::vector<int>{6});
+    EXPECT_EQ(player().playerChest.boxs->Keys(), std::vector<int>{5}) << "the wall's id keeps waiting";
+}
+
+// The pixel world's starter sword is granted again only when the player has none anywhere: not while
+// one lies in a chest, in a loot bag here or in another region, or in a drop waiting for a region.
+TEST_F(MyPlayerSaveTest, TheStarterSwordIsNotGrantedAgainWhileAContainerHoldsIt) {
+    const int sword = ParseObjects::instance().items()->GetIdByName("Crystall_Sword");
+    auto entry = [&] {
+        auto stack = std::make_shared<SavePlayerItems>();
+        stack->itemTemplateId = sword;
+        stack->itemCount = 1;
+        return stack;
+    };
+    auto boxWith = [&](int id) {
+        auto box = std::make_shared<DropBox>();
+        box->id = id;
+        box->items.push_back(entry());
+        return box;
+    };
+    const struct {
+        const char* where;
+        std::function<void(MyPlayer&)> put;
+    } cases[] = {
+        {"a chest of this region", [&](MyPlayer& p) { p.playerChest.Get(3)->items.push_back(entry()); }},
+        {"an older save's chest", [&](MyPlayer& p) { p.playerChest.boxs->Add(3, boxWith(3)); }},
+        {"a loot bag here", [&](MyPlayer& p) { p.dropBox.boxs.Add(1, boxWith(1)); }},
+        {"a drop waiting for a region", [&](MyPlayer& p) { p.dropBox.Postpone({entry()}); }},
+        {"a loot bag of another region",
+         [&](MyPlayer&) {
+             Veldrin::Save::SaveBuildings other;
+             other.boxes.Add(1, boxWith(1));
+             Veldrin::Save::SaveBuildings::SaveForRegion("Cave_Island_1_Tree", other);
+         }},
+    };
+    makeIsland();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        MyPlayer::NewGame();
+        fs::remove_all(file("data"));
+        c.put(player());
+        player().AddPixelModItem();
+        EXPECT_EQ(player().items.GetItemsCountWithName("Crystall_Sword"), 0);
+    }
+    MyPlayer::NewGame();
+    fs::remove_all(file("data"));
+    player().AddPixelModItem();
+    EXPECT_EQ(player().items.GetItemsCountWithName("Crystall_Sword"), 1) << "none anywhere: granted";
+}
+
+// A grant that drops while no region is there to take it is held; a save then keeps it, so that a kill
+// before the next region loses nothing, and the loads after bring it back once, not twice.
+TEST_F(MyPlayerSaveTest, ADropHeldWhileNoRegionIsLoadedSurvivesASaveAndComesBackOnce) {
+    player().bag.size = 0;
+    player().AddItem(PlayerItemsColection::ItemFoSave("Wood", 3), "Quest", false);
+    ASSERT_EQ(player().dropBox.Postponed().size(), 1u);
+    player().SaveAll();
+
+    restartEngine();
+    Events::ResetForTests();
+    auto heldWood = [] {
+        int count = 0;
+        for (const auto& drop : MyPlayer::instance().dropBox.Postponed()) {
+            for (const auto& entry : drop) {
+                count += entry->itemCount;
+            }
+        }
+        for (const auto& [id, box] : MyPlayer::instance().dropBox.boxs) {
+            for (const auto& entry : box->items) {
+                count += entry->itemCount;
+            }
+        }
+        return count;
+    };
+    player().Load();
+    EXPECT_EQ(heldWood(), 3);
+    player().Load();
+    EXPECT_EQ(heldWood(), 3) << "a second load in the same run adds no copy";
 }
 
 // A saved rider whose pet cannot be there (its species left the design data, or the region has no

@@ -27,6 +27,7 @@
 #include "game/persistence/SavePlayerItems.h"
 #include "game/player/PanelInventortDeleteItem.h"
 #include "game/player/PanelPlayerChest.h"
+#include "game/player/PlayerItemsColection.h"
 #include "game/quests/ActionEntityWhatCurrency.h"
 #include "game/quests/ActionEntityWhatItem.h"
 #include "game/quests/ActionEntityWhereFromIncendent.h"
@@ -331,6 +332,22 @@ TEST_F(ActionReportsTest, ASourceGivenByReferenceIsCopiedAndSourcesNest) {
     EXPECT_EQ(logged(),
               (std::vector<std::string>{"atomic_get what item Wood/Resource x1 from shop shop_wood",
                                         "atomic_get what item Stone/Resource x2 from incendent FirstWood"}));
+}
+
+// A reward that does not fit the bag goes to the ground, and is still logged with its source: the
+// next quest of a chain waits for that record.
+TEST_F(ActionReportsTest, AGrantThatDropsForAFullBagIsLoggedWithItsSource) {
+    player().bag.size = 0;
+    test::ItemLog events;
+    {
+        const ActionReports::ItemSource source(ActionEntityWhereFromIncendent("FirstWood"));
+        player().AddItem(PlayerItemsColection::ItemFoSave("Wood", 3), "Quest", false);
+    }
+    EXPECT_TRUE(player().items.Items.empty());
+    ASSERT_EQ(events.dropped.size(), 1u);
+    EXPECT_EQ(events.dropped[0]->itemCount, 3);
+    EXPECT_EQ(logged(),
+              (std::vector<std::string>{"atomic_get what item Wood/Resource x3 from incendent FirstWood"}));
 }
 
 // The HUD's named buttons, pressed on the shipped status HUD.

@@ -275,6 +275,51 @@ TEST_F(PlayerChestManagerTest, TheSavedFormKeepsRegionsAndSkipsADamagedChest) {
     EXPECT_EQ(mended->skipped.size(), 2u);
 }
 
+// A stored stack above its kind's limit (an older save, a hand-edited file) comes back as full stacks
+// with nothing lost, up to a hundred stacks; a damaged count beyond that is clamped, with a line.
+TEST_F(PlayerChestManagerTest, AStoredStackAboveItsLimitIsSplitAndADamagedCountClamped) {
+    const struct {
+        const char* what;
+        int item, count;
+        Stacks expected;
+        const char* line;
+    } cases[] = {
+        {"within the limit", kStew, 20, {{kStew, 20}}, nullptr},
+        {"above it", kStew, 45, {{kStew, 20}, {kStew, 20}, {kStew, 5}}, "split into 3 stacks"},
+        {"limit 1", kAxe, 3, {{kAxe, 1}, {kAxe, 1}, {kAxe, 1}}, "split into 3 stacks"},
+        {"no definition", kNoSuchItem, 500, {{kNoSuchItem, 500}}, nullptr},
+        {"a damaged count", kStew, INT_MAX, Stacks(100, {kStew, 20}), "clamped to 100 stacks of 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Veldrin::Save::SaveChest record;
+        record.regions = std::make_shared<PlayerChestManager::Regions>();
+        auto table = std::make_shared<DropBoxTable>();
+        auto box = std::make_shared<DropBox>();
+        box->id = kChest;
+        box->items.push_back(std::make_shared<SavePlayerItems>(entry(c.item, c.count)));
+        table->Add(kChest, box);
+        record.regions->Add("Island_1", table);
+        Veldrin::Save::SaveChest back;
+        std::string error;
+        ASSERT_TRUE(
+            plat::XmlSerializer::read(plat::XmlSerializer::write(record, "chests"), "chests", back, error))
+            << error;
+        const auto& read = *back.regions->Find("Island_1");
+        Stacks got;
+        for (const auto& stack : (*read->Find(kChest))->items) {
+            got.emplace_back(stack->itemTemplateId, stack->itemCount);
+        }
+        EXPECT_EQ(got, c.expected);
+        if (c.line) {
+            ASSERT_EQ(read->skipped.size(), 1u);
+            EXPECT_NE(read->skipped[0].find(c.line), std::string::npos) << read->skipped[0];
+        } else {
+            EXPECT_TRUE(read->skipped.empty());
+        }
+    }
+}
+
 struct ChestOpenings {
     ChestOpenings() { Events::instance().AddListener(this, &ChestOpenings::On); }
     ~ChestOpenings() { Events::instance().RemoveListener(this, &ChestOpenings::On); }
