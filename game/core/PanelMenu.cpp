@@ -181,6 +181,13 @@ void PanelMenu::ChoosePixelType() {
 }
 
 void PanelMenu::StartGame(bool IsNew) {
+    // Damaged preferences forget the slot of a game the save folder still holds: a game is started in
+    // its world type's own slot, so that is where it continues (its quests and timers are kept there).
+    if (!IsNew && SaveController::CurrentSlot() == -1 && WorldTypeHasGame()) {
+        eng::Log::warning("main menu: the preferences name no slot for the saved game; continuing it in slot " +
+                          std::to_string(OwnNewGameSlot()));
+        SaveController::SetCurrentSlot(OwnNewGameSlot());
+    }
     Hide();
     ParseObjects::Reset();
     // Read after the reset, so from the chosen world type's own files.

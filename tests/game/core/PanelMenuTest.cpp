@@ -233,6 +233,11 @@ TEST_F(PanelMenuTest, ASaveFolderWithACommittedSaveHasAGameWhateverThePreference
     ASSERT_TRUE(test::clickButton(at("NormalType/BtnNewGame")));
     EXPECT_TRUE(active(at("PanelAccept")));
     EXPECT_FALSE(SceneLoadManager::IsNewGame);
+
+    // Continued, the game goes on in the slot a new game of its world type takes, where its quests are.
+    ASSERT_TRUE(test::clickButton(at("PanelAccept/Window/BtnNo")));
+    ASSERT_TRUE(test::clickButton(at("NormalType/BtnContinue")));
+    EXPECT_EQ(SaveController::CurrentSlot(), 0);
 }
 
 TEST_F(PanelMenuTest, ThePrivacyButtonShowsInTheChoiceOnlyAndOpensTheConsentPage) {
