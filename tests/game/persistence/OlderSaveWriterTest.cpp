@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -192,8 +192,15 @@ TEST_F(OlderSaveWriterTest, TheDateAndTimeTextHasNoBlanksSlashesOrColons) {
     local.tm_min = 5;
     local.tm_sec = 7;
     EXPECT_EQ(SaveController::GetDataTimeToString(local), "12.20.2026_09.05.07");
-    EXPECT_TRUE(std::regex_match(SaveController::GetDataTimeToString(),
-                                 std::regex(R"(\d\d\.\d\d\.\d{4}_\d\d\.\d\d\.\d\d)")));
+    // Now: the same shape, digit by digit.
+    const std::string now = SaveController::GetDataTimeToString();
+    const std::string shape = "00.00.0000_00.00.00";
+    ASSERT_EQ(now.size(), shape.size()) << now;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        EXPECT_TRUE(shape[i] == '0' ? std::isdigit(static_cast<unsigned char>(now[i])) != 0
+                                    : now[i] == shape[i])
+            << now;
+    }
 }
 
 TEST_F(OlderSaveWriterTest, TheRecordTakesTheBagTheSkysDateAndTheWeather) {
