@@ -102,12 +102,22 @@ std::optional<Picture> Picture::readFile(const std::filesystem::path& file, std:
         error = file.string() + ": cannot be read";
         return std::nullopt;
     }
+    return decode(bytes, file.string(), error);
+}
+
+std::optional<Picture> Picture::readBytes(const std::vector<std::uint8_t>& bytes, const std::string& source,
+                                          std::string& error) {
+    return decode(std::string(bytes.begin(), bytes.end()), source, error);
+}
+
+std::optional<Picture> Picture::decode(const std::string& bytes, const std::string& source,
+                                       std::string& error) {
     if (bytes.empty()) {
-        error = file.string() + ": the file is empty";
+        error = source + ": the file is empty";
         return std::nullopt;
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = file.string() + ": the file is too large to be a picture";
+        error = source + ": the file is too large to be a picture";
         return std::nullopt;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -115,23 +125,23 @@ std::optional<Picture> Picture::readFile(const std::filesystem::path& file, std:
     // The header first: a file claiming a huge size is refused before anything is allocated for it.
     if (const auto claimed = pngSize(bytes);
         claimed && (claimed->first > kMaxSide || claimed->second > kMaxSide)) {
-        error = file.string() + ": " +
+        error = source + ": " +
                 sizeRefused(static_cast<int>(std::min<std::uint32_t>(claimed->first, INT_MAX)),
                             static_cast<int>(std::min<std::uint32_t>(claimed->second, INT_MAX)));
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        error = file.string() + ": not a readable picture" + decoderSays();
+        error = source + ": not a readable picture" + decoderSays();
         return std::nullopt;
     }
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        error = file.string() + ": " + sizeRefused(width, height);
+        error = source + ": " + sizeRefused(width, height);
         return std::nullopt;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (!pixels) {
-        error = file.string() + ": truncated or corrupt" + decoderSays();
+        error = source + ": truncated or corrupt" + decoderSays();
         return std::nullopt;
     }
     Picture picture(width, height);
@@ -160,16 +170,40 @@ Picture Picture::placeholder() {
     return picture;
 }
 
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    static_cast<std::vector<std::uint8_t>*>(context)->insert(
+        static_cast<std::vector<std::uint8_t>*>(context)->end(), from, from + size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Picture::encodePng() const {
+    std::vector<std::uint8_t> bytes;
+    if (!stbi_write_png_to_func(appendBytes, &bytes, width_, height_, 4, pixels_.data(), width_ * 4)) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> Picture::encodeJpg(int quality) const {
+    std::vector<std::uint8_t> bytes;
+    if (!stbi_write_jpg_to_func(appendBytes, &bytes, width_, height_, 4, pixels_.data(),
+                                std::clamp(quality, 1, 100))) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
 bool Picture::writePng(const std::filesystem::path& file) const {
-    std::string bytes;
-    auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-    };
-    if (!stbi_write_png_to_func(append, &bytes, width_, height_, 4, pixels_.data(), width_ * 4)) {
+    const std::vector<std::uint8_t> encoded = encodePng();
+    if (encoded.empty()) {
         Log::warning("picture: " + file.string() + " could not be encoded as PNG");
         return false;
     }
+    const std::string bytes(encoded.begin(), encoded.end());
     if (!writeFileAtomically(file, bytes)) {
         Log::warning("picture: " + file.string() + " could not be written");
         return false;

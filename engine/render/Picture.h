@@ -46,8 +46,16 @@ public:
     // Writes the picture as a PNG file, replacing any file there only once the new one is whole.
     // False, with a warning naming the file, when it cannot be written.
     bool writePng(const std::filesystem::path& file) const;
+    // The picture encoded as PNG, or as JPEG at `quality` (1 to 100); empty when encoding fails.
+    std::vector<std::uint8_t> encodePng() const;
+    std::vector<std::uint8_t> encodeJpg(int quality) const;
+    // Reads encoded picture bytes as readFile reads a file's; `source` names them in `error`.
+    static std::optional<Picture> readBytes(const std::vector<std::uint8_t>& bytes, const std::string& source,
+                                            std::string& error);
 
 private:
+    static std::optional<Picture> decode(const std::string& bytes, const std::string& source,
+                                         std::string& error);
     Picture(int width, int height) : width_(width), height_(height) {}
     int width_;
     int height_;

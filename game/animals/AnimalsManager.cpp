@@ -8,6 +8,7 @@
 #include "game/core/Events.h"
 #include "game/core/ParseObjects.h"
 #include "game/economy/RouletteAwards.h"
+#include "game/world/ResourceManager.h"
 
 std::vector<ResourceDespawed> AnimalsManager::GetDespawed() const {
     return despawnResource;
@@ -23,6 +24,7 @@ bool AnimalsManager::isNotDespawned(int objectUniqueId) const {
 }
 
 std::shared_ptr<AttackAnimal> AnimalsManager::GetAnimal(int objectUniqueId, int templateId) {
+    ForgetOtherPlace();
     if (auto it = attackedAnimals.find(objectUniqueId); it != attackedAnimals.end()) {
         return it->second;
     }
@@ -53,15 +55,25 @@ bool AnimalsManager::Attack(AttackAnimal* animal, float damage, const std::strin
 }
 
 void AnimalsManager::Remove(int objectUniqueId, std::int64_t playTime) {
+    ForgetOtherPlace();
     auto it = attackedAnimals.find(objectUniqueId);
     const std::int64_t respawn = it != attackedAnimals.end() && it->second->template_
                                      ? it->second->template_->properties.respawn_time
                                      : 0;
-    Events::instance().Raise(EventAnimalDespawn(objectUniqueId));
     if (it != attackedAnimals.end()) {
         attackedAnimals.erase(it);
     }
     despawnResource.emplace_back(objectUniqueId, playTime + respawn);
+    // After the record: a listener may save the game, and the creature must be saved as gone.
+    Events::instance().Raise(EventAnimalDespawn(objectUniqueId));
+}
+
+void AnimalsManager::ForgetOtherPlace() {
+    const std::string place = ResourceManager::PlaceKey();
+    if (place != attackedPlace_) {
+        attackedAnimals.clear();
+        attackedPlace_ = place;
+    }
 }
 
 RouletteAwards AnimalsManager::AddItem(const NPCTemplate& species) {

@@ -33,7 +33,8 @@ public:
     // Takes the damage (whole units) off the record's hp, noting one unit of a named item; true when
     // that kills it. False for no record.
     static bool Attack(AttackAnimal* animal, float damage, const std::string& itemName);
-    // The killed creature leaves: its despawn event, its record dropped, its return queued.
+    // The killed creature leaves: its record dropped and its return queued, then its despawn event (a
+    // listener that saves finds it despawned).
     void Remove(int objectUniqueId, std::int64_t playTime);
     // The species' loot roll: one pick from each of its groups, then its independent drops.
     static RouletteAwards AddItem(const NPCTemplate& species);
@@ -41,6 +42,10 @@ public:
     static RouletteAwards AddItem(const AttackAnimal& animal);
 
 private:
+    // Unique ids name other creatures in another region or slot: their wounds must not carry there.
+    void ForgetOtherPlace();
+
     std::map<int, std::shared_ptr<AttackAnimal>> attackedAnimals;
+    std::string attackedPlace_;
     std::vector<ResourceDespawed> despawnResource;
 };

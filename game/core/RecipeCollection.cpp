@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/DesignDocument.h"
 #include "platform/xml/XmlSerializer.h"
@@ -13,6 +15,29 @@ constexpr int kMostPerCraft = 1000000;
 
 bool countFits(int count) {
     return count >= 1 && count <= kMostPerCraft;
+}
+
+// One line per item, counts added, in the order of first mention; each repeat is named in `errors`.
+void mergeRepeatedIngredients(RecipeTemplate& recipe, const pugi::xml_node& node,
+                              std::vector<std::string>& errors) {
+    std::vector<Ingredients> merged;
+    for (const Ingredients& ingredient : recipe.ingredient) {
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const Ingredients& m) { return m.item_name == ingredient.item_name; });
+        if (same == merged.end()) {
+            merged.push_back(ingredient);
+            continue;
+        }
+        errors.push_back(DesignDocument::Where(node) + "recipe \"" + recipe.recipe_name + "\" lists \"" +
+                         ingredient.item_name + "\" again; the counts are added");
+        // A bad count is kept for the fault check to name; two good ones add up within an int.
+        if (!countFits(same->item_count)) {
+            continue;
+        }
+        same->item_count = countFits(ingredient.item_count) ? same->item_count + ingredient.item_count
+                                                            : ingredient.item_count;
+    }
+    recipe.ingredient = std::move(merged);
 }
 
 // Why a recipe cannot be crafted as written, or empty: a count below one would make items from nothing
@@ -63,6 +88,7 @@ std::shared_ptr<RecipeCollection> RecipeCollection::LoadFromText(std::string_vie
                                          "ingredient; skipped");
                         return;
                     }
+                    mergeRepeatedIngredients(recipe, node, errors);
                     const std::string fault = recipeFault(collection, recipe);
                     if (!fault.empty()) {
                         errors.push_back(DesignDocument::Where(node) + "recipe \"" + recipe.recipe_name +

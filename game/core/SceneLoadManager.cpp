@@ -10,6 +10,7 @@
 #include "game/core/PanelController.h"
 #include "game/core/QualityManager.h"
 #include "game/core/SceneController.h"
+#include "game/core/SceneLoader.h"
 #include "game/core/SceneLoading.h"
 #include "game/core/SceneTemplate.h"
 #include "game/core/WorldEvents.h"
@@ -66,7 +67,31 @@ void SceneLoadManager::OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode) {
 
 void SceneLoadManager::Request(const std::string& sceneName) {
     awaited_ = sceneName;
-    eng::Engine::instance().scenes().LoadSceneAsync(sceneName, eng::LoadSceneMode::Additive);
+    eng::Ref<SceneLoadManager> self(this);
+    eng::Engine::instance()
+        .scenes()
+        .LoadSceneAsync(sceneName, eng::LoadSceneMode::Additive)
+        ->onCompleted([self, sceneName](eng::AsyncOperation& op) {
+            if (self && !op.succeeded()) {
+                self->LoadFailed(sceneName, op.error());
+            }
+        });
+}
+
+void SceneLoadManager::LoadFailed(const std::string& sceneName, const std::string& error) {
+    // Waiting on would keep the loading screen up for ever. Nothing of the slot is loaded yet, so
+    // nothing is saved over it: the menu offers it again as it is on disk.
+    eng::Log::error("SceneLoadManager: \"" + sceneName + "\" did not load: " + error);
+    awaited_.clear();
+    SceneList.clear();
+    IsNewGame = false;
+    NewGameSlot = -1;
+    NewGameDifficult = Difficult::EASY;
+    if (SceneLoading* loading = SceneLoading::instance()) {
+        loading->BackToMenu("#GameLoadFailed");
+    } else {
+        SceneLoader::LoadThroughLoader(SceneLoader::kMenuScene);
+    }
 }
 
 void SceneLoadManager::LoadSceneList(const std::string& name) {

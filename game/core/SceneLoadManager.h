@@ -50,6 +50,8 @@ public:
 private:
     void OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);
     void Request(const std::string& sceneName);
+    // A scene of the chain failed: back to the menu, saying why.
+    void LoadFailed(const std::string& sceneName, const std::string& error);
 
     int sceneLoadedId_ = 0;
     // Only a game started from the menu loads the user interface; a region entered in play keeps it.

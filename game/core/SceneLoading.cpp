@@ -8,8 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Events.h"
+#include "game/core/Localization.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/MyMusic.h"
 #include "game/core/PanelSettings.h"
@@ -58,6 +61,8 @@ void showCaveEffect(const SceneTemplate* definition) {
 void SceneLoading::reflect(eng::Reflector& r) {
     r.field("sceneLoading", &SceneLoading::sceneLoading)
         .field("loader", &SceneLoading::loader)
+        .field("notice", &SceneLoading::notice)
+        .field("noticeText", &SceneLoading::noticeText)
         .field("SPEED", &SceneLoading::SPEED);
 }
 
@@ -84,6 +89,9 @@ void SceneLoading::Awake() {
     eng::DontDestroyOnLoad(gameObject());
     Events::instance().AddListener(this, &SceneLoading::OnUILoaded);
     ShowLoadingScreen(false);
+    if (notice) {
+        notice->SetActive(false);
+    }
     published() = eng::Ref<SceneLoading>(this);
 }
 
@@ -91,6 +99,31 @@ void SceneLoading::Update() {
     if (loader) {
         loader->Rotate(eng::Vector3(0, 0, SPEED));
     }
+    if (noticeUntil_ >= 0 && eng::Time::realtimeSinceStartup() >= noticeUntil_) {
+        noticeUntil_ = -1;
+        if (notice) {
+            notice->SetActive(false);
+        }
+    }
+}
+
+void SceneLoading::ShowNotice(const std::string& key) {
+    const std::string text = Localization::GetText(key);
+    eng::Log::warning("loading: " + text);
+    if (!notice || !noticeText) {
+        return;
+    }
+    noticeText->setText(text);
+    notice->SetActive(true);
+    noticeUntil_ = eng::Time::realtimeSinceStartup() + kNoticeSeconds;
+}
+
+void SceneLoading::BackToMenu(const std::string& key) {
+    ShowNotice(key);
+    IsLoading = false;
+    returning_ = false;
+    previousRegion_.clear();
+    SceneLoader::LoadThroughLoader(SceneLoader::kMenuScene);
 }
 
 void SceneLoading::OnDestroy() {
@@ -145,6 +178,7 @@ void SceneLoading::LoadScene(const std::string& SceneName, spawnMode mode) {
     }
     MyPlayer::instance().pet.PetRemove();
 
+    previousRegion_ = SceneIsland::instance ? SceneIsland::instance->Region : std::string();
     if (SceneIsland* island = SceneIsland::instance) {
         Veldrin::Incendent::ActionReports::Exit();  // where the player stood, before the region goes
         const std::string current = island->Region + QualityManager::prefixScene();
@@ -196,6 +230,8 @@ void SceneLoading::SceneLoaded(eng::Scene& scene, eng::LoadSceneMode) {
     Veldrin::Incendent::ActionReports::Enter();  // at the arrival point, once the slot is loaded
     ShowLoadingScreen(false);
     IsLoading = false;
+    returning_ = false;
+    previousRegion_.clear();
     if (PanelInteraction* panel = PanelInteraction::instance()) {
         if (definition && definition->canBuild) {
             panel->BuildButtonOn();
@@ -206,11 +242,22 @@ void SceneLoading::SceneLoaded(eng::Scene& scene, eng::LoadSceneMode) {
 }
 
 void SceneLoading::RegionLoadFailed(const eng::AsyncOperation& op) {
-    // The old region is gone; the loading screen stays over the empty world, but a new change (a
-    // retry, the settings' save and exit) is accepted again.
+    // The old region is gone already: the player goes back to it (the change saved before it left),
+    // and when that fails as well, or there is none, to the menu, never left behind the screen.
     eng::Log::error("region change failed: " + op.error());
     StopListeningForRegion();
     IsLoading = false;
+    const std::string back = previousRegion_;
+    if (returning_ || back.empty()) {
+        BackToMenu("#GameLoadFailed");
+        return;
+    }
+    ShowNotice("#RegionLoadFailed");
+    returning_ = true;
+    LoadScene(back, spawnMode::SPAWNPOINT);
+    if (!IsLoading) {
+        BackToMenu("#GameLoadFailed");
+    }
 }
 
 void SceneLoading::StopListeningForRegion() {

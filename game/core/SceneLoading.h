@@ -11,6 +11,7 @@ namespace eng {
 class AsyncOperation;
 class GameObject;
 class Scene;
+class Text;
 class Transform;
 enum class LoadSceneMode;
 }  // namespace eng
@@ -31,6 +32,11 @@ public:
     // The loading screen and its spinner.
     eng::Ref<eng::GameObject> sceneLoading;
     eng::Ref<eng::Transform> loader;
+    // A line above the loading screen that says why a load went elsewhere than asked.
+    eng::Ref<eng::GameObject> notice;
+    eng::Ref<eng::Text> noticeText;
+    // Seconds of real time the notice stays.
+    static constexpr float kNoticeSeconds = 6;
     // Degrees the spinner turns about z each frame.
     float SPEED = 10;
     spawnMode SpawnMode = spawnMode::SPAWNPOINT;
@@ -42,7 +48,9 @@ public:
 
     // Changes region during play: unloads the current region and its extra scenes behind the loading
     // screen and loads `SceneName` (with the world type's suffix) additively. Callers save first. A
-    // scene that does not exist is refused with a log line and the player stays where they are.
+    // scene that does not exist is refused with a log line and the player stays where they are. A
+    // scene that fails to load takes the player back to the region they left, and when that fails
+    // too to the main menu; the notice says so.
     void LoadScene(const std::string& SceneName, spawnMode mode);
     // Loads and unloads the current region's extra scenes to match the quality level. Safe at any
     // time: without a region or its definition it does nothing, and a scene already on its way is
@@ -51,6 +59,11 @@ public:
 
     // Shows or hides the loading screen.
     void ShowLoadingScreen(bool show);
+    // Shows the localised text of `key` on the notice for kNoticeSeconds of real time.
+    void ShowNotice(const std::string& key);
+    // A game that cannot be set up goes back to the main menu with the notice of `key`; the slot on
+    // disk is what was saved last.
+    void BackToMenu(const std::string& key);
 
     // Plugs the scene flow into the settings page: extra scenes after a quality change, the loading
     // scene, interstitials. Seams already set (a test's) are kept.
@@ -78,5 +91,9 @@ private:
     bool duplicate_ = false;
     int regionListener_ = 0;
     std::string nextRegionScene_;
+    // The region the change under way left (plain name), and whether the change is the way back to it.
+    std::string previousRegion_;
+    bool returning_ = false;
+    float noticeUntil_ = -1;
     std::map<std::string, ExtraSceneOp> extraSceneOps_;
 };

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +13,14 @@
 
 #include "game/persistence/SaveLoad.h"
 
-// The current save slot of each world type, kept in the preferences, and the read side of the older
-// per-slot save ("Save" + slot + ".bin" in the persistent data folder). The game never writes or
-// deletes the older files. The cloud hooks do nothing.
+namespace eng {
+class Picture;
+class Sprite;
+}  // namespace eng
+
+// The current save slot of each world type, kept in the preferences, and the older per-slot save
+// ("Save" + slot + ".bin" in the persistent data folder): its read side, which the slot screens use,
+// and its writer and helpers, which nothing in the game calls. The cloud hooks do nothing.
 class SaveController {
 public:
     static constexpr const char* SAVE_PREFIX = "Save";
@@ -61,6 +68,35 @@ public:
 
     // Forgets the cached slots (a new process, or a test).
     static void ResetCache();
+
+    // The older writer. Two extra log lines when set.
+    static inline bool isDebug = false;
+    static constexpr const char* kTempSaveFile = "tempSaveSlot.bin";
+    static std::filesystem::path GetPathTemp();
+    // Encodes the record and, on a thread of its own, writes it to the temporary file and rotates it
+    // in; the future ends with the thread. Without a record nothing is done (an invalid future).
+    static std::future<void> Save(int selectSlot, const std::shared_ptr<SaveLoad>& data);
+    // Writes the bytes; a failure posts the save error message to the main thread. False then.
+    static bool SaveByte(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path);
+    // Under one lock for all slots: a temporary file that decodes as a record becomes the record,
+    // the record before it the Old copy; one that does not is deleted and the error posted.
+    static bool MoveTempSave(const std::filesystem::path& tempSavePath, const std::filesystem::path& pathData,
+                             const std::filesystem::path& pathOldData);
+    // The record as an object-graph stream that ByteArrayObjectTo reads back.
+    static std::vector<std::uint8_t> ObjectToByteArray(const SaveLoad& data);
+    // Deletes the record and the screenshot of every slot.
+    static void Clear();
+
+    // Picture conversions: JPEG at quality 50 and PNG, none without a picture; a sprite of the
+    // picture's size, or none for no bytes or bytes that are no picture.
+    static std::optional<std::vector<std::uint8_t>> TexToByteArraJPG(const eng::Picture* texture);
+    static std::optional<std::vector<std::uint8_t>> TexToByteArraPNG(const eng::Picture* texture);
+    static std::shared_ptr<eng::Sprite> ByteToSprite(const std::optional<std::vector<std::uint8_t>>& bytes);
+
+    // The local date and time as "MM.dd.yyyy_HH.mm.ss": the usual text with blanks made "_" and "/"
+    // and ":" made ".", so that it can stand in a file name.
+    static std::string GetDataTimeToString();
+    static std::string GetDataTimeToString(const std::tm& local);
 
 private:
     static int readSlot(int& cache, const char* key);

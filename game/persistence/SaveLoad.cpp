@@ -3,8 +3,12 @@
 #include <limits>
 #include <optional>
 
+#include "game/player/PlayerItemsColection.h"
 #include "game/player/PlayerStatistic.h"
+#include "game/world/RainController.h"
+#include "game/world/WeatherController.h"
 #include "platform/binary/ObjectGraph.h"
+#include "platform/text/DateTime.h"
 
 namespace {
 
@@ -44,6 +48,36 @@ std::shared_ptr<PlayerStatistic> SaveLoad::GetStatistic() {
 }
 
 std::int64_t SaveLoad::GetStatisticTime() { return GetStatistic()->time; }
+
+void SaveLoad::SetPlayerItems(const std::vector<ItemStack>& stacks) {
+    PlayerItems.clear();
+    for (const ItemStack& stack : stacks) {
+        if (stack) {
+            PlayerItems.push_back(PlayerItemsColection::ItemFoSave(*stack));
+            PlayerItems.back()->isEquipped = stack->isEquipped;  // the bag record leaves it to the equipment
+        }
+    }
+}
+
+void SaveLoad::SetCycle(const plat::DateTime& dateTime) {
+    Cycle = dateTime.toBinary();
+}
+
+void SaveLoad::SetWeather(const WeatherController& weather) {
+    auto record = std::make_shared<SaveWeather>();
+    record->Clouds = weather.Clouds;
+    record->Weather = weather.Weather;
+    record->timer = weather.timer;
+    record->isRainNow = weather.isRainNow;
+    record->changeWeather = weather.changeWeather;
+    record->countWeather = weather.countWeather;
+    if (const RainController* rain = weather.rainController.get()) {
+        record->rainRangeIntensity = rain->Intensity;
+        record->rainintensity = rain->intensity;
+        record->rainFogRange = rain->FogRange;
+    }
+    Weather = std::move(record);
+}
 
 std::shared_ptr<SaveLoad> SaveLoad::FromGraph(const plat::ObjectGraph& graph, std::string& error) {
     const plat::GraphNode& root = graph.root();

@@ -34,6 +34,8 @@
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveStats.h"
+#include "game/persistence/SaveTemp.h"
+#include "game/player/CollectingController.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
@@ -404,6 +406,13 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
         despawned->despawnBuilding.clear();
     }
     MyPlayer::NewGame();
+    // The region's egg collection and the cached temp record still hold the last game's count.
+    if (CollectingController* eggs = CollectingController::instance) {
+        eggs->NasatoceratopsEgg.currentCount = 0;
+    }
+    if (const auto temp = registry.Temp()) {
+        temp->NasatoceratopsEggCollectionCount = 0;
+    }
     MyPlayer& player = MyPlayer::instance();
     player.difficult->difficult = difficult;
     if (const auto stats = registry.Stats()) {

@@ -24,6 +24,7 @@ void SaveTemp::xml(plat::XmlMap<SaveTemp>& m) {
     m.element("die_region", &SaveTemp::dieRegion);
     m.element("bed_position", &SaveTemp::bedPosition);
     m.element("bed_region", &SaveTemp::bedRegion);
+    m.element("bed_register_position", &SaveTemp::bedRegisterPosition);
     m.element("player_region", &SaveTemp::playerRegion);
     m.element("player_pet", &SaveTemp::PlayerPet);
 }

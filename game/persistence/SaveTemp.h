@@ -37,6 +37,8 @@ public:
     std::string dieRegion;
     SerializableVector3 bedPosition;
     std::optional<std::string> bedRegion;
+    // The bed piece that set the bed point; absent in records from before it was kept.
+    std::optional<SerializableVector3> bedRegisterPosition;
     std::optional<std::string> playerRegion;
     std::shared_ptr<SavePlayerPet> PlayerPet;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -720,6 +722,23 @@ void MyPlayer::CraftItem(RecipeTemplate* recipe, int mul) {
     if (!given(recipe, "CraftItem", "recipe")) {
         return;
     }
+    if (mul < 1) {
+        eng::Log::warning("CraftItem: " + recipe->recipe_name + " x" + std::to_string(mul) + " refused");
+        return;
+    }
+    // Everything is checked before anything is taken, by item: a recipe that names an item twice
+    // must not pass on each line alone and then take less than it asks for.
+    std::map<std::string, std::int64_t> needed;
+    for (const Ingredients& ingredient : recipe->ingredient) {
+        needed[ingredient.item_name] += static_cast<std::int64_t>(mul) * ingredient.item_count;
+    }
+    for (const auto& [name, count] : needed) {
+        if (items.GetItemsCountWithName(name) < count) {
+            eng::Log::warning("CraftItem: " + recipe->recipe_name + " x" + std::to_string(mul) + " needs " +
+                              std::to_string(count) + " " + name + "; the bag holds fewer; nothing crafted");
+            return;
+        }
+    }
     for (const Ingredients& ingredient : recipe->ingredient) {
         DeleteItem(ingredient.item_name, mul * ingredient.item_count);
     }
@@ -1269,6 +1288,10 @@ void MyPlayer::saveTemp() {
     temp->dieRegion = dieRegion;
     temp->bedPosition = bedPosition;
     temp->bedRegion = bedRegion;
+    // Kept so that removing the bed piece after a load still clears the bed point.
+    if (bedRegisterPosition != eng::Vector3()) {
+        temp->bedRegisterPosition = SerializableVector3(bedRegisterPosition);
+    }
     temp->shelterPosition = shelterPosition;
     temp->playerRegion = SceneIsland::instance->Region;
     // Values of scene parts the region may lack are carried over from the last record, not lost.
@@ -1300,6 +1323,8 @@ void MyPlayer::loadTemp(const Veldrin::Save::SaveTemp* temp) {
         dieRegion = temp->dieRegion.empty() ? std::string(kFirstRegion) : temp->dieRegion;
         bedPosition = temp->bedPosition;
         bedRegion = temp->bedRegion.value_or(kFirstRegion);
+        bedRegisterPosition =
+            temp->bedRegisterPosition ? eng::Vector3(*temp->bedRegisterPosition) : eng::Vector3();
         shelterPosition = temp->shelterPosition;
     }
     // The region and egg count are read by the scene flow and the egg collection themselves.
@@ -1405,6 +1430,11 @@ constexpr float kWorldEdge = 100000;
 // The reason a loaded record cannot stand in the world, or empty when it can.
 std::string unplaceable(int key, const Veldrin::Building::BuildingTemplate& piece, std::set<int>& ids) {
     const std::string name = "building " + std::to_string(key);
+    // -1 would be taken for the piece every unattached one hangs on; the top would overflow the next id.
+    if (!IdPool::InRange(key)) {
+        return name + ": its id is outside " + std::to_string(IdPool::kFirstId) + " to " +
+               std::to_string(IdPool::kMaxId);
+    }
     if (piece.buildingUniqueId != key || !ids.insert(piece.buildingUniqueId).second) {
         return name + ": its id " + std::to_string(piece.buildingUniqueId) + " is already taken";
     }

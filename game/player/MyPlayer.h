@@ -82,7 +82,7 @@ public:
     eng::Quaternion saveRotation{0, 0, 0, 0};
     eng::Vector3 bedPosition;  // zero: no bed point
     std::string bedRegion = kFirstRegion;
-    eng::Vector3 bedRegisterPosition;  // the bed piece; never saved
+    eng::Vector3 bedRegisterPosition;  // the bed piece; zero: none
     eng::Vector3 diePosition;          // zero: none
     std::string dieRegion = kFirstRegion;
     eng::Vector3 shelterPosition;

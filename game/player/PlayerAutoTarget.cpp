@@ -10,6 +10,7 @@
 #include "game/core/SceneController.h"
 #include "game/persistence/SavePoint.h"
 #include "game/world/CraftPlace.h"
+#include "game/world/PlayerChest.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerAutoTarget, eng::Component)
 
@@ -27,7 +28,8 @@ bool PlayerAutoTarget::interactable(const eng::Transform& t) {
     if (o.CompareTag("Resources") || o.CompareTag("Animals") || o.CompareTag("DropboxController")) {
         return true;
     }
-    return o.CompareTag("House") && (o.GetComponent<SavePoint>() || o.GetComponent<CraftPlace>());
+    return o.CompareTag("House") &&
+           (o.GetComponent<SavePoint>() || o.GetComponent<PlayerChest>() || o.GetComponent<CraftPlace>());
 }
 
 void PlayerAutoTarget::OnTriggerEnter(eng::Collider* other) {

@@ -5,12 +5,15 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/math/Random.h"
 #include "game/core/Events.h"
 #include "game/core/Localization.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/QualityManager.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/RouletteAwards.h"
+#include "game/persistence/SaveController.h"
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/world/ResourcesTemplate.h"
 #include "game/world/SceneIsland.h"
@@ -180,10 +183,17 @@ void ResourceManager::MergeSaved() {
     despawnResource = std::move(merged);
 }
 
+std::string ResourceManager::PlaceKey() {
+    // The slot lives in the preferences, which only a running engine has.
+    const int slot = eng::Engine::exists() ? SaveController::CurrentSlot() : -1;
+    return std::string(QualityManager::isLow ? "pixel" : "normal") + "/" + std::to_string(slot) + "/" +
+           SceneIsland::CurrentRegion();
+}
+
 void ResourceManager::ForgetOtherRegion() {
-    const std::string region = SceneIsland::CurrentRegion();
-    if (region != actionRegion_) {
+    const std::string place = PlaceKey();
+    if (place != actionRegion_) {
         resourceAction.clear();
-        actionRegion_ = region;
+        actionRegion_ = place;
     }
 }

@@ -53,12 +53,17 @@ public:
     // Every line whose amount is 0 or less gets GetItemCount, when the base value is above 0.
     static RouletteAwards& CorrectAmount(RouletteAwards& awards, float baseValue, float attack);
 
+    // Where unique ids mean the same objects: the world type, the slot and the region. Amounts and
+    // wounds kept under one place must not show in another.
+    static std::string PlaceKey();
+
 private:
     // The resource whose despawns a load forgets.
     static constexpr int kReturningType = 8;
 
     void MergeSaved();
-    // Unique ids are unique only within a region: amounts rolled in one must not carry to another.
+    // Unique ids are unique only within a region of one slot: amounts rolled in one must not carry to
+    // another region, nor to another slot loaded in the same run.
     void ForgetOtherRegion();
 
     std::vector<ResourceDespawed> despawnResource;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/binary/GraphBytes.h"
+
 namespace test {
 
 // Writes a binary object-graph stream record by record, byte for byte, in the binary formatter's
@@ -97,12 +99,7 @@ public:
     ObjectGraphBytes& f32(float v) { return put(v); }
     // A string with its 7-bit length prefix.
     ObjectGraphBytes& text(std::string_view s) {
-        std::uint32_t n = static_cast<std::uint32_t>(s.size());
-        do {
-            u8(static_cast<std::uint8_t>((n & 0x7f) | (n > 0x7f ? 0x80 : 0)));
-            n >>= 7;
-        } while (n);
-        bytes.insert(bytes.end(), s.begin(), s.end());
+        plat::appendGraphText(bytes, s);
         return *this;
     }
 
@@ -111,9 +108,7 @@ public:
 private:
     template <typename T>
     ObjectGraphBytes& put(T v) {
-        std::uint8_t b[sizeof(T)];
-        std::memcpy(b, &v, sizeof(T));  // little-endian, as the stream
-        bytes.insert(bytes.end(), b, b + sizeof(T));
+        plat::appendLittleEndian(bytes, v);
         return *this;
     }
 };

@@ -132,4 +132,30 @@ TEST(RecipeCollectionErrors, CountsBelowOneOrPastTheMultiplierAndRepeatsOnOneTab
     }
 }
 
+// An item named twice is one line with the counts added, named with its line; a repeat with a bad
+// count still gets the recipe refused.
+TEST(RecipeCollectionErrors, AnIngredientListedTwiceIsMergedWithALogLine) {
+    std::vector<std::string> errors;
+    auto recipes = RecipeCollection::LoadFromText(
+        "<recipe_templates>\n"
+        R"(<recipe_template name="A"><ingredient name="Wood" count="3"/><ingredient name="Stone" count="1"/>)"
+        R"(<ingredient name="Wood" count="2"/></recipe_template>)"
+        "\n"
+        R"(<recipe_template name="B"><ingredient name="Wood" count="3"/><ingredient name="Wood" count="-1"/>)"
+        R"(</recipe_template>)"
+        "\n</recipe_templates>",
+        "data/recipes", errors);
+    ASSERT_NE(recipes, nullptr);
+    ASSERT_EQ(names(recipes->Recipes), (std::vector<std::string>{"A"}));
+    const auto& a = recipes->Recipes[0]->ingredient;
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].item_name, "Wood");
+    EXPECT_EQ(a[0].item_count, 5);
+    EXPECT_EQ(a[1].item_name, "Stone");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("data/recipes:2:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("lists \"Wood\" again"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[2].find("needs -1 of \"Wood\""), std::string::npos) << errors[2];
+}
+
 }  // namespace

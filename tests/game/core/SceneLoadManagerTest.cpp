@@ -14,10 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/core/Events.h"
+#include "game/core/Localization.h"
 #include "game/core/PanelController.h"
 #include "game/core/QualityManager.h"
 #include "game/core/SceneController.h"
+#include "game/core/SceneLoading.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "tests/support/HeadlessFixture.h"
@@ -65,6 +68,12 @@ protected:
         for (const std::string& name : standIns) {
             content.write("scenes/" + name + ".xml", "<scene/>");
         }
+        content.write("scenes/Props_Broken.xml", "<scene><object name=\"Root\">");
+        content.write("scenes/Broken_Region.xml",
+                      "<scene><instance template=\"prefabs/world/regions/Island_1\">"
+                      "<set path=\"SceneLoadManager\" component=\"SceneLoadManager\" field=\"SceneList\">"
+                      "<item value=\"Props_A\"/><item value=\"Props_Broken\"/></set>"
+                      "</instance></scene>");
         content.write("scenes/Test_Region.xml",
                       "<scene><instance template=\"prefabs/world/regions/Island_1\">"
                       "<set path=\"SceneLoadManager\" component=\"SceneLoadManager\" field=\"SceneList\">"
@@ -162,6 +171,27 @@ INSTANTIATE_TEST_SUITE_P(WorldTypes, FromTheMenu, ::testing::Values(false, true)
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Pixel") : std::string("Normal");
                          });
+
+// A scene of the chain that does not read would leave the loading screen up for ever: the game goes
+// back to the menu, saying why, and starts nothing (the slot on disk stays as it was).
+TEST_F(SceneLoadManagerTest, ASceneOfTheChainThatFailsGoesBackToTheMenuSayingWhy) {
+    engine().scenes().CreateScene("Boot");
+    ASSERT_NE(eng::Instantiate("prefabs/ui/SceneLoading"), nullptr);
+    SceneLoading* loading = SceneLoading::instance();
+    ASSERT_NE(loading, nullptr);
+    SceneLoadManager::IsNewGame = true;
+
+    enter("Broken_Region", 90);
+
+    EXPECT_TRUE(log.contains("SceneLoadManager: \"Props_Broken\" did not load"));
+    EXPECT_TRUE(engine().scenes().IsLoaded("Menu"));
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "UI_Controller"), 0) << "the chain stopped";
+    EXPECT_TRUE(MyPlayer::instance().inMenu()) << "no game was started";
+    EXPECT_FALSE(SceneLoadManager::IsNewGame);
+    ASSERT_TRUE(loading->notice);
+    EXPECT_TRUE(loading->notice->activeSelf());
+    EXPECT_EQ(loading->noticeText->text(), Localization::GetText("#GameLoadFailed"));
+}
 
 TEST_F(SceneLoadManagerTest, ARegionEnteredInPlayLoadsItsDataScenesButNotTheUi) {
     MyPlayer::instance().inMenu(false);

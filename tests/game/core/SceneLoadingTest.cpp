@@ -9,10 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Events.h"
+#include "game/core/Localization.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/OnSceneLoading.h"
 #include "game/core/SceneController.h"
+#include "game/core/SceneLoader.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
@@ -43,8 +46,9 @@ std::string region(const std::string& name) {
 
 constexpr const char* kBoot = R"(<scene>
   <object name="Loading">
-    <component type="SceneLoading"><field name="sceneLoading" ref="Loading/Screen"/><field name="loader" ref="Loading/Screen/Loader"/></component>
+    <component type="SceneLoading"><field name="sceneLoading" ref="Loading/Screen"/><field name="loader" ref="Loading/Screen/Loader"/><field name="notice" ref="Loading/Notice"/><field name="noticeText" ref="Loading/Notice/Text"/></component>
     <object name="Screen"><object name="Loader"/></object>
+    <object name="Notice"><object name="Text"><component type="RectTransform"/><component type="Text"/></object></object>
   </object>
 </scene>)";
 
@@ -109,6 +113,7 @@ protected:
         return out;
     }
     bool screenShows() const { return loading->sceneLoading->activeSelf(); }
+    bool noticeShows() const { return loading->notice->activeSelf(); }
 
     test::TempDir content;
     SceneLoading* loading = nullptr;
@@ -223,17 +228,38 @@ TEST_F(SceneLoadingTest, WithoutARegionOrWithAMissingSceneNothingIsLostAndTheNex
     EXPECT_TRUE(loaded("Cave_B"));
     EXPECT_FALSE(loading->IsLoading);
 
-    // A document that exists but does not read: the old region is already gone, so the loading screen
-    // stays over it, but the change is over and another one may follow.
+    // A document that exists but does not read: the old region is already gone, so the player is
+    // taken back to it, the notice says why, and the change is over so another one may follow.
+    EXPECT_FALSE(noticeShows());
     loading->LoadScene("Broken_C", SceneLoading::spawnMode::GATE);
-    frames(3);
+    frames(6);
     EXPECT_TRUE(log.contains("region change failed:"));
-    EXPECT_TRUE(screenShows());
+    EXPECT_TRUE(loaded("Cave_B")) << "back where the player came from";
+    EXPECT_EQ(copies("Cave_B"), 1);
+    EXPECT_FALSE(screenShows());
     EXPECT_FALSE(loading->IsLoading);
+    EXPECT_TRUE(noticeShows());
+    EXPECT_EQ(loading->noticeText->text(), Localization::GetText("#RegionLoadFailed"));
+    EXPECT_EQ(loading->SpawnMode, SceneLoading::spawnMode::SPAWNPOINT) << "not onto the gate again";
+    step(SceneLoading::kNoticeSeconds + 0.5f);
+    EXPECT_FALSE(noticeShows());
     loading->LoadScene("Island_A", SceneLoading::spawnMode::SPAWNPOINT);
     frames(3);
     EXPECT_TRUE(loaded("Island_A"));
     EXPECT_FALSE(screenShows());
+}
+
+// With no region to go back to (the failed change started outside one, or the way back fails as
+// well) the player lands in the main menu with the notice, never behind the loading screen.
+TEST_F(SceneLoadingTest, AFailedChangeWithNoWayBackGoesToTheMenu) {
+    loading->LoadScene("Broken_C", SceneLoading::spawnMode::GATE);
+    frames(6);
+    EXPECT_TRUE(log.contains("region change failed:"));
+    EXPECT_FALSE(loading->IsLoading);
+    EXPECT_EQ(SceneLoader::NextScene, SceneLoader::kMenuScene);
+    EXPECT_TRUE(log.contains(SceneLoader::kSceneName)) << "the transition scene was asked for";
+    EXPECT_TRUE(noticeShows());
+    EXPECT_EQ(loading->noticeText->text(), Localization::GetText("#GameLoadFailed"));
 }
 
 TEST_F(SceneLoadingTest, TheMenuSpinnerTurnsUntilTheInterfaceHasLoadedThenGoes) {

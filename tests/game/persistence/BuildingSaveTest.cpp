@@ -169,6 +169,28 @@ TEST_F(BuildingSaveTest, BadBuildingRecordsAreSkippedOneByOne) {
         << "the piece without its item is written back";
 }
 
+// Ids outside the pool's range are refused with a line each: -1 would be the piece every unattached
+// ghost hangs on, and the top id would make the next placement overflow.
+TEST_F(BuildingSaveTest, BuildingIdsOutsideThePoolsRangeAreRefused) {
+    std::string body = "<buildings>" + record("1", "1", kWoodFloor, "1", "40");
+    for (const char* id : {"-1", "0", "2147483647", "1000000001"}) {
+        body += record(id, id, kWoodFloor, "3", "40");
+    }
+    writeRecord(SaveBuildings::Path(), "objects_ground", body + "</buildings><boxes/>");
+
+    reload();
+    EXPECT_EQ(player().buildings.GetBuildings().Keys(), (std::vector<int>{1}));
+    for (const char* id : {"-1", "0", "2147483647", "1000000001"}) {
+        EXPECT_EQ(
+            linesWith("objects_groundIsland_1", std::string("building ") + id + ": its id is outside 1 to"),
+            1)
+            << id;
+    }
+    player().AddItemSilently("WoodFloor", 1);
+    player().BuildingSpawn(kWoodFloor, -1, {5, 40, 5}, 0);
+    EXPECT_EQ(player().buildings.GetTemplate(2), kWoodFloor);
+}
+
 // Attachments no game would write still load (a ring of walls ends as unattached when asked for its
 // position); a heading outside a turn is damage. A timed removal whose piece is not in the book, or
 // whose time is negative, is dropped: kept, it would take the next piece that draws its id.

@@ -26,6 +26,7 @@
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SaveStats.h"
 #include "game/persistence/SaveTemp.h"
+#include "game/player/CollectingController.h"
 #include "game/player/PanelDie.h"
 #include "game/services/MyAppodeal.h"
 #include "platform/services/LocalAdService.h"
@@ -134,6 +135,21 @@ TEST_F(SaveManagerTest, ANewGameEmptiesTheBuildingAndDespawnRecordsOfEveryRegion
         EXPECT_EQ(buildings->buildings.Count(), 0) << other;
         EXPECT_TRUE(despawned->despawnResource.empty()) << other;
     }
+}
+
+TEST_F(SaveManagerTest, ANewGameStartsTheEggCollectionAtZero) {
+    auto last = std::make_shared<Veldrin::Save::SaveTemp>();
+    last->NasatoceratopsEggCollectionCount = 7;
+    ParseObjects::instance().Temp(last);
+    auto* eggs = eng::GameObject::Create("Collecting", region)->AddComponent<CollectingController>();
+    ASSERT_EQ(eggs->NasatoceratopsEgg.currentCount, 7);
+
+    manager->NewGame(0);
+
+    EXPECT_EQ(eggs->NasatoceratopsEgg.currentCount, 0);
+    Veldrin::SaveGeneration::reset();
+    ParseObjects::Reset();
+    EXPECT_EQ(ParseObjects::instance().Temp()->NasatoceratopsEggCollectionCount, 0);
 }
 
 TEST_F(SaveManagerTest, LoadGameWithoutASlotReadsNothingButArmsAutosaveAndTeleports) {

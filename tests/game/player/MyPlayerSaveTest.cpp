@@ -261,7 +261,7 @@ TEST_F(MyPlayerSaveTest, AWholeGameSavedToDiskLoadsBackIntoAFreshModel) {
     ASSERT_FALSE(used.empty());
     EXPECT_EQ(loaded.bedPosition, (eng::Vector3{1, 2, 3}));
     EXPECT_EQ(loaded.bedRegion, "Island_1");
-    EXPECT_EQ(loaded.bedRegisterPosition, (eng::Vector3{}));  // never saved
+    EXPECT_EQ(loaded.bedRegisterPosition, (eng::Vector3{1, 1, 3}));  // removing the bed still clears it
     EXPECT_EQ(loaded.diePosition, (eng::Vector3{4, 5, 6}));
     EXPECT_EQ(loaded.shelterPosition, (eng::Vector3{7, 1, 7}));
     EXPECT_EQ(loaded.savePosition, (eng::Vector3{10, 2, 5}));
@@ -684,10 +684,11 @@ TEST_F(MyPlayerSaveTest, TheBedAndDeathRegionsComeBackFromTheSave) {
         std::string die;
         std::optional<std::string> bed;
         std::string dieAt, bedAt;
+        std::optional<SerializableVector3> bedPiece;
     };
     const Case cases[] = {
-        {"Island_2", "Cave_Island_1_Tree", "Island_2", "Cave_Island_1_Tree"},
-        {"", std::nullopt, "Island_1", "Island_1"},  // not saved: the first island
+        {"Island_2", "Cave_Island_1_Tree", "Island_2", "Cave_Island_1_Tree", SerializableVector3{3, 3, 6}},
+        {"", std::nullopt, "Island_1", "Island_1", std::nullopt},  // not saved: the first island, no piece
     };
     for (const Case& c : cases) {
         player().dieRegion = "Elsewhere";
@@ -696,12 +697,15 @@ TEST_F(MyPlayerSaveTest, TheBedAndDeathRegionsComeBackFromTheSave) {
         temp->dieRegion = c.die;
         temp->bedRegion = c.bed;
         temp->bedPosition = {3, 4, 5};
+        temp->bedRegisterPosition = c.bedPiece;
+        player().bedRegisterPosition = {9, 9, 9};
         ParseObjects::instance().Temp(temp);
 
         player().Load();
         EXPECT_EQ(player().dieRegion, c.dieAt);
         EXPECT_EQ(player().bedRegion, c.bedAt);
         EXPECT_EQ(player().bedPosition, (eng::Vector3{3, 4, 5}));
+        EXPECT_EQ(player().bedRegisterPosition, c.bedPiece ? eng::Vector3(*c.bedPiece) : eng::Vector3());
     }
 }
 

@@ -366,6 +366,27 @@ TEST_F(MyPlayerTest, CraftingConsumesIngredientsAndCountsTheProduct) {
     EXPECT_EQ(player().statistic->CraftItem, 6);
 }
 
+// A recipe built with an item on two lines (not through the reader, which merges them) and a bag that
+// holds enough for each line alone: nothing is taken and nothing is made.
+TEST_F(MyPlayerTest, ACraftThatCannotTakeEverythingIsRefusedWhole) {
+    RecipeTemplate recipe;
+    recipe.recipe_name = "Rope";
+    recipe.ingredient = {{"Fiber", 3}, {"Wood", 1}, {"Fiber", 3}};
+    player().AddItemSilently("Fiber", 5);
+    player().AddItemSilently("Wood", 1);
+
+    player().CraftItem(&recipe, 1);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Fiber x5", "Wood x1"}));
+    EXPECT_EQ(player().statistic->CraftItem, 0);
+    EXPECT_TRUE(log.contains("CraftItem: Rope x1 needs 6 Fiber"));
+
+    player().CraftItem(&recipe, 0);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Fiber x5", "Wood x1"}));
+    player().AddItemSilently("Fiber", 1);
+    player().CraftItem(&recipe, 1);
+    EXPECT_EQ(bag(), (std::vector<std::string>{"Rope x1"}));
+}
+
 TEST_F(MyPlayerTest, EquipmentRescalesHpAndDefenceAbsorbsHits) {
     define("Test_Vest", EquipedSlot::Body, WeaponType::Coat, 1, 1000, {{StatEnum::MAX_HP, 50}});
     player().AddHP("test", -50);

@@ -30,6 +30,7 @@
 #include "game/player/PlayerSound.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/world/CraftPlace.h"
+#include "game/world/PlayerChest.h"
 #include "game/world/ResourceObject.h"
 #include "game/world/ResourcesCollection.h"
 #include "game/world/ResourcesTemplate.h"
@@ -291,6 +292,13 @@ TEST_F(InteractionTest, TheSensingVolumeListsInteractableThingsAndAutoTargetingP
     step(0.12f);
     EXPECT_NE(selected(), dodo->transform());
     EXPECT_EQ(volume->Resources.size(), 1u);
+
+    // A placed chest is a candidate as a bed or a station is.
+    eng::GameObject* chest = box("Chest", "House", "Buildings", {-1, 0, 1});
+    chest->AddComponent<PlayerChest>();
+    step(0.02f);
+    ASSERT_EQ(volume->Resources.size(), 2u);
+    EXPECT_EQ(volume->Resources[1].get(), chest->transform());
 }
 
 TEST_F(InteractionTest, AHousePieceIsClassifiedBedThenChestThenStationAndAnUnknownStationKeepsTheButton) {

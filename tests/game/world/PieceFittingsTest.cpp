@@ -336,6 +336,18 @@ TEST_F(CornerTest, ACornerShowsOnePostAndTheOtherGivesWay) {
     EXPECT_EQ(shown(*first), "corner +z");
 }
 
+// The rays stop meeting the neighbour (its collider is off for a moment) while it still stands at the
+// corner: the post it gave way to keeps it hidden, so the corner never shows two posts.
+TEST_F(CornerTest, APostStaysHiddenWhileItsNeighbourStandsEvenUnseenByItsRays) {
+    first->BC->setEnabled(false);
+    second->UpdateBeam();
+    EXPECT_EQ(results(*second), "101") << "the rays meet only the walls";
+    EXPECT_FALSE(second->goBeam->activeSelf());
+    EXPECT_FALSE(second->goAngle->activeSelf());
+    EXPECT_FALSE(second->BC->enabled());
+    EXPECT_TRUE(first->goAngle->activeSelf());
+}
+
 // The neighbour taken down (destroyed, or parked back in the pool) no longer holds the post back.
 TEST_F(CornerTest, APostWhoseNeighbourIsDestroyedDecidesAgain) {
     eng::Destroy(first->gameObject());

@@ -14,11 +14,12 @@
 #include "game/core/Events.h"
 #include "game/core/ParseObjects.h"
 #include "game/economy/RouletteAwards.h"
+#include "game/persistence/SaveController.h"
 #include "game/persistence/SaveDespawnedResources.h"
 #include "game/world/ResourcesTemplate.h"
 #include "game/world/SceneIsland.h"
 #include "game/world/WorldEventRecords.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/game/world/IslandRootFixture.h"
 
 namespace {
 
@@ -58,20 +59,11 @@ struct Announcements {
     int hits = 0;
 };
 
-class ResourceManagerTest : public test::HeadlessTest {
+class ResourceManagerTest : public test::IslandRootTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Events::ResetForTests();
-        engine().scenes().CreateScene("Island");
-        island = eng::GameObject::Create("Root")->AddComponent<SceneIsland>();
-        SceneIsland::instance = island;
-        island->Region = "Island_1";
+        IslandRootTest::SetUp();
         resources.playTime = [this] { return clock; };
-    }
-    void TearDown() override {
-        Events::ResetForTests();
-        HeadlessTest::TearDown();
     }
 
     // The region's saved despawn record as the registry caches it.
@@ -98,7 +90,6 @@ protected:
         return -1;
     }
 
-    SceneIsland* island = nullptr;
     std::int64_t clock = 1000;
     ResourceManager resources;
 };
@@ -225,11 +216,18 @@ TEST_F(ResourceManagerTest, SetDespawedDropsResourceEightAlsoWhenTheMergeReadsTh
     EXPECT_EQ(resources.GetDespawed(), (List{{7999, 1}, {9000, 4}, {8, 5}}));
 }
 
-TEST_F(ResourceManagerTest, AmountsDoNotCarryIntoAnotherRegion) {
+TEST_F(ResourceManagerTest, AmountsDoNotCarryIntoAnotherRegionOrAnotherSlot) {
     auto action = resources.GetResourceCount(1000, resource(10, 10));
     resources.DoAction(action, "Thing", 4);
     EXPECT_EQ(resources.GetResourceCount(1000, resource(10, 10))->count, 6);
     island->Region = "Cave_Island_1_Tree";
+    EXPECT_EQ(resources.GetResourceCount(1000, resource(10, 10))->count, 10);
+
+    // Another slot loaded in the same run, on the same region.
+    SaveController::SetCurrentSlot(0);
+    resources.DoAction(resources.GetResourceCount(1000, resource(10, 10)), "Thing", 4);
+    EXPECT_EQ(resources.GetResourceCount(1000, resource(10, 10))->count, 6);
+    SaveController::SetCurrentSlot(2);
     EXPECT_EQ(resources.GetResourceCount(1000, resource(10, 10))->count, 10);
 }
 

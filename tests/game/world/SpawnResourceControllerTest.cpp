@@ -6,7 +6,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
@@ -249,6 +252,25 @@ namespace {
 
 // The start island as it ships.
 class IslandResources : public test::HeadlessTest {};
+
+// A resource within the building check of a shipped piece (a craft station) would stay hidden at
+// every respawn: the check is the game's own, run on every listed object of every shipped region.
+TEST_F(IslandResources, NoShippedResourceStandsWithinTheBuildingCheckOfAShippedPiece) {
+    for (const char* region : {"Island_1", "Island_1-Low", "Cave_Island_1_Tree", "Cave_Island_1_Tree-Low"}) {
+        SCOPED_TRACE(region);
+        ASSERT_TRUE(loadScene(region));
+        frames(2);
+        if (std::string_view(region).starts_with("Island_1")) {
+            ASSERT_NE(eng::GameObject::Find("CraftStation_Bonfire"), nullptr)
+                << "the check has a piece to meet";
+        }
+        const std::vector<ResourceObject*> resources = eng::FindObjectsOfType<ResourceObject>(true);
+        EXPECT_FALSE(resources.empty() && std::string_view(region).starts_with("Island_1"));
+        for (const ResourceObject* resource : resources) {
+            EXPECT_FALSE(resource->CheckOnBuilding()) << resource->gameObject()->name();
+        }
+    }
+}
 
 TEST_F(IslandResources, EveryListedObjectIsAKnownResourceNumberedByItsIdOnThePlateau) {
     ASSERT_TRUE(loadScene("Island_1"));
