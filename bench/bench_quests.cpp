@@ -123,8 +123,13 @@ public:
     }
     // One more thing the player did.
     void logOne() { log().push_back(record(static_cast<int>(log().size()))); }
-    // The same records in another list, as after a continue: the engine indexes and counts afresh.
-    void reloadLog() { atomic_->Log = std::make_shared<AtomicActionsLog>(*atomic_->Log); }
+    // The same records in another list, as after a continue: the engine counts afresh. The load
+    // indexes the log it read (its share is measured alone, in IndexingTheLog).
+    void reloadLog() {
+        auto loaded = std::make_shared<AtomicActionsLog>(*atomic_->Log);
+        loaded->IndexRecords();
+        atomic_->Log = loaded;
+    }
     // The quest scene's log from now on; the one it had.
     std::shared_ptr<AtomicActionsLog> useLog(std::shared_ptr<AtomicActionsLog> log) {
         std::swap(atomic_->Log, log);
@@ -298,7 +303,7 @@ BENCHMARK(TheOnceASecondPass)
     ->Arg(kRecords)
     ->Unit(benchmark::kMillisecond);
 
-// The first pass after the log is loaded: the index is built and every action's window read once.
+// The first pass after the log is loaded (and indexed by the load): every action's window read once.
 void TheFirstPassAfterALoad(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -378,7 +383,7 @@ BENCHMARK(MatchingAllActions<false>)
     ->Arg(2'000)
     ->Unit(benchmark::kMillisecond);
 
-// Building the index over the whole log, as the first pass after a load does.
+// Building the index over the whole log, as the load does.
 void IndexingTheLog(benchmark::State& state) {
     Game game(kRecords);
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "game/quests/AtomicActionIndex.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "game/quests/ActionEntityWhatCurrency.h"
 #include "game/quests/ActionEntityWhatItem.h"
@@ -22,8 +23,13 @@ std::string AtomicActionIndex::categoryKey(std::string_view kind, std::string_vi
     return key;
 }
 
+std::uint64_t AtomicActionIndex::nextGeneration() {
+    static std::atomic<std::uint64_t> builds{0};
+    return ++builds;
+}
+
 void AtomicActionIndex::update(const AtomicList& records) {
-    const bool appended = list_ == &records && records.size() >= count_ &&
+    const bool appended = records.size() >= count_ &&
                           (count_ == 0 || (records.front() == first_ && records[count_ - 1] == last_));
     if (!appended) {
         rebuild(records);
@@ -45,8 +51,7 @@ void AtomicActionIndex::rebuild(const AtomicList& records) {
     kinds_.clear();
     names_.clear();
     categories_.clear();
-    ++generation_;
-    list_ = &records;
+    generation_ = nextGeneration();
     count_ = 0;
     first_.reset();
     last_.reset();

@@ -18,6 +18,7 @@ using AtomicList = std::vector<std::shared_ptr<AtomicAction>>;
 // each group in log order with the records' times. Matching a quest action then looks only at the
 // records of its kind (and name) reported since the quest started, not at the whole log, which grows
 // for good. The index follows a log that only grows; any other change to the list is rebuilt from it.
+// It describes the records, not the vector holding them: a copy of the list is served as it is.
 class AtomicActionIndex {
 public:
     // Kept beside the time so that the window, the zone and the amount are read without reaching the
@@ -49,7 +50,8 @@ public:
     const Bucket* byName(std::string_view kind, std::string_view whatName) const;
     // The records of the kind whose what is of that entity kind ("item", "currency") and subtype.
     const Bucket* byCategory(std::string_view kind, std::string_view whatKind, int subtype) const;
-    // Changes each time the index is built afresh, which moves or drops its buckets.
+    // Changes each time an index is built afresh, which moves or drops its buckets; no two builds of
+    // any two indexes share one, so sums kept for one index are never taken for another's.
     std::uint64_t generation() const { return generation_; }
 
 private:
@@ -58,9 +60,9 @@ private:
     static std::string nameKey(std::string_view kind, std::string_view whatName);
     static std::string categoryKey(std::string_view kind, std::string_view whatKind, int subtype);
 
-    const AtomicList* list_ = nullptr;
     std::size_t count_ = 0;
-    std::uint64_t generation_ = 0;
+    static std::uint64_t nextGeneration();
+    std::uint64_t generation_ = nextGeneration();
     // Held so that their addresses cannot be taken by new records: they tell an appended list from a
     // changed one.
     std::shared_ptr<AtomicAction> first_;

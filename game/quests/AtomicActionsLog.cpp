@@ -255,7 +255,21 @@ std::shared_ptr<AtomicActionsLog> AtomicActionsLog::LoadFromPersistentData(std::
         std::erase(list, nullptr);
     }
     readLaterParts(*log, folder);
+    log->IndexRecords();
     return log;
+}
+
+const AtomicActionIndex& AtomicActionsLog::IndexOf(std::size_t slot) {
+    AtomicActionIndex& index = indexes_.slots.at(slot);
+    static const AtomicList none;
+    index.update(AtomicActionsSlot && slot < AtomicActionsSlot->size() ? (*AtomicActionsSlot)[slot] : none);
+    return index;
+}
+
+void AtomicActionsLog::IndexRecords() {
+    for (std::size_t s = 0; s < indexes_.slots.size(); ++s) {
+        IndexOf(s);
+    }
 }
 
 void AtomicActionsLog::NewTestCollections(std::string_view folder) {
@@ -272,10 +286,14 @@ void AtomicActionsLog::SaveCurrentIncendents(AtomicActionsLog& log) {
         log.AtomicActionsSlot.emplace();
     }
     log.AtomicActionsSlot->resize(std::max(kSlots, log.AtomicActionsSlot->size()));
+    std::size_t dropped = 0;
     for (auto& list : *log.AtomicActionsSlot) {
-        std::erase_if(list, [](const std::shared_ptr<AtomicAction>& record) {
+        dropped += std::erase_if(list, [](const std::shared_ptr<AtomicAction>& record) {
             return dynamic_cast<const AtomicTime*>(record.get()) != nullptr;
         });
+    }
+    if (dropped > 0) {
+        log.IndexRecords();  // here rather than in the next quest pass
     }
     constexpr std::string_view folder = "data";
     // The new part and the parts list commit together, with whatever else the open save holds.

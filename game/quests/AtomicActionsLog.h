@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "game/quests/AtomicAction.h"
+#include "game/quests/AtomicActionIndex.h"
 
 namespace Veldrin::Incendent {
 
@@ -35,6 +38,26 @@ public:
     static void SaveCurrentIncendents(AtomicActionsLog& log);
     // Removes data/atomicActionsLog.xml and its parts list; nothing in the game calls it.
     static void DeleteCurrentLog();
+
+    // The index of a slot's list (0 to 2), brought up to date with it. Built for every slot when the
+    // log loads, so that the first quest pass after a load or continue reads only the new records
+    // instead of indexing a log that grows for good; never stored.
+    const AtomicActionIndex& IndexOf(std::size_t slot);
+    // Brings every slot's index up to date: the load's share of indexing.
+    void IndexRecords();
+
+private:
+    // A copied log is another list to the engine, and indexes itself afresh.
+    struct Indexes {
+        std::array<AtomicActionIndex, 3> slots;
+        Indexes() = default;
+        Indexes(const Indexes&) : slots{} {}
+        Indexes& operator=(const Indexes&) {
+            slots = {};
+            return *this;
+        }
+    };
+    Indexes indexes_;
 };
 
 }  // namespace Veldrin::Incendent

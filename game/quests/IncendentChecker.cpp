@@ -1065,9 +1065,8 @@ bool IncendentChecker::CheckTimer(const AtomicList& records, Time& action, Incen
         }
     }
     if (action.Accumulate) {
-        _logIndex.update(records);
         bool died = false;
-        if (const AtomicActionIndex::Bucket* deaths = _logIndex.byKind(kDeath)) {
+        if (const AtomicActionIndex::Bucket* deaths = indexOf(records).byKind(kDeath)) {
             deaths->forEachFrom(windowStart(incident).ticks(),
                                 [&](const AtomicActionIndex::Entry&) { died = true; });
         }
@@ -1293,29 +1292,44 @@ MatchedRecords IncendentChecker::WalkAtomicActionList(const AtomicList& records,
 
 // The records an unnamed item or currency entity takes by its subtype: those of its sort and subtype,
 // of the kinds the category tests accept.
-const AtomicActionIndex::Bucket* IncendentChecker::categoryBucket(const std::string& kind,
-                                                                  const ActionEntityWhat& entity) const {
+const AtomicActionIndex& IncendentChecker::indexOf(const AtomicList& records) {
+    AtomicActionChecker* checker = _atomicChecker.get();
+    if (checker && checker->Log && checker->Log->AtomicActionsSlot) {
+        const auto& slots = *checker->Log->AtomicActionsSlot;
+        for (std::size_t s = 0; s < slots.size() && s < 3; ++s) {
+            if (&slots[s] == &records) {
+                return checker->Log->IndexOf(s);
+            }
+        }
+    }
+    _logIndex.update(records);
+    return _logIndex;
+}
+
+const AtomicActionIndex::Bucket* IncendentChecker::categoryBucket(const AtomicActionIndex& index,
+                                                                  const std::string& kind,
+                                                                  const ActionEntityWhat& entity) {
     const std::string_view accepted[] = {kGet, kDestruction, kDrop, kSpend, kUse};
     if (std::find(std::begin(accepted), std::end(accepted), kind) == std::end(accepted)) {
         return nullptr;
     }
     if (const auto* item = dynamic_cast<const ActionEntityWhatItem*>(&entity)) {
-        return _logIndex.byCategory(kind, ActionEntityWhatItem::xmlType, static_cast<int>(item->Subtype));
+        return index.byCategory(kind, ActionEntityWhatItem::xmlType, static_cast<int>(item->Subtype));
     }
     if (const auto* currency = dynamic_cast<const ActionEntityWhatCurrency*>(&entity)) {
-        return _logIndex.byCategory(kind, ActionEntityWhatCurrency::xmlType,
-                                    static_cast<int>(currency->Subtype));
+        return index.byCategory(kind, ActionEntityWhatCurrency::xmlType, static_cast<int>(currency->Subtype));
     }
     return nullptr;
 }
 
-std::vector<const AtomicActionIndex::Bucket*> IncendentChecker::whatSources(const std::string& kind,
-                                                                            const Action& action) const {
+std::vector<const AtomicActionIndex::Bucket*> IncendentChecker::whatSources(const AtomicActionIndex& index,
+                                                                            const std::string& kind,
+                                                                            const Action& action) {
     // Each what-entity's records are one bucket of the index (by kind, by name or by sort and
     // subtype), in log order, so reading the buckets in turn lists the records as the walk does.
     const WhatList* whats = action.whats();
     if (!whats || !*whats) {
-        return {_logIndex.byKind(kind)};
+        return {index.byKind(kind)};
     }
     std::vector<const AtomicActionIndex::Bucket*> sources;
     for (const std::shared_ptr<ActionEntityWhat>& entity : **whats) {
@@ -1324,11 +1338,11 @@ std::vector<const AtomicActionIndex::Bucket*> IncendentChecker::whatSources(cons
         }
         if (!entity->Name.empty()) {
             // Its bucket holds exactly the records of this kind with that what-name.
-            sources.push_back(kind != "atomic_time" ? _logIndex.byName(kind, entity->Name) : nullptr);
+            sources.push_back(kind != "atomic_time" ? index.byName(kind, entity->Name) : nullptr);
         } else if (std::string_view(entity->kind()) == "dino") {
-            sources.push_back(_logIndex.byKind(kind));
+            sources.push_back(index.byKind(kind));
         } else {
-            sources.push_back(categoryBucket(kind, *entity));  // null for other unnamed kinds
+            sources.push_back(categoryBucket(index, kind, *entity));  // null for other unnamed kinds
         }
     }
     return sources;
@@ -1340,10 +1354,10 @@ MatchedRecords IncendentChecker::FillAtomicActionList(const AtomicList& records,
     if (paired == ActionToAtomics.end()) {
         return {};
     }
-    _logIndex.update(records);
+    const AtomicActionIndex& index = indexOf(records);
     const std::int64_t from = windowStart(incident).ticks();
     MatchedRecords afterWhat;
-    for (const AtomicActionIndex::Bucket* bucket : whatSources(paired->second, action)) {
+    for (const AtomicActionIndex::Bucket* bucket : whatSources(index, paired->second, action)) {
         if (!bucket) {
             continue;
         }
@@ -1363,17 +1377,17 @@ float IncendentChecker::matchedSum(const AtomicList& records, const Action& acti
     if (paired == ActionToAtomics.end()) {
         return 0;
     }
-    _logIndex.update(records);
+    const AtomicActionIndex& index = indexOf(records);
     RunningMatchSums::Query query;
     query.fromTicks = windowStart(incident).ticks();
     query.zone = action.Coords;
-    query.sources = whatSources(paired->second, action);
+    query.sources = whatSources(index, paired->second, action);
     query.withs = stageEntities(action.withs());
     query.froms = stageEntities(action.froms());
     query.withTest = withTest;
     query.fromTest = fromTest;
     query.key = queryKey(paired->second, action, query.fromTicks);
-    return _runningSums.sum(query, records, _logIndex.generation());
+    return _runningSums.sum(query, records, index.generation());
 }
 
 bool IncendentChecker::CheckWhatName(const AtomicAction& record, const ActionEntityWhat& entity) {

@@ -200,10 +200,15 @@ private:
     MatchedRecords entityStages(const Action& action, MatchedRecords afterWhat) const;
     // The index's buckets the what stage reads for records of `kind`, one per what-entity in order
     // (null for one that takes no record).
-    std::vector<const AtomicActionIndex::Bucket*> whatSources(const std::string& kind,
-                                                              const Action& action) const;
-    const AtomicActionIndex::Bucket* categoryBucket(const std::string& kind,
-                                                    const ActionEntityWhat& entity) const;
+    static std::vector<const AtomicActionIndex::Bucket*> whatSources(const AtomicActionIndex& index,
+                                                                     const std::string& kind,
+                                                                     const Action& action);
+    static const AtomicActionIndex::Bucket* categoryBucket(const AtomicActionIndex& index,
+                                                           const std::string& kind,
+                                                           const ActionEntityWhat& entity);
+    // The index of the records, up to date: the live log's own for one of its slot lists (built when
+    // it loaded), else the engine's.
+    const AtomicActionIndex& indexOf(const AtomicList& records);
     // The amount rule's sum over the records that count for the action.
     float matchedSum(const AtomicList& records, const Action& action, const Incendent& incident);
     // The sum truncated toward zero reaches the amount truncated toward zero.
@@ -216,7 +221,7 @@ private:
     eng::Ref<PanelQuest> _panelQuest;
     eng::Ref<Veldrin::Timer::TimerChecker> _timerChecker;
     eng::CompositeDisposable _subscriptions;
-    AtomicActionIndex _logIndex;
+    AtomicActionIndex _logIndex;  // of a list that is not the live log's
     RunningMatchSums _runningSums;
     int _batchDepth = 0;
     bool _commitPending = false;

@@ -71,6 +71,8 @@ float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::
     std::size_t p = 0;
     for (std::size_t from = 0; from < froms; ++from) {
         for (std::size_t with = 0; with < withs; ++with) {
+            // Without a with or a from every record of the window counts: the records are not reached.
+            const bool open = !query.withs[with] && !query.froms[from];
             for (std::size_t s = 0; s < sources; ++s, ++p) {
                 Part& part = run.parts[p];
                 if (sameBits(part.enter, running) || part.count == 0) {
@@ -80,7 +82,7 @@ float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::
                         part.leave = running;
                     }
                     for (std::size_t f = freshFrom_[s]; f < freshFrom_[s + 1]; ++f) {
-                        if (passes(query, *records[fresh_[f].position], with, from)) {
+                        if (open || passes(query, *records[fresh_[f].position], with, from)) {
                             part.leave += fresh_[f].amount;
                             ++part.count;
                         }
@@ -93,7 +95,7 @@ float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::
                     query.sources[s]->forEachFrom(
                         query.fromTicks, 0, [&](const AtomicActionIndex::Entry& entry) {
                             if ((!query.zone || query.zone->Contains(entry.x, entry.z)) &&
-                                passes(query, *records[entry.position], with, from)) {
+                                (open || passes(query, *records[entry.position], with, from))) {
                                 part.leave += entry.amount;
                                 ++part.count;
                             }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "game/quests/AtomicActionsLog.h"
 #include "game/quests/AtomicGet.h"
 #include "game/quests/AtomicTime.h"
 #include "game/quests/Get.h"
@@ -59,6 +61,34 @@ TEST_F(ActionIndexChangesTest, ALogChangedOtherThanByAppendingIsCountedAfresh) {
         change();
         counted(*wood, *incident);
     }
+}
+
+// A continue hands the engine a log read from the save, indexed as it loaded: the pass counts from
+// that index without building it again, takes in what is logged after the load, and never takes
+// the sums it kept for the log it had before for this one.
+TEST_F(ActionIndexChangesTest, ALoadedLogIsCountedFromTheIndexItLoadedWith) {
+    auto incident = quest("Q");
+    incident->Properties->StartTime = kNow;
+    auto wood = gets("Wood", 100);
+    logged<AtomicGet>("Wood", 1, 0);
+    logged<AtomicGet>("Wood", 2, 1);
+    ASSERT_EQ(counted(*wood, *incident), 3);
+    AtomicActionsLog::SaveCurrentIncendents(*atomic->Log);
+    logged<AtomicGet>("Wood", 4, 2);  // after the save: the old log only
+    ASSERT_EQ(counted(*wood, *incident), 7);
+
+    std::shared_ptr<AtomicActionsLog> loaded = AtomicActionsLog::LoadFromPersistentData("data");
+    ASSERT_TRUE(loaded);
+    const std::uint64_t built = loaded->IndexOf(0).generation();
+    atomic->Log = loaded;
+    EXPECT_EQ(counted(*wood, *incident), 3);
+    logged<AtomicGet>("Wood", 8, 3);
+    EXPECT_EQ(counted(*wood, *incident), 11);
+    EXPECT_EQ(loaded->IndexOf(0).generation(), built);
+
+    // A copy is another list: it indexes itself and counts the same.
+    atomic->Log = std::make_shared<AtomicActionsLog>(*loaded);
+    EXPECT_EQ(counted(*wood, *incident), 11);
 }
 
 }  // namespace
