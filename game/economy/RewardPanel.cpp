@@ -1,10 +1,13 @@
 #include "game/economy/RewardPanel.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/animals/NPCCollection.h"
 #include "game/core/Balance.h"
 #include "game/core/ParseObjects.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFrom.h"
 #include "game/quests/ActionReports.h"
@@ -27,6 +30,12 @@ void RewardPanel::Show(const std::vector<ShopTemplateActionsItems>& items,
         return;
     }
     shown.push_back({items, moneys, pets, currency, from.kind(), from.Name});
+    // The caller's generation holds the cause (a claimed flag, a gift's timer) and commits with it;
+    // without one, the reward commits on its own, but never the money apart from the goods.
+    std::optional<Veldrin::SaveGeneration> own;
+    if (!Veldrin::SaveGeneration::isOpen()) {
+        own.emplace();
+    }
     // Paid as a claim pressed at once would pay it, so that a reward is never lost for want of the
     // window.
     Balance::Add(moneys);
@@ -45,5 +54,8 @@ void RewardPanel::Show(const std::vector<ShopTemplateActionsItems>& items,
             continue;
         }
         player.petCollection.BuyPet(species, line.color);
+    }
+    if (own) {
+        player.SaveAllInGame();
     }
 }

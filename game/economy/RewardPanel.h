@@ -29,7 +29,8 @@ public:
     // Every reveal asked for, oldest first.
     std::vector<Shown> shown;
 
-    // Nothing when all three line lists are empty.
+    // Nothing when all three line lists are empty. Pays inside the caller's open save generation, which
+    // must then save the player's things with the reward's cause; outside one, the reward commits alone.
     void Show(const std::vector<ShopTemplateActionsItems>& items,
               const std::vector<ShopTemplateActionsMoney>& moneys,
               const std::vector<ShopTemplateActionsPet>& pets, int currency,

@@ -11,6 +11,7 @@
 #include "game/core/MyDebug.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/EconomyEventRecords.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/world/SceneIsland.h"
@@ -113,6 +114,11 @@ void AutoSave::OnOfferBuy(EventOfferBuy&) {
 }
 
 void AutoSave::OnUpdateBalance(EventUpdateBalance&) {
+    // A change inside a save generation commits there with what it paid for or granted; a second
+    // full save of the same things would only cost the frame.
+    if (Veldrin::SaveGeneration::isOpen()) {
+        return;
+    }
     MyDebug::Log("Balance Save");
     saveNow();
 }

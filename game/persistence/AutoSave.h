@@ -22,7 +22,8 @@ class SaveManager;
 // Saves the game when something worth keeping happens; sits beside the region's save manager.
 // Frequent events (item counts, wear, equipment) save at most once per MIN_TIME seconds; rare ones
 // save at once. A save never runs inside the raise of its event: it is done once at the end of the
-// frame, after the operation that raised it has finished.
+// frame, after the operation that raised it has finished. A wallet change made inside a save generation
+// is not saved again: that generation commits it with what it paid for or granted.
 class AutoSave : public eng::Component {
     ENGINE_COMPONENT(AutoSave)
 public:

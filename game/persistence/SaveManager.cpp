@@ -274,9 +274,15 @@ void SaveManager::clearSeams() {
 }
 
 void SaveManager::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) {
-        saveAll("focus lost");
+    if (hasFocus) {
+        return;
     }
+    // The game's records join the quest state, the timers and the log in the focus loss's one commit.
+    if (!loaded_) {
+        eng::Log::info("SaveManager: focus lost skipped, this region has not loaded or started a game yet");
+        return;
+    }
+    Veldrin::Incendent::QuestSave::CommitAtFocusLoss();
 }
 
 void SaveManager::OnApplicationQuit() {

@@ -564,11 +564,20 @@ void MyPlayer::AddItem(const std::shared_ptr<SavePlayerItems>& record, const std
 }
 
 void MyPlayer::AddItem(const RouletteAwards& awards, const std::string& place, bool ignoreProgress) {
+    if (awards.moneys.empty()) {
+        // Items alone move no value: the next autosave keeps them, as it keeps every pick-up.
+        AddItem(awards.items, place, ignoreProgress);
+        return;
+    }
+    // The money and the items commit together: a kill in between must not leave the gold without the
+    // loot.
+    Veldrin::SaveGeneration generation;
     for (const ShopTemplateActionsMoney& money : awards.moneys) {
         Balance::Add(money.currency, static_cast<float>(money.amount));
     }
     MyAnalytics::AddCurrency(awards.moneys, "Resources");
     AddItem(awards.items, place, ignoreProgress);
+    SaveAllInGame();
 }
 
 void MyPlayer::AddItem(const std::vector<ShopTemplateActionsItems>& entries, const std::string& place,

@@ -34,6 +34,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/economy/PanelShop.h"
 #include "game/economy/RewardPanel.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SavePoint.h"
 #include "game/player/CollectingController.h"
 #include "game/player/HudMenu.h"
@@ -890,6 +891,8 @@ void PanelInteraction::StopGiftTimer() {
 }
 
 void PanelInteraction::OnGiftClick() {
+    // The gift and its timer commit together: a kill in between must not let it be claimed again.
+    Veldrin::SaveGeneration generation;
     std::vector<ShopTemplateActionsItems> items;
     std::vector<ShopTemplateActionsMoney> moneys;
     if (TutorialController::IsActiveAt(Step::Gift)) {
@@ -903,6 +906,7 @@ void PanelInteraction::OnGiftClick() {
     RewardPanel::Instance().Show(items, moneys, {}, 0, Veldrin::Incendent::ActionEntityWhereFromShop{});
     MyAnalytics::DailyGift(MyPlayer::instance().statistic->daysCount + 1);
     UpdateGiftTimer(GiftKD);
+    MyPlayer::instance().SaveAllInGame();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -339,7 +339,7 @@ void IncendentChecker::Start() {
 
 void IncendentChecker::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {
-        Commit();
+        QuestSave::CommitAtFocusLoss(Commit);
     }
 }
 

@@ -22,7 +22,7 @@ namespace Veldrin::Incendent {
 
 namespace {
 
-// The quit whose commit is made: its engine and frame.
+// The device event (a quit, a focus loss) whose commit is made: its engine and frame.
 struct QuitMark {
     const eng::Engine* engine = nullptr;
     std::int64_t frame = -1;
@@ -33,7 +33,27 @@ QuitMark& lastQuit() {
     return mark;
 }
 
-[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { lastQuit() = {}; }), true);
+QuitMark& lastFocusLoss() {
+    static QuitMark mark;
+    return mark;
+}
+
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   lastQuit() = {};
+                                                   lastFocusLoss() = {};
+                                               }),
+                                               true);
+
+// True for the first hook of this frame's event: every hook of one event is called in one frame.
+bool firstOfThisFrame(QuitMark& mark) {
+    const eng::Engine* engine = eng::Engine::exists() ? &eng::Engine::instance() : nullptr;
+    const std::int64_t frame = eng::Time::frameCount();
+    if (mark.engine == engine && mark.frame == frame) {
+        return false;
+    }
+    mark = {engine, frame};
+    return true;
+}
 
 void emptySlot(std::optional<std::vector<IncendentSlotList>>& lists, int slot) {
     if (lists && slot >= 0 && slot < static_cast<int>(lists->size())) {
@@ -63,13 +83,15 @@ void QuestSave::Commit() {
 }
 
 void QuestSave::CommitAtQuit() {
-    const eng::Engine* engine = eng::Engine::exists() ? &eng::Engine::instance() : nullptr;
-    const std::int64_t frame = eng::Time::frameCount();
-    if (lastQuit().engine == engine && lastQuit().frame == frame) {
-        return;
+    if (firstOfThisFrame(lastQuit())) {
+        Commit();
     }
-    lastQuit() = {engine, frame};
-    Commit();
+}
+
+void QuestSave::CommitAtFocusLoss(const std::function<void()>& commit) {
+    if (firstOfThisFrame(lastFocusLoss()) && commit) {
+        commit();
+    }
 }
 
 void QuestSave::StartOver(int slot) {

@@ -5,9 +5,11 @@
 #include <functional>
 
 #include "game/animals/AnimalEventRecords.h"
+#include "game/core/Balance.h"
 #include "game/core/Events.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/EconomyEventRecords.h"
+#include "game/economy/RouletteAwards.h"
 #include "game/persistence/SaveController.h"
 #include "tests/game/persistence/RegionFixture.h"
 
@@ -89,6 +91,36 @@ TEST_F(AutoSaveTest, RareEventsSaveAtOnceAndRestartTheWindow) {
     // The window now runs from the last of them.
     EXPECT_FALSE(savesAt(t + 28, EventItemUpdateDurability{}));
     EXPECT_TRUE(savesAt(t + 29, EventTameNewPet{}));
+}
+
+TEST_F(AutoSaveTest, AWalletChangeIsSavedAgainOnlyWhenNoCommitHeldItWithItsGrant) {
+    Balance::golds(1000);
+    frames(1);
+    const std::function<void()> committedWithTheirGrant[] = {
+        [] { ASSERT_TRUE(MyPlayer::instance().BuyBag()); },
+        [] {
+            RouletteAwards loot;
+            loot.AddMoney(Currency::GOLD, 5);
+            loot.AddItem("Wood", 1);
+            MyPlayer::instance().AddItem(loot, "Dino_Hunt");
+        },
+    };
+    double t = 1001;
+    for (const auto& move : committedWithTheirGrant) {
+        clock = t;
+        move();
+        // Where a second save at the end of the frame would find the avatar.
+        moveTo(static_cast<float>(t));
+        frames(1);
+        EXPECT_NE(savedX(), static_cast<float>(t)) << "saved again after the move at " << t;
+        ++t;
+    }
+    // A change that no commit held is saved with the rest at the end of its frame.
+    clock = t;
+    Balance::Add(Currency::GOLD, 5);
+    moveTo(static_cast<float>(t));
+    frames(1);
+    EXPECT_EQ(savedX(), static_cast<float>(t));
 }
 
 TEST_F(AutoSaveTest, AnOfferPurchaseWritesTheRecordsButLeavesTheWindowAndTheSavedSpot) {

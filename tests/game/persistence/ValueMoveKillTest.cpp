@@ -1,5 +1,6 @@
-// A purchase, a cell bought and a quest claim, each killed at every step of its save commit: a fresh
-// process must find either nothing paid or everything received, in both world types.
+// A purchase, a cell bought, a quest claim, kill loot with gold and the daily gift, each killed at every step
+// of its save commit: a fresh process must find either nothing paid or everything received, in both world
+// types.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,15 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
 #include "game/economy/PanelShop.h"
+#include "game/economy/RouletteAwards.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
+#include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PanelInteraction.h"
 #include "game/quests/CurrentIncendentsCollection.h"
 #include "game/quests/IncendentChecker.h"
 #include "game/quests/QuestSave.h"
@@ -37,6 +41,8 @@ using Veldrin::Interface::Game::Shop::PanelShop;
 constexpr int kPrice = 30;
 constexpr int kRewardGold = 50;
 constexpr int kWood = 5;
+// What the daily gift pays outside the tutorial.
+constexpr int kGiftGold = 400;
 // More steps than any of these commits has.
 constexpr int kMaxSteps = 60;
 
@@ -46,13 +52,15 @@ struct Holdings {
     int wood = 0;
     int cells = 0;
     bool claimed = false;
+    bool giftTimed = false;  // the daily gift's timer runs
 
     bool operator==(const Holdings&) const = default;
 };
 
 std::string describe(const Holdings& h) {
     return "gold " + std::to_string(h.gold) + ", wood " + std::to_string(h.wood) + ", cells " +
-           std::to_string(h.cells) + (h.claimed ? ", claimed" : ", unclaimed");
+           std::to_string(h.cells) + (h.claimed ? ", claimed" : ", unclaimed") +
+           (h.giftTimed ? ", gift timed" : ", gift ready");
 }
 
 class ValueMoveKillTest;
@@ -65,6 +73,7 @@ struct Move {
     int wood;
     int cells;
     bool claims;
+    bool timesGift = false;
 };
 
 struct Case {
@@ -85,6 +94,8 @@ protected:
         eng::GameObject* object = eng::GameObject::Create("Checker", region);
         object->SetActive(false);
         checker = object->AddComponent<IncendentChecker>();
+        // The HUD panel that holds the daily gift.
+        gift = eng::GameObject::Create("PanelInteraction", region)->AddComponent<PanelInteraction>();
         goods = std::make_shared<ShopTemplate>();
         goods->name = "Wood_Pack";
         goods->currency = Currency::GOLD;
@@ -114,6 +125,7 @@ protected:
         reward.Money.emplace_back("GOLD", Currency::GOLD, kRewardGold);
         reward.Items.emplace_back("Wood", kWood);
         completed.Add(quest);
+        gift->GiftEndTime = {};
         player.SaveAll();
         Veldrin::Incendent::QuestSave::Commit();
         return {1000 + n, 1 + n, 25 + n % 3, false};
@@ -132,6 +144,7 @@ protected:
         }
         const auto& completed = (*fresh.CurrentUserIncendents()->Completed)[slot()];
         h.claimed = completed.count() == 1 && completed[0]->Quest && completed[0]->Quest->Claimed;
+        h.giftTimed = fresh.Temp()->giftEndTime != plat::DateTime{};
         return h;
     }
 
@@ -155,6 +168,7 @@ public:
     IncendentChecker* checker = nullptr;
     std::shared_ptr<ShopTemplate> goods;
     std::shared_ptr<Incendent> quest;
+    PanelInteraction* gift = nullptr;
 };
 
 TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
@@ -165,7 +179,7 @@ TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
         SCOPED_TRACE(std::string(move.name) + ", stopped after step " + std::to_string(stop));
         const Holdings before = setUpSave(stop);
         const Holdings after{before.gold + move.gold(), before.wood + move.wood, before.cells + move.cells,
-                             move.claims};
+                             move.claims, move.timesGift};
         Veldrin::SaveGeneration::stopCommitsAfterForTests(stop);
         move.act(*this);
         // The kill: no frame ends, so nothing the game would save later is saved.
@@ -190,6 +204,16 @@ const Move kMoves[] = {
      [] { return -MyPlayer::instance().bag.cost(); }, 0, 1, false},
     {"QuestClaimed", [](ValueMoveKillTest& t) { t.checker->ClaimReward(t.quest); },
      [] { return kRewardGold; }, kWood, 0, true},
+    {"KillLoot",
+     [](ValueMoveKillTest&) {
+         RouletteAwards loot;
+         loot.AddMoney(Currency::GOLD, kRewardGold);
+         loot.AddItem("Wood", kWood);
+         MyPlayer::instance().AddItem(loot, "Dino_Hunt");
+     },
+     [] { return kRewardGold; }, kWood, 0, false},
+    {"DailyGift", [](ValueMoveKillTest& t) { t.gift->OnGiftClick(); }, [] { return kGiftGold; }, 0, 0, false,
+     true},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
@@ -198,8 +222,10 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, ValueMoveKillTest,
                          ::testing::Values(Case{kMoves[0], false}, Case{kMoves[1], false},
-                                           Case{kMoves[2], false}, Case{kMoves[0], true},
-                                           Case{kMoves[1], true}, Case{kMoves[2], true}),
+                                           Case{kMoves[2], false}, Case{kMoves[3], false},
+                                           Case{kMoves[4], false}, Case{kMoves[0], true},
+                                           Case{kMoves[1], true}, Case{kMoves[2], true},
+                                           Case{kMoves[3], true}, Case{kMoves[4], true}),
                          caseName);
 
 }  // namespace
