@@ -280,7 +280,7 @@ std::shared_ptr<NavWorld> NavWorld::current() {
 void NavWorld::add(NavMeshSurface& surface) {
     addOnce(surfaces_, surface);
     // A mesh that comes under standing obstacles is cut at the next frame.
-    for (NavMeshObstacle* obstacle : obstacles_) {
+    for (NavMeshObstacle* obstacle : obstacles_.items()) {
         if (auto area = obstacle->carvedArea()) {
             dirty_.push_back(*area);
         }
@@ -302,11 +302,11 @@ void NavWorld::remove(NavMeshAgent& agent) {
 }
 
 void NavWorld::add(NavMeshObstacle& obstacle) {
-    addOnce(obstacles_, obstacle);
+    obstacles_.add(obstacle);
 }
 
 void NavWorld::remove(NavMeshObstacle& obstacle) {
-    std::erase(obstacles_, &obstacle);
+    obstacles_.remove(obstacle);
     if (auto carved = obstacle.takeCarved()) {
         dirty_.push_back(*carved);
     }
@@ -340,14 +340,14 @@ std::optional<NavWorld::Found> NavWorld::nearest(Vector3 point, Vector3 halfExte
 void NavWorld::carve() {
     std::vector<Bounds> dirty = std::move(dirty_);
     dirty_.clear();
-    for (NavMeshObstacle* obstacle : obstacles_) {
+    for (NavMeshObstacle* obstacle : obstacles_.items()) {
         obstacle->updateCarve(dirty);
     }
     if (dirty.empty()) {
         return;
     }
     for (NavMeshSurface* surface : surfaces_) {
-        surface->recarve(dirty, obstacles_);
+        surface->recarve(dirty, obstacles_.items());
     }
     touch();
 }

@@ -9,6 +9,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/EnabledList.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -105,7 +106,8 @@ private:
 
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<NavMeshAgent*> agents_;
-    std::vector<NavMeshObstacle*> obstacles_;
+    // Removed in constant time: clearing a base of hundreds of pieces is not their square.
+    EnabledList<NavMeshObstacle> obstacles_;
     std::vector<Bounds> dirty_;  // ground boxes to build again: obstacles gone, surfaces come
     std::uint64_t version_ = 0;
 };

@@ -149,7 +149,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
     // Whatever still points here lets go of its Bullet objects first.
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         dropStandalone(*c);
         c->state_->body = nullptr;
         c->state_->owner = nullptr;
@@ -173,8 +173,8 @@ btTransform PhysicsWorld::transformOf(const Collider& c, Vector3& scale) {
 }
 
 void PhysicsWorld::add(Collider& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) {
-        colliders_.push_back(&c);
+    if (!colliders_.contains(c)) {
+        colliders_.add(c);
         c.state_->world = weak_from_this();
         c.state_->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
     }
@@ -182,11 +182,10 @@ void PhysicsWorld::add(Collider& c) {
 }
 
 void PhysicsWorld::remove(Collider& c, bool notify) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-    if (it == colliders_.end()) {
+    if (!colliders_.contains(c)) {
         return;
     }
-    colliders_.erase(it);
+    colliders_.remove(c);
     ColliderState& st = *c.state_;
     dropStandalone(c);
     if (Rigidbody* body = st.body) {
@@ -218,7 +217,7 @@ void PhysicsWorld::remove(Rigidbody& b) {
         c->state_->body = nullptr;
         c->state_->owner = nullptr;
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (c->state_->owner == &b) {
             c->state_->owner = nullptr;
         }
@@ -233,7 +232,7 @@ void PhysicsWorld::rebuildStructure() {
     for (Rigidbody* b : bodies_) {
         b->state_->members.clear();
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         ColliderState& st = *c->state_;
         Rigidbody* owner = c->attachedRigidbody();
         if (owner && std::find(bodies_.begin(), bodies_.end(), owner) == bodies_.end()) {
@@ -250,7 +249,7 @@ void PhysicsWorld::rebuildStructure() {
     for (Rigidbody* b : bodies_) {
         buildBody(*b);
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (!c->state_->body) {
             placeStandalone(*c, true);
         }
@@ -519,7 +518,7 @@ void PhysicsWorld::sync(bool force) {
     if (!force && syncedChanges_ == Transform::changeCount()) {
         return;
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (!c->state_->body) {
             placeStandalone(*c, force);
         }

@@ -20,6 +20,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/EnabledList.h"
 
 namespace eng {
 class CharacterController;
@@ -164,7 +165,8 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::vector<Collider*> colliders_;
+    // In the order they joined; a removal is constant time, so clearing a base is not its square.
+    EnabledList<Collider> colliders_;
     std::vector<Rigidbody*> bodies_;
     bool structureDirty_ = true;
     std::uint64_t syncedChanges_ = ~0ull;

@@ -26,6 +26,7 @@ public:
         slots_.erase(slot);
         ++gaps_;
     }
+    bool contains(const T& item) const { return slots_.count(&item) != 0; }
     // Without gaps, in the order they were enabled.
     const std::vector<T*>& items() const {
         if (gaps_ != 0) {

@@ -439,4 +439,35 @@ TEST_F(PhysicsTest, WorldToScreenPointUndoesScreenPointToRayAndMirrorsWhatLiesBe
     EXPECT_LT(behind.y, h / 2);
 }
 
+// Taking colliders out from the front, the middle and the end of a long row, and putting some back,
+// leaves exactly the ones still switched on in the world, each where it was.
+TEST_F(PhysicsTest, ARowOfCollidersThinnedOutAndPartlyRestoredAnswersForEachBox) {
+    constexpr int kCount = 40;
+    std::vector<eng::BoxCollider*> row;
+    for (int i = 0; i < kCount; ++i) {
+        row.push_back(box("Box" + std::to_string(i), {2.0f * static_cast<float>(i), 0, 0}, {1, 1, 1}));
+    }
+    engine().StepFrames(1);
+    std::vector<bool> on(kCount, true);
+    for (int i : {0, 1, 17, 18, 19, 20, 38, 39}) {
+        row[i]->setEnabled(false);
+        on[i] = false;
+    }
+    row[1]->gameObject()->SetActive(false);
+    engine().StepFrames(1);
+    for (int i : {18, 39}) {
+        row[i]->setEnabled(true);
+        on[i] = true;
+    }
+    engine().StepFrames(1);
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        auto ray = Physics::Raycast({2.0f * static_cast<float>(i), 10, 0}, Vector3::down());
+        ASSERT_EQ(ray.has_value(), on[i]);
+        if (ray) {
+            EXPECT_EQ(ray->collider, row[i]);
+        }
+    }
+}
+
 }  // namespace physics_test
