@@ -314,7 +314,10 @@ TEST_F(NetworkClockTest, LocalTimeThreeHoursEastCountsFromLocal1900) {
     DateTime local = clock.GetTimeUTC();
     EXPECT_EQ(local.kind(), DateTimeKind::Local);
     EXPECT_EQ(local.hour(), 15);
-    EXPECT_EQ(local.millisecond(), 500);
+    // The clock makes up for the real time its answer waited to be taken in: a few milliseconds on a
+    // busy machine.
+    EXPECT_GE(local.millisecond(), 500);
+    EXPECT_LT(local.millisecond(), 540);
     const std::int64_t utcSeconds = sntpSeconds(kServerTime);
     EXPECT_EQ(clock.GetTimeUTCSecond(), utcSeconds + 3 * 3600);
 }
