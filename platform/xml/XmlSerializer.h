@@ -689,9 +689,18 @@ public:
         }
     }
 
+    // The tree writer puts every attribute in the start tag whatever its place in the mapping, so the
+    // text writer writes them first, in the same order.
     void writeText(const R& record, detail::XmlTextOut& out) const {
         for (const Member& m : members_) {
-            m.writeText(record, out);
+            if (!m.attribute.empty()) {
+                m.writeText(record, out);
+            }
+        }
+        for (const Member& m : members_) {
+            if (m.attribute.empty()) {
+                m.writeText(record, out);
+            }
         }
     }
 

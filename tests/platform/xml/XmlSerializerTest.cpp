@@ -454,11 +454,13 @@ struct Holder {
     Sample sample;
     std::vector<SelfWritten> selves;
     std::shared_ptr<Quest> other;
+    int count = 7;
     static constexpr const char* xmlType = "holder";
     static void xml(XmlMap<Holder>& m) {
         m.element("sample", &Holder::sample);
         m.wrappedList("selves", &Holder::selves);
         m.element("other", &Holder::other);
+        m.attribute("count", &Holder::count);  // after the elements, as some saved records map it
     }
 };
 
