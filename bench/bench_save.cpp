@@ -102,16 +102,20 @@ void BM_SaveSteps(benchmark::State& state) {
             case 3:
                 benchmark::DoNotOptimize(plat::sha256Hex(line));
                 break;
-            default: {
+            case 4: {
                 std::string why;
                 benchmark::DoNotOptimize(fileCheck(xml, why));
+                break;
             }
+            default:
+                benchmark::DoNotOptimize(plat::XmlSerializer::writeThroughTree(items, "items"));
         }
     }
-    static const char* const kNames[] = {"serialize", "parse check", "encipher", "sha256", "file check (load)"};
+    static const char* const kNames[] = {"serialize",        "parse check", "encipher", "sha256",
+                                         "file check (load)", "serialize through the tree"};
     state.SetLabel(kNames[state.range(1)]);
 }
-BENCHMARK(BM_SaveSteps)->ArgsProduct({{200}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSteps)->ArgsProduct({{200}, {0, 1, 2, 3, 4, 5}})->Unit(benchmark::kMicrosecond);
 
 // The same enciphered bytes, written the plain safe way.
 struct RawWrite {

@@ -196,22 +196,23 @@ void checkElement(const pugi::xml_node& element, int depth, WriteCheck& check) {
 // One pass over the tree for what pugixml writes without complaint but no reader takes back: texts
 // XML cannot carry, names that are not names, repeated attributes, and nesting past the limit.
 // Escaping and structure are pugixml's own, so a tree that passes is written well formed.
-WriteCheck checkWritable(const pugi::xml_document& doc) {
+// `outer` counts the levels above the document's top element in the whole record.
+WriteCheck checkWritable(const pugi::xml_document& doc, int outer = 0) {
     WriteCheck check;
     int elementsAtTop = 0;
-    int depth = 1;
+    int depth = 1 + outer;
     pugi::xml_node node = doc.first_child();
     while (node && !check.fault) {
         switch (node.type()) {
             case pugi::node_element:
-                elementsAtTop += depth == 1;
+                elementsAtTop += depth == 1 + outer;
                 checkElement(node, depth, check);
                 break;
             case pugi::node_pcdata:
                 if (std::optional<std::string> why = unholdable(node.value())) {
                     check.fault = pathOf(node.parent()) + *why;
                 }
-                check.unusual |= depth == 1;
+                check.unusual |= depth == 1 + outer;
                 break;
             case pugi::node_declaration:
                 check.unusual |= node != doc.first_child();
@@ -236,6 +237,186 @@ WriteCheck checkWritable(const pugi::xml_document& doc) {
 }
 
 }  // namespace
+
+namespace detail {
+
+namespace {
+
+// Appends the text with what XML escapes escaped, as pugixml writes it; bails at what the tree
+// writer's check would look at more closely. `attribute` also escapes quotes and line ends.
+void appendEscaped(std::string& out, std::string_view text, bool attribute) {
+    bool beyondAscii = false;
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const char* escape = nullptr;
+        switch (c) {
+            case '&': escape = "&amp;"; break;
+            case '<': escape = "&lt;"; break;
+            case '>': escape = attribute ? nullptr : "&gt;"; break;
+            case '"': escape = attribute ? "&quot;" : nullptr; break;
+            case '\t': escape = attribute ? "&#09;" : nullptr; break;
+            case '\n': escape = attribute ? "&#10;" : nullptr; break;
+            case '\r': escape = "&#13;"; break;
+            default:
+                if (c < 0x20) {
+                    throw XmlTextBail{};
+                }
+                beyondAscii |= c >= 0x80;
+                break;
+        }
+        if (escape) {
+            out.append(text.substr(plain, i - plain)).append(escape);
+            plain = i + 1;
+        }
+    }
+    out.append(text.substr(plain));
+    if (beyondAscii && eng::firstCharXmlCannotHold(text)) {
+        throw XmlTextBail{};
+    }
+}
+
+void requirePlainName(std::string_view name) {
+    if (name.empty() || !isAsciiNameStart(static_cast<unsigned char>(name[0]))) {
+        throw XmlTextBail{};
+    }
+    for (char c : name) {
+        if (!isAsciiNameChar(static_cast<unsigned char>(c))) {
+            throw XmlTextBail{};
+        }
+    }
+}
+
+}  // namespace
+
+void XmlTextOut::begin(std::string_view root) {
+    out_.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    open(root);
+    attribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    attribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
+}
+
+void XmlTextOut::indent(std::size_t depth) {
+    out_.append(2 * depth, ' ');
+}
+
+void XmlTextOut::endStartTag(Open& element) {
+    if (element.startTag) {
+        out_.push_back('>');
+        element.startTag = false;
+        attributes_.clear();
+    }
+}
+
+void XmlTextOut::open(std::string_view name) {
+    requirePlainName(name);
+    if (open_.size() + 1 > static_cast<std::size_t>(eng::kXmlDepthLimit)) {
+        throw XmlTextBail{};
+    }
+    if (!open_.empty()) {
+        Open& parent = open_.back();
+        if (parent.hasText || parent.written) {
+            throw XmlTextBail{};
+        }
+        if (parent.startTag) {
+            endStartTag(parent);
+            out_.push_back('\n');
+        }
+        parent.hasChildren = true;
+    }
+    open_.push_back(Open{name, out_.size()});
+    indent(open_.size() - 1);
+    out_.push_back('<');
+    out_.append(name);
+}
+
+void XmlTextOut::attribute(std::string_view name, std::string_view value) {
+    if (open_.empty() || !open_.back().startTag || open_.back().written) {
+        throw XmlTextBail{};
+    }
+    requirePlainName(name);
+    for (const auto& [seen, _] : attributes_) {
+        if (seen == name) {
+            throw XmlTextBail{};
+        }
+    }
+    attributes_.emplace_back(name, value);
+    out_.push_back(' ');
+    out_.append(name);
+    out_.append("=\"");
+    appendEscaped(out_, value, true);
+    out_.push_back('"');
+}
+
+void XmlTextOut::text(std::string_view value) {
+    // An empty text leaves the element empty, as setText does.
+    if (value.empty()) {
+        return;
+    }
+    if (open_.empty() || open_.back().hasText || open_.back().hasChildren || open_.back().written) {
+        throw XmlTextBail{};
+    }
+    Open& element = open_.back();
+    endStartTag(element);
+    element.hasText = true;
+    appendEscaped(out_, value, false);
+}
+
+void XmlTextOut::close() {
+    if (open_.empty()) {
+        throw XmlTextBail{};
+    }
+    Open& element = open_.back();
+    if (element.written) {
+        // The tree wrote it whole.
+    } else if (element.startTag) {
+        out_.append(" />\n");
+        attributes_.clear();
+    } else {
+        if (element.hasChildren) {
+            indent(open_.size() - 1);
+        }
+        out_.append("</").append(element.name).append(">\n");
+    }
+    open_.pop_back();
+}
+
+void XmlTextOut::end() {
+    close();
+    if (!open_.empty()) {
+        throw XmlTextBail{};
+    }
+}
+
+void XmlTextOut::throughTree(const std::function<void(pugi::xml_node&)>& fill) {
+    if (open_.empty() || !open_.back().startTag || open_.back().written) {
+        throw XmlTextBail{};
+    }
+    Open& element = open_.back();
+    const std::size_t depth = open_.size() - 1;
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child(std::string(element.name).c_str());
+    for (const auto& [name, value] : attributes_) {
+        node.append_attribute(std::string(name).c_str()).set_value(value.c_str());
+    }
+    try {
+        fill(node);
+    } catch (const XmlWriteError&) {
+        throw XmlTextBail{};  // the tree writer names the fault by its place in the whole record
+    }
+    WriteCheck check = checkWritable(doc, static_cast<int>(depth));
+    if (check.fault || check.unusual) {
+        throw XmlTextBail{};
+    }
+    out_.resize(element.start);
+    TextWriter writer(out_);
+    node.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, static_cast<unsigned>(depth));
+    attributes_.clear();
+    element.startTag = false;
+    element.written = true;
+}
+
+}  // namespace detail
 
 XmlDocument::XmlDocument() {
     LiveDocuments& live = liveDocuments();

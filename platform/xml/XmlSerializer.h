@@ -147,6 +147,48 @@ std::string saveDocument(const pugi::xml_document& doc);
 void warnUnnamedEnum(std::string_view type, long long value);
 void warnUnregistered(const char* typeName);
 
+// Thrown by XmlTextOut at anything it does not vouch for (a text XML cannot carry, a name beyond
+// plain ASCII, a repeated attribute, deep nesting): the tree writer then writes the record or names
+// the fault, so both give the same bytes and the same errors.
+struct XmlTextBail {};
+
+// Writes a document straight as text, byte for byte as saveDocument writes the same tree, without
+// building the tree: a save's record is written several times faster this way.
+class XmlTextOut {
+public:
+    explicit XmlTextOut(std::string& out) : out_(out) {}
+
+    // The declaration and the root element with the xsi and xsd namespaces.
+    void begin(std::string_view root);
+    void open(std::string_view name);
+    void attribute(std::string_view name, std::string_view value);
+    void text(std::string_view value);
+    void nil() { attribute("xsi:nil", "true"); }
+    void close();
+    // Closes the root; the text is then whole.
+    void end();
+    // The open element, with the attributes it has so far, filled by a type that writes itself into
+    // pugixml nodes.
+    void throughTree(const std::function<void(pugi::xml_node&)>& fill);
+
+private:
+    struct Open {
+        std::string_view name;
+        std::size_t start;     // where its indent begins in the text
+        bool startTag = true;  // its start tag is not yet ended
+        bool hasText = false;
+        bool hasChildren = false;
+        bool written = false;  // written whole through the tree
+    };
+    void endStartTag(Open& element);
+    void indent(std::size_t depth);
+
+    std::string& out_;
+    std::vector<Open> open_;
+    // The attributes of the innermost open element while its start tag is open.
+    std::vector<std::pair<std::string_view, std::string>> attributes_;
+};
+
 // Scalars: values held as one text, in an element or an attribute.
 template <class T>
 struct XmlText;
@@ -316,6 +358,8 @@ bool present(const T& v) {
 template <class T>
 void writeValue(const T& v, pugi::xml_node& element);
 template <class T>
+void writeValueText(const T& v, XmlTextOut& out);
+template <class T>
 bool readValue(const pugi::xml_node& element, T& v, std::string& error);
 
 template <class T>
@@ -327,6 +371,19 @@ void writeEntries(const std::vector<T>& list, pugi::xml_node& parent, const std:
         } else {
             setNil(child);
         }
+    }
+}
+
+template <class T>
+void writeEntriesText(const std::vector<T>& list, XmlTextOut& out, std::string_view entryName) {
+    for (const T& entry : list) {
+        out.open(entryName);
+        if (present(entry)) {
+            writeValueText(entry, out);
+        } else {
+            out.nil();
+        }
+        out.close();
     }
 }
 
@@ -358,6 +415,7 @@ public:
         std::string name;
         std::function<std::shared_ptr<Base>()> create;
         std::function<void(const Base&, pugi::xml_node&)> write;
+        std::function<void(const Base&, detail::XmlTextOut&)> writeText;
         std::function<bool(const pugi::xml_node&, Base&, std::string&)> read;
     };
 
@@ -410,6 +468,9 @@ private:
             [](const Base& b, pugi::xml_node& node) {
                 detail::writeValue(static_cast<const Derived&>(b), node);
             },
+            [](const Base& b, detail::XmlTextOut& out) {
+                detail::writeValueText(static_cast<const Derived&>(b), out);
+            },
             [](const pugi::xml_node& node, Base& b, std::string& error) {
                 return detail::readValue(node, static_cast<Derived&>(b), error);
             },
@@ -436,6 +497,12 @@ public:
                     return;
                 }
                 detail::appendAttribute(node, name, detail::XmlText<S>::format(unwrap(v)));
+            },
+            [name, member](const R& r, detail::XmlTextOut& out) {
+                const M& v = static_cast<const C&>(r).*member;
+                if (detail::present(v)) {
+                    out.attribute(name, detail::XmlText<S>::format(unwrap(v)));
+                }
             },
             [name, member](const pugi::xml_node& node, pugi::xml_attribute a, R& r, std::string& error) {
                 if (!a) {
@@ -467,6 +534,14 @@ public:
                            detail::writeValue(v, child);
                        }
                    },
+                   [name, member](const R& r, detail::XmlTextOut& out) {
+                       const M& v = static_cast<const C&>(r).*member;
+                       if (detail::present(v)) {
+                           out.open(name);
+                           detail::writeValueText(v, out);
+                           out.close();
+                       }
+                   },
                    [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string& error) {
                        pugi::xml_node child = node.child(name.c_str());
                        return !child || detail::readValue(child, static_cast<C&>(r).*member, error);
@@ -482,6 +557,9 @@ public:
         members_.push_back(
             Member{[name, member](const R& r, pugi::xml_node& node) {
                        detail::writeEntries(static_cast<const C&>(r).*member, node, name);
+                   },
+                   [name, member](const R& r, detail::XmlTextOut& out) {
+                       detail::writeEntriesText(static_cast<const C&>(r).*member, out, name);
                    },
                    [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string& error) {
                        return !node.child(name.c_str()) ||
@@ -500,6 +578,11 @@ public:
             Member{[name, member](const R& r, pugi::xml_node& node) {
                        if (const auto& list = static_cast<const C&>(r).*member) {
                            detail::writeEntries(*list, node, name);
+                       }
+                   },
+                   [name, member](const R& r, detail::XmlTextOut& out) {
+                       if (const auto& list = static_cast<const C&>(r).*member) {
+                           detail::writeEntriesText(*list, out, name);
                        }
                    },
                    [name, member](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string& error) {
@@ -526,6 +609,9 @@ public:
         members_.push_back(Member{
             [name, member](const R& r, pugi::xml_node& node) {
                 detail::writeEntries(static_cast<const C&>(r).*member, node, name);
+            },
+            [name, member](const R& r, detail::XmlTextOut& out) {
+                detail::writeEntriesText(static_cast<const C&>(r).*member, out, name);
             },
             [name, member, skipped](const pugi::xml_node& node, pugi::xml_attribute, R& r, std::string&) {
                 if (!node.child(name.c_str())) {
@@ -563,6 +649,11 @@ public:
                 pugi::xml_node wrapper = node.append_child(name.c_str());
                 detail::writeEntries(static_cast<const C&>(r).*member, wrapper, entryName);
             },
+            [name, entryName, member](const R& r, detail::XmlTextOut& out) {
+                out.open(name);
+                detail::writeEntriesText(static_cast<const C&>(r).*member, out, entryName);
+                out.close();
+            },
             [name, entryName, member](const pugi::xml_node& node, pugi::xml_attribute, R& r,
                                       std::string& error) {
                 pugi::xml_node wrapper = node.child(name.c_str());
@@ -581,6 +672,9 @@ public:
                 [write = m.write](const R& r, pugi::xml_node& node) {
                     write(static_cast<const B&>(r), node);
                 },
+                [writeText = m.writeText](const R& r, detail::XmlTextOut& out) {
+                    writeText(static_cast<const B&>(r), out);
+                },
                 [read = m.read](const pugi::xml_node& node, pugi::xml_attribute a, R& r, std::string& error) {
                     return read(node, a, static_cast<B&>(r), error);
                 },
@@ -592,6 +686,21 @@ public:
     void write(const R& record, pugi::xml_node& node) const {
         for (const Member& m : members_) {
             m.write(record, node);
+        }
+    }
+
+    // The tree writer puts every attribute in the start tag whatever its place in the mapping, so the
+    // text writer writes them first, in the same order.
+    void writeText(const R& record, detail::XmlTextOut& out) const {
+        for (const Member& m : members_) {
+            if (!m.attribute.empty()) {
+                m.writeText(record, out);
+            }
+        }
+        for (const Member& m : members_) {
+            if (m.attribute.empty()) {
+                m.writeText(record, out);
+            }
         }
     }
 
@@ -663,6 +772,7 @@ private:
 
     struct Member {
         std::function<void(const R&, pugi::xml_node&)> write;
+        std::function<void(const R&, detail::XmlTextOut&)> writeText;
         // An attribute member is given its attribute (null when absent); the others a null one.
         std::function<bool(const pugi::xml_node&, pugi::xml_attribute, R&, std::string&)> read;
         std::string attribute;  // the attribute's name, for an attribute member
@@ -694,6 +804,26 @@ public:
     // Throws XmlWriteError when the record cannot be written as XML that reads back.
     template <class T>
     static std::string write(const T& record, std::string_view root) {
+        std::string text;
+        try {
+            detail::XmlTextOut out(text);
+            out.begin(root);
+            if (detail::present(record)) {
+                detail::writeValueText(record, out);
+            } else {
+                out.nil();
+            }
+            out.end();
+            return text;
+        } catch (const detail::XmlTextBail&) {
+        }
+        return writeThroughTree(record, root);
+    }
+
+    // As write, through a pugixml tree: the same bytes, several times slower. The writer of last
+    // resort for what the text writer does not vouch for, and the measure it is held to.
+    template <class T>
+    static std::string writeThroughTree(const T& record, std::string_view root) {
         pugi::xml_document doc;
         pugi::xml_node node = detail::beginDocument(doc, root);
         writeNode(record, node);
@@ -826,6 +956,36 @@ void writeValue(const T& v, pugi::xml_node& element) {
         static_assert(XmlRecord<T>,
                       "not a type the XML serializer knows: give it `static void xml(XmlMap&)`");
         XmlMap<T>::instance().write(v, element);
+    }
+}
+
+// writeValue's twin over XmlTextOut, branch for branch.
+template <class T>
+void writeValueText(const T& v, XmlTextOut& out) {
+    if constexpr (IsOptional<T>::value) {
+        writeValueText(*v, out);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using P = typename T::element_type;
+        const auto* entry = XmlPolymorphic<P>::find(typeid(*v));
+        if (entry && entry->type != std::type_index(typeid(P))) {
+            out.attribute("xsi:type", entry->name);
+            entry->writeText(*v, out);
+        } else {
+            if (!entry && std::type_index(typeid(*v)) != std::type_index(typeid(P))) {
+                warnUnregistered(typeid(*v).name());
+            }
+            if constexpr (!std::is_abstract_v<P> || XmlRecord<P>) {
+                writeValueText(*v, out);
+            }
+        }
+    } else if constexpr (IsVector<T>::value) {
+        writeEntriesText(v, out, typeName<typename T::value_type>());
+    } else if constexpr (XmlScalar<T>) {
+        out.text(XmlText<T>::format(v));
+    } else if constexpr (XmlSelfSerializing<T>) {
+        out.throughTree([&v](pugi::xml_node& element) { v.writeXml(element); });
+    } else {
+        XmlMap<T>::instance().writeText(v, out);
     }
 }
 

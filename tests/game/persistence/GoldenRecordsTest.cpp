@@ -157,7 +157,9 @@ GoldenCase goldenCase(std::string file, std::function<std::string()> rel, std::s
             return std::string();
         }
         check(record);
-        return plat::XmlSerializer::write(record, R::xmlType);
+        std::string text = plat::XmlSerializer::write(record, R::xmlType);
+        EXPECT_EQ(text, plat::XmlSerializer::writeThroughTree(record, R::xmlType)) << "the two writers";
+        return text;
     };
     c.loadSave = [rel, load, save, check] {
         std::shared_ptr<R> record = load();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -428,6 +429,89 @@ TEST_F(XmlSerializerTest, TextsWithMarkupAndLineBreaksRoundTrip) {
     ASSERT_TRUE(XmlSerializer::read(XmlSerializer::write(s, "sample"), "sample", back, error)) << error;
     EXPECT_EQ(back.name, s.name);
     EXPECT_EQ(back.note, s.note);
+}
+
+}  // namespace plat::xmltest
+
+namespace plat::xmltest {
+
+// Writes itself through pugixml nodes, as a few saved types do.
+struct SelfWritten {
+    std::string label;
+    static constexpr const char* xmlType = "self";
+    void writeXml(pugi::xml_node& node) const {
+        node.append_attribute("label").set_value(label.c_str());
+        node.append_child("inner").text().set(label.c_str());
+        node.append_child("empty");
+    }
+    bool readXml(const pugi::xml_node& node, std::string&) {
+        label = node.attribute("label").value();
+        return true;
+    }
+};
+
+struct Holder {
+    Sample sample;
+    std::vector<SelfWritten> selves;
+    std::shared_ptr<Quest> other;
+    int count = 7;
+    static constexpr const char* xmlType = "holder";
+    static void xml(XmlMap<Holder>& m) {
+        m.element("sample", &Holder::sample);
+        m.wrappedList("selves", &Holder::selves);
+        m.element("other", &Holder::other);
+        m.attribute("count", &Holder::count);  // after the elements, as some saved records map it
+    }
+};
+
+std::string thrownBy(const std::function<std::string()>& write) {
+    try {
+        return "wrote " + write();
+    } catch (const XmlWriteError& e) {
+        return std::string("threw ") + e.what();
+    }
+}
+
+TEST_F(XmlSerializerTest, TheTextWriterGivesTheTreeWritersBytesAndFaults) {
+    EXPECT_EQ(XmlSerializer::write(sample(), "sample"), sampleText);
+    const std::string tricky = "tab\there\nline\r\"q\" 'a' &<>]]> Grüße 日本";
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"plain", "plain"},
+        {"escapes and letters beyond ASCII", tricky},
+        {"empty", ""},
+        {"a control character", "bell\x07"},
+        {"a NUL byte", std::string("a\0b", 3)},
+        {"bytes that are not UTF-8", "caf\xe9"},
+        {"a surrogate", "\xed\xa0\x80"},
+    };
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        Holder h;
+        h.sample = sample();
+        h.sample.name = text;
+        h.sample.note = tricky;
+        h.selves = {{"one"}, {tricky}};
+        auto fetch = std::make_shared<FetchQuest>();
+        fetch->title = "Wood";
+        fetch->things = {"log", "", tricky};
+        h.other = fetch;
+        EXPECT_EQ(thrownBy([&] { return XmlSerializer::write(h, "holder"); }),
+                  thrownBy([&] { return XmlSerializer::writeThroughTree(h, "holder"); }));
+
+        // The same text in an attribute and inside a type that writes itself.
+        h.sample.name = "n";
+        h.sample.note = text;
+        h.selves = {{text}};
+        EXPECT_EQ(thrownBy([&] { return XmlSerializer::write(h, "holder"); }),
+                  thrownBy([&] { return XmlSerializer::writeThroughTree(h, "holder"); }));
+    }
+    // A null record, and a root name beyond plain ASCII.
+    EXPECT_EQ(XmlSerializer::write(std::shared_ptr<Position>(), "p"),
+              XmlSerializer::writeThroughTree(std::shared_ptr<Position>(), "p"));
+    EXPECT_EQ(XmlSerializer::write(Position{1, 2, 3}, "pösition"),
+              XmlSerializer::writeThroughTree(Position{1, 2, 3}, "pösition"));
+    EXPECT_EQ(thrownBy([] { return XmlSerializer::write(Position{}, "no name"); }),
+              thrownBy([] { return XmlSerializer::writeThroughTree(Position{}, "no name"); }));
 }
 
 }  // namespace plat::xmltest
