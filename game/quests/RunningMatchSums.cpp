@@ -16,10 +16,26 @@ bool sameBits(float a, float b) {
 
 }  // namespace
 
-bool RunningMatchSums::passes(const Query& query, const AtomicAction& record, std::size_t with,
-                              std::size_t from) const {
-    return (!query.withs[with] || query.withTest(record, *query.withs[with])) &&
-           (!query.froms[from] || query.fromTest(record, *query.froms[from]));
+bool RunningMatchSums::passes(const Query& query, const AtomicList& records, const AtomicActionIndex& index,
+                              std::uint32_t position, std::size_t with, std::size_t from) {
+    const AtomicActionIndex::Tags& tags = index.tags(position);
+    if (query.withs[with]) {
+        if (with < query.withTags.size() && query.withTags[with]) {
+            if (tags.withName != query.withTags[with]->name) {
+                return false;
+            }
+        } else if (!query.withTest(*records[position], *query.withs[with])) {
+            return false;
+        }
+    }
+    if (query.froms[from]) {
+        if (from < query.fromTags.size() && query.fromTags[from]) {
+            const Query::TagTest& test = *query.fromTags[from];
+            return tags.fromType == test.type && (test.name == 0 || tags.fromName == test.name);
+        }
+        return query.fromTest(*records[position], *query.froms[from]);
+    }
+    return true;
 }
 
 void RunningMatchSums::forget() {
@@ -29,10 +45,10 @@ void RunningMatchSums::forget() {
     std::erase_if(runs_, [&](const auto& run) { return run.second.lastUse + kKept / 2 < uses_; });
 }
 
-float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::uint64_t indexGeneration) {
-    if (generation_ != indexGeneration) {
+float RunningMatchSums::sum(const Query& query, const AtomicList& records, const AtomicActionIndex& index) {
+    if (generation_ != index.generation()) {
         runs_.clear();
-        generation_ = indexGeneration;
+        generation_ = index.generation();
     }
     forget();
     const std::size_t sources = query.sources.size();
@@ -82,7 +98,7 @@ float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::
                         part.leave = running;
                     }
                     for (std::size_t f = freshFrom_[s]; f < freshFrom_[s + 1]; ++f) {
-                        if (open || passes(query, *records[fresh_[f].position], with, from)) {
+                        if (open || passes(query, records, index, fresh_[f].position, with, from)) {
                             part.leave += fresh_[f].amount;
                             ++part.count;
                         }
@@ -95,7 +111,7 @@ float RunningMatchSums::sum(const Query& query, const AtomicList& records, std::
                     query.sources[s]->forEachFrom(
                         query.fromTicks, 0, [&](const AtomicActionIndex::Entry& entry) {
                             if ((!query.zone || query.zone->Contains(entry.x, entry.z)) &&
-                                (open || passes(query, *records[entry.position], with, from))) {
+                                (open || passes(query, records, index, entry.position, with, from))) {
                                 part.leave += entry.amount;
                                 ++part.count;
                             }
