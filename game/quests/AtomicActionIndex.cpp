@@ -1,6 +1,7 @@
 #include "game/quests/AtomicActionIndex.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "game/quests/ActionEntityWhatCurrency.h"
 #include "game/quests/ActionEntityWhatItem.h"
@@ -10,6 +11,22 @@ namespace Veldrin::Incendent {
 std::uint64_t AtomicActionIndex::nextGeneration() {
     static std::atomic<std::uint64_t> builds{0};
     return ++builds;
+}
+
+float AtomicActionIndex::Bucket::addAmounts(float start, std::size_t first, std::size_t last) const {
+    if (first >= last) {
+        return start;
+    }
+    if (whole && std::floor(start) == start && start >= 0) {
+        const std::int64_t added = wholeSums[last] - wholeSums[first];
+        if (static_cast<std::int64_t>(start) + added <= kExact) {
+            return static_cast<float>(static_cast<std::int64_t>(start) + added);
+        }
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        start += entries[i].amount;
+    }
+    return start;
 }
 
 std::uint64_t AtomicActionIndex::categoryKey(std::uint32_t kind, bool currency, int subtype) {
@@ -114,11 +131,22 @@ void AtomicActionIndex::add(const AtomicAction& record, std::uint32_t position) 
     const ActionEntityWhat* what = record.what();
     const Entry entry{record.Time.ticks(), record.Position.X, record.Position.Z, what ? what->Amount : 0.0f,
                       position};
+    const bool wholeAmount = std::floor(entry.amount) == entry.amount && entry.amount >= 0 &&
+                             entry.amount <= static_cast<float>(Bucket::kExact);
     auto push = [&](Bucket& bucket) {
         if (!bucket.entries.empty() && bucket.entries.back().ticks > entry.ticks) {
             bucket.ordered = false;
         }
         bucket.entries.push_back(entry);
+        if (bucket.whole && wholeAmount) {
+            if (bucket.wholeSums.empty()) {
+                bucket.wholeSums.push_back(0);
+            }
+            bucket.wholeSums.push_back(bucket.wholeSums.back() + static_cast<std::int64_t>(entry.amount));
+        } else if (bucket.whole) {
+            bucket.whole = false;
+            bucket.wholeSums = {};
+        }
     };
     const std::uint32_t kind = kindOf(record.kind());
     push(kinds_[kind].bucket);

@@ -36,6 +36,16 @@ public:
     struct Bucket {
         std::vector<Entry> entries;
         bool ordered = true;  // times never go back, so the window's start is found by halving
+        // While every amount is a whole number from 0 to 2^24 (counts of things, gold), float sums of
+        // a run of them from a whole start are exact as long as they stay within 2^24, so a run is
+        // added up by two of these: wholeSums[i] is the sum of the first i amounts.
+        bool whole = true;
+        std::vector<std::int64_t> wholeSums;
+        static constexpr std::int64_t kExact = std::int64_t{1} << 24;
+
+        // The amounts of entries [first, last) added in order to `start`, as float additions give
+        // them.
+        float addAmounts(float start, std::size_t first, std::size_t last) const;
 
         // Each entry whose time is at or after `fromTicks`, in log order, from the `first` entry on.
         template <class Fn>

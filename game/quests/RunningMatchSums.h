@@ -71,6 +71,9 @@ private:
     static bool passes(const Query& query, const AtomicList& records, const AtomicActionIndex& index,
                        std::uint32_t position, std::size_t with, std::size_t from);
     void forget();
+    // Without a zone, a with or a from every record of the window counts.
+    static bool plain(const Query& query);
+    static float plainSum(const Query& query, Running& run);
 
     std::unordered_map<std::string, Running> runs_;
     std::optional<std::uint64_t> generation_;
