@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +36,16 @@ public:
     struct Bucket {
         std::vector<Entry> entries;
         bool ordered = true;  // times never go back, so the window's start is found by halving
+        // While every amount is a whole number from 0 to 2^24 (counts of things, gold), float sums of
+        // a run of them from a whole start are exact as long as they stay within 2^24, so a run is
+        // added up by two of these: wholeSums[i] is the sum of the first i amounts.
+        bool whole = true;
+        std::vector<std::int64_t> wholeSums;
+        static constexpr std::int64_t kExact = std::int64_t{1} << 24;
+
+        // The amounts of entries [first, last) added in order to `start`, as float additions give
+        // them.
+        float addAmounts(float start, std::size_t first, std::size_t last) const;
 
         // Each entry whose time is at or after `fromTicks`, in log order, from the `first` entry on.
         template <class Fn>
@@ -42,6 +55,14 @@ public:
         template <class Fn>
         void forEachFrom(std::int64_t fromTicks, std::size_t first, Fn&& fn) const;
     };
+    // Names and entity types as small numbers, so that a record's tool and source are compared
+    // without reaching the record. 0 is "none"; kUnknown is what no record has.
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+    struct Tags {
+        std::uint32_t withName = 0;  // of what the record was done with
+        std::uint32_t fromName = 0;  // of where its thing came from
+        std::uint32_t fromType = 0;  // the source's entity type
+    };
 
     // Brings the index up to date with the list.
     void update(const AtomicList& records);
@@ -50,15 +71,33 @@ public:
     const Bucket* byName(std::string_view kind, std::string_view whatName) const;
     // The records of the kind whose what is of that entity kind ("item", "currency") and subtype.
     const Bucket* byCategory(std::string_view kind, std::string_view whatKind, int subtype) const;
+    // The tags of the record at that position of the log.
+    const Tags& tags(std::uint32_t position) const { return tags_[position]; }
+    // The number a name or a source type has in the tags; kUnknown when no record has it.
+    std::uint32_t nameId(std::string_view name) const;
+    std::uint32_t typeId(const std::type_info& type) const;
     // Changes each time an index is built afresh, which moves or drops its buckets; no two builds of
     // any two indexes share one, so sums kept for one index are never taken for another's.
     std::uint64_t generation() const { return generation_; }
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct KindBucket {
+        const char* spelling;  // the kind() pointer last seen for it
+        std::string name;
+        Bucket bucket;
+    };
+
     void rebuild(const AtomicList& records);
     void add(const AtomicAction& record, std::uint32_t position);
-    static std::string nameKey(std::string_view kind, std::string_view whatName);
-    static std::string categoryKey(std::string_view kind, std::string_view whatKind, int subtype);
+    std::uint32_t kindOf(const char* kind);
+    std::uint32_t intern(std::string_view name);
+    std::uint32_t internType(const std::type_info& type);
+    static std::uint64_t categoryKey(std::uint32_t kind, bool currency, int subtype);
+    std::uint32_t findKind(std::string_view kind) const;
 
     std::size_t count_ = 0;
     static std::uint64_t nextGeneration();
@@ -67,9 +106,13 @@ private:
     // changed one.
     std::shared_ptr<AtomicAction> first_;
     std::shared_ptr<AtomicAction> last_;
-    std::unordered_map<std::string, Bucket> kinds_;
-    std::unordered_map<std::string, Bucket> names_;
-    std::unordered_map<std::string, Bucket> categories_;
+    std::deque<KindBucket> kinds_;  // a deque: the buckets handed out never move
+    std::uint32_t lastKind_ = kUnknown;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> names_;
+    std::vector<const std::type_info*> types_;
+    std::unordered_map<std::uint64_t, Bucket> byName_;      // kind << 32 | name
+    std::unordered_map<std::uint64_t, Bucket> categories_;  // kind, sort and subtype
+    std::vector<Tags> tags_;
 };
 
 template <class Fn>

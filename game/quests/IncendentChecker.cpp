@@ -1386,8 +1386,31 @@ float IncendentChecker::matchedSum(const AtomicList& records, const Action& acti
     query.froms = stageEntities(action.froms());
     query.withTest = withTest;
     query.fromTest = fromTest;
+    // The tests of a named with and of every from, answered by the index's tags as
+    // CheckWhereWithName, CheckWhereFromName and CheckWhereFromType answer them by the record.
+    const std::string_view kind = paired->second;
+    const auto among = [&](std::initializer_list<std::string_view> kinds) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    const bool withNamed = among({kGet, kDestruction, kImplement});
+    const bool fromNamed = among({kGet, kSpend, kUse});
+    for (const ActionEntityWhereWith* with : query.withs) {
+        auto& test = query.withTags.emplace_back();
+        if (with && !with->Name.empty()) {
+            test.emplace().name = withNamed ? index.nameId(with->Name) : AtomicActionIndex::kUnknown;
+        }
+    }
+    for (const ActionEntityWhereFrom* from : query.froms) {
+        auto& test = query.fromTags.emplace_back();
+        if (from) {
+            test.emplace().type = index.typeId(typeid(*from));
+            if (!from->Name.empty()) {
+                test->name = fromNamed ? index.nameId(from->Name) : AtomicActionIndex::kUnknown;
+            }
+        }
+    }
     query.key = queryKey(paired->second, action, query.fromTicks);
-    return _runningSums.sum(query, records, index.generation());
+    return _runningSums.sum(query, records, index);
 }
 
 bool IncendentChecker::CheckWhatName(const AtomicAction& record, const ActionEntityWhat& entity) {

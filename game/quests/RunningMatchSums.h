@@ -36,11 +36,18 @@ public:
         std::vector<const ActionEntityWhereFrom*> froms;
         WithTest withTest = nullptr;
         FromTest fromTest = nullptr;
+        // Per with and per from (when given): the test as the index's tags answer it, so that the
+        // record is not reached. A with is told by its name; a from by its type and its name.
+        struct TagTest {
+            std::uint32_t name = 0;  // 0: any
+            std::uint32_t type = 0;  // 0: any
+        };
+        std::vector<std::optional<TagTest>> withTags;
+        std::vector<std::optional<TagTest>> fromTags;
     };
 
-    // `records` is the list the index was brought up to date with; `indexGeneration` tells which build
-    // of the index the sources belong to.
-    float sum(const Query& query, const AtomicList& records, std::uint64_t indexGeneration);
+    // `records` is the list the index was brought up to date with, and the sources its buckets.
+    float sum(const Query& query, const AtomicList& records, const AtomicActionIndex& index);
 
 private:
     // One part of the listing (one source, with and from): the sum entering it and leaving it. Float
@@ -61,8 +68,12 @@ private:
         float amount;
     };
 
-    bool passes(const Query& query, const AtomicAction& record, std::size_t with, std::size_t from) const;
+    static bool passes(const Query& query, const AtomicList& records, const AtomicActionIndex& index,
+                       std::uint32_t position, std::size_t with, std::size_t from);
     void forget();
+    // Without a zone, a with or a from every record of the window counts.
+    static bool plain(const Query& query);
+    static float plainSum(const Query& query, Running& run);
 
     std::unordered_map<std::string, Running> runs_;
     std::optional<std::uint64_t> generation_;

@@ -52,6 +52,8 @@ protected:
         return sum;
     }
 
+    void sumsKeptAcrossPasses(bool wholeAmounts);
+
     std::shared_ptr<Incendent> incident;
 };
 
@@ -255,12 +257,27 @@ TEST_F(RecordMatchingTest, TheIndexFindsWhatTheWalkFinds) {
 // the same actions asked again and again, their quests now and then started anew, their entities
 // changed, the log cleared or loaded again from its file. Amounts of mixed sizes make a sum added in
 // another order come out different.
+// With whole amounts the sums are taken by runs of records, until they pass 2^24 and float additions
+// round.
 TEST_F(RecordMatchingTest, SumsKeptAcrossPassesAgreeWithTheWalk) {
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole amounts" : "fractional amounts");
+        slotLog().clear();
+        sumsKeptAcrossPasses(whole);
+    }
+}
+
+void RecordMatchingTest::sumsKeptAcrossPasses(bool wholeAmounts) {
     std::mt19937 random(11);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto name = [&] { return std::vector<std::string>{"Wood", "Stone", "Raptor", ""}[pick(4)]; };
     const WeaponType types[] = {WeaponType::None, WeaponType::Axe, WeaponType::Sword};
-    auto amount = [&] { return pick(8) == 0 ? 3.0e6f : 0.1f * static_cast<float>(1 + pick(9)); };
+    auto amount = [&] {
+        if (wholeAmounts) {
+            return pick(8) == 0 ? 3.0e6f : static_cast<float>(pick(10));
+        }
+        return pick(8) == 0 ? 3.0e6f : 0.1f * static_cast<float>(1 + pick(9));
+    };
     auto what = [&]() -> std::shared_ptr<ActionEntityWhat> {
         std::shared_ptr<ActionEntityWhat> made;
         switch (pick(3)) {
