@@ -174,6 +174,11 @@ std::optional<std::string> SaveManifest::textOf(const fs::path& file, std::strin
     if (!fs::exists(file, ec)) {
         return std::nullopt;
     }
+    // Reading a directory throws rather than failing.
+    if (!fs::is_regular_file(file, ec)) {
+        why = "it is not a file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         why = "cannot open it";

@@ -308,6 +308,20 @@ TEST_F(JointSaveTest, AJointManifestOlderThanTheFoldersIsDroppedUnused) {
     expectSettled();
 }
 
+// One folder's manifest that cannot be written leaves the joint manifest to finish that folder at the
+// next start.
+TEST_F(JointSaveTest, TheJointManifestStaysUntilEveryFolderHasItsManifest) {
+    saveBoth(1);
+    const fs::path blocked = SaveManifest::fileIn(lowFolder());
+    fs::remove(blocked);
+    fs::create_directories(blocked / "in-the-way");
+    saveBoth(2);
+    EXPECT_TRUE(fs::exists(joint())) << "removed at the save";
+    fs::remove_all(blocked);
+    EXPECT_EQ(loadBoth(), std::make_pair(2, 2));
+    EXPECT_FALSE(fs::exists(joint()));
+}
+
 // Saves of one folder each, as an older version committed them, still load and go on.
 TEST_F(JointSaveTest, FoldersCommittedOneByOneStillLoad) {
     {
@@ -516,6 +530,8 @@ TEST_F(SaveGenerationTest, JointManifestTextRoundTripsAndFaultsNameTheirLine) {
         {"island save manifest 1\n", "line 1: not a joint save manifest"},
         {"island joint save manifest 2\nend\n", "line 1: a format version"},
         {head + "folder ../x\n" + inner + "end\n", "line 2: expected \"folder"},
+        {head + "folder ..\n" + inner + "end\n", "line 2: expected \"folder"},
+        {head + "folder .\n" + inner + "end\n", "line 2: expected \"folder"},
         {head + "folder data\n" + inner, "line 5: no \"end\""},
         {head + "folder data\nisland save manifest 1\n", "cut short"},
         {head + "folder data\nisland save manifest 1\ngeneration x\nend\nend\n", "line 3: folder data: line 2:"},

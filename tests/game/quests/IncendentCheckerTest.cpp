@@ -283,6 +283,26 @@ TEST_F(IncendentCheckerTest, AClaimDoesNotStartAQuestThatIsRunningAlready) {
     EXPECT_TRUE(done->Quest->Claimed);
 }
 
+// After a continue the completed run is the state file's record, while the quest window claims with the
+// definition: the claim finds the run by name and pays it once.
+TEST_F(IncendentCheckerTest, AClaimWithTheDefinitionPaysTheRestoredRunOnce) {
+    auto done = quest("Done");
+    reward(*done).Money.emplace_back("GOLD", Currency::GOLD, 40);
+    list("First").Incindents = {done};
+    publish();
+    auto restored = quest("Done");
+    reward(*restored).Money.emplace_back("GOLD", Currency::GOLD, 40);
+    completed().Add(restored);
+    Balance::golds(0);
+
+    checker->ClaimReward(def("Done"));
+    EXPECT_EQ(Balance::golds(), 40);
+    EXPECT_TRUE(restored->Quest->Claimed);
+    checker->ClaimReward(def("Done"));
+    EXPECT_EQ(Balance::golds(), 40) << "a claimed run pays nothing more";
+    EXPECT_EQ(events.claims, 1);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Runs left
 
@@ -558,6 +578,49 @@ TEST_F(IncendentCheckerTest, TheTimersOfARunAreRemovedWhenTheRunEnds) {
     checker->CheckCompletes();
     ASSERT_TRUE(holds(completed(), "Quick"));
     EXPECT_EQ(slotTimers(), 3u) << "the completed run's two timers are gone";
+}
+
+// Every way a run ends or starts over gives its timers back, and no run keeps another's.
+TEST_F(IncendentCheckerTest, EachWayOutOfARunTakesItsTimersWithIt) {
+    struct Case {
+        const char* what;
+        std::function<void(IncendentChecker&, const std::string&)> end;
+        std::size_t timersLeft;  // of this quest
+    };
+    const Case cases[] = {
+        {"failed by its place in the list",
+         [](IncendentChecker& c, const std::string& name) {
+             for (int i = 0; i < started().count(); ++i) {
+                 if (started()[i]->Name == name) {
+                     c.FailIncendent(i);
+                 }
+             }
+         },
+         0},
+        {"failed by its record", [](IncendentChecker& c, const std::string& name) { c.FailIncendent(*def(name)); },
+         0},
+        {"started over while it runs",
+         [](IncendentChecker& c, const std::string& name) { c.StartIncendent(def(name)); }, 2},
+    };
+    std::vector<std::shared_ptr<Incendent>> quests;
+    for (const Case& c : cases) {
+        auto timed = quest(c.what);
+        limit(*timed, 100);
+        timed->Completes.push_back(condition({action<Time>(1000), gets("Wood", 1000)}));
+        quests.push_back(timed);
+    }
+    list("First").Incindents = quests;
+    publish();
+    const auto slotTimers = [&] { return (*timers->Timers->Timers)[0].size(); };
+    checker->CheckStarts();
+    std::size_t expected = 1 + 2 * std::size(cases);
+    ASSERT_EQ(slotTimers(), expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.end(*checker, c.what);
+        expected = expected - 2 + c.timersLeft;
+        EXPECT_EQ(slotTimers(), expected);
+    }
 }
 
 }  // namespace
