@@ -229,8 +229,8 @@ bool checkCreature(ScriptedStep& step, std::string& error) {
     if (a.size() == 3) {
         long hp = 0;
         if (a[1] != "hp" || !eng::detail::parseInteger(a[2], hp) || hp < 0 || hp > INT_MAX) {
-            error = "expected \"expect creature UID hp N\" with N a whole number from 0, not \"" + a[1] + " " +
-                    a[2] + "\"";
+            error = "expected \"expect creature UID hp N\" with N a whole number from 0, not \"" + a[1] +
+                    " " + a[2] + "\"";
             return false;
         }
         step.numbers.push_back(static_cast<double>(hp));

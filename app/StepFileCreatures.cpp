@@ -89,8 +89,8 @@ bool StepFileRunner::expectCreature(const ScriptedStep& step) {
                               std::to_string(creature->typeId));
     }
     if (record->hp != static_cast<int>(step.numbers[0])) {
-        return fail(step, "expect creature " + id + " hp: it has " + std::to_string(record->hp) + ", expected " +
-                              step.args[2]);
+        return fail(step, "expect creature " + id + " hp: it has " + std::to_string(record->hp) +
+                              ", expected " + step.args[2]);
     }
     return true;
 }
@@ -104,7 +104,8 @@ bool StepFileRunner::expectDistance(const ScriptedStep& step) {
     if (!second) {
         return fail(step, "expect distance " + step.args[1] + ": there is no object there");
     }
-    const float apart = eng::Vector3::distance(first->transform()->position(), second->transform()->position());
+    const float apart =
+        eng::Vector3::distance(first->transform()->position(), second->transform()->position());
     if (apart < step.numbers[0] || apart > step.numbers[1]) {
         return fail(step, "expect distance " + step.args[0] + " " + step.args[1] + ": they are " +
                               eng::detail::formatDouble(apart) + " apart, expected " + step.args[2] + " to " +
