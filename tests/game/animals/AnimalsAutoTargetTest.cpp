@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/animals/AnimalController.h"
 #include "game/core/Events.h"
@@ -112,6 +113,23 @@ TEST_F(AnimalsAutoTargetTest, TheRadiusIsTheSpheresAndADestroyedFinderStopsListe
     eng::Destroy(finder->gameObject());
     frames(1);
     EXPECT_EQ(Events::instance().ListenerCount<EventPlayerTeleport>(), 0u);
+}
+
+// The real physics: the player's body walking in and out of the sphere.
+TEST_F(AnimalsAutoTargetTest, ThePlayersBodyIsListedWhileItIsInsideTheSphere) {
+    sphere->radius = 5;
+    eng::GameObject* player = eng::GameObject::Create("Player");
+    player->setTag("Player");
+    player->transform()->setPosition({20, 0, 0});
+    auto* body = player->AddComponent<eng::CharacterController>();
+    step(0.1f);
+    EXPECT_EQ(target(), "none");
+    body->Move({-17, 0, 0});
+    step(0.1f);
+    EXPECT_EQ(target(), "Player");
+    body->Move({17, 0, 0});
+    step(0.1f);
+    EXPECT_TRUE(finder->Resources.empty());
 }
 
 }  // namespace
