@@ -213,9 +213,13 @@ void AnimalController::StandStill(AnimalState still, int minSeconds, int maxSeco
     }
 }
 
-void AnimalController::SetEat() { StandStill(AnimalState::EAT, 5, 9, &AnimalAnimator::SetEat); }
+void AnimalController::SetEat() {
+    StandStill(AnimalState::EAT, 5, 9, &AnimalAnimator::SetEat);
+}
 
-void AnimalController::SetSleep() { StandStill(AnimalState::SLEEP, 5, 9, &AnimalAnimator::SetSleep); }
+void AnimalController::SetSleep() {
+    StandStill(AnimalState::SLEEP, 5, 9, &AnimalAnimator::SetSleep);
+}
 
 void AnimalController::SetFindTarget() {
     StandStill(AnimalState::FIND_TARGET, 3, 4, &AnimalAnimator::SetFindTarget);

@@ -154,9 +154,15 @@ TEST_F(AnimalControllerTest, TurnsAtSixtyDegreesASecondWithOneTurnAtATime) {
 TEST_F(AnimalControllerTest, OnlyForeignBodiesOtherThanWaterBlockTheBite) {
     AnimalController* c = walker();
     frames(1);
+    // Its head sticks out in front, where the ray passes.
+    eng::GameObject* head = eng::GameObject::Create("Head");
+    head->transform()->SetParent(c->transform());
+    head->transform()->setPosition({0, 1, 0.8f});
+    head->AddComponent<eng::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
     player->transform()->setPosition({0, 0, 6});
     c->SetTarget(player->transform());
-    EXPECT_TRUE(c->CheckCanAttack());  // its own capsule is under the ray's start
+    frames(1);
+    EXPECT_TRUE(c->CheckCanAttack());
     eng::GameObject* wall = eng::GameObject::Create("Wall");
     wall->transform()->setPosition({0, 1, 3});
     wall->AddComponent<eng::BoxCollider>()->size = {4, 4, 0.5f};

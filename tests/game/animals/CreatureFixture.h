@@ -33,14 +33,17 @@ inline std::shared_ptr<NPCTemplate> species(NPCAIEnum kind = NPCAIEnum::AGGRESSI
     return s;
 }
 
-// A 60 x 60 floor with its top at y = 0 and a player standing on it.
+// A 60 x 60 floor with its top at y = 0 and a player standing on it. Its far third (z above 10) is
+// water surface for x below 0 and sea bottom for x above, so that every medium has ground to sample.
 class CreatureTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         Events::ResetForTests();
         eng::NavBuildSource floor;
-        navtest::addBox(floor, {0, -0.5f, 0}, {30, 0.5f, 30});
+        navtest::addBox(floor, {0, -0.5f, -10}, {30, 0.5f, 20});
+        navtest::addBox(floor, {-15, -0.5f, 20}, {15, 0.5f, 10}, eng::NavMesh::GetAreaFromName("OnWater"));
+        navtest::addBox(floor, {15, -0.5f, 20}, {15, 0.5f, 10}, eng::NavMesh::GetAreaFromName("Dno"));
         navtest::surface(std::move(floor));
         player = eng::GameObject::Create("Player");
         player->setTag("Player");
@@ -59,7 +62,7 @@ protected:
         eng::GameObject* o = eng::GameObject::Create("Creature");
         o->setTag("Animals");
         o->transform()->setPosition(at);
-        o->AddComponent<eng::CapsuleCollider>();
+        o->AddComponent<eng::CapsuleCollider>()->center = {0, 1, 0};  // feet on the ground
         o->AddComponent<eng::NavMeshAgent>();
         auto* brain = o->AddComponent<Brain>();
         brain->SetTemplate(std::move(s));

@@ -1,0 +1,235 @@
+#include "game/animals/NPCAnimalController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/fx/Tweens.h"
+#include "game/animals/AnimalFlying.h"
+#include "game/animals/AnimalObject.h"
+#include "game/animals/NPCFlyAnimalController.h"
+#include "game/core/WorldEvents.h"
+#include "game/player/ThirdPersonCharacter.h"
+#include "game/world/WorldEventRecords.h"
+#include "tests/game/animals/CreatureFixture.h"
+
+namespace {
+
+using AnimalState = AnimalController::AnimalState;
+using eng::Vector3;
+
+constexpr int kUid = 10010001;
+
+struct BiteCounter {
+    int bites = 0;
+    void OnBite(EventPlayerAttacked&) { ++bites; }
+};
+
+class NPCAnimalControllerTest : public creaturetest::CreatureTest {
+protected:
+    // A wild creature with its world identity, given `s` once the identity has started.
+    template <class Brain = NPCAnimalController>
+    Brain* wild(std::shared_ptr<NPCTemplate> s, Vector3 at = {0, 0, 0}) {
+        Brain* brain = creature<Brain>(s, at);
+        auto* animal = brain->gameObject()->template AddComponent<AnimalObject>();
+        animal->typeId = s->npc_id;
+        animal->uniqueId = kUid;
+        frames(1);
+        brain->SetTemplate(s);
+        return brain;
+    }
+    void playerAt(Vector3 p) { player->transform()->setPosition(p); }
+    static float distanceXZ(Vector3 a, Vector3 b) { return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+};
+
+TEST_F(NPCAnimalControllerTest, OnlyBitingKindsBiteATargetInReach) {
+    const struct {
+        NPCAIEnum kind;
+        bool bites;
+    } cases[] = {{NPCAIEnum::AGGRESSIVE, true},
+                 {NPCAIEnum::GUARD, true},
+                 {NPCAIEnum::INDIFFERENT, false},
+                 {NPCAIEnum::SHY, false},
+                 {NPCAIEnum::RUNAWAY, false}};
+    for (const auto& k : cases) {
+        NPCAnimalController* c = wild(creaturetest::species(k.kind));
+        playerAt({0, 0, 1.5f});
+        c->SetTarget(player->transform());
+        c->actionTime = -1;
+        frames(3);
+        EXPECT_EQ(c->state == AnimalState::ATTACK_TARGET, k.bites) << static_cast<int>(k.kind);
+        EXPECT_EQ(c->inDanger, k.kind != NPCAIEnum::INDIFFERENT) << static_cast<int>(k.kind);
+        eng::DestroyImmediate(c->gameObject());
+    }
+}
+
+TEST_F(NPCAnimalControllerTest, AnIndifferentCreatureFightsBackOnceHit) {
+    NPCAnimalController* c = wild(creaturetest::species(NPCAIEnum::INDIFFERENT));
+    playerAt({0, 0, 1.5f});
+    c->SetTarget(player->transform());
+    frames(3);
+    EXPECT_FALSE(c->inDanger);
+    Events::instance().Raise(EventAttackUniqueObject(c->animalObject.get()));
+    EXPECT_TRUE(c->inBattle);
+    c->actionTime = -1;
+    frames(3);
+    EXPECT_TRUE(c->inDanger);
+    EXPECT_EQ(c->state, AnimalState::ATTACK_TARGET);
+}
+
+TEST_F(NPCAnimalControllerTest, ACalmGuardStaysWhereItIsAndACalmWalkerWanders) {
+    for (NPCAIEnum kind : {NPCAIEnum::GUARD, NPCAIEnum::AGGRESSIVE}) {
+        NPCAnimalController* c = wild(creaturetest::species(kind), {-10, 0, -10});
+        const Vector3 start = c->transform()->position();
+        float farthest = 0;
+        for (int second = 0; second < 30; ++second) {
+            step(1);
+            farthest = std::max(farthest, distanceXZ(c->transform()->position(), start));
+            EXPECT_NE(c->state, AnimalState::ATTACK_TARGET);
+        }
+        if (kind == NPCAIEnum::GUARD) {
+            EXPECT_LT(farthest, 0.01f);
+        } else {
+            EXPECT_GT(farthest, 0.5f);
+            // Wandering stays within the home area.
+            EXPECT_LT(distanceXZ(c->transform()->position(), c->SpawnPoint), 5 + 0.5f);
+        }
+        eng::DestroyImmediate(c->gameObject());
+    }
+}
+
+TEST_F(NPCAnimalControllerTest, AChaserFollowsThePlayerOnlyInTheMediumItCanReach) {
+    auto* character = player->AddComponent<ThirdPersonCharacter>();
+    enum class Medium { Land, Swim, Bottom, Under };
+    enum class Does { Chase, Flee, Leg };
+    const struct {
+        Medium medium;
+        bool playerSwims;
+        Does does;
+    } cases[] = {{Medium::Land, false, Does::Chase},   {Medium::Land, true, Does::Flee},
+                 {Medium::Swim, false, Does::Flee},    {Medium::Swim, true, Does::Chase},
+                 {Medium::Bottom, false, Does::Chase}, {Medium::Bottom, true, Does::Chase},
+                 {Medium::Under, false, Does::Flee},   {Medium::Under, true, Does::Leg}};
+    for (const auto& k : cases) {
+        auto s = creaturetest::species(NPCAIEnum::AGGRESSIVE);
+        s->tame.canSwim = k.medium == Medium::Swim;
+        s->tame.canBottom = k.medium == Medium::Bottom;
+        s->tame.canUnderwater = k.medium == Medium::Under;
+        // Each at home on ground of its own medium, the player 8 units off on the same ground.
+        const Vector3 home = k.medium == Medium::Swim     ? Vector3{-15, 0, 20}
+                             : k.medium == Medium::Bottom ? Vector3{15, 0, 20}
+                                                          : Vector3{0, 0, -10};
+        NPCAnimalController* c = wild(s, home);
+        // Walkable for every mask here, so that each medium can find a path on this floor.
+        c->navAget()->areaMask = eng::NavMesh::AllAreas;
+        character->onWater = k.playerSwims;
+        const Vector3 target = home + Vector3{0, 0, 8};
+        playerAt(target);
+        c->SetTarget(player->transform());
+        c->actionTime = -1;
+        frames(1);
+        const std::string label =
+            std::to_string(static_cast<int>(k.medium)) + " " + std::to_string(k.playerSwims);
+        const bool leg = !c->navAget()->enabled();
+        EXPECT_EQ(leg, k.does == Does::Leg) << label;
+        if (k.does == Does::Chase) {
+            ASSERT_FALSE(c->path.corners.empty()) << label;
+            EXPECT_LT(distanceXZ(c->path.corners.back(), target), 1) << label;
+        } else if (k.does == Does::Flee && k.medium != Medium::Under) {  // no Water ground here
+            ASSERT_FALSE(c->path.corners.empty()) << label;
+            EXPECT_LT(distanceXZ(c->path.corners.back(), c->SpawnPoint), 5.5f) << label;
+        }
+        eng::DestroyImmediate(c->gameObject());
+    }
+}
+
+TEST_F(NPCAnimalControllerTest, ABiteLandsOnlyOnALivingActivePlayer) {
+    BiteCounter counter;
+    Events::instance().AddListener(&counter, &BiteCounter::OnBite);
+    NPCAnimalController* c = wild(creaturetest::species());
+    c->SetTarget(player->transform());
+    c->OnAttack();
+    EXPECT_EQ(counter.bites, 1);
+    EXPECT_LT(MyPlayer::instance().stats.GetStatValue(StatEnum::HP), 100);
+
+    player->SetActive(false);
+    c->OnAttack();
+    player->SetActive(true);
+    MyPlayer::instance().stats.SetStatValue(StatEnum::HP, 0);
+    c->OnAttack();
+    EXPECT_EQ(counter.bites, 1);
+    // Nor is a dead player sensed as danger.
+    frames(1);
+    EXPECT_FALSE(c->inDanger);
+    EXPECT_EQ(c->TargetObject, nullptr);
+    Events::instance().RemoveListener(&counter, &BiteCounter::OnBite);
+}
+
+TEST_F(NPCAnimalControllerTest, TeleportDropsTheTargetAndDeathOfThePlayerCalmsEveryone) {
+    NPCAnimalController* c = wild(creaturetest::species());
+    c->SetTarget(player->transform());
+    c->inDanger = c->lastInDanger = c->inBattle = true;
+    Events::instance().Raise(EventPlayerDie());
+    EXPECT_FALSE(c->inDanger || c->lastInDanger || c->inBattle);
+    Events::instance().Raise(EventPlayerTeleport());
+    EXPECT_EQ(c->TargetObject, nullptr);
+}
+
+TEST_F(NPCAnimalControllerTest, AHitStopsAWalkAndTheCreatureDecidesAtTheNextStep) {
+    NPCAnimalController* c = wild(creaturetest::species(NPCAIEnum::SHY));
+    c->MoveToPoint({10, 0, 0});
+    c->FadeEnd();
+    ASSERT_EQ(c->state, AnimalState::WALKING);
+    AnimalObject other;  // another creature's hit changes nothing
+    other.uniqueId = kUid + 1;
+    Events::instance().Raise(EventAttackUniqueObject(&other));
+    EXPECT_EQ(c->state, AnimalState::WALKING);
+    EXPECT_FALSE(c->inBattle);
+    Events::instance().Raise(EventAttackUniqueObject(c->animalObject.get()));
+    EXPECT_EQ(c->state, AnimalState::IDLE);
+    EXPECT_EQ(c->actionTime, 0);
+    EXPECT_TRUE(c->inBattle);
+}
+
+TEST_F(NPCAnimalControllerTest, DistanceSwitchesALivingCreatureOnAndLeavesADeadOneOff) {
+    NPCAnimalController* c = wild(creaturetest::species());
+    eng::GameObject* o = c->gameObject();
+    c->SetActiveByDistance({0, 0, 50.5f}, 50);
+    EXPECT_FALSE(o->activeSelf());
+    c->SetActiveByDistance({0, 0, 49.5f}, 50);
+    EXPECT_TRUE(o->activeSelf());
+    c->SetDie();
+    o->SetActive(false);
+    c->SetActiveByDistance({0, 0, 1}, 50);
+    EXPECT_FALSE(o->activeSelf());
+}
+
+TEST_F(NPCAnimalControllerTest, AFlyerTakesOffThroughItsFlightDriverAndStaysDownWithoutOne) {
+    auto s = creaturetest::species();
+    s->tame.can_fly = true;
+    s->stats.fly_speed = 14;
+    eng::GameObject* route = eng::GameObject::Create("Route");
+    route->setTag("Path");
+    route->transform()->setPosition({0, 30, 0});
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject* point = eng::GameObject::Create("Waypoint");
+        point->transform()->SetParent(route->transform());
+        point->transform()->setPosition({10.0f * (i + 1), 30, 0});
+    }
+    for (bool driver : {true, false}) {
+        NPCFlyAnimalController* c = wild<NPCFlyAnimalController>(s);
+        EXPECT_EQ(c->FlySpeed, 14);
+        AnimalFlying* flight = nullptr;
+        if (driver) {
+            flight = c->gameObject()->AddComponent<AnimalFlying>();
+            flight->setEnabled(false);
+        }
+        c->SetFly();
+        if (driver) {
+            EXPECT_TRUE(flight->enabled());
+        } else {
+            EXPECT_EQ(c->state, AnimalState::IDLE);
+        }
+        eng::DestroyImmediate(c->gameObject());
+    }
+}
+
+}  // namespace
