@@ -370,8 +370,11 @@ void AnimalController::SetDestination(std::unique_ptr<eng::NavMeshPath> newPath)
         }
         return;
     }
+    // A new path while the walk is still blending in keeps the blend's start.
+    if (state != AnimalState::WALK) {
+        walkStartFrame_ = eng::Time::frameCount();
+    }
     state = AnimalState::WALK;
-    walkStartFrame_ = eng::Time::frameCount();
     if (AnimalAnimator* anim = animator()) {
         anim->SetWalk();
     }

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/fx/Tweens.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +19,44 @@ namespace {
 
 using AnimalState = AnimalController::AnimalState;
 using eng::Vector3;
+
+// An idle clip of `idleLength` that blends over half a second into a bite of `biteLength` on "Bite".
+std::shared_ptr<eng::AnimatorController> biteController(float idleLength, float biteLength) {
+    auto controller = std::make_shared<eng::AnimatorController>();
+    auto clip = [](float length) {
+        auto c = std::make_shared<eng::AnimationClip>();
+        c->length = length;
+        c->loop = true;
+        return c;
+    };
+    controller->clips = {{clip(idleLength), {}}, {clip(biteLength), {}}};
+    eng::AnimatorControllerParameter bite;
+    bite.name = "Bite";
+    bite.nameHash = eng::Animator::StringToHash(bite.name);
+    bite.type = eng::AnimatorControllerParameterType::Trigger;
+    controller->parameters = {bite};
+    auto state = [](const char* name, int clipIndex) {
+        eng::AnimatorState s;
+        s.name = name;
+        s.nameHash = eng::Animator::StringToHash(name);
+        s.motion.kind = eng::AnimatorMotion::Kind::Clip;
+        s.motion.clip = clipIndex;
+        return s;
+    };
+    eng::AnimatorControllerLayer layer;
+    layer.name = "Base Layer";
+    layer.states = {state("Idle", 0), state("Bite", 1)};
+    eng::AnimatorTransition toBite;
+    toBite.from = 0;
+    toBite.to = 1;
+    toBite.duration = 0.5f;
+    eng::AnimatorCondition onBite;
+    onBite.parameter = 0;
+    toBite.conditions = {onBite};
+    layer.states[0].transitions = {toBite};
+    controller->layers = {layer};
+    return controller;
+}
 
 class AnimalControllerTest : public creaturetest::CreatureTest {
 protected:
@@ -189,6 +230,22 @@ TEST_F(AnimalControllerTest, BiteCoolDownIsTheClipAndDelayRoundedUpAndAtLeastOne
         c->OnAttackStart();
         EXPECT_EQ(c->actionTime, k.seconds) << k.delayMs;
     }
+}
+
+TEST_F(AnimalControllerTest, BiteCoolDownTakesTheClipBlendedIntoElseTheCurrentOne) {
+    AnimalController* c = walker();
+    auto* animator = c->gameObject()->AddComponent<eng::Animator>();
+    animator->controller = biteController(3, 1.2f);
+    ParseObjects::instance().defaultValue()->NPC_ATTACK_DELAY = 500;
+    frames(1);
+    c->OnAttackStart();
+    EXPECT_EQ(c->actionTime, 4);  // ceil(3 + 0.5): no blend, the idle clip playing
+    animator->SetTrigger("Bite");
+    frames(1);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    c->OnAttackStart();
+    EXPECT_FLOAT_EQ(c->ATTACK_SPEED, 1.2f);
+    EXPECT_EQ(c->actionTime, 2);  // ceil(1.2 + 0.5)
 }
 
 TEST_F(AnimalControllerTest, ADeadSwimmerSinksAfterTwoSecondsAndAWalkerStays) {
