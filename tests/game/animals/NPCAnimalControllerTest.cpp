@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/Tweens.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalFlying.h"
 #include "game/animals/AnimalObject.h"
+#include "game/animals/AnimalsAutoTarget.h"
 #include "game/animals/NPCFlyAnimalController.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/ThirdPersonCharacter.h"
@@ -58,6 +63,50 @@ TEST_F(NPCAnimalControllerTest, OnlyBitingKindsBiteATargetInReach) {
         EXPECT_EQ(c->state == AnimalState::ATTACK_TARGET, k.bites) << static_cast<int>(k.kind);
         EXPECT_EQ(c->inDanger, k.kind != NPCAIEnum::INDIFFERENT) << static_cast<int>(k.kind);
         eng::DestroyImmediate(c->gameObject());
+    }
+}
+
+// The whole model: its finder's sphere senses the player's body walking on real ground.
+TEST_F(NPCAnimalControllerTest, ThroughItsFinderAHunterRunsInToBiteAndAShyCreatureKeepsAway) {
+    eng::GameObject* ground = eng::GameObject::Create("Ground");
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->AddComponent<eng::BoxCollider>()->size = {60, 1, 60};
+    player->transform()->setPosition({0, 1, 30});
+    auto* body = player->AddComponent<eng::CharacterController>();
+    for (NPCAIEnum kind : {NPCAIEnum::AGGRESSIVE, NPCAIEnum::SHY}) {
+        NPCAnimalController* c = creature<NPCAnimalController>(creaturetest::species(kind), {0, 0, -10});
+        eng::GameObject* sense = eng::GameObject::Create("Finder");
+        sense->transform()->SetParent(c->transform(), false);
+        sense->AddComponent<eng::SphereCollider>()->isTrigger = true;
+        auto* parts = c->gameObject()->AddComponent<AnimalComponentManager>();
+        parts->autoTarget = sense->AddComponent<AnimalsAutoTarget>();
+        c->componentManager = parts;
+        c->SetTemplate(c->template_);  // danger_distance 10 sizes the sphere
+        step(0.5f);
+        EXPECT_FALSE(c->inDanger);
+        body->Move(Vector3{0, 0, -2} - player->transform()->position() + Vector3{0, 1, 0});
+        const Vector3 start = c->transform()->position();
+        bool bit = false;
+        float nearest = 1000;
+        for (int i = 0; i < 100 && !bit; ++i) {
+            step(0.1f);
+            bit = c->state == AnimalState::ATTACK_TARGET;
+            nearest =
+                std::min(nearest, distanceXZ(c->transform()->position(), player->transform()->position()));
+        }
+        const std::string label = std::to_string(static_cast<int>(kind));
+        EXPECT_TRUE(c->inDanger) << label;
+        if (kind == NPCAIEnum::AGGRESSIVE) {
+            EXPECT_TRUE(bit);
+            EXPECT_LE(nearest, 2.1f);
+        } else {
+            EXPECT_FALSE(bit);
+            EXPECT_GT(nearest, 3);  // it never came close: it ran about its home area
+            EXPECT_GT(distanceXZ(c->transform()->position(), start), 0.5f);
+        }
+        eng::DestroyImmediate(c->gameObject());
+        body->Move(Vector3{0, 0, 30} - player->transform()->position() + Vector3{0, 1, 0});
+        step(0.2f);
     }
 }
 
