@@ -251,33 +251,43 @@ TEST_F(NPCAnimalControllerTest, DistanceSwitchesALivingCreatureOnAndLeavesADeadO
     EXPECT_FALSE(o->activeSelf());
 }
 
-TEST_F(NPCAnimalControllerTest, AFlyerTakesOffThroughItsFlightDriverAndStaysDownWithoutOne) {
+TEST_F(NPCAnimalControllerTest, AFlyerTakesOffThroughItsFlightDriverAndStaysDownWithoutARoute) {
     auto s = creaturetest::species();
     s->tame.can_fly = true;
     s->stats.fly_speed = 14;
-    eng::GameObject* route = eng::GameObject::Create("Route");
-    route->setTag("Path");
-    route->transform()->setPosition({0, 30, 0});
-    for (int i = 0; i < 2; ++i) {
-        eng::GameObject* point = eng::GameObject::Create("Waypoint");
-        point->transform()->SetParent(route->transform());
-        point->transform()->setPosition({10.0f * (i + 1), 30, 0});
-    }
-    for (bool driver : {true, false}) {
+    const struct {
+        bool driver, route, flies;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& k : cases) {
         NPCFlyAnimalController* c = wild<NPCFlyAnimalController>(s);
         EXPECT_EQ(c->FlySpeed, 14);
-        AnimalFlying* flight = nullptr;
-        if (driver) {
-            flight = c->gameObject()->AddComponent<AnimalFlying>();
-            flight->setEnabled(false);
+        // Added before any route exists, the driver finds none and hands straight back.
+        AnimalFlying* flight = k.driver ? c->gameObject()->AddComponent<AnimalFlying>() : nullptr;
+        eng::GameObject* route = nullptr;
+        if (k.route) {
+            route = eng::GameObject::Create("Route");
+            route->setTag("Path");
+            route->transform()->setPosition({0, 30, 0});
+            for (int i = 0; i < 2; ++i) {
+                eng::GameObject* point = eng::GameObject::Create("Waypoint");
+                point->transform()->SetParent(route->transform());
+                point->transform()->setPosition({10.0f * (i + 1), 30, 0});
+            }
         }
+        c->actionTime = 10;
         c->SetFly();
-        if (driver) {
-            EXPECT_TRUE(flight->enabled());
-        } else {
-            EXPECT_EQ(c->state, AnimalState::IDLE);
+        const std::string label = std::to_string(k.driver) + std::to_string(k.route);
+        EXPECT_EQ(flight && flight->enabled(), k.flies) << label;
+        // In the air the brain is off; on the ground it idles and thinks again later.
+        EXPECT_EQ(c->enabled(), !k.flies) << label;
+        if (!k.flies) {
+            EXPECT_EQ(c->state, AnimalState::IDLE) << label;
+            EXPECT_LE(c->actionTime, 5) << label;
         }
         eng::DestroyImmediate(c->gameObject());
+        if (route) {
+            eng::DestroyImmediate(route);
+        }
     }
 }
 
