@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/fx/Tweens.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/animals/AnimalAnimator.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalFlying.h"
 #include "game/animals/AnimalObject.h"
@@ -236,6 +238,28 @@ TEST_F(NPCAnimalControllerTest, AHitStopsAWalkAndTheCreatureDecidesAtTheNextStep
     EXPECT_EQ(c->state, AnimalState::IDLE);
     EXPECT_EQ(c->actionTime, 0);
     EXPECT_TRUE(c->inBattle);
+}
+
+TEST_F(NPCAnimalControllerTest, AWanderingWalkPlaysItsClipAtWalkSpeedOverTheCoefficient) {
+    const struct {
+        float coef, speed;
+    } cases[] = {{1.5f, 2}, {0, 3}, {-1, 3}};  // a coefficient left at 0 or below reads 1
+    for (const auto& k : cases) {
+        auto s = creaturetest::species(NPCAIEnum::SHY);
+        s->stats.walk_speed = 3;
+        s->stats.walk_speed_anim_coef = k.coef;
+        NPCAnimalController* c = creature<NPCAnimalController>(s);
+        auto* animator = c->gameObject()->AddComponent<eng::Animator>();
+        c->gameObject()->AddComponent<AnimalAnimator>();
+        frames(1);
+        for (int i = 0; i < 30 && c->state != AnimalState::WALK; ++i) {
+            c->SelectRandomAction();  // an idle or a walk, half and half
+        }
+        ASSERT_EQ(c->state, AnimalState::WALK) << k.coef;
+        EXPECT_FLOAT_EQ(animator->speed, k.speed) << k.coef;
+        EXPECT_FLOAT_EQ(c->navAget()->speed, 3) << k.coef;
+        eng::DestroyImmediate(c->gameObject());
+    }
 }
 
 TEST_F(NPCAnimalControllerTest, DistanceSwitchesALivingCreatureOnAndLeavesADeadOneOff) {
