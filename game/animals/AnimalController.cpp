@@ -109,14 +109,18 @@ int AnimalController::areaMask() {
     if (!s) {
         return eng::NavMesh::AllAreas;
     }
+    // Every path query asks for it: the area names are looked up once.
+    static const int water = 1 << eng::NavMesh::GetAreaFromName("Water");
+    static const int bottom = 1 << eng::NavMesh::GetAreaFromName("Dno");
+    static const int surface = 1 << eng::NavMesh::GetAreaFromName("OnWater");
     if (s->tame.canUnderwater) {
-        return 1 << eng::NavMesh::GetAreaFromName("Water");
+        return water;
     }
     if (s->tame.canBottom) {
-        return 1 << eng::NavMesh::GetAreaFromName("Dno");
+        return bottom;
     }
     if (s->tame.canSwim) {
-        return 1 << eng::NavMesh::GetAreaFromName("OnWater");
+        return surface;
     }
     return eng::NavMesh::AllAreas;
 }
