@@ -243,6 +243,9 @@ void AnimalController::WalkToTarget(float speedMultiplier) {
         return;
     }
     agent->setEnabled(true);
+    if (!CanMoveAt(SPEED_RUN * speedMultiplier)) {
+        return;
+    }
     if (NPCSound* snd = sound()) {
         snd->SetRun(true);
     }
@@ -292,6 +295,9 @@ void AnimalController::WalkToTargetInWater() {
 }
 
 void AnimalController::WalkFromTarget(eng::Vector3 spawnPoint, int uniqueId) {
+    if (!CanMoveAt(SPEED_RUN)) {
+        return;
+    }
     if (NPCSound* snd = sound()) {
         snd->SetRun(true);
     }
@@ -299,6 +305,15 @@ void AnimalController::WalkFromTarget(eng::Vector3 spawnPoint, int uniqueId) {
         agent->speed = SPEED_RUN;
     }
     MoveToRandomPoint(spawnPoint, uniqueId);
+}
+
+bool AnimalController::CanMoveAt(float speed) {
+    // A path walked at no speed is never finished, and the creature would wait on it for ever.
+    if (speed > 0) {
+        return true;
+    }
+    SetIdle();
+    return false;
 }
 
 void AnimalController::MoveToPoint(eng::Vector3 point) {
@@ -320,7 +335,8 @@ void AnimalController::MoveToRandomPoint(eng::Vector3 spawnPoint, int) {
 std::unique_ptr<eng::NavMeshPath> AnimalController::GetDestination(eng::Vector3 point) {
     const NPCTemplate* s = species();
     eng::NavMeshAgent* agent = navAget();
-    if (!s || !agent) {
+    // Off the mesh no path can start: asking would only cost samples.
+    if (!s || !agent || !agent->isOnNavMesh()) {
         return nullptr;
     }
     if (MSystem::Utility::MyUtils::getDistanceXZ(point, transform()->position()) < stoppingDistanceSqr()) {
@@ -342,7 +358,8 @@ std::unique_ptr<eng::NavMeshPath> AnimalController::GetDestination(eng::Vector3 
 std::unique_ptr<eng::NavMeshPath> AnimalController::GetRandomDestination(eng::Vector3 spawnPoint) {
     lastSampleCount = 0;
     const NPCTemplate* s = species();
-    if (!s) {
+    eng::NavMeshAgent* agent = navAget();
+    if (!s || !agent || !agent->isOnNavMesh()) {
         return nullptr;
     }
     const float radius = static_cast<float>(s->properties.spawn_radius);

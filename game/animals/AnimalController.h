@@ -124,6 +124,8 @@ protected:
     NPCSound* sound() const;
     // Stops the turn, the under-water leg and its per-frame turning.
     void StopMotionTweens();
+    // False, and the creature idles, when it would walk at no speed.
+    bool CanMoveAt(float speed);
     // A pose held for a whole number of seconds from min to max, without a path.
     void StandStill(AnimalState still, int minSeconds, int maxSeconds, void (AnimalAnimator::*pose)());
 

@@ -188,6 +188,9 @@ void NPCAnimalController::WalkFromTarget(eng::Vector3 spawnPoint, int uniqueId) 
             return;
         }
     }
+    if (!CanMoveAt(SPEED_RUN)) {
+        return;
+    }
     if (NPCSound* snd = sound()) {
         snd->SetRun(true);
     }
@@ -219,11 +222,15 @@ void NPCAnimalController::RandomAction() {
 }
 
 void NPCAnimalController::WalkAround() {
+    const float speed = species() ? species()->stats.walk_speed : 0;
+    if (!CanMoveAt(speed)) {
+        return;
+    }
     if (NPCSound* snd = sound()) {
         snd->SetRun(false);
     }
     if (eng::NavMeshAgent* agent = navAget()) {
-        agent->speed = species() ? species()->stats.walk_speed : 0;
+        agent->speed = speed;
     }
     MoveToRandomPoint(SpawnPoint, uniqueIdOrZero());
 }

@@ -262,6 +262,34 @@ TEST_F(NPCAnimalControllerTest, AWanderingWalkPlaysItsClipAtWalkSpeedOverTheCoef
     }
 }
 
+TEST_F(NPCAnimalControllerTest, ACreatureThatCannotMoveAsksForNoPath) {
+    const struct {
+        const char* what;
+        Vector3 at;
+        float walk, run;
+        bool danger;
+    } cases[] = {{"off the mesh", {0, 0, 200}, 2, 6, false},
+                 {"off the mesh, fleeing", {0, 0, 200}, 2, 6, true},
+                 {"no walk speed", {0, 0, -10}, 0, 6, false},
+                 {"no run speed, fleeing", {0, 0, -10}, 2, 0, true}};
+    for (const auto& k : cases) {
+        auto s = creaturetest::species(NPCAIEnum::SHY);
+        s->stats.walk_speed = k.walk;
+        s->stats.run_speed = k.run;
+        NPCAnimalController* c = wild(s, k.at);
+        playerAt(k.at + Vector3{0, 0, 4});
+        c->SetTarget(k.danger ? player->transform() : nullptr);
+        for (int second = 0; second < 20; ++second) {
+            step(1);
+            EXPECT_EQ(c->lastSampleCount, 0) << k.what;
+            EXPECT_TRUE(c->path.corners.empty()) << k.what << " at " << second;
+            EXPECT_EQ(c->state, AnimalState::IDLE) << k.what;
+        }
+        EXPECT_EQ(c->inDanger, k.danger) << k.what;
+        eng::DestroyImmediate(c->gameObject());
+    }
+}
+
 TEST_F(NPCAnimalControllerTest, DistanceSwitchesALivingCreatureOnAndLeavesADeadOneOff) {
     NPCAnimalController* c = wild(creaturetest::species());
     eng::GameObject* o = c->gameObject();
