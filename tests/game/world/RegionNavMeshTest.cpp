@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -85,8 +87,10 @@ TEST_F(RegionNavMeshTest, TheIslandHasLandSeaBottomUnderWaterAndSurfaceAreas) {
     surface = load("Island_1", cached);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->origin(), eng::NavMeshOrigin::Cached);
-    std::printf("Island_1 navigation mesh: first load frame %.3f s (built), again %.3f s (cached)\n", cold,
-                cached);
+    std::error_code ec;
+    std::printf(
+        "Island_1 navigation mesh: first load frame %.3f s (built), again %.3f s (cached), %ju bytes\n", cold,
+        cached, static_cast<std::uintmax_t>(std::filesystem::file_size(surface->cacheFile(), ec)));
 }
 
 TEST_F(RegionNavMeshTest, TheCaveAndTheLowQualityTwinsHaveTheirMeshes) {
