@@ -13,10 +13,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -38,6 +38,8 @@
 #include "game/animals/SpawnAnimalController.h"
 #include "game/core/MySound.h"
 #include "game/core/ParseObjects.h"
+#include "game/quests/Action.h"
+#include "game/quests/IncendentConfigCollection.h"
 #include "platform/text/Csv.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -156,9 +158,9 @@ void expectAnimator(eng::GameObject* root, const NPCTemplate& species) {
     const eng::AnimatorController& c = *animator->controller;
     EXPECT_TRUE(c.faults.empty()) << c.faults.front();
     EXPECT_FALSE(c.hasRootMotion()) << "the agent moves the creature";
-    const std::pair<const char*, Param> params[] = {{"State", Param::Int},       {"WalkSpeed", Param::Float},
-                                                    {"RandomMove", Param::Float}, {"AttackType", Param::Float},
-                                                    {"Fly", Param::Bool},         {"WalkAngle", Param::Float}};
+    const std::pair<const char*, Param> params[] = {
+        {"State", Param::Int},        {"WalkSpeed", Param::Float}, {"RandomMove", Param::Float},
+        {"AttackType", Param::Float}, {"Fly", Param::Bool},        {"WalkAngle", Param::Float}};
     for (const auto& [name, type] : params) {
         const int i = c.findParameter(name);
         ASSERT_GE(i, 0) << name;
@@ -182,9 +184,9 @@ void expectClipEvents(eng::GameObject* root, const NPCTemplate& species) {
     for (const eng::ControllerClip& clip : c.clips) {
         for (const eng::AnimationEvent& e : clip.clip->events) {
             fired.insert(e.functionName);
-            const bool handled = std::any_of(root->components().begin(), root->components().end(), [&](const auto& comp) {
-                return comp->typeInfo().findMethod(e.functionName) != nullptr;
-            });
+            const bool handled = std::any_of(
+                root->components().begin(), root->components().end(),
+                [&](const auto& comp) { return comp->typeInfo().findMethod(e.functionName) != nullptr; });
             EXPECT_TRUE(handled) << clip.clip->name() << " calls " << e.functionName;
         }
     }
@@ -203,7 +205,8 @@ void expectClipEvents(eng::GameObject* root, const NPCTemplate& species) {
                                    [&](const eng::AnimatorTransition& t) { return t.to == attack; });
     ASSERT_NE(into, base.anyStateTransitions.end());
     ASSERT_TRUE(into->fixedDuration);
-    for (const eng::AnimatorMotion::Child& child : base.states[static_cast<std::size_t>(attack)].motion.children) {
+    for (const eng::AnimatorMotion::Child& child :
+         base.states[static_cast<std::size_t>(attack)].motion.children) {
         const eng::AnimationClip& clip = *c.clips[static_cast<std::size_t>(child.clip)].clip;
         bool starts = false;
         bool bites = false;
@@ -222,9 +225,9 @@ void expectSounds(eng::GameObject* root, const NPCTemplate& species) {
     NPCSound* snd = root->GetComponent<AnimalComponentManager>()->snd.get();
     ASSERT_TRUE(snd);
     std::vector<std::pair<const char*, MySound*>> slots = {
-        {"attack", snd->attack.get()},         {"stand", snd->stand.get()},
-        {"death", snd->death.get()},           {"findTarget", snd->findTarget.get()},
-        {"getDamage", snd->getDamage.get()},   {"step", snd->step.get()}};
+        {"attack", snd->attack.get()},       {"stand", snd->stand.get()},
+        {"death", snd->death.get()},         {"findTarget", snd->findTarget.get()},
+        {"getDamage", snd->getDamage.get()}, {"step", snd->step.get()}};
     if (isFlyer(species)) {
         slots.emplace_back("wings", snd->wings.get());
     }
@@ -233,7 +236,8 @@ void expectSounds(eng::GameObject* root, const NPCTemplate& species) {
         const auto* source = sound->GetComponent<eng::AudioSource>();
         ASSERT_TRUE(source) << slot;
         EXPECT_TRUE(source->clip()) << slot << ": its clip does not load";
-        EXPECT_NE(source->clip()->path().find(species.name), std::string::npos) << slot << ": another species' clip";
+        EXPECT_NE(source->clip()->path().find(species.name), std::string::npos)
+            << slot << ": another species' clip";
     }
 }
 
@@ -330,12 +334,91 @@ TEST_F(CreatureContentTest, FlyersHaveARouteNearbyWithWaypoints) {
         ++flyers;
         float nearest = 1e9f;
         for (const eng::GameObject* route : routes) {
-            nearest = std::min(nearest, (route->transform()->position() - a->transform()->position()).magnitude());
+            nearest =
+                std::min(nearest, (route->transform()->position() - a->transform()->position()).magnitude());
         }
         EXPECT_LT(nearest, 80.0f) << a->gameObject()->name() << " flies a far-away route";
     }
     EXPECT_GT(flyers, 0);
     EXPECT_FALSE(eng::FindObjectsOfType<FishForce>(true).empty()) << "fish in the sea";
+}
+
+// Whether the species can drop the item at all (a weighted group's last unit of weight is never drawn,
+// so an entry must carry weight before it).
+bool drops(const NPCTemplate& species, const std::string& item) {
+    for (const auto& group : species.list) {
+        int before = 0;
+        for (const auto& entry : group.items) {
+            if (entry.name == item && entry.amount > 0 && entry.weight > 0 &&
+                before + entry.weight < group.GetWeight()) {
+                return true;
+            }
+            before += entry.weight;
+        }
+    }
+    return std::any_of(species.drop_item.begin(), species.drop_item.end(),
+                       [&](const auto& d) { return d.name == item && d.amount > 0 && d.random > 0; });
+}
+
+// The island's hunting and gathering quests can be done by play there: a hunt of N finds N of its
+// species close together (so that they fall within its time), and loot asked of creatures is dropped
+// by one that lives on the island.
+TEST_F(CreatureContentTest, TheIslandsHuntsCanBeCompletedOnTheIsland) {
+    ASSERT_TRUE(loadScene("Island_1"));
+    std::map<std::string, std::vector<eng::Vector3>> placed;  // species name -> where
+    for (const AnimalObject* a : eng::FindObjectsOfType<AnimalObject>(true)) {
+        placed[ParseObjects::instance().npcs()->GetTemplateById(a->typeId)->name].push_back(
+            a->transform()->position());
+    }
+    const auto largestGroup = [&](const std::string& species) {
+        std::size_t best = 0;
+        for (const eng::Vector3& p : placed[species]) {
+            best = std::max<std::size_t>(
+                best, std::count_if(placed[species].begin(), placed[species].end(),
+                                    [&](const eng::Vector3& q) { return (q - p).magnitude() < 25; }));
+        }
+        return best;
+    };
+    int checked = 0;
+    for (const auto& list : ParseObjects::instance().incendent()->Incindents) {
+        if (list.Name != "Island_1_Hunts" && list.Name != "Island_1_Chores") {
+            continue;
+        }
+        for (const auto& quest : list.Incindents) {
+            for (const auto& condition : quest->Completes) {
+                for (const auto& action : condition.Actions) {
+                    SCOPED_TRACE(quest->Name);
+                    const std::string kind = action->kind();
+                    const auto* whats = action->whats();
+                    const auto* froms = action->froms();
+                    if (kind == "destruction" && whats && *whats) {
+                        for (const auto& what : **whats) {
+                            if (std::string(what->kind()) == "dino" && !what->Name.empty()) {
+                                EXPECT_GE(largestGroup(what->Name), static_cast<std::size_t>(action->Amount))
+                                    << what->Name;
+                                ++checked;
+                            }
+                        }
+                    }
+                    const bool fromCreatures =
+                        froms && *froms && std::any_of((*froms)->begin(), (*froms)->end(), [](const auto& f) {
+                            return std::string(f->kind()) == "dino";
+                        });
+                    if (kind == "get" && fromCreatures && whats && *whats) {
+                        for (const auto& what : **whats) {
+                            const bool somewhere =
+                                std::any_of(placed.begin(), placed.end(), [&](const auto& entry) {
+                                    return drops(*speciesNamed(entry.first), what->Name);
+                                });
+                            EXPECT_TRUE(somewhere) << "no creature of the island drops " << what->Name;
+                            ++checked;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "the island's quest lists were not found";
 }
 
 // --- the encyclopedia ------------------------------------------------------------------------------
