@@ -45,7 +45,12 @@ public:
     void SetWalkAngle(float angle);
 
 private:
+    // Writes `parameter` from its current value to `target` over the next kBlendFrames frames.
+    eng::Disposable blend(int parameter, float target);
+    void walkBlend(float target);
+
     eng::Ref<eng::Animator> _animator;
+    int _stateHash = 0;
     int _randomMoveHash = 0;
     int _walkSpeedHash = 0;
     float _randomMoveStartValue = 0;

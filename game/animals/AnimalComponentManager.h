@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +19,7 @@ class Transform;
 class AnimalFlying;
 class AnimalsAutoTarget;
 class NPCAnimalController;
+class NPCTemplate;
 class NPCSound;
 class PetController;
 
@@ -45,6 +48,13 @@ public:
     PetController* petController() const;
 
 private:
+    void showSaddle(bool on);
+    void setTargets(std::vector<std::string> tags);
+    void stopFlight();
+    void findWildBrain();
+    const NPCTemplate* modelSpecies() const;
+
+    mutable std::shared_ptr<NPCTemplate> species_;
     eng::Ref<NPCAnimalController> _npcController;
     eng::Ref<AnimalFlying> _animalFlying;
     eng::Ref<PetController> _petController;

@@ -51,6 +51,13 @@ public:
     void Abort();
 
 private:
+    void land();
+    void headFor(int index);
+    // The navigation agent and the animation driver: off in the air, on again on the ground.
+    void groundParts(bool on);
+    void setFlyParameter(bool on);
+
+    bool warnedNoRoute_ = false;
     eng::Ref<NPCFlyAnimalController> _flyAnimalController;
     eng::Ref<eng::Transform> tform;
     eng::Ref<eng::Animator> anim;

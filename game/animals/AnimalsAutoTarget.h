@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace eng {
 class Collider;
@@ -39,5 +40,6 @@ public:
 
 private:
     void OnTeleport(EventPlayerTeleport& e);
+    eng::Vector3 origin() const;
     eng::Ref<eng::Transform> thisTransform;
 };

@@ -16,15 +16,89 @@ void NPCSound::reflect(eng::Reflector& r) {
         .field("step_run", &NPCSound::step_run);
 }
 
-void NPCSound::Attack() {}
-void NPCSound::Stand() {}
-void NPCSound::Death() {}
-void NPCSound::Wings() {}
-void NPCSound::FindTarget() {}
-void NPCSound::GetDamage() {}
-void NPCSound::SetFly(bool flag) { isFly = flag; }
-void NPCSound::SetMove(bool flag) { isMove = flag; }
-void NPCSound::SetRun(bool flag) { isRun = flag; }
-void NPCSound::SetRunMove(bool move, bool run) { SetMove(move); SetRun(run); }
-bool NPCSound::stepping() const { return false; }
-eng::Routine NPCSound::StepLoop() { co_return; }
+namespace {
+void playSlot(const eng::Ref<MySound>& slot) {
+    if (MySound* s = slot.get()) {
+        s->playRandom();
+    }
+}
+}  // namespace
+
+void NPCSound::Attack() {
+    playSlot(attack);
+}
+void NPCSound::Stand() {
+    playSlot(stand);
+}
+void NPCSound::Death() {
+    playSlot(death);
+}
+void NPCSound::Wings() {
+    playSlot(wings);
+}
+void NPCSound::FindTarget() {
+    playSlot(findTarget);
+}
+void NPCSound::GetDamage() {
+    playSlot(getDamage);
+}
+
+void NPCSound::SetFly(bool flag) {
+    isFly = flag;
+}
+
+void NPCSound::SetMove(bool flag) {
+    if (flag == isMove) {
+        // A gait switch may have started steps while standing; a stop request ends them all the same.
+        if (!flag) {
+            stopSteps();
+        }
+        return;
+    }
+    isMove = flag;
+    if (!flag) {
+        stopSteps();
+    } else if (step && !stepping()) {
+        startSteps();
+    }
+}
+
+void NPCSound::SetRun(bool flag) {
+    isRun = flag;
+    // Restart the one loop, so the new cadence applies from this step on.
+    stopSteps();
+    if (step) {
+        startSteps();
+    }
+}
+
+void NPCSound::SetRunMove(bool move, bool run) {
+    SetMove(move);
+    SetRun(run);
+}
+
+bool NPCSound::stepping() const {
+    return stepLoop_ && !stepLoop_.done();
+}
+
+void NPCSound::startSteps() {
+    if (isActiveAndEnabled()) {
+        stepLoop_ = StartCoroutine(StepLoop());
+    }
+}
+
+void NPCSound::stopSteps() {
+    if (stepLoop_) {
+        StopCoroutine(stepLoop_);
+        stepLoop_ = {};
+    }
+}
+
+eng::Routine NPCSound::StepLoop() {
+    for (;;) {
+        if (!isFly) {
+            playSlot(step);
+        }
+        co_await eng::WaitForSeconds(isRun ? step_run : step_walk);
+    }
+}

@@ -35,4 +35,8 @@ public:
 
 private:
     eng::Routine StepLoop();
+    void startSteps();
+    void stopSteps();
+
+    eng::RoutineHandle stepLoop_;
 };
