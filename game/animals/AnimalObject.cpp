@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Tweens.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/animals/AnimalController.h"
 #include "game/animals/AnimalFlying.h"
@@ -67,12 +68,16 @@ void AnimalObject::Show() {
 
 void AnimalObject::DespawnObject() {
     SetCollider(false);
-    // Killed in the air: the flight ends there, so that it neither flies on dead nor takes off on return.
-    if (AnimalFlying* flight = gameObject()->GetComponent<AnimalFlying>(); flight && flight->enabled()) {
-        flight->Abort();
-    }
     diedAt_ = transform()->position();
     hasDiedAt_ = true;
+    // Killed in the air: the flight ends there, so that it neither flies on dead nor takes off on return,
+    // and it comes back on the ground below.
+    if (AnimalFlying* flight = gameObject()->GetComponent<AnimalFlying>(); flight && flight->enabled()) {
+        flight->Abort();
+        if (auto ground = eng::NavMesh::SamplePosition(diedAt_, kAirDrop, eng::NavMesh::AllAreas)) {
+            diedAt_ = ground->position;
+        }
+    }
     if (AnimalController* brain = animalController.get()) {
         brain->SetDie();
     }
@@ -115,8 +120,11 @@ void AnimalObject::Revive() {
     }
     // Back before its despawn delay ran out: the object never went off, so the brain's enable hook
     // (which clears its death and takes its home point anew) has to run here.
-    if (brain->isDie && brain->enabled()) {
-        brain->setEnabled(false);
+    // A flyer killed in the air has its brain switched off by the flight: it comes back thinking.
+    if (brain->isDie) {
+        if (brain->enabled()) {
+            brain->setEnabled(false);
+        }
         brain->setEnabled(true);
     }
     brain->SetIdle();

@@ -20,6 +20,8 @@ public:
 
     // Without a species the creature would be an unkillable target: it leaves the world.
     static constexpr float kUnknownDespawnDelay = 1.0f;
+    // How far below a flyer killed in the air its return place on the ground is looked for.
+    static constexpr float kAirDrop = 100.0f;
 
     std::shared_ptr<NPCTemplate> template_;  // resolved when the component starts
     eng::Ref<AnimalController> animalController;

@@ -11,7 +11,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/animals/AnimalController.h"
 #include "game/animals/AnimalEventRecords.h"
+#include "game/animals/AnimalFlying.h"
 #include "game/animals/AnimalObject.h"
+#include "game/animals/NPCFlyAnimalController.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Events.h"
 #include "game/player/MyPlayer.h"
@@ -216,6 +218,32 @@ TEST_F(SpawnAnimalControllerTest, AReturnUnderABuildingHidesAndWaitsAnotherRespa
     player.animals.CheckSpawn(player.statistic->time);
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_TRUE(player.animals.GetDespawed().empty());
+}
+
+TEST_F(SpawnAnimalControllerTest, AFlyerKilledInTheAirStopsFlyingAndComesBackOnItsBrain) {
+    constexpr int kPterodactyl = 1005;
+    eng::GameObject* route = eng::GameObject::Create("Route");
+    route->setTag("Path");
+    route->transform()->setPosition({0, 20, 0});
+    eng::GameObject::Create("Waypoint")->transform()->SetParent(route->transform());
+    AnimalObject* flyer = dodo(kPterodactyl * 10000 + 1, kPterodactyl);
+    auto* brain = flyer->gameObject()->AddComponent<NPCFlyAnimalController>();
+    auto* flight = flyer->gameObject()->AddComponent<AnimalFlying>();
+    frames(1);
+    ASSERT_TRUE(flight->flying);
+    ASSERT_FALSE(brain->enabled());
+
+    Events::instance().Raise(EventAnimalDespawn(flyer->uniqueId));
+    EXPECT_FALSE(flight->enabled());
+    EXPECT_FALSE(flight->flying);
+    EXPECT_TRUE(brain->isDie);
+    step(flyer->template_->properties.despawn_delay + 1.0f);
+    ASSERT_FALSE(flyer->gameObject()->activeSelf());
+
+    Events::instance().Raise(EventAnimalSpawn(flyer->uniqueId));
+    EXPECT_TRUE(flyer->gameObject()->activeSelf());
+    EXPECT_TRUE(brain->enabled()) << "back on the ground, thinking";
+    EXPECT_FALSE(flight->enabled()) << "no take-off on return";
 }
 
 TEST_F(SpawnAnimalControllerTest, EventsForAnUnknownCreatureChangeNothing) {
