@@ -13,6 +13,23 @@ namespace {
 constexpr double kReach = 1e-6;
 }  // namespace
 
+Quaternion afterLaps(const Quaternion& value, const Quaternion& first, const Quaternion& last,
+                     std::int64_t laps) {
+    // The turn of one lap, taken `laps` times about its axis.
+    Quaternion lap = (last * Quaternion::inverse(first)).normalized();
+    if (lap.w < 0) {
+        lap = {-lap.x, -lap.y, -lap.z, -lap.w};
+    }
+    const float half = std::acos(std::clamp(lap.w, -1.0f, 1.0f));
+    const float sinHalf = std::sin(half);
+    if (sinHalf < 1e-6f) {
+        return value;
+    }
+    const Vector3 axis{lap.x / sinHalf, lap.y / sinHalf, lap.z / sinHalf};
+    const double degrees = std::fmod(2.0 * half * 57.29577951308232 * static_cast<double>(laps), 360.0);
+    return (Quaternion::angleAxis(static_cast<float>(degrees), axis) * value).normalized();
+}
+
 double TweenCore::totalDuration() const {
     if (infinite()) {
         return std::numeric_limits<double>::infinity();
@@ -159,7 +176,7 @@ void SequenceCore::render(std::int64_t loop, double loopTime) {
     while (loop_ < loop && !killed) {
         move(forwardLoop(loop_) ? d : 0);
         ++loop_;
-        if (loopType == LoopType::Restart) {
+        if (loopType != LoopType::Yoyo) {
             restartChildren();
         }
     }

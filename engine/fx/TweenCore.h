@@ -11,6 +11,7 @@
 #include "engine/fx/Ease.h"
 #include "engine/fx/TimeKind.h"
 #include "engine/fx/TweenTarget.h"
+#include "engine/math/Quaternion.h"
 
 namespace eng::detail {
 
@@ -65,6 +66,15 @@ private:
     double position_ = 0;
 };
 
+// Where lap `laps` of an incremental loop puts `value`: moved on by that many times the way one lap
+// goes from `first` to `last`.
+template <class T>
+T afterLaps(const T& value, const T& first, const T& last, std::int64_t laps) {
+    return value + (last - first) * static_cast<float>(laps);
+}
+Quaternion afterLaps(const Quaternion& value, const Quaternion& first, const Quaternion& last,
+                     std::int64_t laps);
+
 // A tween of one value through a getter and a setter: `shape` gives the value for the eased fraction
 // from the value read at the start.
 template <class T>
@@ -82,7 +92,11 @@ public:
 protected:
     void startup() override { start_ = get_(); }
     void render(std::int64_t loop, double loopTime) override {
-        set_(shape_(start_, ease.evaluate(fraction(loop, loopTime))));
+        T value = shape_(start_, ease.evaluate(fraction(loop, loopTime)));
+        if (loopType == LoopType::Incremental && loop > 0) {
+            value = afterLaps(value, shape_(start_, 0), shape_(start_, 1), loop);
+        }
+        set_(value);
     }
 
 private:
@@ -120,7 +134,7 @@ protected:
     void render(std::int64_t loop, double loopTime) override;
 
 private:
-    bool forwardLoop(std::int64_t loop) const { return loopType == LoopType::Restart || loop % 2 == 0; }
+    bool forwardLoop(std::int64_t loop) const { return loopType != LoopType::Yoyo || loop % 2 == 0; }
     // Moves the timeline of the current loop from timeline_ to `to`.
     void move(double to);
     void place(double at, bool forward);

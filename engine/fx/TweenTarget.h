@@ -9,8 +9,10 @@
 
 namespace eng {
 
-// How a tween with several loops plays them: each from the start, or every other one backwards.
-enum class LoopType { Restart, Yoyo };
+// How a tween with several loops plays them: each from the start, every other one backwards, or each
+// going on from where the last ended (a move of 10 looped three times ends 30 away). A sequence plays
+// incremental loops as restarts.
+enum class LoopType { Restart, Yoyo, Incremental };
 // What Kill does to the tweened value: leave it where it is, or jump it to the end first (firing
 // the completion callbacks on the way).
 enum class KillMode { Stop, Complete };

@@ -152,12 +152,14 @@ Tween offsetTween(Transform& t, Channel channel, std::function<Vector3(float)> o
     return make<Vector3>(&t, localScaleOf(t), setLocalScale(t), shape, seconds, Ease::Linear);
 }
 
-// A uniform Catmull-Rom curve through the nodes, walked by distance along it.
+// A uniform Catmull-Rom curve through the nodes, walked by distance along it. When the last node is
+// the first the curve is closed: the ends take their tangents from each other.
 class CatmullRomPath {
 public:
     static constexpr int kSamples = 16;  // per segment, for the table of lengths
 
     explicit CatmullRomPath(std::vector<Vector3> nodes) : nodes_(std::move(nodes)) {
+        closed_ = nodes_.size() > 2 && Vector3::distance(nodes_.front(), nodes_.back()) < 1e-4f;
         lengths_.push_back(0);
         Vector3 last = nodes_.front();
         for (int j = 1; j <= segments() * kSamples; ++j) {
@@ -166,6 +168,10 @@ public:
             last = p;
         }
     }
+
+    bool closed() const { return closed_; }
+    Vector3 first() const { return nodes_.front(); }
+    Vector3 last() const { return nodes_.back(); }
 
     // At the fraction `e` of the length; the ends for anything beyond them.
     Vector3 pointAt(float e) const {
@@ -184,22 +190,100 @@ public:
 
 private:
     int segments() const { return static_cast<int>(nodes_.size()) - 1; }
+    Vector3 node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
 
     // `s` segments along, 0 to segments().
     Vector3 at(float s) const {
         const int i = std::clamp(static_cast<int>(s), 0, segments() - 1);
         const float u = s - static_cast<float>(i);
-        const Vector3 p1 = nodes_[static_cast<std::size_t>(i)];
-        const Vector3 p2 = nodes_[static_cast<std::size_t>(i) + 1];
-        // The ends continue the first and the last segment's direction.
-        const Vector3 p0 = i > 0 ? nodes_[static_cast<std::size_t>(i) - 1] : p1 * 2 - p2;
-        const Vector3 p3 = i + 2 <= segments() ? nodes_[static_cast<std::size_t>(i) + 2] : p2 * 2 - p1;
+        const Vector3 p1 = node(i);
+        const Vector3 p2 = node(i + 1);
+        // An open curve's ends continue the first and the last segment's direction.
+        Vector3 p0 = p1 * 2 - p2;
+        Vector3 p3 = p2 * 2 - p1;
+        if (i > 0) {
+            p0 = node(i - 1);
+        } else if (closed_) {
+            p0 = node(segments() - 1);
+        }
+        if (i + 2 <= segments()) {
+            p3 = node(i + 2);
+        } else if (closed_) {
+            p3 = node(1);
+        }
         return 0.5f * (2 * p1 + (p2 - p0) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * (u * u) +
                        (3 * p1 - p0 - 3 * p2 + p3) * (u * u * u));
     }
 
     std::vector<Vector3> nodes_;
     std::vector<float> lengths_;
+    bool closed_ = false;
+};
+
+// A transform along a curve from where it starts through its waypoints, turned along it on request.
+class PathTweenCore final : public detail::TweenCore {
+public:
+    PathTweenCore(Transform& transform, std::vector<Vector3> waypoints, double seconds, const PathLook& look)
+        : transform_(&transform), waypoints_(std::move(waypoints)), duration_(seconds), look_(look) {}
+
+    double loopDuration() const override { return duration_; }
+
+protected:
+    void startup() override {
+        std::vector<Vector3> nodes{transform_->position()};
+        for (const Vector3& w : waypoints_) {
+            // A segment of no length would make the curve hook back on itself.
+            if (Vector3::distance(w, nodes.back()) > 1e-4f) {
+                nodes.push_back(w);
+            }
+        }
+        path_.emplace(std::move(nodes));
+    }
+
+    void render(std::int64_t loop, double loopTime) override {
+        const float e = ease.evaluate(fraction(loop, loopTime));
+        const std::int64_t lap = loopType == LoopType::Incremental ? loop : 0;
+        const Vector3 position = along(e, lap);
+        transform_->setPosition(position);
+        if (look_.orient == PathOrient::AlongPath) {
+            face(e, loop, lap, position);
+        }
+    }
+
+private:
+    // One lap's move: from the start to the end of the route.
+    Vector3 lapStep() const {
+        return loopType == LoopType::Incremental ? path_->last() - path_->first() : Vector3::zero();
+    }
+    Vector3 along(float e, std::int64_t lap) const {
+        return path_->pointAt(e) + lapStep() * static_cast<float>(lap);
+    }
+
+    void face(float e, std::int64_t loop, std::int64_t lap, const Vector3& position) {
+        const bool backward = loopType == LoopType::Yoyo && loop % 2 == 1;
+        const float ahead = std::abs(look_.lookAhead) * (backward ? -1.0f : 1.0f);
+        const float a = e + ahead;
+        // Laps that join (a closed route, or incremental ones) look on into the next lap; otherwise
+        // the end looks the way it came.
+        const bool joined = path_->closed() || loopType == LoopType::Incremental;
+        Vector3 direction;
+        if (a >= 0 && a <= 1) {
+            direction = along(a, lap) - position;
+        } else if (joined) {
+            direction = a > 1 ? along(a - 1, lap + 1) - position : along(a + 1, lap - 1) - position;
+        } else {
+            direction = position - along(e - ahead, lap);
+        }
+        if (direction.sqrMagnitude() > 1e-10f) {
+            transform_->setRotation(Quaternion::lookRotation(direction, look_.up));
+        }
+    }
+
+    Transform* transform_;
+    std::vector<Vector3> waypoints_;
+    double duration_;
+    PathLook look_;
+    std::optional<CatmullRomPath> path_;
 };
 
 }  // namespace
@@ -274,23 +358,17 @@ Tween Tweens::ShakeScale(Transform& transform, const Vector3& strength, float se
     return offsetTween(transform, Channel::Scale, shakeOffsets(strength, seconds, vibrato), seconds);
 }
 
-Tween Tweens::Path(Transform& transform, std::vector<Vector3> waypoints, float seconds) {
+Tween Tweens::Path(Transform& transform, std::vector<Vector3> waypoints, float seconds,
+                   const PathLook& look) {
     if (waypoints.empty()) {
         Log::warning("Tweens::Path: no waypoints on " + transform.gameObject()->path() + "; no tween");
         return {};
     }
-    std::optional<CatmullRomPath> path;
-    return make<Vector3>(
-        &transform, positionOf(transform), setPosition(transform),
-        [waypoints = std::move(waypoints), path](const Vector3& start, float e) mutable {
-            if (!path) {
-                std::vector<Vector3> nodes{start};
-                nodes.insert(nodes.end(), waypoints.begin(), waypoints.end());
-                path.emplace(std::move(nodes));
-            }
-            return path->pointAt(e);
-        },
-        detail::secondsOrZero(seconds, "Tweens::Path"));
+    auto core = std::make_shared<PathTweenCore>(transform, std::move(waypoints),
+                                                detail::secondsOrZero(seconds, "Tweens::Path"), look);
+    core->target = &transform;
+    detail::FxDriver::get().addTween(core);
+    return Tween(core);
 }
 
 template <TweenValue T>

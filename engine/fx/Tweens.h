@@ -18,6 +18,15 @@ class Transform;
 // given, so that 360 about an axis is a full turn.
 enum class RotateMode { Shortest, Angles };
 
+// Whether a path tween turns its object: it keeps its rotation, or faces along the curve towards the
+// point `lookAhead` of the route further on (0.01: a hundredth of the route), with `up` as its up.
+enum class PathOrient { Keep, AlongPath };
+struct PathLook {
+    PathOrient orient = PathOrient::Keep;
+    float lookAhead = 0.01f;
+    Vector3 up = Vector3::up();
+};
+
 template <class T>
 concept TweenValue =
     std::same_as<T, float> || std::same_as<T, Vector2> || std::same_as<T, Vector3> || std::same_as<T, Color>;
@@ -68,8 +77,11 @@ public:
                                int vibrato = 10);
     static Tween ShakeScale(Transform& transform, const Vector3& strength, float seconds, int vibrato = 10);
     // Through the waypoints (world positions) on a Catmull-Rom curve from where it is, at an even
-    // speed along the curve. No waypoints: no tween.
-    static Tween Path(Transform& transform, std::vector<Vector3> waypoints, float seconds);
+    // speed along the curve; a waypoint where the one before it is (or where the object starts) is
+    // passed over. A route that ends where it starts is a closed curve, smooth where its laps meet.
+    // Incremental loops go on from where the last lap ended. No waypoints: no tween.
+    static Tween Path(Transform& transform, std::vector<Vector3> waypoints, float seconds,
+                      const PathLook& look = {});
 
     // Any value through a getter and a setter, read at the start and set every frame. With an object
     // as target, the getter and setter may hold that object: they are never called once it is gone.

@@ -9,6 +9,7 @@
 #include "engine/core/AtomicWrite.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -67,6 +68,7 @@ void NavMeshSurface::reflect(Reflector& r) {
         .field("stepHeight", &NavMeshSurface::stepHeight)
         .field("overrideVoxelSize", &NavMeshSurface::overrideVoxelSize)
         .field("voxelSize", &NavMeshSurface::voxelSize)
+        .field("collectLayers", &NavMeshSurface::collectLayers)
         .method("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
         .method("RemoveData", &NavMeshSurface::RemoveData);
 }
@@ -134,21 +136,41 @@ void NavMeshSurface::RemoveData() {
     origin_ = NavMeshOrigin::None;
 }
 
+int NavMeshSurface::collectMask() const {
+    if (collectLayers.empty()) {
+        return ~0;
+    }
+    int mask = 0;
+    for (const std::string& name : collectLayers) {
+        const int layer = LayerMask::NameToLayer(name);
+        if (layer < 0) {
+            Log::warning(gameObject()->path() + ": no layer named \"" + name + "\" to collect; skipped");
+            continue;
+        }
+        mask |= 1 << layer;
+    }
+    return mask;
+}
+
 void NavMeshSurface::collect(NavBuildSource& source) const {
     GameObject* root = gameObject();
     if (root == nullptr) {
         return;
     }
+    const int layers = collectMask();
     std::vector<Vector3> triangles;
     for (Collider* collider : root->GetComponentsInChildren<Collider>()) {
         // Static geometry only: what moves on its own is no ground to plan over.
         const Rigidbody* body = collider->attachedRigidbody();
-        if (!collider->enabled() || collider->isTrigger || (body && !body->isKinematic)) {
+        const int layer = collider->gameObject()->layer();
+        if (!collider->enabled() || (body && !body->isKinematic) || layer < 0 || layer > 31 ||
+            (layers & (1 << layer)) == 0) {
             continue;
         }
         const NavMeshModifier* modifier = collider->gameObject()->GetComponentInParent<NavMeshModifier>();
         modifier = modifier && modifier->enabled() ? modifier : nullptr;
-        if (modifier && modifier->ignoreFromBuild) {
+        if ((modifier && modifier->ignoreFromBuild) ||
+            (collider->isTrigger && !(modifier && modifier->overrideArea))) {
             continue;
         }
         int area = NavMesh::kWalkable;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,9 +19,11 @@ class NavMeshObstacle;
 enum class NavMeshOrigin { None, Built, Cached };
 
 // The navigation mesh of a region, built on Start from the static geometry under its object: enabled,
-// solid colliders whose object has no moving rigid body, their areas set by NavMeshModifier and by
-// NavMeshModifierVolume boxes. The mesh is cached in the cache folder (navmesh/<name>.nav), keyed by its
-// source and settings, so a second load of the same region reads it back instead of building.
+// solid colliders on the collected layers whose object has no moving rigid body, their areas set by
+// NavMeshModifier and by NavMeshModifierVolume boxes. A trigger is no ground unless a modifier gives it
+// an area (a water surface that swimmers keep to, which nothing stands on). The mesh is cached in the cache
+// folder (navmesh/<name>.nav), keyed by its source and settings, so a second load of the same region reads it
+// back instead of building.
 class NavMeshSurface : public Component {
     ENGINE_COMPONENT(NavMeshSurface)
 
@@ -34,6 +37,9 @@ public:
     float stepHeight = 0.4f;
     bool overrideVoxelSize = false;
     float voxelSize = 0.5f / 3;  // used with overrideVoxelSize
+    // Layer names whose colliders go in; none: every layer. What comes and goes in play (resources,
+    // the player's buildings, which carve instead) is left out, so the cached mesh stays valid.
+    std::vector<std::string> collectLayers;
 
     // Collects the geometry under the object and builds (or reads the cached mesh).
     void BuildNavMesh();
@@ -57,6 +63,8 @@ public:
 
 private:
     void collect(NavBuildSource& source) const;
+    // The bits of collectLayers; every layer when it is empty.
+    int collectMask() const;
     bool readCache(std::uint64_t hash);
 
     std::weak_ptr<NavWorld> world_;

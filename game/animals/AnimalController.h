@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Disposable.h"
+#include "engine/fx/Tween.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMesh.h"
 
@@ -16,6 +18,7 @@ class Transform;
 
 class AnimalAnimator;
 class AnimalComponentManager;
+class NPCSound;
 class NPCTemplate;
 
 // The base brain of every creature model, wild or tamed: the navigation-agent state machine (paths to a
@@ -25,7 +28,16 @@ class NPCTemplate;
 class AnimalController : public eng::Component {
     ENGINE_COMPONENT(AnimalController)
 public:
-    enum class AnimalState { IDLE = 0, EAT = 1, SLEEP = 2, WALK = 3, WALKING = 4, FIND_TARGET = 5, ATTACK_TARGET = 6, DIE = 7 };
+    enum class AnimalState {
+        IDLE = 0,
+        EAT = 1,
+        SLEEP = 2,
+        WALK = 3,
+        WALKING = 4,
+        FIND_TARGET = 5,
+        ATTACK_TARGET = 6,
+        DIE = 7
+    };
 
     static void reflect(eng::Reflector& r);
 
@@ -34,6 +46,13 @@ public:
     static constexpr float kUnderwaterReplan = 1.0f;
     // Random destinations tried before the fallbacks.
     static constexpr int kRandomTries = 20;
+    // The turn towards a target, in degrees a second, and the half-angle within which it bites.
+    static constexpr float kTurnSpeed = 60;
+    static constexpr float kBiteAngle = 30;
+    // A dead swimmer sinks this far, after this delay, over this time.
+    static constexpr float kSinkDepth = 50;
+    static constexpr float kSinkDelay = 2;
+    static constexpr float kSinkSeconds = 5;
 
     eng::Ref<AnimalComponentManager> componentManager;
     eng::Ref<eng::Transform> TargetObject;
@@ -48,6 +67,8 @@ public:
     float STOPPING_DISTANCE = 0;
     float TARGET_RADIUS = 0;
     bool isDie = false;
+    // Navigation samples taken by the last GetRandomDestination (its tries and fallbacks).
+    int lastSampleCount = 0;
 
     // The species; set by SetTemplate, else resolved from the model's AnimalObject on first read.
     std::shared_ptr<NPCTemplate> template_;
@@ -91,16 +112,29 @@ public:
     // Animation events.
     void FadeEnd();
     void PlayWingSND();
+    // The brains call it every step: a walk clip without a FadeEnd event still starts the path once
+    // the walk blend has had its frames.
+    void ApplyPathAfterBlend();
 
     // The area mask the species walks in (Water, OnWater, Dno or all).
     int areaMask();
     bool isSwimmer();
 
 protected:
+    NPCSound* sound() const;
+    // Stops the turn, the under-water leg and its per-frame turning.
+    void StopMotionTweens();
+    // False, and the creature idles, when it would walk at no speed.
+    bool CanMoveAt(float speed);
+    // A pose held for a whole number of seconds from min to max, without a path.
+    void StandStill(AnimalState still, int minSeconds, int maxSeconds, void (AnimalAnimator::*pose)());
+
     eng::Ref<eng::NavMeshAgent> navAget_;
     eng::Ref<AnimalAnimator> animator_;
     eng::Ref<eng::Transform> thisTrans_;
     eng::CompositeDisposable _disposable;
+    eng::Tween turnTween_;
+    std::int64_t walkStartFrame_ = 0;
 };
 
 template <>

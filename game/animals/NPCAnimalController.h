@@ -36,9 +36,19 @@ public:
     void SetActiveByDistance(eng::Vector3 playerPosition, float maxDistance);
     virtual void SelectRandomAction();
 
+    // A target worth sensing and biting: active, a living player, or a pet while one is out.
+    static bool IsLiveTarget(const eng::Transform* target);
+
 protected:
     void RandomAction();
+    // The walking gait at walk speed to a random point of the home area.
+    void WalkAround();
+    // The target is the player character and it is in or on the water.
+    bool TargetInWater() const;
+    int uniqueIdOrZero() const;
     void OnHit(EventAttackUniqueObject& e);
     void OnPlayerDie(EventPlayerDie& e);
     void OnPlayerTeleport(EventPlayerTeleport& e);
+
+    bool spawnPointSet_ = false;
 };

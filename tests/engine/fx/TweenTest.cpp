@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/fx/Observables.h"
 #include "engine/fx/Tweens.h"
+#include "engine/math/Mathf.h"
 #include "tests/engine/core/EngineProbe.h"
 #include "tests/engine/math/MathAssertions.h"
 
@@ -364,6 +365,97 @@ TEST_F(TweenTransforms, APathRunsThroughItsWaypointsAtAnEvenSpeed) {
     EXPECT_EQ(t.position(), Vector3(10, 0, 10));
     EXPECT_FALSE(Tweens::Path(t, {}, 1).IsActive());
     EXPECT_TRUE(log.contains("no waypoints"));
+}
+
+TEST_F(TweenLoops, IncrementalLoopsGoOnFromWhereTheLastLapEnded) {
+    float v = 0;
+    tweenOf(v, 10, 1).SetLoops(3, LoopType::Incremental);
+    realFrame(1.5f);
+    EXPECT_NEAR(v, 15, 1e-4) << "the second lap runs from 10 to 20";
+    realFrame(2);
+    EXPECT_NEAR(v, 30, 1e-4) << "three laps end three lengths away";
+
+    float endless = 2;
+    eng::Tween forever = tweenOf(endless, 4, 1).SetLoops(-1, LoopType::Incremental);
+    realFrame(100.5f);
+    EXPECT_NEAR(endless, 2 + 2 * 100.5f, 1e-2);
+    forever.Kill(KillMode::Complete);
+    EXPECT_NEAR(endless, 2 + 2 * 101, 1e-2) << "completing ends the lap it is in";
+
+    // Turns add up the same way: a quarter turn a lap makes a half turn after two.
+    eng::Transform& t = object("Turner");
+    Tweens::Rotate(t, {0, 90, 0}, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Incremental);
+    step(1.5f);
+    EXPECT_NEAR(t.eulerAngles().y, 135, 0.05f);
+    step(1);
+    EXPECT_TRUE(eng::test::sameRotation(t.rotation(), eng::Quaternion::euler(0, 180, 0), 1e-4f));
+
+    // A sequence plays them as restarts.
+    float inSequence = 0;
+    Tweens::NewSequence()
+        .Append(tweenOf(inSequence, 10, 1))
+        .SetLoops(2, LoopType::Incremental)
+        .SetUpdate(TimeKind::Real);
+    realFrame(1.5f);
+    EXPECT_NEAR(inSequence, 5, 1e-4);
+}
+
+TEST_F(TweenTransforms, AnOpenPathLoopedIncrementallyCarriesOnAndFacesTheWayItGoes) {
+    eng::Transform& t = object("T");
+    Tweens::Path(t, {{10, 0, 0}}, 1, {eng::PathOrient::AlongPath, 0.01f})
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Incremental);
+    step(1.5f);
+    EXPECT_TRUE(near(t.position(), {15, 0, 0}, 1e-3f));
+    EXPECT_TRUE(near(t.forward(), {1, 0, 0}, 1e-3f));
+    step(0.4f);
+    EXPECT_TRUE(near(t.forward(), {1, 0, 0}, 1e-3f)) << "the end of the route looks the way it came";
+    step(0.1f);
+    EXPECT_EQ(t.position(), Vector3(20, 0, 0));
+
+    // Without orientation the rotation is left alone; a restart begins again at the start.
+    eng::Transform& plain = object("Plain");
+    plain.setRotation(eng::Quaternion::euler(0, 30, 0));
+    Tweens::Path(plain, {{0, 0, 10}}, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Restart);
+    step(1.5f);
+    EXPECT_TRUE(near(plain.position(), {0, 0, 5}, 1e-3f));
+    EXPECT_TRUE(eng::test::sameRotation(plain.rotation(), eng::Quaternion::euler(0, 30, 0), 1e-5f));
+}
+
+// A circle through five points whose last is its first, the object standing on the first: no hook
+// out at the start, a smooth seam between laps, and a heading the whole way round towards where it
+// will be a twentieth of a lap later.
+TEST_F(TweenTransforms, AClosedRouteLapsSmoothlyFacingAlongTheCurve) {
+    eng::Transform& t = object("Fish");
+    std::vector<Vector3> circle;
+    for (int i = 0; i <= 4; ++i) {
+        const float a = static_cast<float>(i) * eng::Mathf::PI / 2;
+        circle.push_back({10 * std::cos(a), 0, 10 * std::sin(a)});
+    }
+    t.setPosition(circle.front());
+    Tweens::Path(t, circle, 6, {eng::PathOrient::AlongPath, 0.05f})
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+    constexpr int kAhead = 9;  // 0.05 of a 6 s lap, in frames of a thirtieth
+    std::vector<Vector3> positions, headings;
+    for (int frame = 0; frame < 360 + kAhead; ++frame) {  // two laps
+        frames(1);
+        positions.push_back(t.position());
+        headings.push_back(t.forward());
+    }
+    float radiusLow = 100, radiusHigh = 0, worstHeading = 0;
+    for (std::size_t k = 0; k + kAhead < positions.size(); ++k) {
+        const float r = std::hypot(positions[k].x, positions[k].z);
+        radiusLow = std::min(radiusLow, r);
+        radiusHigh = std::max(radiusHigh, r);
+        worstHeading =
+            std::max(worstHeading, Vector3::angle(headings[k], positions[k + kAhead] - positions[k]));
+    }
+    // Four quarter turns of Catmull-Rom cut the corners to 8.84 between the points.
+    EXPECT_GT(radiusLow, 8.7f);
+    EXPECT_LT(radiusHigh, 10.05f) << "no hook out through a segment of no length at the start";
+    EXPECT_LT(worstHeading, 1) << "faces where it is going, across the seam too";
+    EXPECT_TRUE(near(positions[359], circle.front(), 1e-3f)) << "two whole laps end where it began";
 }
 
 }  // namespace

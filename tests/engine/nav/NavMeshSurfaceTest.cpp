@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshModifier.h"
@@ -91,6 +92,43 @@ TEST_F(NavSurfaceColliders, BuildsOnStartFromTheStaticSolidCollidersUnderIt) {
     box(third, "West", {-5, -0.5f, 0}, {10, 1, 20});
     frames(1);
     EXPECT_EQ(third->GetComponent<eng::NavMeshSurface>()->origin(), eng::NavMeshOrigin::Cached);
+}
+
+// A sea: its bottom a solid floor, its surface a trigger that only a modifier brings into the mesh,
+// four units above; and a wall on a layer the surface does not collect, which paths go through.
+TEST_F(NavSurfaceColliders, ATriggerGivenAnAreaIsAFloorAndUncollectedLayersAreLeftOut) {
+    auto* region = eng::GameObject::Create("Sea");
+    auto* surface = region->AddComponent<eng::NavMeshSurface>();
+    surface->collectLayers = {"Default", "Water"};
+    box(region, "Bottom", {0, -0.5f, 0}, {20, 1, 20});
+    auto* top = box(region, "Surface", {0, 3.95f, 0}, {20, 0.1f, 20});
+    top->GetComponent<eng::BoxCollider>()->isTrigger = true;
+    top->setLayer(eng::LayerMask::NameToLayer("Water"));
+    auto* onWater = top->AddComponent<eng::NavMeshModifier>();
+    onWater->overrideArea = true;
+    onWater->area = "OnWater";
+    auto* bare = box(region, "Bare trigger", {0, 2, 0}, {20, 0.1f, 20});
+    bare->GetComponent<eng::BoxCollider>()->isTrigger = true;
+    box(region, "Fence", {0, 1, 0}, {20, 1.5f, 1})->setLayer(eng::LayerMask::NameToLayer("UI"));
+    frames(1);
+    ASSERT_EQ(surface->origin(), eng::NavMeshOrigin::Built);
+
+    const int surfaceMask = 1 << NavMesh::GetAreaFromName("OnWater");
+    auto up = NavMesh::SamplePosition({5, 4.5f, 5}, 1, NavMesh::AllAreas);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->mask, surfaceMask);
+    EXPECT_NEAR(up->position.y, 4, 0.2f);
+    auto down = NavMesh::SamplePosition({5, 0.3f, 5}, 1, NavMesh::AllAreas);
+    ASSERT_TRUE(down) << "the bottom keeps its headroom under the surface";
+    EXPECT_NEAR(down->position.y, 0, 0.2f);
+    EXPECT_EQ(down->mask, 1 << NavMesh::kWalkable);
+    EXPECT_FALSE(NavMesh::SamplePosition({5, 2.3f, 5}, 0.5f, NavMesh::AllAreas))
+        << "the bare trigger between them is no floor";
+
+    eng::NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, 1 << NavMesh::kWalkable, path));
+    EXPECT_EQ(path.status, eng::NavMeshPathStatus::Complete);
+    EXPECT_LT(navtest::pathLength(path), 10.5f) << "straight through the fence on an uncollected layer";
 }
 
 }  // namespace
