@@ -102,4 +102,21 @@ TEST_F(DinoBaseMissing, AMissingTableIsSaidOnceAndEveryTextIsItsKey) {
     EXPECT_EQ(said, 1);
 }
 
+// The shipped table, read through the default content folder in two languages.
+class DinoBaseContent : public test::HeadlessTest {};
+
+TEST_F(DinoBaseContent, TheShippedTableGivesEachLanguageItsOwnText) {
+    Localization::instance().Lang = Lang::EN;
+    const std::string english = DinoBase::GetText("#DodoInfo");
+    DinoBase::Clear();
+    Localization::instance().Lang = Lang::RU;
+    const std::string russian = DinoBase::GetText("#DodoInfo");
+    EXPECT_NE(english, "#DodoInfo");
+    EXPECT_NE(russian, "#DodoInfo");
+    EXPECT_NE(english, russian);
+    for (const auto& line : log.lines()) {
+        EXPECT_NE(line.level, eng::Log::Level::Error) << line.text;
+    }
+}
+
 }  // namespace
