@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/animals/AnimalController.h"
@@ -18,6 +19,7 @@
 #include "game/core/Events.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PlayerStatistic.h"
+#include "game/player/UserControlPerson.h"
 #include "game/world/SceneIsland.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -253,6 +255,52 @@ TEST_F(SpawnAnimalControllerTest, EventsForAnUnknownCreatureChangeNothing) {
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_TRUE(collides(first));
     EXPECT_TRUE(second->gameObject()->activeSelf());
+}
+
+// The shipped island, whose creatures carry their brains, agents and animators.
+class SpawnAnimalsOnTheIsland : public test::HeadlessTest {};
+
+TEST_F(SpawnAnimalsOnTheIsland, AKilledCreatureLeavesAndComesBackAliveWhereItDied) {
+    ASSERT_TRUE(loadScene("Island_1"));
+    frames(2);
+    SpawnAnimalController* spawner =
+        SceneIsland::instance ? SceneIsland::instance->spawnAnimalController.get() : nullptr;
+    ASSERT_NE(spawner, nullptr);
+    AnimalObject* dodo = nullptr;
+    for (const auto& listed : spawner->objects) {
+        if (auto* animal = dynamic_cast<AnimalObject*>(listed.get()); animal && animal->typeId == kDodo) {
+            dodo = animal;
+            break;
+        }
+    }
+    ASSERT_NE(dodo, nullptr);
+    UserControlPerson* control = UserControlPerson::instance();
+    ASSERT_NE(control, nullptr);
+    control->SetPosition(dodo->transform()->position() + eng::Vector3(4, 0, 0), eng::Quaternion::identity());
+    step(0.5f);
+    ASSERT_TRUE(dodo->gameObject()->activeSelf());
+    AnimalController* brain = dodo->animalController.get();
+    ASSERT_NE(brain, nullptr);
+    ASSERT_EQ(brain->template_, dodo->template_);
+
+    MyPlayer& player = MyPlayer::instance();
+    const std::int64_t killedAt = player.statistic->time;
+    for (int blow = 0; blow < 100 && player.animals.isNotDespawned(dodo->uniqueId); ++blow) {
+        player.AttackAnimals(dodo, 20, "", "");
+    }
+    ASSERT_FALSE(player.animals.isNotDespawned(dodo->uniqueId));
+    EXPECT_TRUE(brain->isDie);
+    const eng::Vector3 diedAt = dodo->transform()->position();
+    step(dodo->template_->properties.despawn_delay + 1.0f);
+    ASSERT_FALSE(dodo->gameObject()->activeSelf());
+
+    player.statistic->time = killedAt + dodo->template_->properties.respawn_time;
+    spawner->CheckSpawn();
+    EXPECT_TRUE(dodo->gameObject()->activeSelf());
+    EXPECT_EQ(dodo->thisState, UniqueObject::ResourceState::ACTIVE);
+    EXPECT_FALSE(brain->isDie);
+    EXPECT_LT((dodo->transform()->position() - diedAt).magnitude(), 0.5f);
+    EXPECT_EQ(player.animals.GetAnimal(dodo->uniqueId, kDodo)->hp, dodo->template_->stats.max_hp);
 }
 
 }  // namespace
