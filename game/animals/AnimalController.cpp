@@ -122,7 +122,8 @@ int AnimalController::areaMask() {
     if (s->tame.canSwim) {
         return surface;
     }
-    return eng::NavMesh::AllAreas;
+    // A land animal would otherwise wander out over the sea surface or down onto the seabed.
+    return eng::NavMesh::AllAreas & ~(water | bottom | surface);
 }
 
 bool AnimalController::isSwimmer() {

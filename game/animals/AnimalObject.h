@@ -2,14 +2,17 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "game/world/UniqueObject.h"
 
+class AnimalController;
 class NPCTemplate;
 
-// A wild creature's world identity: its species (typeId, an npc_id of the catalogue) and its unique id
-// in the region. The creatures have no brains yet, so it stands still: a target that dies by losing
-// its colliders and leaves after the species' despawn delay.
+// A wild creature's world identity: its species (typeId, an npc_id of the catalogue), its unique id in
+// the region and its brain. It dies through the brain, leaves after the species' despawn delay and comes
+// back where it died when the animal manager releases it.
 class AnimalObject : public UniqueObject {
     ENGINE_COMPONENT(AnimalObject)
 public:
@@ -17,14 +20,17 @@ public:
 
     // Without a species the creature would be an unkillable target: it leaves the world.
     static constexpr float kUnknownDespawnDelay = 1.0f;
+    // How far below a flyer killed in the air its return place on the ground is looked for.
+    static constexpr float kAirDrop = 100.0f;
 
     std::shared_ptr<NPCTemplate> template_;  // resolved when the component starts
+    eng::Ref<AnimalController> animalController;
 
     void Start() override;
 
-    // Back where it was hidden, unless a building stands there.
+    // Back where it died, unless a building stands there: then it hides and waits another respawn time.
     void SpawnObject() override;
-    // Colliders off, then gone after the species' despawn delay.
+    // Colliders off, out of the air, the brain dies, then gone after the species' despawn delay.
     void DespawnObject() override;
     void DespawnObjectAfter(float seconds) override;
     void Show() override;
@@ -32,4 +38,10 @@ public:
 
 private:
     eng::Routine DespawnLater(float seconds);
+    // The pending despawn, the dying brain and a swimmer's sinking are undone.
+    void Revive();
+    void BackToWhereItDied();
+
+    eng::Vector3 diedAt_;
+    bool hasDiedAt_ = false;
 };

@@ -1,6 +1,9 @@
 #include "game/animals/AnimalsManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "game/animals/AnimalEventRecords.h"
 #include "game/animals/NPCCollection.h"
@@ -50,7 +53,13 @@ bool AnimalsManager::Attack(AttackAnimal* animal, float damage, const std::strin
     if (!itemName.empty()) {
         animal->additem.push_back({itemName, 1});
     }
-    animal->hp -= static_cast<int>(damage);
+    // Converting a value outside the int range is undefined; such a hit does nothing.
+    constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+    const bool usable = std::isfinite(damage) && std::fabs(damage) <= kLargest;
+    const int taken = usable ? static_cast<int>(damage) : 0;
+    // Saturate rather than wrap when a huge hit meets low hit points.
+    animal->hp =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{animal->hp} - taken, INT32_MIN, INT32_MAX));
     return animal->hp <= 0;
 }
 
@@ -66,6 +75,25 @@ void AnimalsManager::Remove(int objectUniqueId, std::int64_t playTime) {
     despawnResource.emplace_back(objectUniqueId, playTime + respawn);
     // After the record: a listener may save the game, and the creature must be saved as gone.
     Events::instance().Raise(EventAnimalDespawn(objectUniqueId));
+}
+
+void AnimalsManager::CheckSpawn(std::int64_t playTime) {
+    // From the back, so that a return queued by a listener (a creature hiding under a building) lands
+    // past the walk and waits for its own time.
+    for (std::size_t i = despawnResource.size(); i-- > 0;) {
+        if (i >= despawnResource.size() || despawnResource[i].time > playTime) {
+            continue;
+        }
+        const int id = despawnResource[i].id;
+        despawnResource.erase(despawnResource.begin() + static_cast<std::ptrdiff_t>(i));
+        Events::instance().Raise(EventAnimalSpawn(id));
+    }
+}
+
+void AnimalsManager::QueueReturn(int objectUniqueId, std::int64_t returnTime) {
+    if (isNotDespawned(objectUniqueId)) {
+        despawnResource.emplace_back(objectUniqueId, returnTime);
+    }
 }
 
 void AnimalsManager::ForgetOtherPlace() {

@@ -31,11 +31,18 @@ public:
     std::shared_ptr<AttackAnimal> GetAnimal(int objectUniqueId, int templateId);
     bool isNotDespawned(int objectUniqueId) const;
     // Takes the damage (whole units) off the record's hp, noting one unit of a named item; true when
-    // that kills it. False for no record.
+    // that kills it. False for no record. Damage that is not a number or beyond any hit points counts
+    // as 0.
     static bool Attack(AttackAnimal* animal, float damage, const std::string& itemName);
     // The killed creature leaves: its record dropped and its return queued, then its despawn event (a
     // listener that saves finds it despawned).
     void Remove(int objectUniqueId, std::int64_t playTime);
+    // Releases every creature due at or before `playTime`, the last queued first: its record leaves the
+    // list, then its spawn event is raised. A time of 0 is due at once.
+    void CheckSpawn(std::int64_t playTime);
+    // Queues a creature's return at `returnTime` when it is not queued yet (one that came back under a
+    // building and had to hide again).
+    void QueueReturn(int objectUniqueId, std::int64_t returnTime);
     // The species' loot roll: one pick from each of its groups, then its independent drops.
     static RouletteAwards AddItem(const NPCTemplate& species);
     // The noted items, one unit per note, merged by name.

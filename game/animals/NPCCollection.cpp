@@ -2,6 +2,7 @@
 
 #include "game/core/DesignDocument.h"
 #include "game/core/MyDebug.h"
+#include "platform/text/Numbers.h"
 #include "platform/xml/XmlSerializer.h"
 
 namespace {
@@ -27,6 +28,79 @@ const DesignNames kNames{{
     {"colors", {"color", "cost"}, {}},
 }};
 
+// A drop of less than one item would take items away; the entry is dropped.
+template <class Entries>
+void dropEmptyDrops(const std::string& species, const pugi::xml_node& parent, Entries& entries,
+                    std::vector<std::string>& errors) {
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node n : parent.children("drop_item")) {
+        nodes.push_back(n);
+    }
+    Entries kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].amount >= 1) {
+            kept.push_back(std::move(entries[i]));
+            continue;
+        }
+        const pugi::xml_node where = i < nodes.size() ? nodes[i] : parent;
+        errors.push_back(DesignDocument::Where(where) + "creature \"" + species + "\" drops " +
+                         std::to_string(entries[i].amount) + " \"" + entries[i].name + "\" (entry skipped)");
+    }
+    entries = std::move(kept);
+}
+
+// A negative (or unreadable) reach or radius would break the distance tests that square it.
+template <class T>
+void clampDistance(const std::string& species, const pugi::xml_node& properties, const char* name, T& value,
+                   std::vector<std::string>& errors) {
+    if (value >= 0) {  // false for not-a-number too
+        return;
+    }
+    errors.push_back(DesignDocument::Where(properties) + "creature \"" + species + "\" has " + name + " " +
+                     plat::formatFloat(static_cast<float>(value)) + " (read as 0)");
+    value = 0;
+}
+
+// Values no creature can live with are mended at read, each fault named with its line.
+void mend(NPCTemplate& species, const pugi::xml_node& node, std::vector<std::string>& errors) {
+    if (species.stats.max_hp < 1) {
+        // A pet of no hit points would be dead the moment it is tamed.
+        errors.push_back(DesignDocument::Where(node.child("stats")) + "creature \"" + species.name +
+                         "\" has max_hp " + std::to_string(species.stats.max_hp) + " (read as 1)");
+        species.stats.max_hp = 1;
+    }
+    const pugi::xml_node properties = node.child("properties");
+    clampDistance(species.name, properties, "spawn_radius", species.properties.spawn_radius, errors);
+    clampDistance(species.name, properties, "stopping_distance", species.properties.stopping_distance,
+                  errors);
+    clampDistance(species.name, properties, "danger_distance", species.properties.danger_distance, errors);
+    dropEmptyDrops(species.name, node, species.drop_item, errors);
+    std::size_t group = 0;
+    for (pugi::xml_node list : node.children("list")) {
+        if (group < species.list.size()) {
+            dropEmptyDrops(species.name, list, species.list[group].items, errors);
+        }
+        ++group;
+    }
+}
+
+// Pets are saved by species id and by name: a second species under either would be mistaken for the
+// first, so only the first is kept.
+bool isRepeat(const NPCCollection& collection, const NPCTemplate& species, const pugi::xml_node& node,
+              std::vector<std::string>& errors) {
+    const std::string where = DesignDocument::Where(node) + "creature \"" + species.name + "\" ";
+    if (auto first = collection.GetTemplateById(species.npc_id)) {
+        errors.push_back(where + "repeats the npc_id " + std::to_string(species.npc_id) + " of \"" +
+                         first->name + "\" (skipped)");
+        return true;
+    }
+    if (collection.GetTemplateByName(species.name)) {
+        errors.push_back(where + "repeats a name (skipped)");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<NPCCollection> NPCCollection::LoadFromTextAsset(const std::string& path) {
@@ -47,6 +121,10 @@ std::shared_ptr<NPCCollection> NPCCollection::LoadFromText(std::string_view text
                             return;
                         }
                     }
+                    if (isRepeat(collection, species, node, errors)) {
+                        return;
+                    }
+                    mend(species, node, errors);
                     collection.NPCs.push_back(std::make_shared<NPCTemplate>(std::move(species)));
                 });
         });

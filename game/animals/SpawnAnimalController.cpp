@@ -3,6 +3,7 @@
 #include "game/animals/AnimalEventRecords.h"
 #include "game/core/Events.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PlayerStatistic.h"
 #include "game/world/SceneIsland.h"
 
 ENGINE_REGISTER_COMPONENT(SpawnAnimalController, SpawnController)
@@ -44,6 +45,11 @@ void SpawnAnimalController::ShowDespawed() {
     for (const ResourceDespawed& record : MyPlayer::instance().animals.GetDespawed()) {
         ShowStatickObject(record.id);
     }
+}
+
+void SpawnAnimalController::CheckSpawn() {
+    MyPlayer& player = MyPlayer::instance();
+    player.animals.CheckSpawn(player.statistic->time);
 }
 
 bool SpawnAnimalController::isDespawned(int objectUniqueId) {

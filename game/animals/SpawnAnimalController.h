@@ -19,6 +19,8 @@ public:
     void RemoveListener() override;
     void Load() override;
     void ShowDespawed() override;
+    // The animal manager releases the creatures due by the player's play time.
+    void CheckSpawn() override;
     bool isDespawned(int objectUniqueId) override;
 
 private:

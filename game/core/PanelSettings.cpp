@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/animals/DinoBase.h"
 #include "game/core/AverageFPS.h"
 #include "game/core/Localization.h"
 #include "game/core/MyGameManager.h"
@@ -211,6 +212,7 @@ void PanelSettings::SwitchLang() {
             break;
         }
     }
+    DinoBase::Clear();
     if (SettingsFlowSeams::instance().dropLanguageTables) {
         SettingsFlowSeams::instance().dropLanguageTables();
     }

@@ -83,8 +83,8 @@ TEST_F(AnimalControllerTest, RandomDestinationTakesAtMostTwentyTriesAndTwoFallba
         Vector3 target;
         bool found;
     } cases[] = {{{0, 100, 0}, {0, 100, 20}, false},
-                 {{20, 100, 20}, {0, 1, 20}, false},
-                 {{0, 100, 0}, {0, 1, 20}, true}};
+                 {{20, 100, 20}, {0, 1, 5}, false},
+                 {{0, 100, 0}, {0, 1, 5}, true}};
     for (const auto& k : cases) {
         player->transform()->setPosition(k.target);
         const auto found = c->GetRandomDestination(k.home);
@@ -115,7 +115,7 @@ TEST_F(AnimalControllerTest, AreaMaskFollowsTheSpeciesMedium) {
         bool swim, under, bottom;
         int mask;
         bool swimmer;
-    } cases[] = {{false, false, false, eng::NavMesh::AllAreas, false},
+    } cases[] = {{false, false, false, eng::NavMesh::AllAreas & ~(water | onWater | dno), false},
                  {true, false, false, onWater, true},
                  {false, true, false, water, true},
                  {true, true, true, water, true},

@@ -72,7 +72,7 @@ protected:
 TEST_F(NPCCollectionTest, ReadsSpeciesWithTheirDefaults) {
     auto npcs = ParseObjects::instance().npcs();
     ASSERT_NE(npcs, nullptr);
-    ASSERT_EQ(npcs->NPCs.size(), 4u);
+    ASSERT_EQ(npcs->NPCs.size(), 2u);  // the two repeats are left out
 
     const NPCTemplate& dodo = *npcs->NPCs[0];
     EXPECT_EQ(dodo.npc_id, 7);
@@ -121,7 +121,7 @@ TEST_F(NPCCollectionTest, ReadsSpeciesWithTheirDefaults) {
     const NPCTemplate& crab = *npcs->NPCs[1];
     EXPECT_EQ(crab.take, NPCTakeEnum::crystal_gacha);
     EXPECT_EQ(crab.ai.type, NPCAIEnum::AGGRESSIVE);
-    EXPECT_EQ(crab.stats.max_hp, 0);
+    EXPECT_EQ(crab.stats.max_hp, 1);  // 0 hit points are read as 1
     EXPECT_FLOAT_EQ(crab.stats.attack_speed, 1000);
     EXPECT_EQ(crab.properties.respawn_time, 300);
     EXPECT_TRUE(crab.list.empty());
@@ -132,7 +132,7 @@ TEST_F(NPCCollectionTest, ReadsSpeciesWithTheirDefaults) {
     EXPECT_EQ(crab.tame.count, 0);
     EXPECT_EQ(crab.tame.skin, NPCSkinEnum::SKIN);
     EXPECT_TRUE(crab.tame.colors.empty());
-    EXPECT_EQ(npcs->GetTame().size(), 4u);
+    EXPECT_EQ(npcs->GetTame().size(), 2u);
     EXPECT_EQ(npcs->GetTame()[1], npcs->NPCs[1]);
 }
 
@@ -140,7 +140,7 @@ TEST_F(NPCCollectionTest, LookupsReturnTheFirstMatch) {
     auto npcs = ParseObjects::instance().npcs();
     ASSERT_NE(npcs, nullptr);
     EXPECT_EQ(npcs->GetTemplateById(7), npcs->NPCs[0]);  // not the later Dodo2
-    EXPECT_EQ(npcs->GetTemplateById(9), npcs->NPCs[3]);
+    EXPECT_EQ(npcs->GetTemplateById(9), nullptr);        // its name repeats "Dodo": left out
     EXPECT_EQ(npcs->GetTemplateById(0), nullptr);
     EXPECT_EQ(npcs->GetTemplateByName("Dodo"), npcs->NPCs[0]);  // not the later id 9
     EXPECT_EQ(npcs->GetTemplateByName("dodo"), nullptr);
@@ -191,11 +191,11 @@ TEST(NPCCollectionRead, ABrokenSpeciesIsReportedAndSkipped) {
     };
     for (const Case& c : cases) {
         const std::string text = std::string(
-                                     "<npc_templates>\n<npc_template name=\"Before\"><ai/><stats/>"
-                                     "<properties/></npc_template>\n") +
+                                     "<npc_templates>\n<npc_template npc_id=\"1\" name=\"Before\"><ai/>"
+                                     "<stats max_hp=\"1\"/><properties/></npc_template>\n") +
                                  c.entry +
-                                 "\n<npc_template name=\"After\"><ai/><stats/><properties/></npc_template>\n"
-                                 "</npc_templates>";
+                                 "\n<npc_template npc_id=\"2\" name=\"After\"><ai/><stats max_hp=\"1\"/>"
+                                 "<properties/></npc_template>\n</npc_templates>";
         std::vector<std::string> errors;
         auto npcs = read(text, errors);
         ASSERT_NE(npcs, nullptr) << c.entry;
@@ -206,6 +206,53 @@ TEST(NPCCollectionRead, ABrokenSpeciesIsReportedAndSkipped) {
         EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("data/npcs:3:"), std::string::npos) << errors[0];
     }
+}
+
+TEST(NPCCollectionRead, ValuesNoCreatureCanLiveWithAreMendedAndNamed) {
+    constexpr const char* kText = R"(<npc_templates>
+<npc_template npc_id="1" name="Bad">
+  <ai/>
+  <stats max_hp="-5"/>
+  <properties spawn_radius="-2" stopping_distance="-0.5" danger_distance="-8"/>
+  <list>
+    <drop_item name="Feather" amount="0" weight="5"/>
+    <drop_item name="Meat" amount="2" weight="5"/>
+  </list>
+  <drop_item name="Bone" amount="-1"/>
+  <drop_item name="Tooth" amount="1"/>
+</npc_template>
+<npc_template npc_id="1" name="SameId"><ai/><stats max_hp="1"/><properties/></npc_template>
+<npc_template npc_id="3" name="Bad"><ai/><stats max_hp="1"/><properties/></npc_template>
+<npc_template npc_id="4" name="Good"><ai/><stats max_hp="9"/><properties spawn_radius="3"/></npc_template>
+</npc_templates>)";
+    std::vector<std::string> errors;
+    auto npcs = read(kText, errors);
+    ASSERT_NE(npcs, nullptr);
+    ASSERT_EQ(npcs->NPCs.size(), 2u);
+    const NPCTemplate& bad = *npcs->NPCs[0];
+    EXPECT_EQ(bad.stats.max_hp, 1);
+    EXPECT_EQ(bad.properties.spawn_radius, 0);
+    EXPECT_FLOAT_EQ(bad.properties.stopping_distance, 0);
+    EXPECT_EQ(bad.properties.danger_distance, 0);
+    ASSERT_EQ(bad.list.size(), 1u);
+    ASSERT_EQ(bad.list[0].items.size(), 1u);
+    EXPECT_EQ(bad.list[0].items[0].name, "Meat");
+    ASSERT_EQ(bad.drop_item.size(), 1u);
+    EXPECT_EQ(bad.drop_item[0].name, "Tooth");
+    EXPECT_EQ(npcs->NPCs[1]->name, "Good");
+    EXPECT_EQ(npcs->NPCs[1]->properties.spawn_radius, 3);
+
+    const std::vector<std::string> expected = {
+        R"(data/npcs:4: creature "Bad" has max_hp -5 (read as 1))",
+        R"(data/npcs:5: creature "Bad" has spawn_radius -2 (read as 0))",
+        R"(data/npcs:5: creature "Bad" has stopping_distance -0.5 (read as 0))",
+        R"(data/npcs:5: creature "Bad" has danger_distance -8 (read as 0))",
+        R"(data/npcs:10: creature "Bad" drops -1 "Bone" (entry skipped))",
+        R"(data/npcs:7: creature "Bad" drops 0 "Feather" (entry skipped))",
+        R"(data/npcs:13: creature "SameId" repeats the npc_id 1 of "Bad" (skipped))",
+        R"(data/npcs:14: creature "Bad" repeats a name (skipped))",
+    };
+    EXPECT_EQ(errors, expected);
 }
 
 TEST(NPCCollectionRead, ADocumentThatDoesNotOpenGivesNoCatalogue) {
