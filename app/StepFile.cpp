@@ -113,7 +113,7 @@ const Form kForms[] = {
     {"spawn", ScriptedStepKind::Spawn, "TEMPLATE X Y Z", 4},
     {"expect sounds", ScriptedStepKind::ExpectSounds, "PATH N|N+", 2},
     {"expect children", ScriptedStepKind::ExpectChildren, "PATH COUNT", 2},
-    {"aim world", ScriptedStepKind::AimWorld, "PATH", 1},
+    {"aim world", ScriptedStepKind::AimWorld, "PATH [FROM]", 1, 1},
     {"aim", ScriptedStepKind::Aim, "X Y Z", 3},
     {"expect building", ScriptedStepKind::ExpectBuilding, "ITEM COUNT", 2},
     {"expect piece", ScriptedStepKind::ExpectPiece, "ID ITEM X Y Z TOLERANCE", 6},

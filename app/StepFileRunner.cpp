@@ -334,7 +334,8 @@ bool StepFileRunner::click(const ScriptedStep& step) {
 bool StepFileRunner::press(const ScriptedStep& step) {
     const std::string what = "press " + step.args[0] + " " + step.args[1];
     if (held_) {
-        return fail(step, what + ": " + held_->path + " is still held since line " + std::to_string(held_->line));
+        return fail(step,
+                    what + ": " + held_->path + " is still held since line " + std::to_string(held_->line));
     }
     const auto point = rawPoint(step, what);
     if (!point) {
@@ -933,7 +934,8 @@ bool StepFileRunner::aim(const ScriptedStep& step) {
 }
 
 // A creature moves, so its point is taken when the step runs: the middle of its body (its first
-// enabled collider), else its position.
+// enabled collider), else its position. With FROM the view is turned along the line from that object
+// (a bow's arrow point: the arrow leaves there and flies along the view) to it.
 bool StepFileRunner::aimWorld(const ScriptedStep& step) {
     const eng::GameObject* object = objectOf(step, "aim world");
     if (!object) {
@@ -947,6 +949,17 @@ bool StepFileRunner::aimWorld(const ScriptedStep& step) {
         if (collider->enabled()) {
             point = collider->bounds().center;
             break;
+        }
+    }
+    if (step.args.size() == 2) {
+        const eng::GameObject* from = eng::findUiObject(step.args[1]);
+        const eng::Camera* camera = eng::Camera::main();
+        if (!from) {
+            return fail(step,
+                        "aim world " + step.args[0] + " from " + step.args[1] + ": there is no object there");
+        }
+        if (camera) {
+            point = camera->transform()->position() + (point - from->transform()->position());
         }
     }
     const std::string why = turnCameraTo(point);
