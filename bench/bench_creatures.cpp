@@ -8,8 +8,9 @@
 // - BM_CreatureCulling: one pass of the distance culling over a spawner list of 500 creatures, most of
 //   them beyond its 50 units.
 // - BM_IslandPathQuery: a path between two random points of the island's walkable mesh.
-// - BM_StandingCreatureAsksNoPath: a creature that cannot move (a run speed of 0) stepped for a minute of
-//   play; the paths that appear on its brain or agent are counted and must stay 0.
+// - BM_StandingCreatureAsksNoPath: a calm creature stepped for a minute of play as its species is, then
+//   a minute with no walk or run speed; the paths that appear on its brain or agent are counted: some,
+//   then none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -158,7 +159,7 @@ void BM_CreatureStep(benchmark::State& state) {
     }
     clearIsland(*spawner);
     const int wanted = static_cast<int>(state.range(0));
-    const int placed = wanted ? placeCreatures(*spawner, models, wanted, playerPoint(), 35, 900'000) : 0;
+    const int placed = wanted ? placeCreatures(*spawner, models, wanted, playerPoint(), 20, 900'000) : 0;
     if (placed < wanted) {
         state.SkipWithError("the island's mesh around the player has too few walkable points");
         return;
@@ -282,30 +283,48 @@ void BM_StandingCreatureAsksNoPath(benchmark::State& state) {
     eng::GameObject* model = eng::Instantiate(*found.front());
     model->SetActive(false);
     clearIsland(*spawner);
-    if (placeCreatures(*spawner, {model}, 1, playerPoint(), 10, 700'000) != 1) {
+    // Out of its finder's reach of the player, within the culling's: calm, and awake.
+    if (placeCreatures(*spawner, {model}, 1, playerPoint() + eng::Vector3(30, 0, 0), 8, 700'000) != 1) {
         state.SkipWithError("no walkable point near the player");
         return;
     }
+    // Its start (which gives it the catalogue's species) comes first.
+    world.frame();
     auto* brain = spawner->objects.front()->gameObject()->GetComponent<AnimalController>();
-    // A species that cannot move: its own copy of the definition with no run speed.
-    auto standing = std::make_shared<NPCTemplate>(*brain->species());
-    standing->stats.run_speed = 0;
-    standing->stats.walk_speed = 0;
-    brain->SetTemplate(standing);
-    // A path asked for shows on the brain or its agent: count each time one appears.
-    int asked = 0;
-    bool had = false;
-    for (auto _ : state) {
-        for (int i = 0; i < 3000; ++i) {
-            world.engine().Frame(eng::Time::fixedDeltaTime());
+    // A path asked for shows on the brain or its agent: count each time one appears (one it already
+    // had is not asked for again).
+    const auto pathsOver = [&](int frames) {
+        const auto hasPath = [brain] {
             const eng::NavMeshAgent* agent = brain->navAget();
-            const bool has = !brain->path.corners.empty() || (agent && agent->hasPath());
+            return !brain->path.corners.empty() || (agent && agent->hasPath());
+        };
+        int asked = 0;
+        bool had = hasPath();
+        for (int i = 0; i < frames; ++i) {
+            world.engine().Frame(eng::Time::fixedDeltaTime());
+            const bool has = hasPath();
             asked += has && !had ? 1 : 0;
             had = has;
         }
+        return asked;
+    };
+    int walking = 0;
+    int standing = 0;
+    for (auto _ : state) {
+        // The count sees the walks of the species as it is...
+        walking = pathsOver(3000);
+        // ...and none once it can neither walk nor run: its own copy of the definition.
+        auto still = std::make_shared<NPCTemplate>(*brain->species());
+        still->stats.run_speed = 0;
+        still->stats.walk_speed = 0;
+        brain->SetTemplate(still);
+        standing = pathsOver(3000);
     }
-    state.counters["paths"] = static_cast<double>(asked);
-    if (asked != 0) {
+    state.counters["paths_walking"] = walking;
+    state.counters["paths_standing"] = standing;
+    if (walking == 0) {
+        state.SkipWithError("the count saw no path of a creature that walks");
+    } else if (standing != 0) {
         state.SkipWithError("a creature that cannot move asked for a path");
     }
 }
