@@ -346,8 +346,11 @@ public:
             fail(n, "templates placed inside templates nest deeper than " + std::to_string(kXmlDepthLimit) +
                         " levels");
         }
-        std::shared_ptr<Template> t = Resources::Load<Template>(path);
+        // A template that failed once fails again: its reason is logged once, not for every placing.
+        std::shared_ptr<Template> t =
+            failedTemplates_.count(path) ? nullptr : Resources::Load<Template>(path);
         if (!t) {
+            failedTemplates_.insert(path);
             fail(n, "template \"" + path + "\" does not load");
         }
         const DocumentDesc& td = t->document();
@@ -550,6 +553,7 @@ private:
     std::vector<std::ptrdiff_t> newlines_;
     std::vector<std::string> names_;
     std::vector<std::string> leftOut_;
+    std::set<std::string> failedTemplates_;
     int depth_ = 0;
     int height_ = 0;
     int objects_ = 0;

@@ -280,8 +280,8 @@ TEST_F(SceneDocTemplates, ABadOverrideNamesThePlacingFileAndLine) {
 
 // A herd whose members are optional: one names a template that is not there, one a template with an
 // unknown component, one an override that does not apply. Each is left out with one error naming the
-// placing file, line and instance (a field value that does not read is still found at build, and
-// fails the load); the list items naming them (or inside them) are dropped with a
+// placing file, line and instance, and the cause once where it is (a field value that does not read is still
+// found at build, and fails the load); the list items naming them (or inside them) are dropped with a
 // warning, and the rest of the herd loads.
 TEST_F(SceneDocTemplates, OptionalInstancesThatFailAreLeftOutWithTheirListItems) {
     writeTemplate("Beast", R"(<template><object name="Beast"><component type="Probe"/>
@@ -298,11 +298,13 @@ TEST_F(SceneDocTemplates, OptionalInstancesThatFailAreLeftOutWithTheirListItems)
       <instance template="prefabs/Beast" name="Wrong" optional="true"><set path="Tail" active="false"/></instance>
       <instance template="prefabs/Beast" name="Live" optional="true"/>
       <instance template="prefabs/Beast" name="Also" optional="false"/>
+      <instance template="prefabs/Broken" name="Bad2" optional="true"/>
     </object>
   </object>
 </template>)");
     ASSERT_TRUE(loadSceneText(R"(<scene><instance template="prefabs/Herd"/></scene>)"));
-    for (const char* gone : {"Herd/Objects/Gone", "Herd/Objects/Bad", "Herd/Objects/Wrong"}) {
+    for (const char* gone :
+         {"Herd/Objects/Gone", "Herd/Objects/Bad", "Herd/Objects/Wrong", "Herd/Objects/Bad2"}) {
         EXPECT_EQ(eng::GameObject::Find(gone), nullptr) << gone;
     }
     ASSERT_NE(probeOn("Herd/Objects/Live"), nullptr);
@@ -331,8 +333,12 @@ TEST_F(SceneDocTemplates, OptionalInstancesThatFailAreLeftOutWithTheirListItems)
         errorsWith(
             R"(prefabs/Herd.xml:7: override path "Tail" is not in the template; the optional instance "Wrong" is left out)"),
         1);
-    EXPECT_TRUE(log.contains(R"(prefabs/Broken.xml:2: unknown component "Nope")"))
-        << "the cause, where it is";
+    EXPECT_EQ(
+        errorsWith(
+            R"(prefabs/Herd.xml:10: template "prefabs/Broken" does not load; the optional instance "Bad2" is left out)"),
+        1);
+    EXPECT_EQ(errorsWith(R"(prefabs/Broken.xml:2: unknown component "Nope")"), 1)
+        << "the cause, where it is, once for the two placings";
     for (const char* item : {"Objects/Gone", "Objects/Bad/Head"}) {
         EXPECT_TRUE(log.contains(std::string(R"(prefabs/Herd.xml:3: Probe.targets: the item ")") + item +
                                  R"(" names an instance left out and is dropped)"))
