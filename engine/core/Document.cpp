@@ -3,11 +3,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/XmlCheck.h"
@@ -78,7 +80,9 @@ public:
             if (std::string_view(n.name()) == "object") {
                 doc_.roots.push_back(parseObject(n, 0));
             } else if (std::string_view(n.name()) == "instance") {
-                doc_.roots.push_back(parseInstance(n, 0));
+                if (auto placed = parseInstance(n, 0)) {
+                    doc_.roots.push_back(std::move(*placed));
+                }
             } else {
                 fail(n, "unexpected element <" + std::string(n.name()) + ">");
             }
@@ -99,6 +103,7 @@ public:
             fail(n, "object without a name");
         }
         applyObjectAttributes(n, n, desc);
+        Named named(*this, desc.name);
         parseChildren(n, desc, scope);
         return desc;
     }
@@ -125,7 +130,7 @@ public:
                 desc.rotation = Quaternion::euler(e.x, e.y, e.z);
             } else if (key == "scale") {
                 desc.scale = vector3(where, key, value);
-            } else if (key != "template") {
+            } else if (key != "template" && !(key == "optional" && isInstance(n))) {
                 fail(where, "unknown object attribute \"" + std::string(key) + "\"");
             }
         }
@@ -164,7 +169,9 @@ public:
             } else if (kind == "object") {
                 desc.children.push_back(parseObject(c, scope));
             } else if (kind == "instance") {
-                desc.children.push_back(parseInstance(c, scope));
+                if (auto placed = parseInstance(c, scope)) {
+                    desc.children.push_back(std::move(*placed));
+                }
             } else if (kind != "set") {
                 fail(c, "unexpected element <" + std::string(kind) + ">");
             }
@@ -281,12 +288,55 @@ public:
         }
     }
 
-    ObjectDesc parseInstance(const pugi::xml_node& n, int scope) {
-        Level level(*this);
-        std::string path = n.attribute("template").value();
+    static bool isInstance(const pugi::xml_node& n) { return std::string_view(n.name()) == "instance"; }
+
+    // An instance marked optional="true" whose template or overrides fail is left out with one error,
+    // so that one broken piece of content (a creature's model, say) does not take the whole region
+    // down; the document itself must still be sound.
+    std::optional<ObjectDesc> parseInstance(const pugi::xml_node& n, int scope) {
+        const std::string path = n.attribute("template").value();
         if (path.empty()) {
             fail(n, "instance without a template");
         }
+        bool optional = false;
+        if (auto a = n.attribute("optional"); a && !detail::parseBool(a.value(), optional)) {
+            fail(n, "optional must be true or false, got \"" + std::string(a.value()) + "\"");
+        }
+        if (!optional) {
+            return placeInstance(n, path, scope);
+        }
+        const int scopeCount = doc_.scopeCount;
+        const int height = height_;
+        const int objects = objects_;
+        try {
+            return placeInstance(n, path, scope);
+        } catch (const ParseError& e) {
+            doc_.scopeCount = scopeCount;
+            height_ = height;
+            objects_ = objects;
+            std::string name = n.attribute("name").value();
+            if (name.empty()) {
+                name = path.substr(path.rfind('/') + 1);
+            }
+            Log::error(std::string(e.what()) + "; the optional instance \"" + name + "\" is left out");
+            leftOut_.push_back(pathHere(name));
+            return std::nullopt;
+        }
+    }
+
+    // Drops the list items of this document that name an instance left out, or something inside
+    // one; any other reference to it still fails the build.
+    void dropItemsLeftOut() {
+        if (leftOut_.empty()) {
+            return;
+        }
+        for (ObjectDesc& root : doc_.roots) {
+            dropItemsLeftOut(root);
+        }
+    }
+
+    ObjectDesc placeInstance(const pugi::xml_node& n, const std::string& path, int scope) {
+        Level level(*this);
         if (templatesInProgress.count(path + ".xml")) {
             fail(n, "template \"" + path + "\" places itself");
         }
@@ -296,8 +346,11 @@ public:
             fail(n, "templates placed inside templates nest deeper than " + std::to_string(kXmlDepthLimit) +
                         " levels");
         }
-        std::shared_ptr<Template> t = Resources::Load<Template>(path);
+        // A template that failed once fails again: its reason is logged once, not for every placing.
+        std::shared_ptr<Template> t =
+            failedTemplates_.count(path) ? nullptr : Resources::Load<Template>(path);
         if (!t) {
+            failedTemplates_.insert(path);
             fail(n, "template \"" + path + "\" does not load");
         }
         const DocumentDesc& td = t->document();
@@ -320,6 +373,7 @@ public:
         }
         // Added children and components are written in the placing document, in its scope.
         ObjectDesc extra;
+        Named named(*this, desc.name);
         parseChildren(n, extra, scope);
         for (auto& c : extra.components) {
             desc.components.push_back(std::move(c));
@@ -413,6 +467,59 @@ public:
     }
 
 private:
+    // The name of the object being read, for the paths of instances left out.
+    struct Named {
+        Named(Parser& p, const std::string& name) : parser(p) { parser.names_.push_back(name); }
+        ~Named() { parser.names_.pop_back(); }
+        Named(const Named&) = delete;
+        Named& operator=(const Named&) = delete;
+        Parser& parser;
+    };
+
+    // A path as this document's references write it: from a root's name in a scene, from inside the
+    // root in a template.
+    std::string pathHere(const std::string& name) const {
+        std::string path;
+        for (std::size_t i = doc_.isTemplate ? 1 : 0; i < names_.size(); ++i) {
+            path += names_[i] + "/";
+        }
+        return path + name;
+    }
+
+    bool isLeftOut(std::string_view path) const {
+        return std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& out) {
+            return path == out ||
+                   (path.size() > out.size() && path.substr(0, out.size()) == out && path[out.size()] == '/');
+        });
+    }
+
+    void dropItemsLeftOut(ObjectDesc& desc) {
+        for (ComponentDesc& cs : desc.components) {
+            for (auto& [name, in] : cs.fields) {
+                dropItemsLeftOut(in, cs.type + "." + name);
+            }
+        }
+        for (ObjectDesc& child : desc.children) {
+            dropItemsLeftOut(child);
+        }
+    }
+
+    // Only references written in this document (its scope 0) can name what it left out.
+    void dropItemsLeftOut(FieldInput& in, const std::string& field) {
+        auto gone = [&](const FieldInput& item) {
+            if (item.scope != 0 || !item.ref || !isLeftOut(*item.ref)) {
+                return false;
+            }
+            Log::warning(file_ + ":" + std::to_string(item.line) + ": " + field + ": the item \"" +
+                         *item.ref + "\" names an instance left out and is dropped");
+            return true;
+        };
+        in.items.erase(std::remove_if(in.items.begin(), in.items.end(), gone), in.items.end());
+        for (FieldInput& item : in.items) {
+            dropItemsLeftOut(item, field);
+        }
+    }
+
     // One object level entered; the element check bounds a single document, this bounds the objects
     // that templates placed inside templates add, since building and teardown recurse per level.
     struct Level {
@@ -444,6 +551,9 @@ private:
     std::string file_;
     DocumentDesc& doc_;
     std::vector<std::ptrdiff_t> newlines_;
+    std::vector<std::string> names_;
+    std::vector<std::string> leftOut_;
+    std::set<std::string> failedTemplates_;
     int depth_ = 0;
     int height_ = 0;
     int objects_ = 0;
@@ -479,6 +589,7 @@ std::shared_ptr<const DocumentDesc> parseDocument(const std::string& file, const
     const bool pushed = isTemplate && templatesInProgress.insert(file).second;
     try {
         parser.parseRoots(root);
+        parser.dropItemsLeftOut();
         if (isTemplate && doc->roots.size() != 1) {
             throw ParseError(file + ":" + std::to_string(parser.lineOf(root)) +
                              ": a template holds exactly one object");

@@ -26,6 +26,7 @@ void Probe::reflect(eng::Reflector& r) {
         .field("target", &Probe::target)
         .field("other", &Probe::other)
         .field("list", &Probe::list)
+        .field("targets", &Probe::targets)
         .method("Ping", &Probe::Ping)
         .method("Add", &Probe::Add)
         .method("Say", &Probe::Say);

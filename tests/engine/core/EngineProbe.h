@@ -49,6 +49,7 @@ class Probe : public eng::Component {
     eng::Ref<eng::GameObject> target;
     eng::Ref<Probe> other;
     std::vector<int> list;
+    std::vector<eng::Ref<eng::GameObject>> targets;
 
     int pings = 0;
     int updates = 0;

@@ -105,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "enabled must be true or false"},
         BrokenCase{"MissingTemplate", R"(<instance template="prefabs/Nowhere" name="X"/>)",
                    "template \"prefabs/Nowhere\" does not load"},
+        BrokenCase{"OptionalNotABoolean",
+                   R"(<instance template="prefabs/Nowhere" name="X" optional="maybe"/>)",
+                   "optional must be true or false, got \"maybe\""},
+        BrokenCase{"OptionalOnAnObject", R"(<object name="X" optional="true"/>)",
+                   "unknown object attribute \"optional\""},
+        // Only list items are dropped; a single reference to what was left out still fails the load.
+        BrokenCase{
+            "ReferenceToAnInstanceLeftOut",
+            R"(<instance template="prefabs/Nowhere" name="X" optional="true"/><object name="Y"><component type="Probe"><field name="target" ref="Root/X"/></component></object>)",
+            "Probe.target: reference \"Root/X\" does not resolve"},
         BrokenCase{"MalformedXml", R"(<object name="X"><component type="Probe"></object>)", "malformed XML"},
         BrokenCase{"ControlCharacterInAName", "<object name=\"X\x01\"/>", "malformed XML: not well-formed"},
         BrokenCase{"LessThanInAnAttribute", R"(<object name="a<b"/>)", "malformed XML: not well-formed"},
@@ -265,6 +275,74 @@ TEST_F(SceneDocTemplates, ABadOverrideNamesThePlacingFileAndLine) {
             loadError(std::string("<scene>\n<instance template=\"prefabs/Cell\" name=\"C\">\n") + set +
                       "\n</instance>\n</scene>");
         EXPECT_NE(e.find("scenes/Broken.xml:3:"), std::string::npos) << e;
+    }
+}
+
+// A herd whose members are optional: one names a template that is not there, one a template with an
+// unknown component, one an override that does not apply. Each is left out with one error naming the
+// placing file, line and instance, and the cause once where it is (a field value that does not read is still
+// found at build, and fails the load); the list items naming them (or inside them) are dropped with a
+// warning, and the rest of the herd loads.
+TEST_F(SceneDocTemplates, OptionalInstancesThatFailAreLeftOutWithTheirListItems) {
+    writeTemplate("Beast", R"(<template><object name="Beast"><component type="Probe"/>
+  <object name="Head"/></object></template>)");
+    writeTemplate("Broken", R"(<template>
+  <object name="Broken"><component type="Nope"/></object>
+</template>)");
+    writeTemplate("Herd", R"(<template>
+  <object name="Herd">
+    <object name="Keeper"><component type="Probe"><field name="targets"><item ref="Objects/Gone"/><item ref="Objects/Live"/><item ref="Objects/Bad/Head"/><item ref="Objects/Wrong"/><item ref="Objects/Live/Head"/></field></component></object>
+    <object name="Objects">
+      <instance template="prefabs/Nowhere" name="Gone" optional="true"/>
+      <instance template="prefabs/Broken" name="Bad" optional="true"/>
+      <instance template="prefabs/Beast" name="Wrong" optional="true"><set path="Tail" active="false"/></instance>
+      <instance template="prefabs/Beast" name="Live" optional="true"/>
+      <instance template="prefabs/Beast" name="Also" optional="false"/>
+      <instance template="prefabs/Broken" name="Bad2" optional="true"/>
+    </object>
+  </object>
+</template>)");
+    ASSERT_TRUE(loadSceneText(R"(<scene><instance template="prefabs/Herd"/></scene>)"));
+    for (const char* gone :
+         {"Herd/Objects/Gone", "Herd/Objects/Bad", "Herd/Objects/Wrong", "Herd/Objects/Bad2"}) {
+        EXPECT_EQ(eng::GameObject::Find(gone), nullptr) << gone;
+    }
+    ASSERT_NE(probeOn("Herd/Objects/Live"), nullptr);
+    ASSERT_NE(probeOn("Herd/Objects/Also"), nullptr);
+    const std::vector<eng::Ref<eng::GameObject>>& targets = probeOn("Herd/Keeper")->targets;
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].get(), eng::GameObject::Find("Herd/Objects/Live"));
+    EXPECT_EQ(targets[1].get(), eng::GameObject::Find("Herd/Objects/Live/Head"));
+
+    auto errorsWith = [&](std::string_view fragment) {
+        int n = 0;
+        for (const eng::Log::Line& line : log.lines()) {
+            n += line.level == eng::Log::Level::Error && line.text.find(fragment) != std::string::npos;
+        }
+        return n;
+    };
+    EXPECT_EQ(
+        errorsWith(
+            R"(prefabs/Herd.xml:5: template "prefabs/Nowhere" does not load; the optional instance "Gone" is left out)"),
+        1);
+    EXPECT_EQ(
+        errorsWith(
+            R"(prefabs/Herd.xml:6: template "prefabs/Broken" does not load; the optional instance "Bad" is left out)"),
+        1);
+    EXPECT_EQ(
+        errorsWith(
+            R"(prefabs/Herd.xml:7: override path "Tail" is not in the template; the optional instance "Wrong" is left out)"),
+        1);
+    EXPECT_EQ(
+        errorsWith(
+            R"(prefabs/Herd.xml:10: template "prefabs/Broken" does not load; the optional instance "Bad2" is left out)"),
+        1);
+    EXPECT_EQ(errorsWith(R"(prefabs/Broken.xml:2: unknown component "Nope")"), 1)
+        << "the cause, where it is, once for the two placings";
+    for (const char* item : {"Objects/Gone", "Objects/Bad/Head"}) {
+        EXPECT_TRUE(log.contains(std::string(R"(prefabs/Herd.xml:3: Probe.targets: the item ")") + item +
+                                 R"(" names an instance left out and is dropped)"))
+            << item;
     }
 }
 
