@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalController.h"
 #include "game/animals/AnimalFlying.h"
@@ -61,6 +62,46 @@ TEST_F(CreatureMutationTest, ARandomDestinationTakesExactlyTwentyTriesBeforeItsF
     }
 }
 
+// A creature closing on another creature stops short by both reaches, squared and added.
+TEST_F(CreatureMutationTest, TheReachToAnotherCreatureAddsBothReaches) {
+    AnimalController* c = creature<AnimalController>(creaturetest::species());  // a reach of 2
+    auto* prey = eng::GameObject::Create("Prey")->AddComponent<AnimalObject>();
+    prey->template_ = creaturetest::species();
+    prey->template_->properties.stopping_distance = 3;
+    c->SetTarget(prey->transform());
+    EXPECT_FLOAT_EQ(c->stoppingDistanceSqr(), 2 * 2 + 3 * 3);
+    c->SetTarget(player->transform());  // no species of its own: only the creature's reach
+    EXPECT_FLOAT_EQ(c->stoppingDistanceSqr(), 2 * 2);
+}
+
+// A chase ends short of its prey by the prey's reach; the prey lost, that walk still counts as walked.
+TEST_F(CreatureMutationTest, AWalkThatEndsShortOfItsLostPreyStillEnds) {
+    auto* c = creature<NPCAnimalController>(creaturetest::species());
+    frames(1);
+    auto* prey = eng::GameObject::Create("Prey")->AddComponent<AnimalObject>();
+    prey->typeId = 1001;
+    prey->template_ = creaturetest::species();
+    prey->template_->properties.stopping_distance = 3;
+    prey->transform()->setPosition({10, 0, 0});
+    c->SetTarget(prey->transform());
+    c->navAget()->speed = 6;
+    c->MoveToPoint({10, 0, 0});
+    c->FadeEnd();
+    ASSERT_EQ(c->state, AnimalState::WALKING);
+    c->SetTarget(nullptr);  // it got away
+    c->actionTime = 0;
+    // Once there it decides anew: it stands, or it takes a new path (which a walker takes at once).
+    const Vector3 goal = c->navAget()->destination();
+    auto decided = [&] {
+        return c->state != AnimalState::WALKING ||
+               Vector3::distance(c->navAget()->destination(), goal) > 0.01f;
+    };
+    for (int frame = 0; frame < 600 && !decided(); ++frame) {
+        frames(1);
+    }
+    EXPECT_TRUE(decided()) << c->navAget()->remainingDistance();
+}
+
 // Once in flight, a fleeing creature runs its path out instead of drawing a new point every step.
 TEST_F(CreatureMutationTest, AFleeingCreatureKeepsItsRunWhileMoreThanAUnitIsLeft) {
     NPCAnimalController* c = creature<NPCAnimalController>(creaturetest::species(NPCAIEnum::SHY));
@@ -107,6 +148,13 @@ TEST_F(CreatureMutationTest, TamingAFlyerInTheAirEndsTheFlightAndGroundsIt) {
     EXPECT_FALSE(flight->enabled());
     EXPECT_TRUE(brain->navAget()->enabled());
     EXPECT_FALSE(brain->enabled());
+
+    // Set wild again mid-air, the same: the wild brain thinks on the ground.
+    flight->setEnabled(true);
+    ASSERT_TRUE(flight->enabled());
+    manager->SetNPC();
+    EXPECT_FALSE(flight->enabled());
+    EXPECT_TRUE(brain->enabled());
 }
 
 // Its own leg switches the agent off; a diver goes on thinking without it and follows the player.
@@ -170,6 +218,52 @@ TEST_F(CreatureMutationTest, TheFirstHitOfEveryFightIsVoiced) {
         Events::instance().Raise(EventAttackUniqueObject(animal));
         EXPECT_EQ(source->startCount(), fight);
     }
+}
+
+// Killed in the air, it comes back on the ground below where it fell, not hanging where it was hit.
+TEST_F(CreatureMutationTest, AFlyerKilledInTheAirComesBackOnTheGroundBelow) {
+    eng::GameObject* route = eng::GameObject::Create("Route");
+    route->setTag("Path");
+    route->transform()->setPosition({0, 10, 0});
+    eng::GameObject::Create("Waypoint")->transform()->SetParent(route->transform());
+    auto s = creaturetest::species();
+    s->tame.can_fly = true;
+    auto* brain = creature<NPCFlyAnimalController>(s);
+    eng::GameObject* model = brain->gameObject();
+    auto* flight = model->AddComponent<AnimalFlying>();
+    flight->setEnabled(false);
+    auto* animal = model->AddComponent<AnimalObject>();
+    animal->typeId = 1005;  // the catalogue's flyer
+    animal->uniqueId = 1005 * 10000 + 1;
+    animal->animalController = brain;
+    frames(1);
+    flight->setEnabled(true);
+    step(1);
+    const Vector3 hit = model->transform()->position();
+    ASSERT_GT(hit.y, 1);
+
+    animal->DespawnObject();
+    animal->SpawnObject();  // back at once, within its despawn delay
+    const Vector3 back = model->transform()->position();
+    EXPECT_NEAR(back.y, 0, 0.5f) << back;
+    EXPECT_LT(distanceXZ(back, hit), 0.5f) << hit << " " << back;
+}
+
+// Shown while a building stands over its place, it stays hidden.
+TEST_F(CreatureMutationTest, ACreatureShownUnderABuildingStaysHidden) {
+    auto* brain = creature<NPCAnimalController>(creaturetest::species(NPCAIEnum::SHY), {5, 0, 5});
+    auto* animal = brain->gameObject()->AddComponent<AnimalObject>();
+    animal->typeId = 1007;
+    animal->uniqueId = 1007 * 10000 + 1;
+    animal->animalController = brain;
+    eng::GameObject* wall = eng::GameObject::Create("Wall");
+    wall->setTag("House");
+    wall->transform()->setPosition({5, 1, 5});
+    wall->AddComponent<eng::BoxCollider>();
+    frames(1);
+    animal->Hide();
+    animal->Show();
+    EXPECT_FALSE(animal->gameObject()->activeSelf());
 }
 
 class CreatureMutationCulling : public test::IslandRootTest {};
