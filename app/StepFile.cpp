@@ -113,6 +113,7 @@ const Form kForms[] = {
     {"spawn", ScriptedStepKind::Spawn, "TEMPLATE X Y Z", 4},
     {"expect sounds", ScriptedStepKind::ExpectSounds, "PATH N|N+", 2},
     {"expect children", ScriptedStepKind::ExpectChildren, "PATH COUNT", 2},
+    {"aim world", ScriptedStepKind::AimWorld, "PATH [FROM]", 1, 1},
     {"aim", ScriptedStepKind::Aim, "X Y Z", 3},
     {"expect building", ScriptedStepKind::ExpectBuilding, "ITEM COUNT", 2},
     {"expect piece", ScriptedStepKind::ExpectPiece, "ID ITEM X Y Z TOLERANCE", 6},
@@ -127,6 +128,9 @@ const Form kForms[] = {
     {"skip quest", ScriptedStepKind::SkipQuest, "NAME ACTION", 2},
     {"expect wallet", ScriptedStepKind::ExpectWallet, "CURRENCY AMOUNT", 2},
     {"kill", ScriptedStepKind::Kill, "", 0},
+    {"expect creature", ScriptedStepKind::ExpectCreature, "UID alive|dying|gone|hidden, or UID hp N", 2, 1},
+    {"expect distance", ScriptedStepKind::ExpectDistance, "PATH PATH2 MIN MAX", 4},
+    {"play time", ScriptedStepKind::PlayTime, "S", 1},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -210,6 +214,34 @@ bool questState(const std::string& state) {
             return true;
         }
     }
+    return false;
+}
+
+// "UID STATE" or "UID hp N": the unique id in `number`, the hit points in `numbers`.
+bool checkCreature(ScriptedStep& step, std::string& error) {
+    const auto& a = step.args;
+    long id = 0;
+    if (!eng::detail::parseInteger(a[0], id) || id < 0 || id > INT_MAX) {
+        error = "expect creature needs a unique id, a whole number from 0, not \"" + a[0] + "\"";
+        return false;
+    }
+    step.number = static_cast<double>(id);
+    if (a.size() == 3) {
+        long hp = 0;
+        if (a[1] != "hp" || !eng::detail::parseInteger(a[2], hp) || hp < 0 || hp > INT_MAX) {
+            error = "expected \"expect creature UID hp N\" with N a whole number from 0, not \"" + a[1] +
+                    " " + a[2] + "\"";
+            return false;
+        }
+        step.numbers.push_back(static_cast<double>(hp));
+        return true;
+    }
+    for (const char* known : {"alive", "dying", "gone", "hidden"}) {
+        if (a[1] == known) {
+            return true;
+        }
+    }
+    error = "a creature is alive, dying, gone or hidden, not \"" + a[1] + "\"";
     return false;
 }
 
@@ -565,6 +597,32 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             step.number = static_cast<double>(action);
+            return true;
+        }
+        case ScriptedStepKind::ExpectCreature:
+            return checkCreature(step, error);
+        case ScriptedStepKind::ExpectDistance: {
+            for (std::size_t i = 2; i < a.size(); ++i) {
+                double v = 0;
+                if (!readFinite(a[i], v) || v < 0) {
+                    error = "expect distance needs distances, finite numbers from 0, not \"" + a[i] + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
+            }
+            if (step.numbers[0] > step.numbers[1]) {
+                error = "expect distance needs MIN at most MAX, not " + a[2] + " above " + a[3];
+                return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::PlayTime: {
+            long seconds = 0;
+            if (!eng::detail::parseInteger(a[0], seconds) || seconds < 1 || seconds > 1'000'000) {
+                error = "play time needs a whole number of seconds from 1 to 1000000, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(seconds);
             return true;
         }
         default:

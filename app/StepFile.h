@@ -66,6 +66,10 @@ enum class ScriptedStepKind {
     Kill,
     Click,
     Press,
+    ExpectCreature,
+    ExpectDistance,
+    PlayTime,
+    AimWorld,
 };
 
 struct ScriptedStep {

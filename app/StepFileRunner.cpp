@@ -22,6 +22,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -219,6 +220,14 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             // At once, as a player's battery or a crash would end it: no quit, no save on the way out.
             std::raise(SIGKILL);
             return false;
+        case ScriptedStepKind::ExpectCreature:
+            return expectCreature(step);
+        case ScriptedStepKind::ExpectDistance:
+            return expectDistance(step);
+        case ScriptedStepKind::PlayTime:
+            return playTime(step);
+        case ScriptedStepKind::AimWorld:
+            return aimWorld(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;
@@ -325,7 +334,8 @@ bool StepFileRunner::click(const ScriptedStep& step) {
 bool StepFileRunner::press(const ScriptedStep& step) {
     const std::string what = "press " + step.args[0] + " " + step.args[1];
     if (held_) {
-        return fail(step, what + ": " + held_->path + " is still held since line " + std::to_string(held_->line));
+        return fail(step,
+                    what + ": " + held_->path + " is still held since line " + std::to_string(held_->line));
     }
     const auto point = rawPoint(step, what);
     if (!point) {
@@ -900,19 +910,60 @@ bool StepFileRunner::screenshot(const ScriptedStep& step) {
     return true;
 }
 
-// Turns the main camera itself, the view build mode aims with; its rig carries it on from there.
-bool StepFileRunner::aim(const ScriptedStep& step) {
+namespace {
+// Turns the main camera itself, the view build mode and the bow aim with, and the walk follows; its
+// rig carries it on from there. Empty, or why it cannot.
+std::string turnCameraTo(eng::Vector3 point) {
     eng::Camera* camera = eng::Camera::main();
     if (!camera) {
-        return fail(step, "aim: there is no main camera");
+        return "there is no main camera";
     }
-    const eng::Vector3 point(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]),
-                             static_cast<float>(step.numbers[2]));
     if (eng::Vector3::distance(camera->transform()->position(), point) < 1e-3f) {
-        return fail(step, "aim: the camera stands at that point");
+        return "the camera stands at that point";
     }
     camera->transform()->LookAt(point);
-    return true;
+    return "";
+}
+}  // namespace
+
+bool StepFileRunner::aim(const ScriptedStep& step) {
+    const eng::Vector3 point(static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1]),
+                             static_cast<float>(step.numbers[2]));
+    const std::string why = turnCameraTo(point);
+    return why.empty() || fail(step, "aim: " + why);
+}
+
+// A creature moves, so its point is taken when the step runs: the middle of its body (its first
+// enabled collider), else its position. With FROM the view is turned along the line from that object
+// (a bow's arrow point: the arrow leaves there and flies along the view) to it.
+bool StepFileRunner::aimWorld(const ScriptedStep& step) {
+    const eng::GameObject* object = objectOf(step, "aim world");
+    if (!object) {
+        return false;
+    }
+    if (!object->activeInHierarchy()) {
+        return fail(step, "aim world " + step.args[0] + ": it is not active");
+    }
+    eng::Vector3 point = object->transform()->position();
+    for (const eng::Collider* collider : object->GetComponentsInChildren<eng::Collider>()) {
+        if (collider->enabled()) {
+            point = collider->bounds().center;
+            break;
+        }
+    }
+    if (step.args.size() == 2) {
+        const eng::GameObject* from = eng::findUiObject(step.args[1]);
+        const eng::Camera* camera = eng::Camera::main();
+        if (!from) {
+            return fail(step,
+                        "aim world " + step.args[0] + " from " + step.args[1] + ": there is no object there");
+        }
+        if (camera) {
+            point = camera->transform()->position() + (point - from->transform()->position());
+        }
+    }
+    const std::string why = turnCameraTo(point);
+    return why.empty() || fail(step, "aim world " + step.args[0] + ": " + why);
 }
 
 namespace {

@@ -93,6 +93,12 @@ private:
     bool repeatQuest(const ScriptedStep& step);
     bool skipQuest(const ScriptedStep& step);
     bool expectWallet(const ScriptedStep& step);
+    // The creature steps (StepFileCreatures.cpp): a creature's state and hit points as its spawner and
+    // the player's animal records hold them, distances, the play clock, and the view turned to an object.
+    bool expectCreature(const ScriptedStep& step);
+    bool expectDistance(const ScriptedStep& step);
+    bool playTime(const ScriptedStep& step);
+    bool aimWorld(const ScriptedStep& step);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

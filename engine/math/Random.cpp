@@ -15,6 +15,18 @@ Random& Random::global() {
     return instance;
 }
 
+Random& Random::stream(int n) {
+    static Random streams[kStreams];
+    return streams[std::clamp(n, 0, kStreams - 1)];
+}
+
+void Random::setSeed(std::uint32_t seed) {
+    global().seed(seed);
+    for (int n = 0; n < kStreams; ++n) {
+        stream(n).seed(seed + static_cast<std::uint32_t>(n) + 1);
+    }
+}
+
 std::uint64_t Random::below(std::uint64_t span) {
     constexpr std::uint64_t kDraws = std::uint64_t{1} << 32;
     // Draws at or above the largest multiple of span would favour the low results: draw again.

@@ -21,7 +21,13 @@ public:
     explicit Random(std::uint32_t seed);
 
     static Random& global();
-    static void setSeed(std::uint32_t seed) { global().seed(seed); }
+    // Sources of their own for systems that draw every few frames (creature brains), so that how often
+    // they draw, which follows the frame rate, leaves the global sequence alone: a seeded run grants the
+    // same loot however many creatures are near. Stream n is seeded with seed + n + 1 by setSeed.
+    static constexpr int kStreams = 4;
+    static Random& stream(int n);
+    // Seeds the global source and every stream.
+    static void setSeed(std::uint32_t seed);
 
     // Uniform in [min, max): max is never drawn; min when max <= min.
     static int range(int min, int max) { return global().nextInt(min, max); }

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/fx/Observables.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
+#include "game/animals/CreatureRandom.h"
 
 ENGINE_REGISTER_COMPONENT(AnimalAnimator, eng::Component)
 
@@ -88,7 +88,7 @@ void AnimalAnimator::SetWalking() {
 }
 
 void AnimalAnimator::SetIdle() {
-    SetIdle(eng::Random::range(0, 3));
+    SetIdle(creatureRandom().nextInt(0, 3));
 }
 
 void AnimalAnimator::SetIdle(int variant) {
@@ -101,7 +101,7 @@ void AnimalAnimator::SetIdle(int variant) {
 void AnimalAnimator::SetAttack() {
     animState = AnimState::ATTACK;
     if (eng::Animator* a = animator()) {
-        a->SetFloat("AttackType", static_cast<float>(eng::Random::range(0, 2)));
+        a->SetFloat("AttackType", static_cast<float>(creatureRandom().nextInt(0, 2)));
     }
 }
 

@@ -11,10 +11,10 @@
 #include "engine/fx/Observables.h"
 #include "engine/fx/Tweens.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalAnimator.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalObject.h"
@@ -195,7 +195,7 @@ void AnimalController::SetIdle() {
             agent->setEnabled(true);
         }
     } else {
-        actionTime = static_cast<float>(eng::Random::range(3, 6));
+        actionTime = static_cast<float>(creatureRandom().nextInt(3, 6));
     }
     ResetPath();
     path.ClearCorners();
@@ -209,7 +209,7 @@ void AnimalController::SetIdle() {
 void AnimalController::StandStill(AnimalState still, int minSeconds, int maxSeconds,
                                   void (AnimalAnimator::*pose)()) {
     state = still;
-    actionTime = static_cast<float>(eng::Random::range(minSeconds, maxSeconds + 1));
+    actionTime = static_cast<float>(creatureRandom().nextInt(minSeconds, maxSeconds + 1));
     ResetPath();
     path.ClearCorners();
     if (AnimalAnimator* anim = animator()) {
@@ -365,7 +365,7 @@ std::unique_ptr<eng::NavMeshPath> AnimalController::GetRandomDestination(eng::Ve
     }
     const float radius = static_cast<float>(s->properties.spawn_radius);
     for (int i = 0; i < kRandomTries; ++i) {
-        if (auto found = GetDestination(spawnPoint + eng::Random::insideUnitSphere() * radius)) {
+        if (auto found = GetDestination(spawnPoint + creatureRandom().nextInsideUnitSphere() * radius)) {
             return found;
         }
     }

@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalAnimator.h"
 #include "game/animals/NPCFlyAnimalController.h"
 
@@ -61,7 +61,7 @@ void AnimalFlying::OnEnable() {
     landing = false;
     flyingTime = 0;
     landingTime_ = 0;
-    Invoke("StopFly", eng::Random::range(kMinFlight, kMaxFlight));
+    Invoke("StopFly", creatureRandom().nextFloat(kMinFlight, kMaxFlight));
 }
 
 void AnimalFlying::OnDisable() {

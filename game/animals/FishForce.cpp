@@ -6,7 +6,7 @@
 #include "engine/fx/Tweens.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
+#include "game/animals/CreatureRandom.h"
 
 ENGINE_REGISTER_COMPONENT(FishForce, eng::Component)
 
@@ -53,7 +53,7 @@ void FishForce::Start() {
 
 eng::Routine FishForce::Swim() {
     // Fish of one shoal start apart, so they do not swing in step.
-    co_await eng::WaitForSeconds(eng::Random::range(0.0f, 2.0f));
+    co_await eng::WaitForSeconds(creatureRandom().nextFloat(0.0f, 2.0f));
     swing(Head, HeadAngle);
     swing(Tail, TailAngle);
     eng::Tweens::Path(*transform(), path, kLapSeconds, {eng::PathOrient::AlongPath, kLookAhead})

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalAnimator.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalObject.h"
@@ -236,7 +236,7 @@ void NPCAnimalController::WalkAround() {
 }
 
 void NPCAnimalController::SelectRandomAction() {
-    if (eng::Random::range(1, 3) == 1) {
+    if (creatureRandom().nextInt(1, 3) == 1) {
         SetIdle();
         return;
     }
@@ -285,7 +285,7 @@ void NPCAnimalController::OnHit(EventAttackUniqueObject& e) {
     if (isDie || !e.u_obj || !animalObject || e.u_obj->uniqueId != animalObject->uniqueId) {
         return;
     }
-    if (!inBattle || eng::Random::range(0, kHurtVoiceEvery) == 0) {
+    if (!inBattle || creatureRandom().nextInt(0, kHurtVoiceEvery) == 0) {
         if (NPCSound* snd = sound()) {
             snd->GetDamage();
         }

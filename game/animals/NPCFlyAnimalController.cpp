@@ -1,6 +1,6 @@
 #include "game/animals/NPCFlyAnimalController.h"
 
-#include "engine/math/Random.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalFlying.h"
 #include "game/animals/NPCTemplate.h"
@@ -19,7 +19,7 @@ void NPCFlyAnimalController::SetTemplate(std::shared_ptr<NPCTemplate> s) {
 }
 
 void NPCFlyAnimalController::SelectRandomAction() {
-    switch (eng::Random::range(1, 5)) {
+    switch (creatureRandom().nextInt(1, 5)) {
         case 1:
             SetIdle();
             break;

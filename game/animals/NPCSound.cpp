@@ -1,5 +1,7 @@
 #include "game/animals/NPCSound.h"
 
+#include "engine/core/GameObject.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/core/MySound.h"
 
 ENGINE_REGISTER_COMPONENT(NPCSound, eng::Component)
@@ -18,8 +20,10 @@ void NPCSound::reflect(eng::Reflector& r) {
 
 namespace {
 void playSlot(const eng::Ref<MySound>& slot) {
-    if (MySound* s = slot.get()) {
-        s->playRandom();
+    // Drawn from the creatures' own source, as MySound.playRandom would from the global one.
+    MySound* s = slot.get();
+    if (s && s->gameObject()->activeSelf() && !s->multipleSounds.empty()) {
+        s->playArray(creatureRandom().nextInt(0, static_cast<int>(s->multipleSounds.size())));
     }
 }
 }  // namespace

@@ -143,5 +143,24 @@ TEST(RandomTest, PointsInAndOnTheUnitShapes) {
     EXPECT_LT((sphereSum / 2000).magnitude(), 0.1f) << sphereSum;
 }
 
+// Draws from a stream leave the global sequence as it was, and a seed makes both repeat.
+TEST(RandomTest, StreamsAreSeededWithTheGlobalSourceAndLeaveItAlone) {
+    Random::setSeed(42);
+    const int first = Random::range(0, 1000000);
+    const int streamFirst = Random::stream(0).nextInt(0, 1000000);
+
+    Random::setSeed(42);
+    for (int i = 0; i < 50; ++i) {
+        Random::stream(0).nextInt(0, 1000000);
+        Random::stream(1).nextValue();
+    }
+    EXPECT_EQ(Random::range(0, 1000000), first);
+
+    Random::setSeed(42);
+    EXPECT_EQ(Random::stream(0).nextInt(0, 1000000), streamFirst);
+    Random::setSeed(42);
+    EXPECT_NE(Random::stream(1).nextInt(0, 1000000), streamFirst) << "streams have seeds of their own";
+}
+
 }  // namespace
 }  // namespace eng
