@@ -14,11 +14,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalAnimator.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalObject.h"
 #include "game/animals/AnimalsAutoTarget.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCSound.h"
 #include "game/animals/NPCTemplate.h"
@@ -538,6 +538,8 @@ void AnimalController::OnAttack() {
     }
     if (AnimalAnimator* anim = animator()) {
         anim->SetIdle(1);
+        // Pushed now: an animator left in the bite would never enter it again for the next one.
+        anim->UpdateAnimator();
     }
 }
 
