@@ -449,6 +449,9 @@ void AnimalController::AttackTarget() {
         }
         return;
     }
+    // In reach it has nowhere to walk: a path left running would carry it away and turn it along the
+    // path against the turn towards the target.
+    ResetPath();
     eng::Tweens::Pause(*self);
     // One turn at a time: the last one, paused above, would otherwise pile up step after step.
     turnTween_.Kill();

@@ -86,9 +86,29 @@ TEST_F(FlyerCullingTest, AFlyerThatLeavesThePlayersReachInTheAirFliesOn) {
     EXPECT_FALSE(model->activeSelf());
 }
 
+class BiteAgainTest : public creaturetest::CreatureTest {};
+
+// A chaser that reaches the player while its agent still walks a path elsewhere: the agent's own turning
+// must not undo the turn towards the player, or the creature stands in reach and never bites.
+TEST_F(BiteAgainTest, ACreatureReachingThePlayerMidWalkTurnsToItAndBites) {
+    auto* brain = creature<NPCAnimalController>(creaturetest::species(), {1.5f, 0, 19});
+    frames(1);
+    brain->SetTarget(player->transform());
+    brain->MoveToPoint({1.5f, 0, -5});
+    brain->FadeEnd();
+    ASSERT_EQ(brain->state, AnimalController::AnimalState::WALKING);
+    brain->actionTime = 0;
+    bool bit = false;
+    for (int frame = 0; frame < 90 && !bit; ++frame) {
+        frames(1);
+        bit = brain->state == AnimalController::AnimalState::ATTACK_TARGET;
+    }
+    EXPECT_TRUE(bit) << "state " << static_cast<int>(brain->state) << ", facing "
+                     << brain->transform()->forward().x << " " << brain->transform()->forward().z;
+}
+
 // The bite is entered from any state when "State" turns to the attack's value, as the creature
 // controllers do: a State left at that value after a bite would never start the next one.
-class BiteAgainTest : public creaturetest::CreatureTest {};
 
 TEST_F(BiteAgainTest, AfterEachBiteTheAnimatorLeavesItSoTheNextBiteEntersItAgain) {
     auto* brain = creature<NPCAnimalController>(creaturetest::species(), {0, 0, 18.5f});
