@@ -14,11 +14,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalAnimator.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalObject.h"
 #include "game/animals/AnimalsAutoTarget.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCSound.h"
 #include "game/animals/NPCTemplate.h"
@@ -449,6 +449,9 @@ void AnimalController::AttackTarget() {
         }
         return;
     }
+    // In reach it has nowhere to walk: a path left running would carry it away and turn it along the
+    // path against the turn towards the target.
+    ResetPath();
     eng::Tweens::Pause(*self);
     // One turn at a time: the last one, paused above, would otherwise pile up step after step.
     turnTween_.Kill();
@@ -538,6 +541,8 @@ void AnimalController::OnAttack() {
     }
     if (AnimalAnimator* anim = animator()) {
         anim->SetIdle(1);
+        // Pushed now: an animator left in the bite would never enter it again for the next one.
+        anim->UpdateAnimator();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/fx/Disposable.h"
 #include "engine/fx/Observables.h"
+#include "game/animals/AnimalFlying.h"
 #include "game/animals/AnimalObject.h"
 #include "game/animals/NPCAnimalController.h"
 #include "game/animals/SpawnAnimalController.h"
@@ -32,6 +33,11 @@ void DistanceToAnimals::UpdateIndicator() {
     for (const eng::Ref<UniqueObject>& listed : spawner->objects) {
         auto* animal = dynamic_cast<AnimalObject*>(listed.get());
         if (!animal || animal->thisState == UniqueObject::ResourceState::RESPAWN || !animal->template_) {
+            continue;
+        }
+        // A flyer in the air runs no brain anyway; switched off there it would hang in the sky, and
+        // switched on again it would take off from where it hung.
+        if (const auto* flight = animal->GetComponent<AnimalFlying>(); flight && flight->enabled()) {
             continue;
         }
         if (auto* brain = dynamic_cast<NPCAnimalController*>(animal->animalController.get())) {

@@ -15,5 +15,6 @@ public:
     void Start() override;
     // Creatures waiting to return (hidden at a load or under a building), and those with no species or
     // no wild brain, are left as they are: switching them on would bring back an unkillable creature.
+    // So is a flyer in the air.
     void UpdateIndicator();
 };

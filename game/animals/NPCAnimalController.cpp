@@ -3,14 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/animals/CreatureRandom.h"
 #include "game/animals/AnimalAnimator.h"
 #include "game/animals/AnimalComponentManager.h"
 #include "game/animals/AnimalObject.h"
 #include "game/animals/AnimalsAutoTarget.h"
+#include "game/animals/CreatureRandom.h"
 #include "game/animals/NPCSound.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/core/Events.h"
+#include "game/core/MyUtils.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/StatEnum.h"
@@ -151,7 +152,12 @@ void NPCAnimalController::FixedUpdate() {
         inBattle = false;
         RandomAction();
     } else {
-        dist = (TargetObject->position() - transform()->position()).sqrMagnitude();
+        // On the ground the reach is measured as the path is: across the ground. Measured through the
+        // air, a player standing a little above the mesh was too near for a path and too far for a
+        // bite, and the creature stood beside it for ever.
+        dist = s.tame.canUnderwater ? (TargetObject->position() - transform()->position()).sqrMagnitude()
+                                    : MSystem::Utility::MyUtils::getDistanceXZ(TargetObject->position(),
+                                                                               transform()->position());
         const bool player = TargetObject->CompareTag("Player");
         if (dist <= stoppingDistanceSqr() && !neverBites(kind)) {
             AttackTarget();
