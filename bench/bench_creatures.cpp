@@ -104,6 +104,21 @@ std::vector<const eng::GameObject*> landModels(const SpawnAnimalController& spaw
     return models;
 }
 
+// The island loaded with its spawner, and its land models to copy; empty, with the benchmark skipped,
+// when either is missing.
+std::vector<const eng::GameObject*> islandLandModels(bench::BenchWorld& world, benchmark::State& state,
+                                                     SpawnAnimalController*& spawner) {
+    spawner = loadIsland(world, state);
+    if (!spawner) {
+        return {};
+    }
+    std::vector<const eng::GameObject*> found = landModels(*spawner);
+    if (found.empty()) {
+        state.SkipWithError("Island_1 has no land creature with a brain to copy");
+    }
+    return found;
+}
+
 // Takes the island's own creatures off the spawner's list and out of the world, so that exactly the
 // placed ones run.
 void clearIsland(SpawnAnimalController& spawner) {
@@ -141,13 +156,9 @@ int placeCreatures(SpawnAnimalController& spawner, const std::vector<eng::GameOb
 
 void BM_CreatureStep(benchmark::State& state) {
     bench::BenchWorld world;
-    SpawnAnimalController* spawner = loadIsland(world, state);
-    if (!spawner) {
-        return;
-    }
-    const std::vector<const eng::GameObject*> found = landModels(*spawner);
+    SpawnAnimalController* spawner = nullptr;
+    const std::vector<const eng::GameObject*> found = islandLandModels(world, state, spawner);
     if (found.empty()) {
-        state.SkipWithError("Island_1 has no land creature with a brain to copy");
         return;
     }
     // Copies are made from live objects kept aside, inactive, so that the originals run no brain.
@@ -194,13 +205,9 @@ BENCHMARK(BM_CreatureStep)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond)->Iter
 
 void BM_CreatureCulling(benchmark::State& state) {
     bench::BenchWorld world;
-    SpawnAnimalController* spawner = loadIsland(world, state);
-    if (!spawner) {
-        return;
-    }
-    const std::vector<const eng::GameObject*> found = landModels(*spawner);
+    SpawnAnimalController* spawner = nullptr;
+    const std::vector<const eng::GameObject*> found = islandLandModels(world, state, spawner);
     if (found.empty()) {
-        state.SkipWithError("Island_1 has no land creature with a brain to copy");
         return;
     }
     std::vector<eng::GameObject*> models(found.size());
@@ -271,13 +278,9 @@ BENCHMARK(BM_IslandPathQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_StandingCreatureAsksNoPath(benchmark::State& state) {
     bench::BenchWorld world;
-    SpawnAnimalController* spawner = loadIsland(world, state);
-    if (!spawner) {
-        return;
-    }
-    const std::vector<const eng::GameObject*> found = landModels(*spawner);
+    SpawnAnimalController* spawner = nullptr;
+    const std::vector<const eng::GameObject*> found = islandLandModels(world, state, spawner);
     if (found.empty()) {
-        state.SkipWithError("Island_1 has no land creature with a brain to copy");
         return;
     }
     eng::GameObject* model = eng::Instantiate(*found.front());
