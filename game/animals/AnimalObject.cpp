@@ -36,6 +36,12 @@ void AnimalObject::Start() {
     if (AnimalController* brain = animalController.get()) {
         brain->SetTemplate(template_);
     }
+    // Looked up once: the culling asks every physics step of every creature.
+    flight_ = gameObject()->GetComponent<AnimalFlying>();
+}
+
+AnimalFlying* AnimalObject::flight() const {
+    return flight_.get();
 }
 
 void AnimalObject::SpawnObject() {
@@ -72,7 +78,7 @@ void AnimalObject::DespawnObject() {
     hasDiedAt_ = true;
     // Killed in the air: the flight ends there, so that it neither flies on dead nor takes off on return,
     // and it comes back on the ground below.
-    if (AnimalFlying* flight = gameObject()->GetComponent<AnimalFlying>(); flight && flight->enabled()) {
+    if (AnimalFlying* flight = flight_.get(); flight && flight->enabled()) {
         flight->Abort();
         if (auto ground = eng::NavMesh::SamplePosition(diedAt_, kAirDrop, eng::NavMesh::AllAreas)) {
             diedAt_ = ground->position;

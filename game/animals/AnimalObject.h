@@ -8,6 +8,7 @@
 #include "game/world/UniqueObject.h"
 
 class AnimalController;
+class AnimalFlying;
 class NPCTemplate;
 
 // A wild creature's world identity: its species (typeId, an npc_id of the catalogue), its unique id in
@@ -26,6 +27,9 @@ public:
     std::shared_ptr<NPCTemplate> template_;  // resolved when the component starts
     eng::Ref<AnimalController> animalController;
 
+    // The flight driver of a flying species, found when the component starts; null for the others.
+    AnimalFlying* flight() const;
+
     void Start() override;
 
     // Back where it died, unless a building stands there: then it hides and waits another respawn time.
@@ -37,6 +41,7 @@ public:
     void Despawn();
 
 private:
+    eng::Ref<AnimalFlying> flight_;
     eng::Routine DespawnLater(float seconds);
     // The pending despawn, the dying brain and a swimmer's sinking are undone.
     void Revive();

@@ -37,7 +37,7 @@ void DistanceToAnimals::UpdateIndicator() {
         }
         // A flyer in the air runs no brain anyway; switched off there it would hang in the sky, and
         // switched on again it would take off from where it hung.
-        if (const auto* flight = animal->GetComponent<AnimalFlying>(); flight && flight->enabled()) {
+        if (const AnimalFlying* flight = animal->flight(); flight && flight->enabled()) {
             continue;
         }
         if (auto* brain = dynamic_cast<NPCAnimalController*>(animal->animalController.get())) {
