@@ -123,8 +123,7 @@ PetController* AnimalComponentManager::SetPet() {
         _petController = model->AddComponent<PetController>();
     }
     PetController* pet = _petController.get();
-    pet->componentManager.ridePositions = ridePositions;
-    pet->componentManager.CameraOffset = CameraOffset;
+    pet->componentManager = this;
 
     if (!_characterController) {
         _characterController = GetComponent<eng::CharacterController>();

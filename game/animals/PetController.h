@@ -1,22 +1,25 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include <limits>
+
 #include "engine/core/Ref.h"
-#include "engine/math/Vector3.h"
+#include "game/animals/AnimalController.h"
 
 namespace eng {
-class Transform;
-}
+class CharacterController;
+class GameObject;
+class Rigidbody;
+}  // namespace eng
 
-// Where a pet's rider sits and how the camera follows while riding.
-struct PetComponentManager {
-    eng::Ref<eng::Transform> ridePositions;
-    eng::Vector3 CameraOffset{0, 2, -5};
-};
+class EventAnimalDespawn;
+class EventAttackUniqueObject;
+class EventPlayerAttacked;
+class UniqueObject;
 
-// A pet in the world. Its walking, swimming and flying arrive with the pets; until then it keeps what
-// the avatar's riding and ground check ask of it, and counts the calls.
-class PetController : public eng::Component {
+// The player's pet: the creature brain that follows the player, fights or flees by the pet's command,
+// warps back or gives up when the player is far, and bites; while ridden it moves from the player's
+// input instead, on land, in the air, on and under water and along the sea bottom.
+class PetController : public AnimalController {
     ENGINE_COMPONENT(PetController)
 public:
     static void reflect(eng::Reflector& r);
@@ -24,16 +27,62 @@ public:
     // The live pet of the loaded scenes; null when none.
     static PetController* instance();
 
-    PetComponentManager componentManager;
-    // On the ground (not flying or swimming).
-    bool IsGround = true;
+    // Squared horizontal distance (20 units) beyond which the pet leaves the player's side.
+    static constexpr float MAX_DIST = 400;
+    static constexpr float SPEED_RIDE_MUL = 2;
+    static constexpr float WALK_TARGET_MUL = 1;
+    static constexpr float m_waterCheckDistance = 100;
 
-    // Brings the pet next to the player.
-    void Warp() { ++warps; }
-    void UpdateRiding() { ++ridingUpdates; }
-    void ResetRotationX() { ++rotationResets; }
+    float FLY_ANGLE_MAX = 40;
+    float FLY_ANGLE_SPEED = 3;
 
-    int warps = 0;
-    int ridingUpdates = 0;
-    int rotationResets = 0;
+    eng::Ref<eng::GameObject> player;
+    bool isBusy = false;
+    bool inBattle = false;
+    eng::Ref<UniqueObject> uniqueObject;
+    bool isMovig = false;
+    bool prevIsMovig = false;
+    bool isFly = false;
+    bool inWater = false;
+    bool onWater = false;
+    float flyAngle = 0;
+    float swimAngle = 0;
+    eng::Ref<eng::CharacterController> cc;
+    eng::Ref<eng::Rigidbody> rb;
+    float waterLine = std::numeric_limits<float>::lowest();
+    float toNextWaterCheck = 0;
+
+    void SetTemplate(std::shared_ptr<NPCTemplate> species) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    bool SetAttack() override;
+    void OnAttackStart() override;
+    void OnAttack() override;
+    void FixedUpdate() override;
+
+    // Puts the pet beside the player (behind, to the left), on the mesh when it can.
+    void Warp();
+
+    // Riding (PetControllerRiding.cpp).
+    // The body is on exactly while ridden, the agent exactly while not.
+    void UpdateRiding();
+    // Pitch and roll back to 0, heading kept.
+    void ResetRotationX();
+    // The two water rays from the model's water-line marker.
+    void CheckWaterStatus();
+    // Animation event of the flight clips.
+    void FlyingEnd() {}
+
+private:
+    // Riding (PetControllerRiding.cpp).
+    void RiddenStep();
+    void MoveOnLandOrAir();
+    void MoveSwimming();
+
+    // The brain (PetController.cpp).
+    void FollowPlayer();
+    void Aggressive();
+    void OnAttackUniqueObject(EventAttackUniqueObject& e);
+    void OnPlayerAttacked(EventPlayerAttacked& e);
+    void OnAnimalDespawn(EventAnimalDespawn& e);
 };

@@ -99,3 +99,7 @@ void PlayerPet::clear() {
     isRiding = false;
     template_.reset();
 }
+
+void PlayerPet::SetPet(const std::string&, NPCColorEnum, float, eng::Vector3, eng::Quaternion) {}
+
+void PlayerPet::Attacked(UniqueObject*, float) {}

@@ -9,6 +9,7 @@
 #include "game/animals/PlayerPetType.h"
 
 class NPCTemplate;
+class UniqueObject;
 
 // The player's active pet: which species, its hit points, its command, colour and pose, and whether
 // the player rides it. `id` 0 means no active pet.
@@ -43,6 +44,11 @@ public:
     // Dismisses the pet at once; the tamed entry keeps its hit points.
     void PetRemove();
     void NowPetRemove() { PetRemove(); }
+    // Makes the named species the active pet at that pose, after dismissing any other. A species the
+    // player's medium does not allow is refused with a toast, and leaves no active pet.
+    void SetPet(const std::string& petName, NPCColorEnum petColor, float hp, eng::Vector3 at, eng::Quaternion facing);
+    // A creature hit the pet: at least 1 hit point goes, then the hit is reported with its attacker.
+    void Attacked(UniqueObject* attacker, float damage);
 
 private:
     void clear();

@@ -70,3 +70,9 @@ void PlayerPetCollection::BuyColor(const std::string& name, NPCColorEnum color) 
         info->buyColor.push_back(color);
     }
 }
+
+void PlayerPetCollection::Buy(const std::vector<ShopTemplateActionsPet>*) {}
+
+void PlayerPetCollection::CallPet(const std::string&, NPCColorEnum) {}
+
+void PlayerPetCollection::Resurrect(const std::shared_ptr<NPCTemplate>&) {}

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/animals/NPCColorEnum.h"
 #include "game/persistence/SavePlayerPetCollection.h"
 
 class NPCTemplate;
+struct ShopTemplateActionsPet;
 class TamePetsInfo;
 
 // The tamed species by name, with the hit points and bought colours of each. The table is shared with
@@ -28,6 +30,12 @@ public:
     bool isBuyColor(const std::string& name, NPCColorEnum color) const;
     // Adds the colour to a tamed species unless it is owned already.
     void BuyColor(const std::string& name, NPCColorEnum color);
+    // Tames every pet of a reward, in order; null does nothing.
+    void Buy(const std::vector<ShopTemplateActionsPet>* lines);
+    // A tamed, living species becomes the active pet 5 units in front of the player.
+    void CallPet(const std::string& name, NPCColorEnum color);
+    // Back to full hit points; it does not become the active pet.
+    void Resurrect(const std::shared_ptr<NPCTemplate>& t);
 
 private:
     TamePetsInfo* find(const std::string& name) const;

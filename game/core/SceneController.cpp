@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/animals/PanelInteractionRide.h"
+#include "game/animals/PanelInteractionTame.h"
 #include "game/core/PanelController.h"
 #include "game/persistence/PanelSavePosition.h"
 #include "game/player/PanelAfterResurrect.h"
@@ -33,6 +34,7 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("panelController", &SceneController::panelController)
         .field("panelInteraction", &SceneController::panelInteraction)
         .field("panelInteractionRide", &SceneController::panelInteractionRide)
+        .field("panelInteractionTame", &SceneController::panelInteractionTame)
         .field("panelTeleport", &SceneController::panelTeleport)
         .field("panelDie", &SceneController::panelDie)
         .field("panelSavePosition", &SceneController::panelSavePosition)

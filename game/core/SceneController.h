@@ -14,6 +14,7 @@ class BuildScript;
 class PanelController;
 class PanelInteraction;
 class PanelInteractionRide;
+class PanelInteractionTame;
 class PanelOnPointerEvent;
 class PanelSavePosition;
 class PanelTeleport;
@@ -53,6 +54,7 @@ public:
     eng::Ref<PanelController> panelController;
     eng::Ref<PanelInteraction> panelInteraction;
     eng::Ref<PanelInteractionRide> panelInteractionRide;
+    eng::Ref<PanelInteractionTame> panelInteractionTame;
     eng::Ref<PanelTeleport> panelTeleport;
     eng::Ref<Veldrin::Interface::Game::Die::PanelDie> panelDie;
     eng::Ref<PanelSavePosition> panelSavePosition;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/animals/PanelPet.h"
 #include "game/core/PanelOption.h"
 #include "game/core/PanelSettings.h"
 
@@ -21,6 +22,7 @@ void setActive(eng::GameObject* object, bool on) {
 void SceneOption::reflect(eng::Reflector& r) {
     r.field("panelOption", &SceneOption::panelOption)
         .field("panelSettings", &SceneOption::panelSettings)
+        .field("panelPet", &SceneOption::panelPet)
         .field("panelInventory", &SceneOption::panelInventory);
 }
 

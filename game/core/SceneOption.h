@@ -10,6 +10,9 @@ class GameObject;
 
 class PanelOption;
 class PanelSettings;
+namespace Veldrin::Interface::Game::Pet {
+class PanelPet;
+}
 
 // The root of the in-game menu scene ("UI_Option"): publishes itself and sets its panels up once.
 class SceneOption : public eng::Component {
@@ -22,6 +25,7 @@ public:
 
     eng::Ref<PanelOption> panelOption;
     eng::Ref<PanelSettings> panelSettings;
+    eng::Ref<Veldrin::Interface::Game::Pet::PanelPet> panelPet;
     // The bag page; its window arrives with the inventory and is switched on and off here until then.
     eng::Ref<eng::GameObject> panelInventory;
 

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/animals/AnimalComponentManager.h"
 #include "game/animals/PetController.h"
 #include "game/core/MyDebug.h"
 #include "game/core/SceneSingleton.h"
@@ -221,16 +222,16 @@ void UserControlPerson::SetRide(eng::GameObject* pet) {
         motor->SetRiding(true);
     }
     PetController* controller = pet ? pet->GetComponent<PetController>() : nullptr;
-    if (controller && controller->componentManager.ridePositions) {
-        transform()->SetParent(controller->componentManager.ridePositions.get(), true);
+    if (controller && controller->componentManager && controller->componentManager->ridePositions) {
+        transform()->SetParent(controller->componentManager->ridePositions.get(), true);
         transform()->setLocalPosition(eng::Vector3::zero());
         transform()->setLocalRotation(eng::Quaternion::identity());
     }
     if (MountUpParticles) {
         MountUpParticles->Play();
     }
-    if (motor && !motor->isStrafing && controller && m_CameraController) {
-        m_CameraController->SetCameraOffset(controller->componentManager.CameraOffset);
+    if (motor && !motor->isStrafing && controller && controller->componentManager && m_CameraController) {
+        m_CameraController->SetCameraOffset(controller->componentManager->CameraOffset);
     }
     if (motor) {
         motor->inWater = false;

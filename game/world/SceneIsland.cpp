@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/animals/SpawnAnimalController.h"
+#include "game/animals/TameManager.h"
 #include "game/core/AverageFPS.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
@@ -42,6 +43,7 @@ void SceneIsland::reflect(eng::Reflector& r) {
         .field("GateSpawnPoints", &SceneIsland::GateSpawnPoints)
         .field("spawnResourceController", &SceneIsland::spawnResourceController)
         .field("spawnAnimalController", &SceneIsland::spawnAnimalController)
+        .field("tameManager", &SceneIsland::tameManager)
         .field("StaticObjects", &SceneIsland::StaticObjects)
         .field("spawnBuildingController", &SceneIsland::spawnBuildingController);
 }

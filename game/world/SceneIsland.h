@@ -19,6 +19,7 @@ class PlayerAutoTarget;
 class SaveManager;
 class SceneTemplate;
 class SpawnAnimalController;
+class TameManager;
 class SpawnBuildingController;
 class SpawnResourceController;
 class ThirdPersonCameraController;
@@ -71,6 +72,7 @@ public:
     eng::Ref<FindStaticObjects> StaticObjects;
     // The region's creature spawner; set by the spawner itself when content names none.
     eng::Ref<SpawnAnimalController> spawnAnimalController;
+    eng::Ref<TameManager> tameManager;
     // The developer panel's way to force a weather; set by the bridge itself when the region has one.
     eng::Ref<WeatherUpdateer> weatherUpdater;
     // The keeper of the region's built pieces.

@@ -111,8 +111,8 @@ TEST_F(AnimalComponentManagerTest, APetRunsItsOwnBrainAndBodyAndNoWildBrainEvenW
     PetController* pet = m->SetPet();
     ASSERT_NE(pet, nullptr);
     EXPECT_TRUE(pet->enabled());
-    EXPECT_EQ(pet->componentManager.ridePositions.get(), m->transform());
-    EXPECT_TRUE(eng::Vector3::approximately(pet->componentManager.CameraOffset, {0, 4, -9}));
+    EXPECT_EQ(pet->componentManager->ridePositions.get(), m->transform());
+    EXPECT_TRUE(eng::Vector3::approximately(pet->componentManager->CameraOffset, {0, 4, -9}));
     EXPECT_FALSE(wild->enabled());
     EXPECT_FALSE(flight->enabled());
     EXPECT_TRUE(agent->enabled());

@@ -469,10 +469,10 @@ TEST_F(AvatarTest, LandingOnTheMapBringsAnAirbornePetToThePlayer) {
         step(0.05f);
         ASSERT_FALSE(motor->isGrounded);
         pet->IsGround = c.petOnGround;
-        pet->warps = 0;
         step(1.5f);
         ASSERT_TRUE(motor->isGrounded);
-        EXPECT_EQ(pet->warps > 0, c.warped);
+        // A warp puts the pet back on the ground.
+        EXPECT_EQ(pet->IsGround, c.petOnGround || c.warped);
     }
 }
 
