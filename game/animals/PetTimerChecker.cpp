@@ -18,6 +18,8 @@ void PetTimerChecker::CheckTimers() {}
 
 void PetTimerChecker::LoarTimers() {}
 
+void PetTimerChecker::ClearSlot(int) {}
+
 std::string PetTimerChecker::TimerFormat(plat::TimeSpan) { return {}; }
 
 void PetTimerChecker::Awake() {}

@@ -43,6 +43,8 @@ public:
     void CheckTimers();
     // Reads the registry's record: three lists, padded or trimmed.
     void LoarTimers();
+    // A new game in `slot`: that slot's list emptied and written at once; the other slots' kept.
+    static void ClearSlot(int slot);
     // "HH:MM:SS" with total hours; a negative span reads 00:00:00.
     static std::string TimerFormat(plat::TimeSpan span);
 
