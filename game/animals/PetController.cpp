@@ -64,4 +64,3 @@ void PetController::OnAttackUniqueObject(EventAttackUniqueObject&) {}
 void PetController::OnPlayerAttacked(EventPlayerAttacked&) {}
 
 void PetController::OnAnimalDespawn(EventAnimalDespawn&) {}
-

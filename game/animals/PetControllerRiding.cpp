@@ -39,7 +39,9 @@ constexpr float kDiveDepth = 3;
 constexpr float kDiveSeconds = 0.5f;
 // Back up at the surface: the glide to the swimming height.
 constexpr float kSurfaceSeconds = 1;
-constexpr float kSurfaceGap = 0.1f;
+// The marker comes to rest this far under the surface: a ray started closer to the sea's wide, thin
+// trigger than about 0.4 misses it, and the pet would count as ashore the step after it came up.
+constexpr float kSurfaceGap = 0.6f;
 constexpr float kSwimAngleMax = 40;
 constexpr float kSwimAngleSpeed = 5;
 constexpr float kSwimPitchSpeed = 50;
@@ -47,6 +49,8 @@ constexpr float kRollMax = 30;
 constexpr float kTurnRate = 10;
 constexpr float kSwimTurnRate = 3;
 constexpr float kGravity = 10;
+// How far below a flyer mounted on the ground its feet are looked for.
+constexpr float kSettleReach = 1;
 // Stick deflections up to this squared length are no input.
 constexpr float kDeadZoneSqr = 0.1f;
 
@@ -114,10 +118,12 @@ void PetController::UpdateRiding() {
     }
     if (eng::CharacterController* body = cc.get()) {
         body->setEnabled(riding);
-        if (riding) {
-            // The body's ground flag is stale from the last ride, or unset: a flyer standing on the
-            // ground would count as in the air until it first touched down.
-            body->Move(eng::Vector3::down() * std::max(body->skinWidth, body->minMoveDistance * 2));
+        const NPCTemplate* s = species();
+        if (riding && s && s->tame.can_fly) {
+            // The body's ground flag is stale from the last ride, or unset, and the agent may have held
+            // it a little above the ground: a flyer standing there would count as in the air, where it
+            // gets no gravity, and never touch down. Settled onto ground within reach, it is grounded.
+            body->Move(eng::Vector3::down() * kSettleReach);
         }
     }
     if (eng::NavMeshAgent* agent = navAget()) {

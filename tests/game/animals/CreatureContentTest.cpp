@@ -145,7 +145,8 @@ void expectAgent(eng::GameObject* root, const NPCTemplate& species) {
     EXPECT_GT(agent->height, 0);
     const int walkable = 1 << eng::NavMesh::GetAreaFromName("Walkable");
     const int dno = 1 << eng::NavMesh::GetAreaFromName("Dno");
-    const int water = (1 << eng::NavMesh::GetAreaFromName("Water")) | (1 << eng::NavMesh::GetAreaFromName("OnWater"));
+    const int water =
+        (1 << eng::NavMesh::GetAreaFromName("Water")) | (1 << eng::NavMesh::GetAreaFromName("OnWater"));
     if (species.tame.canSwim || species.tame.canUnderwater) {
         EXPECT_TRUE(agent->areaMask & water) << "a swimmer keeps to the water";
     } else {

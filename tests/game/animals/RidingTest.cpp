@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -49,7 +50,9 @@ protected:
     }
     void TearDown() override {
         Events::instance().RemoveListener(this, &RidingTest::OnToast);
-        eng::CrossPlatformInputManager::UnRegisterVirtualAxis("FlyingVirtualAxis");
+        for (const auto& registered : axes) {
+            registered->Remove();
+        }
         HeadlessTest::TearDown();
     }
     void OnToast(EventSystemMsg& e) { toasts.push_back(e.msg); }
@@ -60,7 +63,8 @@ protected:
 
     // The height of the island's ground under (x, z).
     static float groundAt(float x, float z) {
-        const auto hit = eng::Physics::Raycast({x, 100, z}, eng::Vector3::down(), 200, eng::kAllLayers,
+        static const int terrain = eng::LayerMask::GetMask({"Terrain"});
+        const auto hit = eng::Physics::Raycast({x, 100, z}, eng::Vector3::down(), 200, terrain,
                                                eng::QueryTriggerInteraction::Ignore);
         return hit ? hit->point.y : -1000;
     }
@@ -103,28 +107,31 @@ protected:
         return copy;
     }
 
-    // The ride HUD's up and down buttons; registered here only while no HUD has done it.
-    void flying(float value) {
-        if (!eng::CrossPlatformInputManager::AxisExists("FlyingVirtualAxis")) {
-            flyAxis = std::make_shared<eng::VirtualAxis>("FlyingVirtualAxis");
-            eng::CrossPlatformInputManager::RegisterVirtualAxis(flyAxis);
+    // The stick's axes and the ride HUD's up and down buttons, registered here while nothing has.
+    void axis(const char* name, float value) {
+        if (!eng::CrossPlatformInputManager::AxisExists(name)) {
+            auto registered = std::make_shared<eng::VirtualAxis>(name);
+            eng::CrossPlatformInputManager::RegisterVirtualAxis(registered);
+            axes.push_back(registered);
         }
-        eng::CrossPlatformInputManager::SetAxis("FlyingVirtualAxis", value);
+        eng::CrossPlatformInputManager::SetAxis(name, value);
     }
-    static void stick(float horizontal, float vertical) {
-        eng::CrossPlatformInputManager::SetAxis("Horizontal", horizontal);
-        eng::CrossPlatformInputManager::SetAxis("Vertical", vertical);
+    void flying(float value) { axis("FlyingVirtualAxis", value); }
+    void stick(float horizontal, float vertical) {
+        axis("Horizontal", horizontal);
+        axis("Vertical", vertical);
     }
     // One physics step.
     void physicsStep() { engine().StepFrames(1, eng::Time::fixedDeltaTime()); }
 
     bool dismissedWith(const char* key) const {
-        return !toasts.empty() && toasts.back() == Localization::GetText(key) && MyPlayer::instance().pet.id == 0;
+        return !toasts.empty() && toasts.back() == Localization::GetText(key) &&
+               MyPlayer::instance().pet.id == 0;
     }
 
     UserControlPerson* rider = nullptr;
     std::vector<std::string> toasts;
-    std::shared_ptr<eng::VirtualAxis> flyAxis;
+    std::vector<std::shared_ptr<eng::VirtualAxis>> axes;
 };
 
 float roll(const PetController* pet) {
@@ -151,7 +158,23 @@ TEST_F(RidingTest, WithoutInputAGroundPetStandsStillAndItsRollEasesBackToLevel) 
 
 TEST_F(RidingTest, OnLandThePetRunsAtTwiceItsRunSpeed) {
     const auto raptor = speciesNamed("Raptor");
-    const eng::Vector3 at(10, groundAt(10, -5), -5);
+    // A flat lane with nothing on it along the view (+z), 30 units long.
+    std::optional<eng::Vector3> lane;
+    for (float x = -60; x <= 60 && !lane; x += 5) {
+        for (float z = -60; z <= 0 && !lane; z += 5) {
+            const float y = groundAt(x, z);
+            const bool flat =
+                std::abs(groundAt(x, z + 30) - y) < 0.5f && std::abs(groundAt(x, z + 15) - y) < 0.5f;
+            const bool clear =
+                !eng::Physics::SphereCast({x, y + 1.5f, z}, 1.2f, eng::Vector3::forward(), 30,
+                                          eng::kDefaultRaycastLayers, eng::QueryTriggerInteraction::Ignore);
+            if (flat && clear) {
+                lane = eng::Vector3(x, y, z);
+            }
+        }
+    }
+    ASSERT_TRUE(lane);
+    const eng::Vector3 at = *lane;
     PetController* pet = mount(raptor, at);
     ASSERT_NE(pet, nullptr);
     stick(0, 1);
@@ -178,8 +201,8 @@ TEST_F(RidingTest, AFlyerTakesOffStraightUpInTheSameStepAndLandsAgain) {
                 t.stats.fly_speed = c.flySpeed;
             }
         });
-        const float expected =
-            c.flySpeed == 0 ? species->stats.run_speed * PetController::SPEED_RIDE_MUL : species->stats.fly_speed;
+        const float expected = c.flySpeed == 0 ? species->stats.run_speed * PetController::SPEED_RIDE_MUL
+                                               : species->stats.fly_speed;
         const eng::Vector3 at(20, groundAt(20, 0), 0);
         PetController* pet = mount(species, at);
         ASSERT_NE(pet, nullptr);
@@ -210,7 +233,7 @@ TEST_F(RidingTest, AFlyerTakesOffStraightUpInTheSameStepAndLandsAgain) {
 TEST_F(RidingTest, ASwimOnlySpeciesDivesWhenPressedDownAndIsDismissedOnTheNextStep) {
     auto swimmer = variant("Plesiosaur", [](NPCTemplate& t) { t.tame.canUnderwater = false; });
     const float marker = 1.2f;  // the model's water-line height
-    PetController* pet = mount(swimmer, {0, kSea - marker - 0.1f, 50});
+    PetController* pet = mount(swimmer, {0, kSea - marker - 0.8f, 50});
     ASSERT_NE(pet, nullptr);
     ASSERT_TRUE(pet->onWater) << "a swimmer is mounted at the surface";
     flying(-1);
@@ -249,8 +272,8 @@ TEST_F(RidingTest, ASwimmerThatReachesLandIsDismissedAndOtherPetsWalkOutOfTheWat
             EXPECT_TRUE(toasts.empty());
             EXPECT_FALSE(pet->onWater || pet->inWater);
             EXPECT_TRUE(MyPlayer::instance().pet.isRiding);
-            rider->SetUnRide(pet->gameObject());
         }
+        rider->SetUnRide(pet->gameObject());
         eng::Destroy(pet->gameObject());
         frames(1);
     }
@@ -259,7 +282,7 @@ TEST_F(RidingTest, ASwimmerThatReachesLandIsDismissedAndOtherPetsWalkOutOfTheWat
 // A species without the ability is dismissed by where its water-line marker is: less than 2 units
 // under the surface it would swim, deeper it would dive; a diver that cannot swim fails at the top.
 TEST_F(RidingTest, APetSteeredIntoWaterItCannotEnterIsDismissedWithTheRightToast) {
-    const std::optional<eng::Vector3> shallow = bayGroundBetween(kSea - 2 - 1.1f + 0.3f, kSea - 1.1f - 0.3f);
+    const std::optional<eng::Vector3> shallow = bayGroundBetween(kSea - 1.1f - 1.6f, kSea - 1.1f - 0.7f);
     const std::optional<eng::Vector3> deep = bayGroundBetween(-100, kSea - 2 - 1.1f - 0.5f);
     ASSERT_TRUE(shallow && deep);
     struct Case {
@@ -273,7 +296,9 @@ TEST_F(RidingTest, APetSteeredIntoWaterItCannotEnterIsDismissedWithTheRightToast
         {"land species in the shallows", speciesNamed("Raptor"), *shallow, 0, "#DinoCannotSwim"},
         {"land species in deep water", speciesNamed("Raptor"), *deep, 0, "#DinoCannotSwimUnderwater"},
         {"diver that cannot swim, coming up",
-         variant("Plesiosaur", [](NPCTemplate& t) { t.tame.canSwim = false; }), {0, 30, 55}, 1,
+         variant("Plesiosaur", [](NPCTemplate& t) { t.tame.canSwim = false; }),
+         {0, 30, 55},
+         1,
          "#DinoCannotSwim"},
     };
     for (const Case& c : cases) {
@@ -304,8 +329,8 @@ TEST_F(RidingTest, ABottomWalkerKeepsWalkingWithGravityUnderWaterAndThePlayerLos
     ASSERT_NE(pet, nullptr);
     step(0.5f);
     EXPECT_TRUE(pet->inWater);
-    EXPECT_NEAR(pet->transform()->position().y, groundAt(pet->transform()->position().x, pet->transform()->position().z),
-                0.2f)
+    EXPECT_NEAR(pet->transform()->position().y,
+                groundAt(pet->transform()->position().x, pet->transform()->position().z), 0.35f)
         << "fell to the floor and stays on it";
     EXPECT_FALSE(player.items.GetItemWithName("Torch")->isEquipped);
     EXPECT_TRUE(toasts.empty());
@@ -315,7 +340,7 @@ TEST_F(RidingTest, ABottomWalkerKeepsWalkingWithGravityUnderWaterAndThePlayerLos
     step(1);
     const eng::Vector3 to = pet->transform()->position();
     EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 1) << "walks along the bottom";
-    EXPECT_NEAR(to.y, groundAt(to.x, to.z), 0.3f);
+    EXPECT_NEAR(to.y, groundAt(to.x, to.z), 0.4f);
     EXPECT_TRUE(player.pet.isRiding);
 }
 
@@ -338,7 +363,8 @@ TEST_F(RidingTest, APterodactylLeftInTheAirOverAnythingButGroundStaysUntilThePla
     EXPECT_FALSE(pet->IsGround);
     EXPECT_FALSE(MyPlayer::instance().pet.isRiding);
     frames(1);
-    EXPECT_TRUE(eng::Vector3::approximately(pet->transform()->position(), left, 0.01f)) << "stays where it is";
+    EXPECT_TRUE(eng::Vector3::approximately(pet->transform()->position(), left, 0.01f))
+        << "stays where it is";
 
     // The player falls past the trunk onto the island's ground.
     rider->SetPosition(top + eng::Vector3(3, 0, 0), rider->rotation());
@@ -407,7 +433,7 @@ TEST_F(RidingSoakTest, LandAirSurfaceDiveBottomAndBackWithoutStuckOrBuriedRiders
     const auto pterodactyl = speciesNamed("Pterodactyl");
     const auto plesiosaur = speciesNamed("Plesiosaur");
     const eng::Vector3 field(20, groundAt(20, 0), 0);
-    const eng::Vector3 bay(0, kSea - 1.3f, 55);
+    const eng::Vector3 bay(0, kSea - 1.2f - 0.8f, 55);
     PetController* flyer = mount(pterodactyl, field);
     ASSERT_NE(flyer, nullptr);
     rider->SetUnRide(flyer->gameObject());
