@@ -28,13 +28,14 @@ void BM_RiddenWaterProbes(benchmark::State& state) {
         return;
     }
     PetController* pet = model->GetComponent<AnimalComponentManager>()->SetPet();
-    // On the plateau, at the bay's surface (the sea lies at 35), far under it.
-    const eng::Vector3 where[] = {{20, 40, 0}, {0, 33.7f, 50}, {0, 29, 50}};
-    model->transform()->setPosition(where[state.range(0)]);
     for (int i = 0; i < 5; ++i) {
         world.frame();
     }
     pet->setEnabled(false);  // the probes alone, not the brain's step around them
+    // On the plateau, at the bay's surface (the sea lies at 35, the water line 1.2 up the body), far
+    // under it. Placed after the frames, where the agent would have moved it.
+    const eng::Vector3 where[] = {{20, 40, 0}, {0, 33.2f, 50}, {0, 29, 50}};
+    model->transform()->setPosition(where[state.range(0)]);
     for (auto _ : state) {
         pet->toNextWaterCheck = -1;
         pet->onWater = false;  // never a swimmer ashore: that dismisses the pet
