@@ -284,6 +284,16 @@ void PhysicsWorld::refreshShape(Collider& c, Vector3 position, Quaternion rotati
     st.shape = c.buildShape(scale);
 }
 
+bool PhysicsWorld::shapeCurrent(const Collider& c, Vector3 scale) {
+    const ColliderState& st = *c.state_;
+    if (!st.shape) {
+        return false;
+    }
+    std::vector<float> key = c.shapeKey(scale);
+    key.insert(key.end(), {scale.x, scale.y, scale.z});
+    return key == st.key;
+}
+
 void PhysicsWorld::dropStandalone(Collider& c) {
     ColliderState& st = *c.state_;
     if (st.object) {
@@ -298,13 +308,15 @@ void PhysicsWorld::placeStandalone(Collider& c, bool force) {
     Vector3 p, s;
     Quaternion q;
     pose(c, p, q, s);
-    if (!force && st.object && samePose(p, q, s, st)) {
+    const bool moving = st.controller || st.owner != nullptr;
+    // Re-placing an unmoved object is not free: Bullet moves a static one out of its fixed tree and
+    // looks for new pairs. A forced pass still sees a size changed in the collider's fields.
+    if (st.object && moving == st.movingObject && samePose(p, q, s, st) && (!force || shapeCurrent(c, s))) {
         return;
     }
     btCollisionShape* before = st.shape ? st.shape->shape.get() : nullptr;
     refreshShape(c, p, q, s);
     btCollisionShape* shape = st.shape ? st.shape->shape.get() : nullptr;
-    const bool moving = st.controller || st.owner != nullptr;
     if (!shape || shape != before || moving != st.movingObject) {
         dropStandalone(c);
     }

@@ -138,6 +138,8 @@ private:
     void placeStandalone(Collider& c, bool force);
     void refreshShape(Collider& c, Vector3 position, Quaternion rotation, Vector3 scale);
     void dropStandalone(Collider& c);
+    // Whether the collider's fields still make the shape it has at `scale`.
+    static bool shapeCurrent(const Collider& c, Vector3 scale);
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b);
     void syncBody(Rigidbody& b, bool force);
