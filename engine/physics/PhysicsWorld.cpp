@@ -541,6 +541,14 @@ void PhysicsWorld::sync(bool force) {
     syncedChanges_ = Transform::changeCount();
 }
 
+void PhysicsWorld::syncOne(Rigidbody& b) {
+    if (structureDirty_) {
+        sync(true);
+        return;
+    }
+    syncBody(b, true);
+}
+
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0)) {
         return;

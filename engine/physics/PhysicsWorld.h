@@ -120,6 +120,8 @@ public:
     // Brings Bullet in line with the transforms; skipped when nothing changed since the last one.
     void sync(bool force);
     void step(float dt);
+    // Brings one body in line with its fields and transform; the whole world when its make-up changed.
+    void syncOne(Rigidbody& b);
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     // The collider a hit on `object` belongs to; `part` and `index` are Bullet's shape identifiers.
