@@ -541,6 +541,31 @@ void PhysicsWorld::sync(bool force) {
     syncedChanges_ = Transform::changeCount();
 }
 
+void PhysicsWorld::syncLayers(std::uint32_t layers) {
+    const std::uint64_t changes = Transform::changeCount();
+    if (layers == ~0u || structureDirty_ || syncedChanges_ == ~0ull) {
+        sync(false);
+        return;
+    }
+    if (syncedChanges_ == changes || (layersChanges_ == changes && (layersSynced_ & layers) == layers)) {
+        return;
+    }
+    const auto on = [layers](const Collider* c) { return (layers & (1u << layerBit(c->gameObject()))) != 0; };
+    for (Collider* c : colliders_.items()) {
+        if (!c->state_->body && on(c)) {
+            placeStandalone(*c, false);
+        }
+    }
+    for (Rigidbody* b : bodies_) {
+        const std::vector<Collider*>& members = b->state_->members;
+        if (std::any_of(members.begin(), members.end(), on)) {
+            syncBody(*b, false);
+        }
+    }
+    layersSynced_ = layersChanges_ == changes ? layersSynced_ | layers : layers;
+    layersChanges_ = changes;
+}
+
 void PhysicsWorld::syncOne(Rigidbody& b) {
     if (structureDirty_) {
         sync(true);
