@@ -4,7 +4,10 @@
 // - BM_CreatureStep/N: one engine frame of one physics step (1/50 s) with N creatures active near the
 //   player (0 is the island's own frame to set the rest against). The frame is timed twice: up to the
 //   end of its physics step (brains, finders, physics), and whole (agents, animators, render lists).
-//   Median and 99th percentile per frame.
+//   Median and 99th percentile per frame. The placing is seeded, so every run times the same crowd, and
+//   the worst one: the player's health is topped up before each frame, outside the timing, so it never
+//   dies and all N keep closing on it (contacts, finder triggers, bites, paths) instead of calming down
+//   around a body.
 // - BM_CreatureCulling: one pass of the distance culling over a spawner list of 500 creatures, most of
 //   them beyond its 50 units.
 // - BM_IslandPathQuery: a path between two random points of the island's walkable mesh.
@@ -36,6 +39,8 @@
 #include "game/animals/NPCTemplate.h"
 #include "game/animals/SpawnAnimalController.h"
 #include "game/core/ParseObjects.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/StatEnum.h"
 #include "game/world/SceneIsland.h"
 
 namespace {
@@ -80,6 +85,22 @@ eng::Vector3 playerPoint() {
         return island->SpawnPoint->transform()->position();
     }
     return eng::Vector3(0, 40, 0);
+}
+
+// Full health for the player before a frame, through its own model: a bitten player stays alive and
+// remains every creature's target. One that a frame's bites did kill is brought back: true then.
+bool keepPlayerAlive() {
+    MyPlayer& player = MyPlayer::instance();
+    const float hp = player.stats.GetStatValue(StatEnum::HP);
+    if (hp <= 0) {
+        player.Resurrect();
+        return true;
+    }
+    const float max = player.stats.GetStatValue(StatEnum::MAX_HP);
+    if (hp < max) {
+        player.AddHP("bench", max - hp);
+    }
+    return false;
 }
 
 // The island's own creatures of species that walk on land, their models to copy.
@@ -169,6 +190,7 @@ void BM_CreatureStep(benchmark::State& state) {
         models.push_back(kept);
     }
     clearIsland(*spawner);
+    eng::Random::setSeed(31);
     const int wanted = static_cast<int>(state.range(0));
     const int placed = wanted ? placeCreatures(*spawner, models, wanted, playerPoint(), 20, 900'000) : 0;
     if (placed < wanted) {
@@ -177,6 +199,7 @@ void BM_CreatureStep(benchmark::State& state) {
     }
     // Settle: the creatures start, idle, pick their first walks.
     for (int i = 0; i < 100; ++i) {
+        keepPlayerAlive();
         world.engine().Frame(eng::Time::fixedDeltaTime());
     }
     Clock::time_point start;
@@ -184,7 +207,12 @@ void BM_CreatureStep(benchmark::State& state) {
     world.engine().addPhaseHook(eng::FramePhase::FixedStep, [&] { stepped = Clock::now(); });
     std::vector<double> steps;
     std::vector<double> frames;
+    int revived = 0;
+    int bitten = 0;
     for (auto _ : state) {
+        const float hpBefore = MyPlayer::instance().stats.GetStatValue(StatEnum::HP);
+        revived += keepPlayerAlive() ? 1 : 0;
+        bitten += hpBefore < MyPlayer::instance().stats.GetStatValue(StatEnum::MAX_HP) ? 1 : 0;
         start = Clock::now();
         world.engine().Frame(eng::Time::fixedDeltaTime());
         const Clock::time_point end = Clock::now();
@@ -196,6 +224,10 @@ void BM_CreatureStep(benchmark::State& state) {
         active += listed && listed->gameObject()->activeInHierarchy() ? 1 : 0;
     }
     state.counters["creatures"] = active;
+    // Frames after which the player was found hurt, and found dead (brought back); the timed crowd is
+    // the one around a living player while the second stays 0.
+    state.counters["hurt_frames"] = bitten;
+    state.counters["player_deaths"] = revived;
     state.counters["step_p50_us"] = percentile(steps, 0.5);
     state.counters["step_p99_us"] = percentile(steps, 0.99);
     state.counters["frame_p50_us"] = percentile(frames, 0.5);
