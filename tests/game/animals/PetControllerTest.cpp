@@ -140,6 +140,18 @@ TEST_F(PetOnTheIsland, ASpeciesWithoutAPetModelIsLoggedAndGetsNoBody) {
     EXPECT_TRUE(log.contains("Unmodelled")) << "the missing model is named";
 }
 
+TEST_F(PetOnTheIsland, APetWithoutAPlayerStandsStill) {
+    putPlayer(home);
+    PetController* pet = call("Raptor", ground(home + eng::Vector3(6, 0, 0)), PlayerPetType::INDIFFERENT);
+    ASSERT_NE(pet, nullptr);
+    pet->player = nullptr;
+    pet->state = AnimalController::AnimalState::WALKING;
+    const eng::Vector3 at = pet->transform()->position();
+    step(1);
+    EXPECT_EQ(pet->state, AnimalController::AnimalState::IDLE);
+    EXPECT_LT((pet->transform()->position() - at).magnitude(), 0.5f) << "nobody steers it";
+}
+
 // Squared horizontal distance 400 is the edge: at it the pet warps back, just inside it stays.
 TEST_F(PetOnTheIsland, AtExactlyTwentyUnitsALandPetWarpsBesideThePlayer) {
     putPlayer(home);
