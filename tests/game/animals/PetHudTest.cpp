@@ -26,8 +26,10 @@
 #include "game/animals/PetController.h"
 #include "game/animals/TameManager.h"
 #include "game/core/Events.h"
+#include "game/core/MyGameManager.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/SceneController.h"
+#include "game/core/SceneTemplate.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/PanelRateUs.h"
 #include "game/services/ServiceEventRecords.h"
@@ -93,7 +95,13 @@ protected:
     void callPet(const std::string& name, float hpPart = 1, Vector3 offset = {2.5f, 0, 0}) {
         const std::shared_ptr<NPCTemplate> t = species(name);
         ASSERT_NE(t, nullptr) << name;
+        if (pet().id != 0) {
+            // A pet called again comes from the window after a dismissal.
+            pet().PetRemove();
+            step(0.1f);
+        }
         player().petCollection.BuyPet(t, NPCColorEnum::NORMAL);
+        player().petCollection.SetHP(name, static_cast<float>(t->stats.max_hp) * hpPart);
         pet().id = t->npc_id;
         pet().HP = static_cast<float>(t->stats.max_hp) * hpPart;
         pet().position = avatar()->position() + offset;
@@ -160,19 +168,20 @@ TEST_F(PetHudTest, TheCommandSwitchStaysOffForASpeciesThatCannotAttack) {
 TEST_F(PetHudTest, TheFeedButtonWantsAWoundedPetAndFoodInTheBag) {
     struct Case {
         const char* name;
+        const char* species;
         float hpPart;
         bool food;
         bool enabled;
     };
-    for (const Case c :
-         {Case{"full HP with food", 1.0f, true, false}, Case{"wounded with food", 0.5f, true, true},
-          Case{"wounded without food", 0.5f, false, false}}) {
+    for (const Case c : {Case{"full HP with food", "Raptor", 1.0f, true, false},
+                         Case{"wounded with food", "Triceratops", 0.5f, true, true},
+                         Case{"wounded without food", "Stego", 0.5f, false, false}}) {
         SCOPED_TRACE(c.name);
         removeFood();
         if (c.food) {
             player().AddItemSilently("Mango", 3);
         }
-        callPet("Raptor", c.hpPart);
+        callPet(c.species, c.hpPart);
         EXPECT_EQ(interactable(kFeed), c.enabled);
         const float hp = pet().HP;
         const int food = foodCount();
@@ -201,39 +210,53 @@ TEST_F(PetHudTest, TheSaddleWorksUpToASquaredDistanceOf1500AndNotBeyond) {
     // The brain brings a pet that far back at its next step: the buttons are refreshed at once.
     eng::Transform* t = body()->transform();
     const Vector3 at = avatar()->position();
+    // Where the pet stands at that x, as the squared horizontal distance the game measures.
+    const auto placeAt = [&](float x) {
+        t->setPosition({x, at.y + 7, at.z});  // height does not count
+        const Vector3 p = t->position();
+        return (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
+    };
+    // The farthest place within 1500, one float step short of the first beyond it.
     float x = at.x + std::sqrt(1500.0f);
-    const auto squared = [&] { return (x - at.x) * (x - at.x); };
-    while (squared() > 1500.0f) {
+    while (placeAt(x) > 1500.0f) {
         x = std::nextafter(x, -INFINITY);
     }
-    while (squared() < 1500.0f) {
+    while (placeAt(std::nextafter(x, INFINITY)) <= 1500.0f) {
         x = std::nextafter(x, INFINITY);
     }
-    ASSERT_EQ(squared(), 1500.0f);
+    ASSERT_GT(placeAt(x), 1499.99f);
     struct Case {
         float x;
         bool enabled;
     };
-    for (const Case c : {Case{x, true}, Case{std::nextafter(x, INFINITY), false}}) {
-        t->setPosition({c.x, at.y + 7, at.z});  // height does not count
+    for (const Case c : {Case{x, true}, Case{std::nextafter(x, INFINITY), false}, Case{at.x + 20, true}}) {
+        const float d = placeAt(c.x);
         tame->UpdateButtons();
-        EXPECT_EQ(interactable(kSaddle), c.enabled) << "at x " << c.x - at.x;
+        EXPECT_EQ(interactable(kSaddle), c.enabled) << "at a squared distance of " << d;
     }
 }
 
 TEST_F(PetHudTest, TheSaddleLeavesThePlayerOnFootWhenThePetCannotCarryThem) {
     // The load's remount presses the saddle without the button's checks.
+    enum class Lack { Ride, Body, Region };
     struct Case {
         const char* name;
         const char* species;
-        bool dropBody;
+        Lack lack;
     };
+    const std::shared_ptr<SceneTemplate> region = SceneIsland::instance->CurrentScene;
     for (const Case c :
-         {Case{"a species that cannot ride", "Dodo", false}, Case{"no body", "Raptor", true}}) {
+         {Case{"a species that cannot ride", "Dodo", Lack::Ride}, Case{"no body", "Raptor", Lack::Body},
+          Case{"a region without pets", "Triceratops", Lack::Region}}) {
         SCOPED_TRACE(c.name);
         callPet(c.species);
-        if (c.dropBody) {
+        if (c.lack == Lack::Body) {
             PanelInteractionTame::tameManager()->PetRemove();
+        }
+        if (c.lack == Lack::Region) {
+            auto without = std::make_shared<SceneTemplate>(*region);
+            without->usePet = false;
+            SceneIsland::instance->CurrentScene = without;
         }
         pet().isRiding = true;
         tame->BtnSaddleClick();
@@ -241,6 +264,7 @@ TEST_F(PetHudTest, TheSaddleLeavesThePlayerOnFootWhenThePetCannotCarryThem) {
         EXPECT_FALSE(pet().isRiding);
         EXPECT_FALSE(shown("HUD/PanelInteractionRide"));
         EXPECT_TRUE(shown("HUD/PanelInteraction/BtnAction"));
+        SceneIsland::instance->CurrentScene = region;
     }
 }
 
@@ -340,16 +364,19 @@ TEST_F(PetHudTest, ATapSelectsACreatureInReachAttacksTheSelectedOneAndClearsOutO
     ASSERT_GE(wild.size(), 2u) << "the island needs two creatures for this";
     const eng::Transform* mountT = body()->transform();
     const float reach = std::sqrt(b->stoppingDistanceSqr()) * 0.8f;
-    const auto besidePet = [&](AnimalObject* a, float side) {
-        a->transform()->setPosition(mountT->position() + mountT->right() * (side * reach));
+    // Both on the right of the view: the stick's area takes taps on the left.
+    const auto place = [&](AnimalObject* a, float right, float ahead) {
+        a->transform()->setPosition(mountT->position() + mountT->right() * (right * reach) +
+                                    mountT->forward() * (ahead * reach));
     };
     const auto tap = [&](AnimalObject* a) {
         const eng::Vector3 p =
             eng::Camera::main()->WorldToScreenPoint(a->transform()->position() + Vector3(0, 0.4f, 0));
         eng::tapAt({p.x, p.y});
     };
-    besidePet(wild[0], 1);
-    besidePet(wild[1], -1);
+    MyGameManager::autoTarget(false);  // the player's setting: only taps pick
+    place(wild[0], 1, 0);
+    place(wild[1], 0.6f, 0.6f);
     tap(wild[0]);
     EXPECT_EQ(ride->uniqueObject.get(), wild[0]);
     EXPECT_EQ(ride->imgAction->sprite, ride->spSwordAttack);
@@ -358,7 +385,7 @@ TEST_F(PetHudTest, ATapSelectsACreatureInReachAttacksTheSelectedOneAndClearsOutO
     b->isBusy = false;
     tap(wild[1]);
     EXPECT_TRUE(b->isBusy) << "a tap on the selected creature attacks";
-    wild[0]->transform()->setPosition(mountT->position() + mountT->right() * (reach * 4));
+    place(wild[0], 1.6f, 0);
     tap(wild[0]);
     EXPECT_EQ(ride->uniqueObject.get(), nullptr);
     EXPECT_EQ(ride->imgAction->sprite, ride->spSword);
@@ -367,7 +394,7 @@ TEST_F(PetHudTest, ATapSelectsACreatureInReachAttacksTheSelectedOneAndClearsOutO
 TEST_F(PetHudTest, HoldingTheActionButtonAttacksAgainEachTimeTheCoolDownEnds) {
     for (const bool held : {true, false}) {
         SCOPED_TRACE(held ? "held" : "tapped");
-        callPet("Raptor");
+        callPet(held ? "Raptor" : "Triceratops");
         mount();
         PetController* b = brain();
         ASSERT_NE(b, nullptr);
@@ -381,8 +408,8 @@ TEST_F(PetHudTest, HoldingTheActionButtonAttacksAgainEachTimeTheCoolDownEnds) {
         }
         int attacks = 0;
         bool busy = false;
-        for (int i = 0; i < 60; ++i) {
-            frames(1);
+        for (int i = 0; i < 80; ++i) {
+            step(0.05f);
             if (b->isBusy && !busy) {
                 ++attacks;
                 ride->ActionAttackStart(0.3f);  // what the brain does as the bite starts
@@ -395,7 +422,7 @@ TEST_F(PetHudTest, HoldingTheActionButtonAttacksAgainEachTimeTheCoolDownEnds) {
         } else {
             EXPECT_EQ(attacks, 1);
         }
-        step(1);
+        step(4);
         EXPECT_FALSE(b->isBusy);
         EXPECT_EQ(ride->imgActionCD->fillAmount(), 0);
         ASSERT_TRUE(test::clickButton(kUnSaddle));
