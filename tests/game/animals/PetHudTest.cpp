@@ -141,7 +141,7 @@ protected:
 // On foot
 
 TEST_F(PetHudTest, TheCommandSwitchCyclesThroughTheThreeCommandsAndBackWithTheirPictures) {
-    callPet("Raptor");
+    ASSERT_NO_FATAL_FAILURE(callPet("Raptor"));
     ASSERT_TRUE(interactable(kSwitch));
     pet().type = PlayerPetType::GUARD;
     const eng::Image* icon = find("HUD/DinoButtons/BtnSwichPetType/Icon")->GetComponent<eng::Image>();
@@ -157,7 +157,7 @@ TEST_F(PetHudTest, TheCommandSwitchCyclesThroughTheThreeCommandsAndBackWithTheir
 
 TEST_F(PetHudTest, TheCommandSwitchStaysOffForASpeciesThatCannotAttack) {
     // The crab lives on the sea bottom, but its buttons come up wherever it stands.
-    callPet("WhistleCrab");
+    ASSERT_NO_FATAL_FAILURE(callPet("WhistleCrab"));
     EXPECT_FALSE(interactable(kSwitch));
     const PlayerPetType before = pet().type;
     test::clickButton(kSwitch);
@@ -181,7 +181,7 @@ TEST_F(PetHudTest, TheFeedButtonWantsAWoundedPetAndFoodInTheBag) {
         if (c.food) {
             player().AddItemSilently("Mango", 3);
         }
-        callPet(c.species, c.hpPart);
+        ASSERT_NO_FATAL_FAILURE(callPet(c.species, c.hpPart));
         EXPECT_EQ(interactable(kFeed), c.enabled);
         const float hp = pet().HP;
         const int food = foodCount();
@@ -195,7 +195,7 @@ TEST_F(PetHudTest, TheFeedButtonWantsAWoundedPetAndFoodInTheBag) {
 TEST_F(PetHudTest, AFeedTapAfterThePetHealedEatsNothing) {
     removeFood();
     player().AddItemSilently("Mango", 3);
-    callPet("Raptor", 0.5f);
+    ASSERT_NO_FATAL_FAILURE(callPet("Raptor", 0.5f));
     ASSERT_TRUE(interactable(kFeed));
     // Healed by other means before the buttons' next refresh.
     pet().AddHP(pet().MAX_HP());
@@ -205,7 +205,7 @@ TEST_F(PetHudTest, AFeedTapAfterThePetHealedEatsNothing) {
 }
 
 TEST_F(PetHudTest, TheSaddleWorksUpToASquaredDistanceOf1500AndNotBeyond) {
-    callPet("Raptor");
+    ASSERT_NO_FATAL_FAILURE(callPet("Raptor"));
     ASSERT_TRUE(interactable(kSaddle));
     // The brain brings a pet that far back at its next step: the buttons are refreshed at once.
     eng::Transform* t = body()->transform();
@@ -249,7 +249,7 @@ TEST_F(PetHudTest, TheSaddleLeavesThePlayerOnFootWhenThePetCannotCarryThem) {
          {Case{"a species that cannot ride", "Dodo", Lack::Ride}, Case{"no body", "Raptor", Lack::Body},
           Case{"a region without pets", "Triceratops", Lack::Region}}) {
         SCOPED_TRACE(c.name);
-        callPet(c.species);
+        ASSERT_NO_FATAL_FAILURE(callPet(c.species));
         if (c.lack == Lack::Body) {
             PanelInteractionTame::tameManager()->PetRemove();
         }
@@ -271,8 +271,8 @@ TEST_F(PetHudTest, TheSaddleLeavesThePlayerOnFootWhenThePetCannotCarryThem) {
 TEST_F(PetHudTest, OnlyTheFirstSaddlingEverAsksForARatingAndMountingSwapsTheControls) {
     RatePrompts prompts;
     ASSERT_FALSE(PanelRateUs::RateUsDinoSaddle());
-    callPet("Raptor");
-    mount();
+    ASSERT_NO_FATAL_FAILURE(callPet("Raptor"));
+    ASSERT_NO_FATAL_FAILURE(mount());
     EXPECT_EQ(prompts.count, 1);
     EXPECT_EQ(engine().prefs().getInt(PanelRateUs::kRateUsDinoSaddleKey, 0), 1);
     EXPECT_TRUE(shown("HUD/PanelInteractionRide"));
@@ -289,7 +289,7 @@ TEST_F(PetHudTest, OnlyTheFirstSaddlingEverAsksForARatingAndMountingSwapsTheCont
     EXPECT_TRUE(shown("HUD/PanelController/ButtonsArea/BtnAttack"));
 
     step(0.6f);
-    mount();
+    ASSERT_NO_FATAL_FAILURE(mount());
     EXPECT_EQ(prompts.count, 1);
 }
 
@@ -312,7 +312,7 @@ TEST_F(PetHudTest, TheUpAndDownButtonsAndTheDismountFollowWhereTheRiddenPetIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        callPet(c.species);
+        ASSERT_NO_FATAL_FAILURE(callPet(c.species));
         pet().isRiding = true;  // the pet's own step would move it; the flags are the brain's
         PetController* b = brain();
         ASSERT_NE(b, nullptr);
@@ -328,8 +328,8 @@ TEST_F(PetHudTest, TheUpAndDownButtonsAndTheDismountFollowWhereTheRiddenPetIs) {
 }
 
 TEST_F(PetHudTest, TheUpAndDownButtonsDriveTheFlyingAxisWhileHeld) {
-    callPet("Pterodactyl");
-    mount();
+    ASSERT_NO_FATAL_FAILURE(callPet("Pterodactyl"));
+    ASSERT_NO_FATAL_FAILURE(mount());
     brain()->isFly = true;
     ride->UpdateBtnsStatus();
     eng::EventSystem& events = test::eventSystem();
@@ -351,8 +351,8 @@ TEST_F(PetHudTest, TheUpAndDownButtonsDriveTheFlyingAxisWhileHeld) {
 }
 
 TEST_F(PetHudTest, ATapSelectsACreatureInReachAttacksTheSelectedOneAndClearsOutOfReach) {
-    callPet("Triceratops");
-    mount();
+    ASSERT_NO_FATAL_FAILURE(callPet("Triceratops"));
+    ASSERT_NO_FATAL_FAILURE(mount());
     PetController* b = brain();
     ASSERT_NE(b, nullptr);
     std::vector<AnimalObject*> wild;
@@ -394,8 +394,8 @@ TEST_F(PetHudTest, ATapSelectsACreatureInReachAttacksTheSelectedOneAndClearsOutO
 TEST_F(PetHudTest, HoldingTheActionButtonAttacksAgainEachTimeTheCoolDownEnds) {
     for (const bool held : {true, false}) {
         SCOPED_TRACE(held ? "held" : "tapped");
-        callPet(held ? "Raptor" : "Triceratops");
-        mount();
+        ASSERT_NO_FATAL_FAILURE(callPet(held ? "Raptor" : "Triceratops"));
+        ASSERT_NO_FATAL_FAILURE(mount());
         PetController* b = brain();
         ASSERT_NE(b, nullptr);
         b->isBusy = false;
