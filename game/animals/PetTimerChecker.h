@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,14 @@ public:
 private:
     void OnTamePetDie(EventTamePetDie& e);
     void OnSceneUnloaded(eng::Scene& scene);
+    // The interval and the unload hook go: the checker checks no more until a new one is made.
+    void stopChecking();
     eng::CompositeDisposable interval_;
+    // Compared, never followed: the scene this checker was made in.
+    const eng::Scene* ownScene_ = nullptr;
+    int unloadCallback_ = 0;
+    // The frame of the last save, so that the quit writes the timers once.
+    std::int64_t savedFrame_ = -1;
     eng::CompositeDisposable listeners_;
 };
 
