@@ -14,7 +14,8 @@
 #include "game/core/MyNetworkTime.h"
 #include "game/player/MyPlayer.h"
 
-ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::Pet::PanelPetResTimerPanel, eng::Component, "PanelPetResTimerPanel")
+ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::Pet::PanelPetResTimerPanel, eng::Component,
+                                "PanelPetResTimerPanel")
 
 namespace Veldrin::Interface::Game::Pet {
 
@@ -77,12 +78,12 @@ void PanelPetResTimerPanel::DeleteTimer() {
 void PanelPetResTimerPanel::Start() {
     ownScene_ = gameObject()->scene();
     sceneHook_.Clear();
-    const int id = eng::Engine::instance().scenes().sceneUnloaded.add([self = eng::Ref<PanelPetResTimerPanel>(this)](
-                                                                          eng::Scene& scene) {
-        if (self && &scene == self->ownScene_) {
-            self->updates_.Clear();
-        }
-    });
+    const int id = eng::Engine::instance().scenes().sceneUnloaded.add(
+        [self = eng::Ref<PanelPetResTimerPanel>(this)](eng::Scene& scene) {
+            if (self && &scene == self->ownScene_) {
+                self->updates_.Clear();
+            }
+        });
     sceneHook_.Add(eng::Disposable::Create([id] {
         if (eng::Engine::exists()) {
             eng::Engine::instance().scenes().sceneUnloaded.remove(id);

@@ -12,7 +12,8 @@ void PetInstaller::reflect(eng::Reflector& r) {
 
 void PetInstaller::InstallBindings(eng::DiContainer& container) {
     if (!_petTimerChecker) {
-        eng::Log::warning("PetInstaller: _petTimerChecker is not set; the pet window's countdown has no checker");
+        eng::Log::warning(
+            "PetInstaller: _petTimerChecker is not set; the pet window's countdown has no checker");
         return;
     }
     container.BindInstance(_petTimerChecker);

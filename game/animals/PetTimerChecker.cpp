@@ -24,10 +24,12 @@
 #include "game/persistence/PetResurrectionTimersCollection.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/QuestSave.h"
 
-ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::Pet::PetTimerChecker, eng::Component, "PetTimerChecker")
+ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::Pet::PetTimerChecker, eng::Component,
+                                "PetTimerChecker")
 
 namespace Veldrin::Interface::Game::Pet {
 
@@ -51,8 +53,9 @@ void threeLists(PetResurrectionTimersCollection& timers) {
     }
     const std::size_t had = timers.Timers->size();
     if (had != kSlots && had != 0) {
-        eng::Log::warning("PetTimerChecker: the timers file holds " + std::to_string(had) + " slot lists, not " +
-                          std::to_string(kSlots) + (had > kSlots ? "; the extra ones are dropped" : "; the missing ones start empty"));
+        eng::Log::warning("PetTimerChecker: the timers file holds " + std::to_string(had) +
+                          " slot lists, not " + std::to_string(kSlots) +
+                          (had > kSlots ? "; the extra ones are dropped" : "; the missing ones start empty"));
     }
     timers.Timers->resize(kSlots);
 }
@@ -189,7 +192,8 @@ PetRessurectionTimer* PetTimerChecker::AddTimer(const std::shared_ptr<NPCTemplat
     }
     std::vector<PetRessurectionTimer>* timers = slotList(Timers.get());
     if (!timers) {
-        eng::Log::warning("PetTimerChecker: no timer for " + species->name + ": no save slot is being played");
+        eng::Log::warning("PetTimerChecker: no timer for " + species->name +
+                          ": no save slot is being played");
         return nullptr;
     }
     auto kept = std::find_if(timers->begin(), timers->end(),
@@ -198,8 +202,8 @@ PetRessurectionTimer* PetTimerChecker::AddTimer(const std::shared_ptr<NPCTemplat
         return &*kept;
     }
     PetRessurectionTimer timer;
-    const auto wait = static_cast<std::int64_t>(std::llround(static_cast<double>(species->tame.ResTime) *
-                                                             plat::TimeSpan::ticksPerSecond));
+    const auto wait = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(species->tame.ResTime) * plat::TimeSpan::ticksPerSecond));
     timer.EndTime = MyNetworkTime::Instance().GetTimeUTC() + plat::TimeSpan{wait};
     timer.DinoName = species->name;
     timers->push_back(std::move(timer));
@@ -234,6 +238,11 @@ void PetTimerChecker::CheckTimers() {
     if (!timers) {
         return;
     }
+    // Until the slot's records are in, the tamed table is not the slot's: a due timer would find its
+    // species untamed and go without bringing it back.
+    if (const SaveManager* manager = SaveManager::instance(); manager && !manager->isLoaded()) {
+        return;
+    }
     const MyNetworkTime& clock = MyNetworkTime::Instance();
     const bool known = clock.isNetworkTime;
     const plat::DateTime now = clock.GetTimeUTC();
@@ -261,7 +270,8 @@ void PetTimerChecker::CheckTimers() {
     for (const std::string& name : due) {
         const std::shared_ptr<NPCTemplate> t = species(name);
         if (!t) {
-            eng::Log::warning("PetTimerChecker: the timer of " + name + ", a species the definitions lack, ran out");
+            eng::Log::warning("PetTimerChecker: the timer of " + name +
+                              ", a species the definitions lack, ran out");
         } else if (!pets.isTame(name)) {
             eng::Log::warning("PetTimerChecker: the timer of " + name + ", which is not tamed, ran out");
         } else {

@@ -108,9 +108,14 @@ TEST_F(PetTimerCheckerTest, TimerFormatShowsTotalHoursAndNeverANegativeSpan) {
         std::int64_t seconds;
         const char* text;
     } cases[] = {
-        {5 * 3600 + 3 * 60 + 9, "05:03:09"}, {49 * 3600, "49:00:00"},  {100 * 3600 + 5, "100:00:05"},
-        {9, "00:00:09"},                     {10 * 60 + 10, "00:10:10"}, {0, "00:00:00"},
-        {-1, "00:00:00"},                    {-3 * 3600, "00:00:00"},
+        {5 * 3600 + 3 * 60 + 9, "05:03:09"},
+        {49 * 3600, "49:00:00"},
+        {100 * 3600 + 5, "100:00:05"},
+        {9, "00:00:09"},
+        {10 * 60 + 10, "00:10:10"},
+        {0, "00:00:00"},
+        {-1, "00:00:00"},
+        {-3 * 3600, "00:00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PetTimerChecker::TimerFormat(plat::TimeSpan::fromSeconds(c.seconds)), c.text) << c.seconds;
@@ -244,8 +249,10 @@ TEST_F(PetTimerCheckerTest, TheTimersFileIsReadAsThreeSlotListsWhateverItHolds) 
     } cases[] = {
         {"no lists", std::nullopt, {}, {}},
         {"one list", std::vector<std::vector<PetRessurectionTimer>>{{dodo}}, {"Dodo"}, {}},
-        {"five lists", std::vector<std::vector<PetRessurectionTimer>>{{dodo}, {}, {raptor}, {dodo}, {raptor}},
-         {"Dodo"}, {"Raptor"}},
+        {"five lists",
+         std::vector<std::vector<PetRessurectionTimer>>{{dodo}, {}, {raptor}, {dodo}, {raptor}},
+         {"Dodo"},
+         {"Raptor"}},
     };
     int n = 0;
     for (const auto& c : cases) {
