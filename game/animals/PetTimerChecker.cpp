@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/fx/Observables.h"
 #include "game/animals/AnimalEventRecords.h"
 #include "game/animals/NPCCollection.h"
@@ -75,10 +74,13 @@ std::shared_ptr<NPCTemplate> species(const std::string& name) {
 
 // A timer started before the clock was known gets its end once it is: its whole waiting time from
 // that first known moment, so no pet comes back early, nor for free.
-void settle(PetRessurectionTimer& timer, const plat::DateTime& now) {
-    if (timer.EndTime < kClockKnownSince) {
-        timer.EndTime = now + (timer.EndTime - NISTDate::UTC_TIME);
+// True when it had to.
+bool settle(PetRessurectionTimer& timer, const plat::DateTime& now) {
+    if (timer.EndTime >= kClockKnownSince) {
+        return false;
     }
+    timer.EndTime = now + (timer.EndTime - NISTDate::UTC_TIME);
+    return true;
 }
 
 std::string twoDigits(std::int64_t n) {
@@ -124,12 +126,9 @@ void PetTimerChecker::OnApplicationPause(bool /*paused*/) {
 }
 
 void PetTimerChecker::OnApplicationQuit() {
-    // The quit's one commit holds the timers with the pets (the game's full save); only when it did
-    // not (no game loaded yet) are they written on their own.
+    // Every change of the timers is written when it is made; the quit's one commit holds them with the
+    // pets (the game's full save).
     Veldrin::Incendent::QuestSave::CommitAtQuit();
-    if (savedFrame_ != eng::Time::frameCount()) {
-        Save();
-    }
     interval_.Dispose();
 }
 
@@ -165,7 +164,6 @@ void PetTimerChecker::LoarTimers() {
 void PetTimerChecker::Save() {
     if (Timers) {
         ParseObjects::instance().TimerResPetCollection(Timers);
-        savedFrame_ = eng::Time::frameCount();
     }
 }
 
@@ -221,16 +219,19 @@ plat::TimeSpan PetTimerChecker::LeftTime(const std::shared_ptr<NPCTemplate>& spe
     if (!species || !MyPlayer::instance().petCollection.isDie(species->name)) {
         return {};
     }
+    const std::size_t had = slotList(Timers.get()) ? slotList(Timers.get())->size() : 0;
     PetRessurectionTimer* timer = AddTimer(species);
     if (!timer) {
         return {};
     }
     const MyNetworkTime& clock = MyNetworkTime::Instance();
     const plat::DateTime now = clock.GetTimeUTC();
-    if (clock.isNetworkTime) {
-        settle(*timer, now);
+    const bool settled = clock.isNetworkTime && settle(*timer, now);
+    const plat::TimeSpan left = timer->EndTime - now;
+    if (settled || slotList(Timers.get())->size() != had) {
+        Save();
     }
-    return timer->EndTime - now;
+    return left;
 }
 
 void PetTimerChecker::CheckTimers() {
@@ -248,9 +249,10 @@ void PetTimerChecker::CheckTimers() {
     const plat::DateTime now = clock.GetTimeUTC();
     PlayerPetCollection& pets = MyPlayer::instance().petCollection;
     std::vector<std::string> due;
+    bool settled = false;
     for (PetRessurectionTimer& timer : *timers) {
-        if (known) {
-            settle(timer, now);
+        if (known && settle(timer, now)) {
+            settled = true;
         }
         if (known && now > timer.EndTime) {
             due.push_back(timer.DinoName);
@@ -259,6 +261,9 @@ void PetTimerChecker::CheckTimers() {
         }
     }
     if (due.empty()) {
+        if (settled) {
+            Save();
+        }
         return;
     }
     // Off the list before the pets come back, so that what hears the revival finds no timer; the

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,7 +36,7 @@ public:
     // Starts the species' countdown, unless it has one; the timer kept for it (null for no species).
     PetRessurectionTimer* AddTimer(const std::shared_ptr<NPCTemplate>& species);
     void DeleteTimer(const std::string& dinoName);
-    // Time left of a dead tamed species' timer (made when missing); zero for any other.
+    // Time left of a dead tamed species' timer (made and written when missing); zero for any other.
     plat::TimeSpan LeftTime(const std::shared_ptr<NPCTemplate>& species);
     // Hands the timers to the registry, which writes them (inside an open save generation, with it).
     void Save();
@@ -65,8 +64,6 @@ private:
     // Compared, never followed: the scene this checker was made in.
     const eng::Scene* ownScene_ = nullptr;
     int unloadCallback_ = 0;
-    // The frame of the last save, so that the quit writes the timers once.
-    std::int64_t savedFrame_ = -1;
     eng::CompositeDisposable listeners_;
 };
 

@@ -214,6 +214,8 @@ TEST_F(PetTimerCheckerTest, ATimerMadeWithoutNetworkTimeWaitsItsWholeTimeFromThe
     checker.CheckTimers();
     EXPECT_TRUE(tamed().isDie("Dodo"));
     EXPECT_EQ(timerOf(checker, "Dodo")->EndTime, at(300));
+    const auto file = PetResurrectionTimersCollection::LoadFromPersistentData();
+    EXPECT_EQ((*file->Timers)[0].at(0).EndTime, at(300)) << "the end found is written at once";
     MyNetworkTime::useForTests(at(300));
     checker.CheckTimers();
     EXPECT_TRUE(tamed().isDie("Dodo"));
