@@ -10,9 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/di/SceneContext.h"
+#include "engine/ui/Text.h"
 #include "game/animals/AnimalEventRecords.h"
 #include "game/animals/NPCCollection.h"
+#include "game/animals/PanelPet.h"
+#include "game/animals/PanelPetResTimerPanel.h"
 #include "game/animals/PetTimerChecker.h"
 #include "game/core/Events.h"
 #include "game/core/MyNetworkTime.h"
@@ -29,6 +33,7 @@
 
 namespace {
 
+using Veldrin::Interface::Game::Pet::PanelPetResTimerPanel;
 using Veldrin::Interface::Game::Pet::PetTimerChecker;
 
 constexpr const char* kSpecies = "Dodo";
@@ -82,6 +87,17 @@ TEST_F(PetTimersInTheGameTest, TheCheckerLivesInTheMenusSceneAndItsContextHandsI
     EXPECT_EQ(context->container()->TryResolve<PetTimerChecker>(), checker);
     ASSERT_TRUE(checker->Timers && checker->Timers->Timers);
     EXPECT_EQ(checker->Timers->Timers->size(), 3u);
+    // The pet window's countdown was given this checker, and has its text.
+    // The menu is closed, so its pages are found below the menu's root.
+    eng::Transform* found =
+        checker->gameObject()->transform()->parent()->Find("PanelOption/Pages/PagePet/Tame/Window/ResTimer");
+    eng::GameObject* countdown = found ? found->gameObject() : nullptr;
+    ASSERT_NE(countdown, nullptr);
+    auto* panel = countdown->GetComponent<PanelPetResTimerPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->timerChecker.get(), checker);
+    EXPECT_TRUE(panel->TimerText);
+    EXPECT_TRUE(panel->panelPet);
 }
 
 // Each cycle plays a while and quits; the clock goes on while the game is closed. The pet must come
