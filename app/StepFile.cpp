@@ -9,6 +9,8 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/input/KeyboardMapping.h"
+#include "game/animals/NPCColorEnum.h"
+#include "game/animals/PlayerPetType.h"
 #include "game/core/Currency.h"
 #include "game/player/StatEnum.h"
 #include "game/world/CloudCover.h"
@@ -131,6 +133,12 @@ const Form kForms[] = {
     {"expect creature", ScriptedStepKind::ExpectCreature, "UID alive|dying|gone|hidden, or UID hp N", 2, 1},
     {"expect distance", ScriptedStepKind::ExpectDistance, "PATH PATH2 MIN MAX", 4},
     {"play time", ScriptedStepKind::PlayTime, "S", 1},
+    {"expect pet timer", ScriptedStepKind::ExpectPetTimer, "SPECIES S TOLERANCE, or SPECIES none", 2, 1},
+    {"expect pet", ScriptedStepKind::ExpectPet, "SPECIES|none, or hp V TOLERANCE, or command KIND", 1, 2},
+    {"expect riding", ScriptedStepKind::ExpectRiding, "true|false", 1},
+    {"expect tamed", ScriptedStepKind::ExpectTamed, "SPECIES alive|dead|none", 2},
+    {"expect colour", ScriptedStepKind::ExpectColour, "SPECIES COLOUR true|false", 3},
+    {"pet", ScriptedStepKind::PetRow, "SPECIES", 1},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -243,6 +251,41 @@ bool checkCreature(ScriptedStep& step, std::string& error) {
     }
     error = "a creature is alive, dying, gone or hidden, not \"" + a[1] + "\"";
     return false;
+}
+
+// "SPECIES", "none", "hp V TOLERANCE" or "command KIND".
+bool checkPet(ScriptedStep& step, std::string& error) {
+    const auto& a = step.args;
+    if (a[0] == "hp") {
+        for (std::size_t i = 1; i < a.size(); ++i) {
+            double v = 0;
+            if (!readFinite(a[i], v) || v < 0) {
+                error = "expect pet hp needs hit points and a tolerance, finite numbers from 0, not \"" + a[i] +
+                        "\"";
+                return false;
+            }
+            step.numbers.push_back(v);
+        }
+        if (step.numbers.size() != 2) {
+            error = "expected \"expect pet hp V TOLERANCE\"";
+            return false;
+        }
+        return true;
+    }
+    if (a[0] == "command") {
+        PlayerPetType kind{};
+        if (a.size() != 2 || !memberByName(a[1], kind)) {
+            error = "expect pet command needs AGGRESSIVE, INDIFFERENT or GUARD";
+            return false;
+        }
+        step.number = static_cast<double>(kind);
+        return true;
+    }
+    if (a.size() != 1) {
+        error = "expected \"expect pet SPECIES\" or \"expect pet none\"";
+        return false;
+    }
+    return true;
 }
 
 bool statByName(std::string_view name) {
@@ -616,6 +659,52 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         }
+        case ScriptedStepKind::ExpectPet:
+            return checkPet(step, error);
+        case ScriptedStepKind::ExpectRiding:
+            if (!eng::detail::parseBool(a[0], step.flag)) {
+                error = "expect riding needs true or false, not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectTamed:
+            if (a[1] != "alive" && a[1] != "dead" && a[1] != "none") {
+                error = "a tamed species is alive, dead or none, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectColour: {
+            NPCColorEnum colour{};
+            if (!memberByName(a[1], colour)) {
+                error = "expect colour needs a colour (NORMAL, BLACK, BLUE, GREEN, RED, YELLOW), not \"" + a[1] +
+                        "\"";
+                return false;
+            }
+            step.number = static_cast<double>(colour);
+            if (!eng::detail::parseBool(a[2], step.flag)) {
+                error = "expect colour needs true or false, not \"" + a[2] + "\"";
+                return false;
+            }
+            return true;
+        }
+        case ScriptedStepKind::ExpectPetTimer:
+            if (a.size() == 2) {
+                if (a[1] != "none") {
+                    error = "expected \"expect pet timer SPECIES S TOLERANCE\" or \"SPECIES none\", not \"" +
+                            a[1] + "\"";
+                    return false;
+                }
+                return true;
+            }
+            for (std::size_t i = 1; i < 3; ++i) {
+                double v = 0;
+                if (!readFinite(a[i], v) || v < 0) {
+                    error = "expect pet timer needs seconds, finite numbers from 0, not \"" + a[i] + "\"";
+                    return false;
+                }
+                step.numbers.push_back(v);
+            }
+            return true;
         case ScriptedStepKind::PlayTime: {
             long seconds = 0;
             if (!eng::detail::parseInteger(a[0], seconds) || seconds < 1 || seconds > 1'000'000) {

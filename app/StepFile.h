@@ -69,6 +69,12 @@ enum class ScriptedStepKind {
     ExpectCreature,
     ExpectDistance,
     PlayTime,
+    ExpectPet,
+    ExpectRiding,
+    ExpectTamed,
+    ExpectColour,
+    ExpectPetTimer,
+    PetRow,
     AimWorld,
 };
 

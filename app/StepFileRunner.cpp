@@ -226,6 +226,18 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectDistance(step);
         case ScriptedStepKind::PlayTime:
             return playTime(step);
+        case ScriptedStepKind::ExpectPet:
+            return expectPet(step);
+        case ScriptedStepKind::ExpectRiding:
+            return expectRiding(step);
+        case ScriptedStepKind::ExpectTamed:
+            return expectTamed(step);
+        case ScriptedStepKind::ExpectColour:
+            return expectColour(step);
+        case ScriptedStepKind::ExpectPetTimer:
+            return expectPetTimer(step);
+        case ScriptedStepKind::PetRow:
+            return petRow(step);
         case ScriptedStepKind::AimWorld:
             return aimWorld(step);
         case ScriptedStepKind::WaitFrames:
@@ -275,13 +287,17 @@ std::optional<eng::Vector2> aimFor(const std::string& path, std::string& why) {
 }  // namespace
 
 bool StepFileRunner::tap(const ScriptedStep& step) {
-    if (!reachesUi(step, "tap " + step.args[0])) {
+    return tapObject(step, step.args[0]);
+}
+
+bool StepFileRunner::tapObject(const ScriptedStep& step, const std::string& path) {
+    if (!reachesUi(step, "tap " + path)) {
         return false;
     }
     std::string why;
-    const auto point = aimFor(step.args[0], why);
+    const auto point = aimFor(path, why);
     if (!point) {
-        return fail(step, "tap " + step.args[0] + ": " + why);
+        return fail(step, "tap " + path + ": " + why);
     }
     target().tap(*point, held_ ? kPointer + 1 : kPointer);
     return true;

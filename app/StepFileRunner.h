@@ -99,6 +99,16 @@ private:
     bool expectDistance(const ScriptedStep& step);
     bool playTime(const ScriptedStep& step);
     bool aimWorld(const ScriptedStep& step);
+    // The pet steps (StepFilePets.cpp): the active pet, the tamed species and their timers as the
+    // player's records hold them, and a species' row of the pet window tapped as a player would.
+    bool expectPet(const ScriptedStep& step);
+    bool expectRiding(const ScriptedStep& step);
+    bool expectTamed(const ScriptedStep& step);
+    bool expectColour(const ScriptedStep& step);
+    bool expectPetTimer(const ScriptedStep& step);
+    bool petRow(const ScriptedStep& step);
+    // A tap on the centre of the object, as the tap step gives it.
+    bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);
     // The step's object (PATH ...), or null with the failure set.
     eng::GameObject* objectOf(const ScriptedStep& step, const std::string& what);

@@ -29,14 +29,19 @@ struct SweepHit {
 
 // The nearest solid collider across the controller's path, other than its own.
 struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
-    ControllerSweep(const detail::PhysicsWorld& w, const btCollisionObject* self, int layer, Vector3 dir)
-        : world(w), own(self), ownLayer(layer), direction(dir) {}
+    ControllerSweep(const detail::PhysicsWorld& w, const btCollisionObject* self, const Transform* body,
+                    int layer, Vector3 dir)
+        : world(w), own(self), ownBody(body), ownLayer(layer), direction(dir) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == own || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
             return false;
         }
         const Collider* c = world.colliderOf(o, -1, 0);
+        // The body's own colliders and what rides on it move with it: they never stop it.
+        if (c && ownBody && c->transform()->IsChildOf(ownBody)) {
+            return false;
+        }
         const int layer = c && c->gameObject() ? c->gameObject()->layer() : 0;
         return layer < 0 || layer > 31 || ownLayer < 0 || ownLayer > 31 ||
                (detail::physicsSettings().ignored[ownLayer] & (1u << layer)) == 0;
@@ -58,6 +63,7 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     }
     const detail::PhysicsWorld& world;
     const btCollisionObject* own;
+    const Transform* ownBody;
     int ownLayer;
     Vector3 direction;
     Vector3 best;
@@ -67,11 +73,12 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
 
 class Mover {
 public:
-    Mover(detail::PhysicsWorld& world, const btConvexShape& shape, const btCollisionObject* own, int layer,
-          Quaternion rotation, float slopeLimit)
+    Mover(detail::PhysicsWorld& world, const btConvexShape& shape, const btCollisionObject* own,
+          const Transform* body, int layer, Quaternion rotation, float slopeLimit)
         : world_(world),
           shape_(shape),
           own_(own),
+          body_(body),
           layer_(layer),
           rotation_(rotation),
           walkableY_(std::cos(slopeLimit * Mathf::Deg2Rad)) {}
@@ -82,7 +89,7 @@ public:
             return {};
         }
         const Vector3 dir = motion / length;
-        ControllerSweep cb(world_, own_, layer_, dir);
+        ControllerSweep cb(world_, own_, body_, layer_, dir);
         world_.bullet().convexSweepTest(&shape_, btTransform(bt(rotation_), bt(from)),
                                         btTransform(bt(rotation_), bt(from + motion)), cb);
         if (!cb.met) {
@@ -146,6 +153,7 @@ private:
     detail::PhysicsWorld& world_;
     const btConvexShape& shape_;
     const btCollisionObject* own_;
+    const Transform* body_;
     int layer_;
     Quaternion rotation_;
     float walkableY_;
@@ -206,8 +214,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Vector3 scale;
     const btTransform start = detail::PhysicsWorld::transformOf(*this, scale);
     const Vector3 from = ours(start.getOrigin());
-    Mover mover(*world, *shape, st.object.get(), gameObject()->layer(), ours(start.getRotation()),
-                slopeLimit);
+    Mover mover(*world, *shape, st.object.get(), transform(), gameObject()->layer(),
+                ours(start.getRotation()), slopeLimit);
 
     const Vector3 flatMotion{motion.x, 0, motion.z};
     CollisionFlags flags = CollisionFlags::None;

@@ -1,6 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -15,13 +18,41 @@ namespace eng {
 
 ENGINE_REGISTER_COMPONENT(Camera, Component)
 
+bool FieldTraits<std::shared_ptr<RenderTexture>>::parse(const FieldInput& in,
+                                                        std::shared_ptr<RenderTexture>& out,
+                                                        const RefResolver&, std::string& error) {
+    if (detail::trim(in.value).empty()) {
+        out.reset();
+        return true;
+    }
+    float v[3] = {0, 0, 24};
+    int found = 0;
+    const bool whole = detail::parseFloats(in.value, v, 3, found) && found >= 2 &&
+                       std::all_of(std::begin(v), std::end(v), [](float f) { return f == std::floor(f); });
+    if (whole) {
+        out = RenderTexture::Create(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]));
+    }
+    if (!whole || !out) {
+        error = "expected \"width,height[,depthBits]\" of a render texture, got \"" + in.value + "\"";
+        return false;
+    }
+    return true;
+}
+
+std::string FieldTraits<std::shared_ptr<RenderTexture>>::format(const std::shared_ptr<RenderTexture>& v) {
+    return v ? std::to_string(v->width()) + "," + std::to_string(v->height()) + "," +
+                   std::to_string(v->depth())
+             : std::string();
+}
+
 void Camera::reflect(Reflector& r) {
     r.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("layerCullSpherical", &Camera::layerCullSpherical)
         .field("backgroundColor", &Camera::backgroundColor)
-        .field("depth", &Camera::depth);
+        .field("depth", &Camera::depth)
+        .field("targetTexture", &Camera::targetTexture);
 }
 
 Camera::~Camera() {

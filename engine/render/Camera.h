@@ -13,6 +13,16 @@
 
 namespace eng {
 
+// A render texture in content is made where it is named: "width,height" with a 24-bit depth buffer,
+// or "width,height,depthBits". A size or depth a render texture refuses is a load error.
+template <>
+struct FieldTraits<std::shared_ptr<RenderTexture>> {
+    static constexpr const char* typeName = "render texture";
+    static bool parse(const FieldInput& in, std::shared_ptr<RenderTexture>& out, const RefResolver&,
+                      std::string& error);
+    static std::string format(const std::shared_ptr<RenderTexture>& v);
+};
+
 // A view of the world from its object's transform, looking along its forward. Enabled cameras draw
 // every frame in order of `depth` (lowest first), into `targetTexture` when set, else the screen.
 class Camera : public Component {

@@ -295,6 +295,8 @@ int uiKind(UiTexture::Kind kind) {
             return 1;
         case UiTexture::Kind::Glyphs:
             return 2;
+        case UiTexture::Kind::Render:
+            return 1;
     }
     return 0;
 }
@@ -344,6 +346,9 @@ GlRenderBackend::~GlRenderBackend() {
     for (const GlyphPage& page : glyphPages_) {
         glDeleteTextures(1, &page.id);
     }
+    for (const auto& [key, shown] : shownTextures_) {
+        glDeleteTextures(1, &shown.id);
+    }
     if (particleSprite_ != 0) {
         glDeleteTextures(1, &particleSprite_);
     }
@@ -385,6 +390,7 @@ void GlRenderBackend::renderFrame(std::span<Camera* const> cameras, const Render
     if (frames_ % kSweepEveryFrames == 0) {
         sweepBuffers();
         textures_.sweep();
+        sweepShownTextures();
     }
 }
 
@@ -516,6 +522,8 @@ void GlRenderBackend::drawUi(int width, int height) {
         GLuint texture = 0;
         if (batch.texture.kind == UiTexture::Kind::Sprite) {
             texture = textures_.sprite(batch.texture.sprite);
+        } else if (batch.texture.kind == UiTexture::Kind::Render) {
+            texture = shownTexture(batch.texture.render);
         } else if (batch.texture.kind == UiTexture::Kind::Glyphs) {
             texture = glyphPage(atlas, batch.texture.page);
             if (!texture) {
@@ -542,6 +550,42 @@ void GlRenderBackend::drawUi(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+// The texture's picture as the camera left it; uploaded at first and after every drawing into it.
+unsigned GlRenderBackend::shownTexture(const std::shared_ptr<const RenderTexture>& texture) {
+    ShownTexture& shown = shownTextures_[texture.get()];
+    if (shown.id && shown.texture.lock() == texture && shown.revision == texture->revision()) {
+        return shown.id;
+    }
+    if (shown.id && shown.texture.lock() != texture) {
+        // Another texture at the address of one that is gone.
+        glDeleteTextures(1, &shown.id);
+        shown.id = 0;
+    }
+    const Picture& picture = texture->picture();
+    if (!shown.id) {
+        shown.id = newTexture();
+    }
+    glBindTexture(GL_TEXTURE_2D, shown.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width(), picture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    shown.texture = texture;
+    shown.revision = texture->revision();
+    return shown.id;
+}
+
+void GlRenderBackend::sweepShownTextures() {
+    for (auto it = shownTextures_.begin(); it != shownTextures_.end();) {
+        if (it->second.texture.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = shownTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // Pages are uploaded whole when first drawn and again whenever a glyph was added to them.

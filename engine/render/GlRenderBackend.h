@@ -20,6 +20,7 @@ namespace eng {
 class GlyphAtlas;
 class Mesh;
 class Picture;
+class RenderTexture;
 
 // Draws through OpenGL 3.3 core in the context current on this thread (the desktop window's). Made
 // and destroyed while that context lives. The engine's render phase draws off-screen cameras into
@@ -63,11 +64,19 @@ private:
         unsigned id = 0;
         std::uint64_t version = 0;
     };
+    // A render texture shown by the UI, uploaded again whenever it was drawn into.
+    struct ShownTexture {
+        std::weak_ptr<const RenderTexture> texture;
+        unsigned id = 0;
+        std::uint64_t revision = 0;
+    };
 
     bool ensurePrograms();
     void drawUi(int width, int height);
     void streamUi();
     unsigned glyphPage(GlyphAtlas& atlas, int page);
+    unsigned shownTexture(const std::shared_ptr<const RenderTexture>& texture);
+    void sweepShownTextures();
     void drawCamera(Camera& camera, const RenderWorld& world, int width, int height, bool clearColour);
     void drawSky(const Camera& camera, const RenderWorld& world, float aspect);
     // Every live particle as a streak facing the eye, one upload and one draw a system; the mesh
@@ -96,6 +105,7 @@ private:
     UiDrawList uiList_;
     UiBatches uiBatches_;
     std::vector<GlyphPage> glyphPages_;
+    std::unordered_map<const RenderTexture*, ShownTexture> shownTextures_;
     TextureCache textures_;
     std::unordered_map<const Mesh*, Buffers> buffers_;
     std::uint64_t frames_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -20,13 +21,20 @@ public:
     int depth() const { return depthBits_; }
 
     // The back end's copy of what was drawn into it (cleared to transparent black before any drawing).
-    Picture& contents() { return contents_; }
+    // Taking it to write counts as a change, so that whoever shows it uploads it again.
+    Picture& contents() {
+        ++revision_;
+        return contents_;
+    }
+    const Picture& picture() const { return contents_; }
     Picture readPixels() const { return contents_; }
+    std::uint64_t revision() const { return revision_; }
 
 private:
     RenderTexture(Picture contents, int depthBits) : contents_(std::move(contents)), depthBits_(depthBits) {}
     Picture contents_;
     int depthBits_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace eng

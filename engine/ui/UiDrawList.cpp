@@ -9,10 +9,12 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -274,6 +276,11 @@ private:
                 return;
             }
             drawImage(static_cast<const Image&>(graphic), rt, frame, color);
+        } else if (graphic.typeInfo().isA(RawImage::staticType())) {
+            if (!frame.bounds().overlaps(visible)) {
+                return;
+            }
+            drawRawImage(static_cast<const RawImage&>(graphic), frame, color);
         } else if (graphic.typeInfo().isA(Text::staticType())) {
             drawText(static_cast<const Text&>(graphic), rt, frame, groupAlpha);
         }
@@ -379,6 +386,23 @@ private:
                 filled(frame, image, whole, color);
                 break;
         }
+    }
+
+    // The whole rect, with the part of the texture its uv rect names; nothing without a texture.
+    void drawRawImage(const RawImage& image, const Frame& frame, Color color) {
+        UiTexture texture;
+        if (std::shared_ptr<RenderTexture> render = image.renderTexture()) {
+            texture.kind = UiTexture::Kind::Render;
+            texture.render = std::move(render);
+        } else if (image.hasTexture()) {
+            texture.kind = UiTexture::Kind::Sprite;
+            texture.sprite = image.picture;
+        } else {
+            return;
+        }
+        start(std::move(texture));
+        const Rect& uv = image.uvRect;
+        quad(frame, Region{{0, 0}, {1, 1}, {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height}}, color);
     }
 
     // The sprite at its own aspect, as large as fits and centred.

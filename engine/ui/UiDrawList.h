@@ -13,6 +13,7 @@ namespace eng {
 
 class GameObject;
 class GlyphAtlas;
+class RenderTexture;
 class Sprite;
 
 // One corner of a UI triangle. Positions are screen pixels from the bottom left, y up (the pointer's
@@ -30,13 +31,16 @@ struct UiTexture {
         White,   // nothing: the vertex colour alone
         Sprite,  // the sprite's picture (a visible placeholder when it cannot be read)
         Glyphs,  // a glyph atlas page: coverage only, times the vertex colour
+        Render,  // what a camera drew into a render texture last, times the vertex colour
     };
     Kind kind = Kind::White;
-    std::shared_ptr<const Sprite> sprite;  // Kind::Sprite
-    int page = 0;                          // Kind::Glyphs
+    std::shared_ptr<const Sprite> sprite;         // Kind::Sprite
+    int page = 0;                                 // Kind::Glyphs
+    std::shared_ptr<const RenderTexture> render;  // Kind::Render
 
     bool operator==(const UiTexture& o) const {
-        return kind == o.kind && sprite == o.sprite && (kind != Kind::Glyphs || page == o.page);
+        return kind == o.kind && sprite == o.sprite && render == o.render &&
+               (kind != Kind::Glyphs || page == o.page);
     }
 };
 

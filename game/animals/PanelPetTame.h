@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@ class Transform;
 }  // namespace eng
 
 class NPCTemplate;
+class PetPanelUITouch;
 
 namespace Veldrin::Interface::Game::Pet {
 
@@ -25,7 +27,6 @@ class PanelPetInfoPlace;
 class PanelPetResTimerPanel;
 class PanelPetTameBuy;
 class PanelPetTameColor;
-class PetPanelUITouch;
 
 // The pet window's detail panel: the species' 3D model, its numbers, and the tame, revive, call,
 // dismiss, colour and info buttons.
@@ -50,9 +51,12 @@ public:
     eng::Ref<eng::GameObject> colorTemplate;
     std::vector<eng::Ref<PanelPetTameColor>> childObject;
     eng::Ref<PanelPetResTimerPanel> ResPanel;
-    eng::Ref<PetPanelUITouch> PetPanelTouch;
+    eng::Ref<::PetPanelUITouch> PetPanelTouch;
     eng::Ref<eng::Button> CallButton, RecallButton, TameButton, InfoButton;
     eng::Ref<eng::Transform> _tameArrowPosition, _callArrowPosition;
+    // Buys the window's colour for the species; shown instead of the call button while that colour
+    // is offered and not yet owned.
+    eng::Ref<eng::GameObject> btnBuyColor;
     std::shared_ptr<NPCTemplate> npc;
     NPCColorEnum color = NPCColorEnum::NORMAL;
 
@@ -70,6 +74,17 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The species' model in place of the shown one.
+    void showModel();
+    // One row per colour the species offers, ticked at the window's colour.
+    void showColors();
+    void hideColors();
+    // The player lacks the taming or revival items: off to where they come from.
+    void sendToSource();
+    // The window's colour can be charged: tamed, offered, not owned yet.
+    bool canBuyColor() const;
 };
 
 }  // namespace Veldrin::Interface::Game::Pet

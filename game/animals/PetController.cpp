@@ -1,6 +1,8 @@
 #include "game/animals/PetController.h"
 
+#include "engine/core/Time.h"
 #include "game/core/SceneSingleton.h"
+#include "game/player/MyPlayer.h"
 
 ENGINE_REGISTER_COMPONENT(PetController, AnimalController)
 
@@ -34,7 +36,19 @@ void PetController::OnAttack() {
     AnimalController::OnAttack();
 }
 
-void PetController::FixedUpdate() {}
+void PetController::FixedUpdate() {
+    if (state == AnimalState::DIE) {
+        return;
+    }
+    if (actionTime < 0) {
+        isBusy = false;
+    } else {
+        actionTime -= eng::Time::deltaTime();
+    }
+    if (MyPlayer::instance().pet.isRiding) {
+        RiddenStep();
+    }
+}
 
 void PetController::Warp() {
     IsGround = true;
@@ -50,4 +64,3 @@ void PetController::OnAttackUniqueObject(EventAttackUniqueObject&) {}
 void PetController::OnPlayerAttacked(EventPlayerAttacked&) {}
 
 void PetController::OnAnimalDespawn(EventAnimalDespawn&) {}
-

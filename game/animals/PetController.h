@@ -78,6 +78,13 @@ private:
     void RiddenStep();
     void MoveOnLandOrAir();
     void MoveSwimming();
+    // The ridden speed: fly_speed in the air (the run speed when the species has none), else run × 2.
+    float riddenSpeed();
+    // Moves the body along the normalised direction at the ridden speed, with gravity where it falls.
+    void moveBody(eng::Vector3 direction);
+    // Toasts why, and dismisses the pet; the rest of the ridden step is skipped.
+    void dismiss(const char* why);
+    bool dismissed_ = false;
 
     // The brain (PetController.cpp).
     void FollowPlayer();

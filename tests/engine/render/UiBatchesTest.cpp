@@ -39,9 +39,9 @@ UiDrawCommand command(UiTexture texture, std::uint32_t quad, std::optional<Rect>
 TEST(UiBatches, AdjacentCommandsWithTheSameTextureAndClipAreOneDraw) {
     const auto sprite = eng::Sprite::create(4, 4);
     const UiTexture white;
-    const UiTexture picture{UiTexture::Kind::Sprite, sprite, 0};
-    const UiTexture page0{UiTexture::Kind::Glyphs, nullptr, 0};
-    const UiTexture page1{UiTexture::Kind::Glyphs, nullptr, 1};
+    const UiTexture picture{UiTexture::Kind::Sprite, sprite, 0, nullptr};
+    const UiTexture page0{UiTexture::Kind::Glyphs, nullptr, 0, nullptr};
+    const UiTexture page1{UiTexture::Kind::Glyphs, nullptr, 1, nullptr};
     const Rect mask{10, 10, 50, 50};
 
     eng::UiDrawList list = quads(9);

@@ -145,7 +145,13 @@ void expectAgent(eng::GameObject* root, const NPCTemplate& species) {
     EXPECT_GT(agent->height, 0);
     const int walkable = 1 << eng::NavMesh::GetAreaFromName("Walkable");
     const int dno = 1 << eng::NavMesh::GetAreaFromName("Dno");
-    EXPECT_TRUE(agent->areaMask & walkable) << "every species walks the shore";
+    const int water =
+        (1 << eng::NavMesh::GetAreaFromName("Water")) | (1 << eng::NavMesh::GetAreaFromName("OnWater"));
+    if (species.tame.canSwim || species.tame.canUnderwater) {
+        EXPECT_TRUE(agent->areaMask & water) << "a swimmer keeps to the water";
+    } else {
+        EXPECT_TRUE(agent->areaMask & walkable) << "every other species walks the shore";
+    }
     EXPECT_EQ((agent->areaMask & dno) != 0, species.tame.canBottom) << "the sea bottom is a bottom walker's";
 }
 
@@ -243,7 +249,7 @@ void expectSounds(eng::GameObject* root, const NPCTemplate& species) {
 
 TEST_F(CreatureContentTest, EverySpeciesModelLoadsWithItsBrainAgentAnimatorSoundsAndFinder) {
     const std::vector<std::string> names = speciesNames();
-    ASSERT_EQ(names.size(), 10u);
+    ASSERT_EQ(names.size(), 11u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::shared_ptr<NPCTemplate> species = speciesNamed(name);

@@ -164,15 +164,10 @@ TEST_P(GameStartView, TabsAndButtonsOfWindowsStillToComeStayHidden) {
     start(true);
     step(3);
     const char* const hidden[] = {
-        "OptionMenu/PanelOption/TogglesMenu/TabPet",
-        "OptionMenu/PanelOption/TogglesMenu/TabShop",
-        "OptionMenu/PanelOption/TogglesMenu/TabOffers",
-        "OptionMenu/PanelOption/TogglesMenu/TabNews",
-        "OptionMenu/PanelOption/TogglesMenu/TabRoulette",
-        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnShop",
-        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnPet",
-        "HUD/HudStatus/OfferPanel/SpecialOffer",
-        "HUD/HudStatus/OfferPanel/DinoOffer",
+        "OptionMenu/PanelOption/TogglesMenu/TabShop",    "OptionMenu/PanelOption/TogglesMenu/TabOffers",
+        "OptionMenu/PanelOption/TogglesMenu/TabNews",    "OptionMenu/PanelOption/TogglesMenu/TabRoulette",
+        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnShop", "HUD/HudStatus/PanelSliderMenu/Buttons/BtnPet",
+        "HUD/HudStatus/OfferPanel/SpecialOffer",         "HUD/HudStatus/OfferPanel/DinoOffer",
         "HUD/HudStatus/OfferPanel/GoldenItemsOffer",
     };
     for (const char* path : hidden) {
@@ -182,11 +177,11 @@ TEST_P(GameStartView, TabsAndButtonsOfWindowsStillToComeStayHidden) {
     }
     // The tabs and buttons of what the game has stay.
     const char* const shown[] = {
-        "OptionMenu/PanelOption/TogglesMenu/TabPlayer",   "OptionMenu/PanelOption/TogglesMenu/TabBag",
-        "OptionMenu/PanelOption/TogglesMenu/TabCraft",    "OptionMenu/PanelOption/TogglesMenu/TabMap",
-        "OptionMenu/PanelOption/TogglesMenu/TabSettings", "HUD/HudStatus/PanelSliderMenu/Buttons/BtnCraft",
-        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnBag",   "HUD/HudStatus/PanelSliderMenu/Buttons/BtnSettings",
-        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnMap",
+        "OptionMenu/PanelOption/TogglesMenu/TabPlayer",      "OptionMenu/PanelOption/TogglesMenu/TabBag",
+        "OptionMenu/PanelOption/TogglesMenu/TabPet",         "OptionMenu/PanelOption/TogglesMenu/TabCraft",
+        "OptionMenu/PanelOption/TogglesMenu/TabMap",         "OptionMenu/PanelOption/TogglesMenu/TabSettings",
+        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnCraft",    "HUD/HudStatus/PanelSliderMenu/Buttons/BtnBag",
+        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnSettings", "HUD/HudStatus/PanelSliderMenu/Buttons/BtnMap",
     };
     for (const char* path : shown) {
         const eng::GameObject* object = findAny(path);

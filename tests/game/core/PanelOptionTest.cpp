@@ -106,7 +106,7 @@ protected:
 // plays its sound and reports what it reports, and the game stays paused as a full-screen menu. The
 // tabs of windows still to come are hidden in the content; shown here, they keep their behaviour.
 TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
-    for (const int hidden : {2, 4, 7, 8, 9}) {
+    for (const int hidden : {4, 7, 8, 9}) {
         eng::Transform* button = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[hidden]);
         ASSERT_NE(button, nullptr) << kTabs[hidden];
         EXPECT_FALSE(button->gameObject()->activeSelf()) << kTabs[hidden];
