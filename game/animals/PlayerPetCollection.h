@@ -38,7 +38,7 @@ public:
     void Resurrect(const std::shared_ptr<NPCTemplate>& t);
 
     // The load's fallback for a save with an active pet and no table: the species tamed at full hit
-    // points, written with the next save.
+    // points; the caller writes it.
     void tame(const NPCTemplate& t, NPCColorEnum color);
 
 private:

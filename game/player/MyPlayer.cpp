@@ -700,7 +700,7 @@ void MyPlayer::UseItemPet(const ItemStack& item) {
         return;
     }
     // The food is not eaten for nothing: a pet that died or left since the tap, or one at full health.
-    if (!pet.IsInit() || !pet.template_ || pet.HP >= pet.MAX_HP()) {
+    if (pet.id == 0 || !pet.template_ || pet.HP <= 0 || pet.HP >= pet.MAX_HP()) {
         eng::Log::info("UseItemPet: no pet out that lacks hit points; \"" + item->itemInfo->itemName +
                        "\" is kept");
         return;
@@ -1626,11 +1626,16 @@ void MyPlayer::loadPets(const Veldrin::Save::PetsData* record, const Veldrin::Sa
         }
         return;
     }
-    // An older save with an active pet and no table: that species counts as tamed.
-    petCollection = PlayerPetCollection();
+    // An older save with an active pet and no table: that species counts as tamed. Without either, the
+    // tamed pets stay as they are.
     std::shared_ptr<PlayerPet> saved = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
     if (saved && saved->template_ && saved->HP > 0) {
+        petCollection = PlayerPetCollection();
         petCollection.tame(*saved->template_, NPCColorEnum::NORMAL);
+        // The table the older save lacked is written at once, as a taming writes it.
+        auto written = std::make_shared<Veldrin::Save::PetsData>();
+        written->PetCollection = std::make_shared<SavePlayerPetCollection>(petCollection);
+        ParseObjects::instance().Pets(written);
     }
 }
 
