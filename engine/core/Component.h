@@ -33,6 +33,12 @@ constexpr unsigned pointerHookBit(PointerHook hook) {
     return 1u << static_cast<unsigned>(hook);
 }
 
+// The trigger and collision hooks, so that a contact's events go only to the components that take them.
+enum class PhysicsHook : unsigned { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit, Count };
+constexpr unsigned physicsHookBit(PhysicsHook hook) {
+    return 1u << static_cast<unsigned>(hook);
+}
+
 // The hooks an animator calls on the components of its object, read the same way.
 enum class AnimatorHook : unsigned { OnAnimatorMove, Count };
 constexpr unsigned animatorHookBit(AnimatorHook hook) {
@@ -180,6 +186,24 @@ unsigned declaredPointerHooks() {
     mark(ENGINE_DECLARES_POINTER_HOOK(T, OnDrop), PointerHook::Drop);
     return bits;
 }
+
+#define ENGINE_DECLARES_PHYSICS_HOOK(T, Hook, Arg) \
+    (!requires { requires std::is_same_v<decltype(&T::Hook), void (Component::*)(Arg*)>; })
+
+template <class T>
+unsigned declaredPhysicsHooks() {
+    unsigned bits = 0;
+    auto mark = [&bits](bool declared, PhysicsHook hook) { bits |= declared ? physicsHookBit(hook) : 0u; };
+    mark(ENGINE_DECLARES_PHYSICS_HOOK(T, OnTriggerEnter, Collider), PhysicsHook::TriggerEnter);
+    mark(ENGINE_DECLARES_PHYSICS_HOOK(T, OnTriggerStay, Collider), PhysicsHook::TriggerStay);
+    mark(ENGINE_DECLARES_PHYSICS_HOOK(T, OnTriggerExit, Collider), PhysicsHook::TriggerExit);
+    mark(ENGINE_DECLARES_PHYSICS_HOOK(T, OnCollisionEnter, Collision), PhysicsHook::CollisionEnter);
+    mark(ENGINE_DECLARES_PHYSICS_HOOK(T, OnCollisionStay, Collision), PhysicsHook::CollisionStay);
+    mark(ENGINE_DECLARES_PHYSICS_HOOK(T, OnCollisionExit, Collision), PhysicsHook::CollisionExit);
+    return bits;
+}
+
+#undef ENGINE_DECLARES_PHYSICS_HOOK
 
 template <class T>
 unsigned declaredAnimatorHooks() {

@@ -74,6 +74,8 @@ unsigned declaredPointerHooks();
 // The animator hooks a component class declares itself (Component.h).
 template <class T>
 unsigned declaredAnimatorHooks();
+template <class T>
+unsigned declaredPhysicsHooks();
 
 template <class I>
 bool parseInteger(std::string_view text, I& out) {
@@ -290,6 +292,7 @@ struct TypeInfo {
     unsigned frameHooks = ~0u;
     unsigned pointerHooks = ~0u;   // PointerHook bits, read the same way
     unsigned animatorHooks = ~0u;  // AnimatorHook bits, read the same way
+    unsigned physicsHooks = ~0u;   // PhysicsHook bits, read the same way
     const std::type_info* cppType = nullptr;
 
     const FieldInfo* findField(std::string_view fieldName) const;
@@ -382,6 +385,7 @@ public:
         info->frameHooks = detail::declaredFrameHooks<T>();
         info->pointerHooks = detail::declaredPointerHooks<T>();
         info->animatorHooks = detail::declaredAnimatorHooks<T>();
+        info->physicsHooks = detail::declaredPhysicsHooks<T>();
         info->cppType = &typeid(T);
         Reflector reflector(*info);
         if constexpr (std::is_void_v<Base>) {

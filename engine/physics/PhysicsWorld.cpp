@@ -85,14 +85,28 @@ float dampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
+// Whether the component's class declares the hook (a subclass that did not register itself may declare
+// any).
+bool takes(const Component& c, PhysicsHook hook) {
+    const TypeInfo& info = c.typeInfo();
+    if (info.cppType && *info.cppType != typeid(c)) {
+        return true;
+    }
+    return (info.physicsHooks & physicsHookBit(hook)) != 0;
+}
+
 template <class Hook>
-void callOn(GameObject* target, const char* hookName, Hook&& hook) {
+void callOn(GameObject* target, PhysicsHook which, const char* hookName, Hook&& hook) {
     if (!target || !target->activeInHierarchy()) {
         return;
     }
+    // A trigger that stays over many colliders raises an event for each, every step: most objects have
+    // no component that takes it, and then cost no list.
     std::vector<Ref<Component>> list;
     for (const auto& c : target->components()) {
-        list.emplace_back(c.get());
+        if (c && takes(*c, which)) {
+            list.emplace_back(c.get());
+        }
     }
     for (auto& ref : list) {
         Component* c = ref.get();
@@ -846,7 +860,9 @@ void PhysicsWorld::deliver() {
                 Ref<GameObject> alive(target);
                 if (e.trigger) {
                     static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-                    callOn(alive.get(), names[e.kind], [&](Component& c) {
+                    static const PhysicsHook hooks[] = {PhysicsHook::TriggerEnter, PhysicsHook::TriggerStay,
+                                                        PhysicsHook::TriggerExit};
+                    callOn(alive.get(), hooks[e.kind], names[e.kind], [&](Component& c) {
                         if (Collider* o = otherRef.get()) {
                             e.kind == Event::Enter  ? c.OnTriggerEnter(o)
                             : e.kind == Event::Stay ? c.OnTriggerStay(o)
@@ -855,7 +871,9 @@ void PhysicsWorld::deliver() {
                     });
                 } else {
                     static const char* names[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-                    callOn(alive.get(), names[e.kind], [&](Component& c) {
+                    static const PhysicsHook hooks[] = {PhysicsHook::CollisionEnter, PhysicsHook::CollisionStay,
+                                                        PhysicsHook::CollisionExit};
+                    callOn(alive.get(), hooks[e.kind], names[e.kind], [&](Component& c) {
                         e.kind == Event::Enter  ? c.OnCollisionEnter(&collision)
                         : e.kind == Event::Stay ? c.OnCollisionStay(&collision)
                                                 : c.OnCollisionExit(&collision);
