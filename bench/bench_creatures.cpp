@@ -4,7 +4,10 @@
 // - BM_CreatureStep/N: one engine frame of one physics step (1/50 s) with N creatures active near the
 //   player (0 is the island's own frame to set the rest against). The frame is timed twice: up to the
 //   end of its physics step (brains, finders, physics), and whole (agents, animators, render lists).
-//   Median and 99th percentile per frame.
+//   Median and 99th percentile per frame. The placing is seeded, so every run times the same crowd, and
+//   the worst one: the player's health is topped up before each frame, outside the timing, so it never
+//   dies and all N keep closing on it (contacts, finder triggers, bites, paths) instead of calming down
+//   around a body.
 // - BM_CreatureCulling: one pass of the distance culling over a spawner list of 500 creatures, most of
 //   them beyond its 50 units.
 // - BM_IslandPathQuery: a path between two random points of the island's walkable mesh.
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "bench/BenchWorld.h"
+#include "bench/IslandCreatures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -36,123 +40,20 @@
 #include "game/animals/NPCTemplate.h"
 #include "game/animals/SpawnAnimalController.h"
 #include "game/core/ParseObjects.h"
+#include "game/player/MyPlayer.h"
+#include "game/player/StatEnum.h"
 #include "game/world/SceneIsland.h"
 
 namespace {
 
+using bench::clearIsland;
+using bench::islandLandModels;
+using bench::loadIsland;
+using bench::percentile;
+using bench::placeCreatures;
+using bench::playerPoint;
 using Clock = std::chrono::steady_clock;
 
-double percentile(std::vector<double> samples, double p) {
-    if (samples.empty()) {
-        return 0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(at, samples.size() - 1)];
-}
-
-// The island, loaded and settled; null with the benchmark skipped when it cannot serve.
-SpawnAnimalController* loadIsland(bench::BenchWorld& world, benchmark::State& state) {
-    std::string error;
-    if (!world.engine().scenes().LoadSceneNow("Island_1", eng::LoadSceneMode::Single, &error)) {
-        state.SkipWithError(("Island_1 does not load: " + error).c_str());
-        return nullptr;
-    }
-    for (int i = 0; i < 30; ++i) {
-        world.frame();
-    }
-    SpawnAnimalController* spawner =
-        SceneIsland::instance ? SceneIsland::instance->spawnAnimalController.get() : nullptr;
-    if (!spawner || spawner->objects.empty()) {
-        state.SkipWithError("Island_1 has no creature spawner with creatures");
-        return nullptr;
-    }
-    return spawner;
-}
-
-// Where the creatures gather: the player, else the island's spawn point.
-eng::Vector3 playerPoint() {
-    SceneIsland* island = SceneIsland::instance;
-    if (island && island->player) {
-        return island->player->transform()->position();
-    }
-    if (island && island->SpawnPoint) {
-        return island->SpawnPoint->transform()->position();
-    }
-    return eng::Vector3(0, 40, 0);
-}
-
-// The island's own creatures of species that walk on land, their models to copy.
-std::vector<const eng::GameObject*> landModels(const SpawnAnimalController& spawner) {
-    std::vector<const eng::GameObject*> models;
-    for (const eng::Ref<UniqueObject>& listed : spawner.objects) {
-        const auto* creature = dynamic_cast<const AnimalObject*>(listed.get());
-        const std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
-        const std::shared_ptr<NPCTemplate> species =
-            npcs && creature ? npcs->GetTemplateById(creature->typeId) : nullptr;
-        if (!species || species->tame.can_fly || species->tame.canSwim || species->tame.canUnderwater ||
-            species->tame.canBottom || !creature->gameObject()->GetComponent<AnimalController>()) {
-            continue;
-        }
-        const bool known = std::any_of(models.begin(), models.end(), [&](const eng::GameObject* m) {
-            return m->name() == creature->gameObject()->name();
-        });
-        if (!known) {
-            models.push_back(creature->gameObject());
-        }
-    }
-    return models;
-}
-
-// The island loaded with its spawner, and its land models to copy; empty, with the benchmark skipped,
-// when either is missing.
-std::vector<const eng::GameObject*> islandLandModels(bench::BenchWorld& world, benchmark::State& state,
-                                                     SpawnAnimalController*& spawner) {
-    spawner = loadIsland(world, state);
-    if (!spawner) {
-        return {};
-    }
-    std::vector<const eng::GameObject*> found = landModels(*spawner);
-    if (found.empty()) {
-        state.SkipWithError("Island_1 has no land creature with a brain to copy");
-    }
-    return found;
-}
-
-// Takes the island's own creatures off the spawner's list and out of the world, so that exactly the
-// placed ones run.
-void clearIsland(SpawnAnimalController& spawner) {
-    for (const eng::Ref<UniqueObject>& listed : spawner.objects) {
-        if (UniqueObject* object = listed.get()) {
-            object->gameObject()->SetActive(false);
-        }
-    }
-    spawner.objects.clear();
-}
-
-// `count` copies of the models on the walkable mesh within `radius` of `centre`, listed by the spawner;
-// the number placed.
-int placeCreatures(SpawnAnimalController& spawner, const std::vector<eng::GameObject*>& models, int count,
-                   eng::Vector3 centre, float radius, int firstId) {
-    int placed = 0;
-    for (int tries = 0; placed < count && tries < count * 20; ++tries) {
-        const float angle = eng::Random::range(0.0f, 6.2831853f);
-        const float r = eng::Random::range(3.0f, radius);
-        const eng::Vector3 guess = centre + eng::Vector3(std::cos(angle) * r, 0, std::sin(angle) * r);
-        const auto hit = eng::NavMesh::SamplePosition(guess, 10, eng::NavMesh::AllAreas);
-        if (!hit) {
-            continue;
-        }
-        eng::GameObject* copy = eng::Instantiate(*models[static_cast<std::size_t>(placed) % models.size()]);
-        copy->transform()->setPosition(hit->position);
-        auto* creature = copy->GetComponent<AnimalObject>();
-        creature->uniqueId = firstId + placed;
-        copy->SetActive(true);
-        spawner.objects.emplace_back(creature);
-        ++placed;
-    }
-    return placed;
-}
 
 void BM_CreatureStep(benchmark::State& state) {
     bench::BenchWorld world;
@@ -169,6 +70,7 @@ void BM_CreatureStep(benchmark::State& state) {
         models.push_back(kept);
     }
     clearIsland(*spawner);
+    eng::Random::setSeed(31);
     const int wanted = static_cast<int>(state.range(0));
     const int placed = wanted ? placeCreatures(*spawner, models, wanted, playerPoint(), 20, 900'000) : 0;
     if (placed < wanted) {
@@ -177,29 +79,15 @@ void BM_CreatureStep(benchmark::State& state) {
     }
     // Settle: the creatures start, idle, pick their first walks.
     for (int i = 0; i < 100; ++i) {
+        bench::keepPlayerAlive();
         world.engine().Frame(eng::Time::fixedDeltaTime());
     }
-    Clock::time_point start;
-    Clock::time_point stepped;
-    world.engine().addPhaseHook(eng::FramePhase::FixedStep, [&] { stepped = Clock::now(); });
-    std::vector<double> steps;
-    std::vector<double> frames;
-    for (auto _ : state) {
-        start = Clock::now();
-        world.engine().Frame(eng::Time::fixedDeltaTime());
-        const Clock::time_point end = Clock::now();
-        steps.push_back(std::chrono::duration<double, std::micro>(stepped - start).count());
-        frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
+    bench::timePhysicsSteps(world, state);
     int active = 0;
     for (const eng::Ref<UniqueObject>& listed : spawner->objects) {
         active += listed && listed->gameObject()->activeInHierarchy() ? 1 : 0;
     }
     state.counters["creatures"] = active;
-    state.counters["step_p50_us"] = percentile(steps, 0.5);
-    state.counters["step_p99_us"] = percentile(steps, 0.99);
-    state.counters["frame_p50_us"] = percentile(frames, 0.5);
-    state.counters["frame_p99_us"] = percentile(frames, 0.99);
 }
 BENCHMARK(BM_CreatureStep)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

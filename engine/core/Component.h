@@ -129,6 +129,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
+    bool awaitingEnable_ = false;  // awake, not started, disabled: off the start queue till enabled
     bool registered_ = false;      // in the engine's behaviour list
     bool isTransform_ = false;
     bool inFrameLists_ = false;  // enabled and started: in the engine's lists of its frame hooks

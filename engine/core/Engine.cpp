@@ -243,7 +243,7 @@ void Engine::awaken(Component& c) {
     c.registered_ = true;
     c.wakeOrder_ = nextWakeOrder_++;
     c.frameHooks_ = declaredHooks(c);
-    pendingStart_.push_back(c.handle());
+    pendingStart_.push_back({c.wakeOrder_, c.handle()});
     guarded(c, "Awake", [&] { c.Awake(); });
 }
 
@@ -252,6 +252,10 @@ void Engine::enableComponent(Component& c) {
         return;
     }
     c.onEnableCalled_ = true;
+    if (c.awaitingEnable_) {
+        c.awaitingEnable_ = false;
+        queueStart(c);
+    }
     detail::countEnable(c.typeInfo());
     joinFrameLists(c);
     guarded(c, "OnEnable", [&] { c.OnEnable(); });
@@ -506,14 +510,38 @@ void Engine::forEachBehaviour(Fn&& fn) {
     }
 }
 
+void Engine::queueStart(Component& c) {
+    PendingStart entry{c.wakeOrder_, c.handle()};
+    if (startBatch_ && startIndex_ < startBatch_->size() &&
+        c.wakeOrder_ > (*startBatch_)[startIndex_].order) {
+        // Woke after the Start running now: it would have been met later in this pass.
+        auto at = std::upper_bound(
+            startBatch_->begin() + static_cast<std::ptrdiff_t>(startIndex_) + 1, startBatch_->end(),
+            c.wakeOrder_, [](std::uint64_t order, const PendingStart& p) { return order < p.order; });
+        startBatch_->insert(at, std::move(entry));
+        return;
+    }
+    pendingStartSorted_ =
+        pendingStartSorted_ && (pendingStart_.empty() || pendingStart_.back().order < c.wakeOrder_);
+    pendingStart_.push_back(std::move(entry));
+}
+
 void Engine::runStarts() {
     if (pendingStart_.empty()) {
         return;
     }
-    std::vector<std::weak_ptr<ObjectHandle>> batch;
+    std::vector<PendingStart> batch;
     batch.swap(pendingStart_);
-    for (auto& weak : batch) {
-        auto h = weak.lock();
+    if (!pendingStartSorted_) {
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const PendingStart& a, const PendingStart& b) { return a.order < b.order; });
+        pendingStartSorted_ = true;
+    }
+    // A behaviour that is awake but not enabled leaves the queue, rather than being looked at every
+    // frame: its first OnEnable puts it back (a spawner's hidden creatures keep many such).
+    startBatch_ = &batch;
+    for (startIndex_ = 0; startIndex_ < batch.size(); ++startIndex_) {
+        auto h = batch[startIndex_].handle.lock();
         if (!h || !h->object) {
             continue;
         }
@@ -522,13 +550,15 @@ void Engine::runStarts() {
             continue;
         }
         if (!c->onEnableCalled_) {
-            pendingStart_.push_back(weak);  // starts when it is first enabled
+            c->awaitingEnable_ = true;
             continue;
         }
         c->started_ = true;
         joinFrameLists(*c);
         guarded(*c, "Start", [&] { c->Start(); });
     }
+    startBatch_ = nullptr;
+    startIndex_ = 0;
 }
 
 void Engine::runFixedSteps() {

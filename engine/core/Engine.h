@@ -118,7 +118,18 @@ private:
     bool behavioursDirty_ = false;
     std::unique_ptr<FrameHookLists> frameLists_;
     std::uint64_t nextWakeOrder_ = 0;
-    std::vector<std::weak_ptr<ObjectHandle>> pendingStart_;
+    // Awoken or first enabled, not started, by wake order: Start runs in the order behaviours woke.
+    struct PendingStart {
+        std::uint64_t order;
+        std::weak_ptr<ObjectHandle> handle;
+    };
+    std::vector<PendingStart> pendingStart_;
+    bool pendingStartSorted_ = true;
+    // The pass of runStarts under way, so that a behaviour enabled by a Start that woke after the one
+    // running still starts in this pass.
+    std::vector<PendingStart>* startBatch_ = nullptr;
+    std::size_t startIndex_ = 0;
+    void queueStart(Component& c);
     struct PendingDestroy {
         std::weak_ptr<ObjectHandle> target;
         double due;

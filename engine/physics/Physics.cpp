@@ -158,11 +158,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
-// The world, in line with the transforms; null when the engine has none.
-std::shared_ptr<PhysicsWorld> syncedWorld() {
+// The world, its colliders on the query's layers in line with the transforms; null when the engine
+// has none.
+std::shared_ptr<PhysicsWorld> syncedWorld(int layerMask) {
     std::shared_ptr<PhysicsWorld> world = PhysicsWorld::current(false);
     if (world) {
-        world->sync(false);
+        world->syncLayers(static_cast<std::uint32_t>(layerMask));
     }
     return world;
 }
@@ -178,7 +179,7 @@ std::vector<RaycastHit> castRay(Vector3 origin, Vector3 direction, float maxDist
     if (!usable(origin, direction, maxDistance)) {
         return {};
     }
-    std::shared_ptr<PhysicsWorld> world = syncedWorld();
+    std::shared_ptr<PhysicsWorld> world = syncedWorld(layerMask);
     if (!world) {
         return {};
     }
@@ -208,7 +209,7 @@ std::vector<RaycastHit> castSphere(Vector3 origin, float radius, Vector3 directi
     if (!usable(origin, direction, maxDistance) || !(radius > 0) || !std::isfinite(radius)) {
         return {};
     }
-    std::shared_ptr<PhysicsWorld> world = syncedWorld();
+    std::shared_ptr<PhysicsWorld> world = syncedWorld(layerMask);
     if (!world) {
         return {};
     }
@@ -293,7 +294,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vec
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 centre, float radius, int layerMask,
                                               QueryTriggerInteraction q) {
-    std::shared_ptr<PhysicsWorld> world = syncedWorld();
+    std::shared_ptr<PhysicsWorld> world = syncedWorld(layerMask);
     if (!world || !(radius > 0) || !std::isfinite(radius)) {
         return {};
     }
@@ -304,7 +305,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 centre, float radius, int 
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 centre, Vector3 halfExtents, Quaternion orientation,
                                            int layerMask, QueryTriggerInteraction q) {
-    std::shared_ptr<PhysicsWorld> world = syncedWorld();
+    std::shared_ptr<PhysicsWorld> world = syncedWorld(layerMask);
     if (!world || !(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) ||
         !std::isfinite(halfExtents.sqrMagnitude())) {
         return {};

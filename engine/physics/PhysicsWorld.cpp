@@ -284,6 +284,16 @@ void PhysicsWorld::refreshShape(Collider& c, Vector3 position, Quaternion rotati
     st.shape = c.buildShape(scale);
 }
 
+bool PhysicsWorld::shapeCurrent(const Collider& c, Vector3 scale) {
+    const ColliderState& st = *c.state_;
+    if (!st.shape) {
+        return false;
+    }
+    std::vector<float> key = c.shapeKey(scale);
+    key.insert(key.end(), {scale.x, scale.y, scale.z});
+    return key == st.key;
+}
+
 void PhysicsWorld::dropStandalone(Collider& c) {
     ColliderState& st = *c.state_;
     if (st.object) {
@@ -298,13 +308,15 @@ void PhysicsWorld::placeStandalone(Collider& c, bool force) {
     Vector3 p, s;
     Quaternion q;
     pose(c, p, q, s);
-    if (!force && st.object && samePose(p, q, s, st)) {
+    const bool moving = st.controller || st.owner != nullptr;
+    // Re-placing an unmoved object is not free: Bullet moves a static one out of its fixed tree and
+    // looks for new pairs. A forced pass still sees a size changed in the collider's fields.
+    if (st.object && moving == st.movingObject && samePose(p, q, s, st) && (!force || shapeCurrent(c, s))) {
         return;
     }
     btCollisionShape* before = st.shape ? st.shape->shape.get() : nullptr;
     refreshShape(c, p, q, s);
     btCollisionShape* shape = st.shape ? st.shape->shape.get() : nullptr;
-    const bool moving = st.controller || st.owner != nullptr;
     if (!shape || shape != before || moving != st.movingObject) {
         dropStandalone(c);
     }
@@ -527,6 +539,39 @@ void PhysicsWorld::sync(bool force) {
         syncBody(*b, force);
     }
     syncedChanges_ = Transform::changeCount();
+}
+
+void PhysicsWorld::syncLayers(std::uint32_t layers) {
+    const std::uint64_t changes = Transform::changeCount();
+    if (layers == ~0u || structureDirty_ || syncedChanges_ == ~0ull) {
+        sync(false);
+        return;
+    }
+    if (syncedChanges_ == changes || (layersChanges_ == changes && (layersSynced_ & layers) == layers)) {
+        return;
+    }
+    const auto on = [layers](const Collider* c) { return (layers & (1u << layerBit(c->gameObject()))) != 0; };
+    for (Collider* c : colliders_.items()) {
+        if (!c->state_->body && on(c)) {
+            placeStandalone(*c, false);
+        }
+    }
+    for (Rigidbody* b : bodies_) {
+        const std::vector<Collider*>& members = b->state_->members;
+        if (std::any_of(members.begin(), members.end(), on)) {
+            syncBody(*b, false);
+        }
+    }
+    layersSynced_ = layersChanges_ == changes ? layersSynced_ | layers : layers;
+    layersChanges_ = changes;
+}
+
+void PhysicsWorld::syncOne(Rigidbody& b) {
+    if (structureDirty_) {
+        sync(true);
+        return;
+    }
+    syncBody(b, true);
 }
 
 void PhysicsWorld::step(float dt) {

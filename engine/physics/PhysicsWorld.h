@@ -119,7 +119,13 @@ public:
 
     // Brings Bullet in line with the transforms; skipped when nothing changed since the last one.
     void sync(bool force);
+    // For a query that takes only colliders on `layers`: those alone are brought in line (with the
+    // bodies that carry any), and the rest wait for the next full sync. A query that cannot hit a
+    // creature need not place every creature that walked.
+    void syncLayers(std::uint32_t layers);
     void step(float dt);
+    // Brings one body in line with its fields and transform; the whole world when its make-up changed.
+    void syncOne(Rigidbody& b);
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     // The collider a hit on `object` belongs to; `part` and `index` are Bullet's shape identifiers.
@@ -138,6 +144,8 @@ private:
     void placeStandalone(Collider& c, bool force);
     void refreshShape(Collider& c, Vector3 position, Quaternion rotation, Vector3 scale);
     void dropStandalone(Collider& c);
+    // Whether the collider's fields still make the shape it has at `scale`.
+    static bool shapeCurrent(const Collider& c, Vector3 scale);
     void buildBody(Rigidbody& b);
     void dropBody(Rigidbody& b);
     void syncBody(Rigidbody& b, bool force);
@@ -170,6 +178,9 @@ private:
     std::vector<Rigidbody*> bodies_;
     bool structureDirty_ = true;
     std::uint64_t syncedChanges_ = ~0ull;
+    // The layers last brought in line by syncLayers, and at which transform change.
+    std::uint64_t layersChanges_ = ~0ull;
+    std::uint32_t layersSynced_ = 0;
     std::uint64_t steps_ = 0;
     std::map<std::pair<const Collider*, const Collider*>, Pair> pairs_;
     std::vector<Event> events_;

@@ -168,7 +168,7 @@ void Rigidbody::ResetInertiaTensor() {
     // Applying the settings afresh works the inertia out from the shape again.
     state_->mass = -1;
     if (auto world = state_->world.lock(); world && state_->body) {
-        world->sync(true);
+        world->syncOne(*this);
     }
 }
 

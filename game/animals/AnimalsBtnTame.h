@@ -9,11 +9,17 @@ class AnimalsBtnTame : public eng::Component {
 public:
     static void reflect(eng::Reflector& r);
 
+    // How often it turns to the camera, seconds.
+    static constexpr float kTurnPeriod = 0.1f;
+
     void Show();
     void Hide();
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // Turns towards the main camera, when there is one.
+    void FaceCamera();
 
 private:
     eng::CompositeDisposable repeat_;

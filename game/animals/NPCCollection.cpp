@@ -1,5 +1,6 @@
 #include "game/animals/NPCCollection.h"
 
+#include "game/animals/PetController.h"
 #include "game/core/DesignDocument.h"
 #include "game/core/MyDebug.h"
 #include "platform/text/Numbers.h"
@@ -74,6 +75,14 @@ void mend(NPCTemplate& species, const pugi::xml_node& node, std::vector<std::str
     clampDistance(species.name, properties, "stopping_distance", species.properties.stopping_distance,
                   errors);
     clampDistance(species.name, properties, "danger_distance", species.properties.danger_distance, errors);
+    if (species.tame.can_fly && !(species.stats.fly_speed > 0)) {
+        // A flyer of no flying speed could neither go anywhere in the air nor come down to land.
+        const float ground = species.stats.run_speed * PetController::SPEED_RIDE_MUL;
+        errors.push_back(DesignDocument::Where(node.child("stats")) + "creature \"" + species.name +
+                         "\" can fly with fly_speed " + plat::formatFloat(species.stats.fly_speed) +
+                         " (flies at the riding speed " + plat::formatFloat(ground) + ")");
+        species.stats.fly_speed = ground;
+    }
     dropEmptyDrops(species.name, node, species.drop_item, errors);
     std::size_t group = 0;
     for (pugi::xml_node list : node.children("list")) {

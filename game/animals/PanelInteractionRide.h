@@ -67,6 +67,11 @@ private:
     void AutoTargetRepeating();
     void CheckDistance();
     bool InRange(const eng::GameObject* object) const;
+    // The up and down buttons' value, on the panel's axis and in the input manager.
+    void setFlyingAxis(float value);
+    // The cool-down fill, every 0.1 s while it runs, and its end.
+    void UpdateActionCD();
+    void ActionAttackEnd();
     void OnAnimalDespawn(EventAnimalDespawn& e);
     void OnTamePetRemove(EventTamePetRemove& e);
     eng::CompositeDisposable repeats_;

@@ -16,6 +16,7 @@ class EventTameNewPet;
 class EventTamePetRemove;
 class PanelInteraction;
 class PanelInteractionRide;
+class TameManager;
 
 // The HUD's pet buttons on foot (saddle, command, feed); it also does every dismissal's HUD work.
 class PanelInteractionTame : public eng::Component {
@@ -33,6 +34,10 @@ public:
     std::vector<std::shared_ptr<eng::Sprite>> spritePetType;
     std::vector<eng::Ref<eng::GameObject>> objPlayer, objPlayerSwim, objRide;
 
+    // The region's tame manager and the pet's body in it; null when there is none.
+    static TameManager* tameManager();
+    static eng::GameObject* petObject();
+
     // Dismounts when riding, then the pet body goes.
     void PetRemove();
     void BtnSaddleClick();
@@ -46,6 +51,8 @@ public:
     void OnDisable() override;
 
 private:
+    // The command switch shows the current command's picture.
+    void showPetType();
     void OnTameNewPet(EventTameNewPet& e);
     void OnTamePetRemove(EventTamePetRemove& e);
     eng::CompositeDisposable listeners_;

@@ -8,6 +8,7 @@
 
 namespace eng {
 class DiContainer;
+class Scene;
 class Text;
 }  // namespace eng
 
@@ -43,7 +44,11 @@ public:
 
 private:
     void UpdateText();
+    // The injected checker; the live one, with a warning, when the scene's context did not inject it.
+    PetTimerChecker* checker();
     eng::CompositeDisposable updates_;
+    // Compared, never followed.
+    const eng::Scene* ownScene_ = nullptr;
     eng::CompositeDisposable sceneHook_;
 };
 

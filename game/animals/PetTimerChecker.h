@@ -36,7 +36,7 @@ public:
     // Starts the species' countdown, unless it has one; the timer kept for it (null for no species).
     PetRessurectionTimer* AddTimer(const std::shared_ptr<NPCTemplate>& species);
     void DeleteTimer(const std::string& dinoName);
-    // Time left of a dead tamed species' timer (made when missing); zero for any other.
+    // Time left of a dead tamed species' timer (made and written when missing); zero for any other.
     plat::TimeSpan LeftTime(const std::shared_ptr<NPCTemplate>& species);
     // Hands the timers to the registry, which writes them (inside an open save generation, with it).
     void Save();
@@ -58,7 +58,12 @@ public:
 private:
     void OnTamePetDie(EventTamePetDie& e);
     void OnSceneUnloaded(eng::Scene& scene);
+    // The interval and the unload hook go: the checker checks no more until a new one is made.
+    void stopChecking();
     eng::CompositeDisposable interval_;
+    // Compared, never followed: the scene this checker was made in.
+    const eng::Scene* ownScene_ = nullptr;
+    int unloadCallback_ = 0;
     eng::CompositeDisposable listeners_;
 };
 

@@ -145,7 +145,10 @@ void ParseObjects::Clear() {
 }
 
 void ParseObjects::ClearInit() {
-    _timerResPetCollectionNew = true;
+    // Only read afresh: the new game empties its own slot's timers (PetTimerChecker::ClearSlot), and a
+    // first read of nothing would have the next save wipe the other two slots' as well.
+    timerResPetCollection_.value.reset();
+    timerResPetCollection_.loaded = false;
 }
 
 void ParseObjects::ClearRecipes() {
@@ -272,11 +275,6 @@ std::shared_ptr<SaveUserData> ParseObjects::UserData() {
 }
 
 std::shared_ptr<PetResurrectionTimersCollection> ParseObjects::TimerResPetCollection() {
-    if (_timerResPetCollectionNew) {
-        _timerResPetCollectionNew = false;
-        timerResPetCollection_.value.reset();
-        return nullptr;
-    }
     return onceOrWhenEmpty(timerResPetCollection_,
                            [] { return PetResurrectionTimersCollection::LoadFromPersistentData(); });
 }

@@ -54,7 +54,7 @@ public:
     // object is dropped.
     static void Reset();
     void ResetInit();
-    // Before a new game: the next read of the pet resurrection timers yields nothing.
+    // Before a new game: the next read of the pet resurrection timers reads their file afresh.
     static void Clear();
     void ClearInit();
     // The craft window drops the recipes when it closes.
@@ -177,6 +177,4 @@ private:
     std::optional<std::string> _positionRegion = std::string();
     std::optional<std::string> _loadedRegion = std::string();
     std::optional<std::string> _buildingsRegion;
-    // One-shot: the next read of the pet resurrection timers yields nothing.
-    bool _timerResPetCollectionNew = false;
 };

@@ -73,6 +73,28 @@ TEST_F(ObjectModelLifecycle, InactiveObjectsSleepUntilActivatedAndDisabledCompon
     EXPECT_EQ(off->updates, 1);
 }
 
+TEST_F(ObjectModelLifecycle, ComponentsEnabledLongAfterWakingStartInWakeOrderWithTheNewOnes) {
+    ASSERT_TRUE(loadSceneText(R"(<scene>
+  <object name="Early"><component type="Probe" enabled="false"/></object>
+  <object name="Runner"><component type="Probe"/></object>
+  <object name="Late"><component type="Probe" enabled="false"/></object>
+</scene>)"));
+    frames(3);
+    Probe* early = probeOn("Early");
+    Probe* late = probeOn("Late");
+    // Enabled by a Start that woke before it: it starts in that same pass.
+    early->on["Start"] = [late](Probe&) { late->setEnabled(true); };
+    takeCalls();
+    eng::GameObject::Create("Fresh")->AddComponent<Probe>();
+    early->setEnabled(true);
+    frames(1);
+    EXPECT_THAT(takeCalls(), ElementsAre("Fresh.Awake", "Fresh.OnEnable", "Early.OnEnable", "Early.Start",
+                                         "Late.OnEnable", "Late.Start", "Fresh.Start"));
+    EXPECT_EQ(late->updates, 1);
+    frames(1);
+    EXPECT_THAT(takeCalls(), IsEmpty()) << "Start runs once";
+}
+
 TEST_F(ObjectModelLifecycle, DeactivatingAParentDisablesItsChildrenAndStopsTheirUpdates) {
     ASSERT_TRUE(loadSceneText(R"(<scene>
   <object name="A"><component type="Probe"/>

@@ -126,14 +126,21 @@ TEST_F(ParseObjectsTest, FlaggedRecordsReadAfreshAfterReset) {
     EXPECT_NE(registry().Chests(), chests);
 }
 
-TEST_F(ParseObjectsTest, AfterClearTheFirstReadOfPetTimersIsEmptyAndTheSecondLoads) {
+// A new game empties only its own slot's timers (the pet timer checker does): the registry's clear
+// must not hand out nothing, which the next save would write over all three slots.
+TEST_F(ParseObjectsTest, AfterClearPetTimersReadTheirFileAfresh) {
     auto timers = registry().TimerResPetCollection();
     ASSERT_NE(timers, nullptr);
+    timers->Timers.emplace(3);
+    (*timers->Timers)[2].push_back(PetRessurectionTimer{plat::DateTime(2030, 1, 1), "Raptor"});
+    registry().TimerResPetCollection(timers);
     ParseObjects::Clear();
-    EXPECT_EQ(registry().TimerResPetCollection(), nullptr);
     auto loaded = registry().TimerResPetCollection();
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded, timers);
+    ASSERT_TRUE(loaded->Timers && loaded->Timers->size() == 3);
+    ASSERT_EQ((*loaded->Timers)[2].size(), 1u);
+    EXPECT_EQ((*loaded->Timers)[2][0].DinoName, "Raptor");
     EXPECT_EQ(registry().TimerResPetCollection(), loaded);
 }
 
