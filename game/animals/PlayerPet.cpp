@@ -3,13 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
+#include "game/animals/PanelInteractionTame.h"
+#include "game/core/Localization.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/SceneController.h"
 #include "game/core/SceneTemplate.h"
 #include "game/core/WorldEvents.h"
 #include "game/devtools/PanelAdmin.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/ThirdPersonCharacter.h"
 #include "game/services/MyAnalytics.h"
 #include "game/world/SceneIsland.h"
 
@@ -21,7 +27,29 @@ bool regionAllowsPets() {
     return island && island->CurrentScene && island->CurrentScene->usePet;
 }
 
+// The HUD's share of every dismissal: the dismount and the body going back, which it skips when done.
+void hudPetRemove() {
+    if (SceneController* hud = SceneController::instance) {
+        if (PanelInteractionTame* tame = hud->panelInteractionTame.get()) {
+            tame->PetRemove();
+        }
+    }
+}
+
 }  // namespace
+
+bool PlayerPet::MayBeWhereThePlayerIs(const NPCTemplate& species) {
+    const ThirdPersonCharacter* motor = ThirdPersonCharacter::instance();
+    const NPCTemplateTame& tame = species.tame;
+    if (motor && motor->inWater) {
+        return tame.canUnderwater || tame.canBottom;
+    }
+    if (motor && motor->onWater) {
+        return tame.canSwim || tame.canBottom;
+    }
+    // A bottom walker can walk out of the sea; a swimmer cannot.
+    return !tame.canSwim && !tame.canUnderwater;
+}
 
 void PlayerPet::AddHP(float amount) {
     if (PanelAdmin::InfinityStat) {
@@ -71,17 +99,21 @@ float PlayerPet::MAX_HP() const {
 }
 
 void PlayerPet::PetDie() {
+    // The death, the timer it starts and the dismissal are one commit: after a kill the pet is either
+    // alive and out or dead with its countdown.
+    Veldrin::SaveGeneration generation;
     if (template_) {
         MyAnalytics::DinoDied(template_->name);
     }
     WorldEvents::TamePetDie(template_);
     PetRemove();
+    MyPlayer::instance().CommitPets();
 }
 
 void PlayerPet::PetDieClose() {
     clear();
     WorldEvents::TamePetUpdateHP();
-    // The tame panel learns that the pet is gone once the HUD has one.
+    hudPetRemove();
 }
 
 void PlayerPet::PetRemove() {
@@ -90,7 +122,10 @@ void PlayerPet::PetRemove() {
     WorldEvents::TamePetRemove(template_);
     clear();
     WorldEvents::TamePetUpdateHP();
-    // The tame panel and the HUD's pet buttons follow once the HUD has them.
+    hudPetRemove();
+    if (SceneController* hud = SceneController::instance) {
+        hud->EnableDinoButtons(false);
+    }
 }
 
 void PlayerPet::clear() {
@@ -100,6 +135,47 @@ void PlayerPet::clear() {
     template_.reset();
 }
 
-void PlayerPet::SetPet(const std::string&, NPCColorEnum, float, eng::Vector3, eng::Quaternion) {}
+void PlayerPet::SetPet(const std::string& petName, NPCColorEnum petColor, float hp, eng::Vector3 at,
+                       eng::Quaternion facing) {
+    // A dead species is not called: at 0 hit points one feed would bring it back for nothing.
+    if (hp <= 0) {
+        eng::Log::warning("PlayerPet: \"" + petName + "\" has no hit points and is not called");
+        return;
+    }
+    if (id != 0) {
+        NowPetRemove();
+    }
+    std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
+    std::shared_ptr<NPCTemplate> species = npcs ? npcs->GetTemplateByName(petName) : nullptr;
+    if (!species) {
+        eng::Log::warning("PlayerPet: no creature definition \"" + petName + "\"; no pet is called");
+        return;
+    }
+    name = petName;
+    color = petColor;
+    position = at;
+    rotation = facing;
+    if (!MayBeWhereThePlayerIs(*species)) {
+        WorldEvents::SystemMsg(Localization::GetText("#CannotDoItHere"));
+        return;
+    }
+    // The sampled point is the same on every try, so one sample decides.
+    if (const auto snapped = eng::NavMesh::SamplePosition(
+            position, static_cast<float>(species->properties.spawn_radius), eng::NavMesh::AllAreas)) {
+        position = snapped->position;
+    }
+    template_ = species;
+    HP = std::min(hp, MAX_HP());
+    id = species->npc_id;
+    WorldEvents::TameNewPet();
+    WorldEvents::TamePetUpdateHP();
+    MyAnalytics::DinoTame(species->name);
+}
 
-void PlayerPet::Attacked(UniqueObject*, float) {}
+void PlayerPet::Attacked(UniqueObject* attacker, float damage) {
+    if (!template_) {
+        return;
+    }
+    AddHP(damage > 0 ? -damage : -1.0f);
+    WorldEvents::PetAttacked(attacker);
+}

@@ -45,10 +45,15 @@ public:
     void PetRemove();
     void NowPetRemove() { PetRemove(); }
     // Makes the named species the active pet at that pose, after dismissing any other. A species the
-    // player's medium does not allow is refused with a toast, and leaves no active pet.
-    void SetPet(const std::string& petName, NPCColorEnum petColor, float hp, eng::Vector3 at, eng::Quaternion facing);
+    // player's medium does not allow is refused with a toast, and leaves no active pet; so is one
+    // without hit points, before anything changes.
+    void SetPet(const std::string& petName, NPCColorEnum petColor, float hp, eng::Vector3 at,
+                eng::Quaternion facing);
     // A creature hit the pet: at least 1 hit point goes, then the hit is reported with its attacker.
     void Attacked(UniqueObject* attacker, float damage);
+    // The medium rule of a call: the species may be where the player is now (submerged, at the
+    // surface or on land; on land when there is no avatar).
+    static bool MayBeWhereThePlayerIs(const NPCTemplate& species);
 
 private:
     void clear();

@@ -17,8 +17,8 @@ class PlayerPetCollection {
 public:
     std::shared_ptr<SavePlayerPetCollection::Table> pets = std::make_shared<SavePlayerPetCollection::Table>();
 
-    // Tames the species at full hit points with that colour bought and writes the tamed-pets record.
-    // Nothing happens, and nothing is written, when the species is already tamed.
+    // Tames the species at full hit points with that colour bought and commits it. Nothing happens,
+    // and nothing is written, when the species is already tamed.
     void BuyPet(const std::shared_ptr<NPCTemplate>& t, NPCColorEnum color);
     bool isTame(const std::string& name) const;
     // Tamed and at 0 hit points or less.
@@ -28,15 +28,22 @@ public:
     // Only a tamed species takes the value.
     void SetHP(const std::string& name, float hp);
     bool isBuyColor(const std::string& name, NPCColorEnum color) const;
-    // Adds the colour to a tamed species unless it is owned already.
+    // Adds the colour to a tamed species unless it is owned already, and commits it.
     void BuyColor(const std::string& name, NPCColorEnum color);
     // Tames every pet of a reward, in order; null does nothing.
     void Buy(const std::vector<ShopTemplateActionsPet>* lines);
     // A tamed, living species becomes the active pet 5 units in front of the player.
     void CallPet(const std::string& name, NPCColorEnum color);
-    // Back to full hit points; it does not become the active pet.
+    // Back to full hit points, committed without its countdown; it does not become the active pet.
     void Resurrect(const std::shared_ptr<NPCTemplate>& t);
+
+    // The load's fallback for a save with an active pet and no table: the species tamed at full hit
+    // points; the caller writes it.
+    void tame(const NPCTemplate& t, NPCColorEnum color);
 
 private:
     TamePetsInfo* find(const std::string& name) const;
+    // Taming, a colour and a revival are committed at once: the player's with the bag, the wallet
+    // and the timers; any other collection alone.
+    void commit() const;
 };

@@ -17,7 +17,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "game/animals/NPCTemplate.h"
+#include "game/animals/PanelInteractionTame.h"
+#include "game/animals/PetTimerChecker.h"
 #include "game/animals/SpawnAnimalController.h"
+#include "game/animals/TameManager.h"
 #include "game/core/DefaultCollection.h"
 #include "game/core/PanelOption.h"
 #include "game/core/PanelSettings.h"
@@ -308,7 +312,7 @@ bool SaveManager::saveAll(const char* why) {
 }
 
 void SaveManager::SaveGame(std::function<void()> afterSave) {
-    // (The pet object's pose is copied into the active pet here once the tame manager exists.)
+    // The live pet body's pose goes into the pet snapshot with every full save (MyPlayer::saveTemp).
     if (loaded_) {
         MyPlayer& player = MyPlayer::instance();
         if (const UserControlPerson* avatar = UserControlPerson::instance()) {
@@ -324,7 +328,7 @@ void SaveManager::SaveGame(std::function<void()> afterSave) {
 }
 
 void SaveManager::SaveData(std::function<void()> afterSave) {
-    // (The pet resurrection timers are saved here once their checker exists.)
+    // The full save carries the pet resurrection timers with the pets, the bag and the wallet.
     saveAll("save of all data");
     if (afterSave) {
         afterSave();
@@ -364,12 +368,57 @@ void SaveManager::LoadGame(bool /*IsGate*/) {
     // After the records: a breath saved under water is not the one the placed avatar starts with.
     leaveWater();
     loadSpawners();
-    // (A saved ride mounts again once the ride exists.)
     loaded_ = true;
+    remount();
     if (AutoSave* autosave = autoSaveComponent()) {
         autosave->Load();
     }
     WorldEvents::PlayerTP();
+}
+
+void SaveManager::remount() {
+    PlayerPet& pet = MyPlayer::instance().pet;
+    if (!pet.isRiding) {
+        return;
+    }
+    // The saddle's own checks, made here too: a species that cannot carry a rider, or a region
+    // without pets, gives no ride.
+    if (!pet.IsInit() || !pet.template_ || !pet.template_->tame.can_ride) {
+        eng::Log::info(
+            "SaveManager: the saved ride is not taken up again (no pet out here, or it cannot ride)");
+        pet.isRiding = false;
+        return;
+    }
+    const SceneController* hud = SceneController::instance;
+    PanelInteractionTame* saddle = hud ? hud->panelInteractionTame.get() : nullptr;
+    if (!saddle) {
+        // Nothing to mount with: the ride stays in the record for the next load that has a HUD.
+        eng::Log::info("SaveManager: no pet HUD to mount the saved ride with");
+        return;
+    }
+    // The saddle mounts from the ground.
+    pet.isRiding = false;
+    saddle->BtnSaddleClick();
+}
+
+void SaveManager::dismount() {
+    PlayerPet& pet = MyPlayer::instance().pet;
+    if (!pet.isRiding) {
+        return;
+    }
+    const SceneController* hud = SceneController::instance;
+    if (PanelInteractionTame* saddle = hud ? hud->panelInteractionTame.get() : nullptr) {
+        saddle->BtnUnSaddleClick();
+    }
+    // Even in flight, where the button refuses: the player sleeps in the bed, not on the pet.
+    if (pet.isRiding) {
+        const SceneIsland* island = SceneIsland::instance;
+        const TameManager* tame = island ? island->tameManager.get() : nullptr;
+        if (UserControlPerson* avatar = UserControlPerson::instance()) {
+            avatar->SetUnRide(tame ? tame->Pet.get() : nullptr);
+        }
+        pet.isRiding = false;
+    }
 }
 
 void SaveManager::reopenDeathWindow() {
@@ -432,9 +481,11 @@ void SaveManager::NewGame(int slot, Difficult difficult) {
     MyPlayer::showBuildButton();
     loadSpawners();
 
-    // The other regions' files and this save commit together.
+    // The other regions' files and this save commit together; the fresh player's empty table of tamed
+    // pets with them, and this slot's timers emptied.
     Veldrin::SaveGeneration generation;
     writeEmptyRegionRecords();
+    Veldrin::Interface::Game::Pet::PetTimerChecker::ClearSlot(SaveController::CurrentSlot());
     loaded_ = true;
     SaveGame();
     if (AutoSave* autosave = autoSaveComponent()) {
@@ -523,7 +574,7 @@ void SaveManager::SetPlayerOnPosition(SpawnTypes type) {
     if (SceneOption::instance && SceneOption::instance->panelOption) {
         SceneOption::instance->panelOption->Hide();
     }
-    // (A ridden pet is dismounted here once riding exists.)
+    dismount();
 
     if (target == eng::Vector3()) {
         placeAtSpawnPoint();

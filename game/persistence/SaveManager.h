@@ -100,6 +100,11 @@ private:
     bool shelterStands(eng::Vector3 shelter) const;
     // Every region of the world type starts without buildings, loot bags and despawn records.
     void writeEmptyRegionRecords();
+    // A ride saved mounts again through the saddle, when the species can ride and the region allows
+    // pets; else the riding flag goes.
+    void remount();
+    // Off the pet before the player is moved.
+    void dismount();
     // The death window after a load of a dead player; the death is not counted again.
     void reopenDeathWindow();
     // The screenshot camera's picture of the screen's size, opaque; nothing without the camera.

@@ -19,6 +19,8 @@
 #include "engine/render/SkyDome.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
+#include "game/animals/PetTimerChecker.h"
+#include "game/animals/TameManager.h"
 #include "game/core/Balance.h"
 #include "game/core/IdPool.h"
 #include "game/core/ItemCollection.h"
@@ -36,6 +38,7 @@
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/SalesChecker.h"
 #include "game/persistence/DropBoxTable.h"
+#include "game/persistence/PetResurrectionTimersCollection.h"
 #include "game/persistence/PetsData.h"
 #include "game/persistence/SaveBuildings.h"
 #include "game/persistence/SaveChest.h"
@@ -696,6 +699,12 @@ void MyPlayer::UseItemPet(const ItemStack& item) {
     if (!given(item, "UseItemPet", "stack") || !item->itemInfo) {
         return;
     }
+    // The food is not eaten for nothing: a pet that died or left since the tap, or one at full health.
+    if (pet.id == 0 || !pet.template_ || pet.HP <= 0 || pet.HP >= pet.MAX_HP()) {
+        eng::Log::info("UseItemPet: no pet out that lacks hit points; \"" + item->itemInfo->itemName +
+                       "\" is kept");
+        return;
+    }
     PlayerSound::EatingDino();
     ActionReports::Use(*item->itemInfo);
     for (const ItemActions& action : item->itemInfo->actions) {
@@ -1139,8 +1148,18 @@ void MyPlayer::SaveAll() {
     SaveInventory();
     SaveBuildings();
     SaveStatistics();
+    savePets();
     if (const auto wallet = ParseObjects::instance().CurrentBalance()) {
         ParseObjects::instance().CurrentBalance(wallet);
+    }
+}
+
+void MyPlayer::CommitPets() {
+    Veldrin::SaveGeneration generation;
+    if (const SaveManager* manager = SaveManager::instance(); manager && manager->isLoaded()) {
+        SaveAll();
+    } else {
+        savePets();
     }
 }
 
@@ -1180,8 +1199,8 @@ void MyPlayer::Load() {
     loadDespawnedResources(despawned.get());
     loadChests(chests.get());
     loadBuildings(placed.get());
+    loadPets(pets.get(), temp.get());
     loadActivePet(temp.get());
-    loadPets(pets.get());
     loadDifficulty(statisticRecord.get());
     finishStats(statsRecord.get());
     showBuildButton();
@@ -1309,6 +1328,7 @@ void MyPlayer::saveTemp() {
                                        : last->NasatoceratopsEggCollectionCount;
     const PanelFood* food = PanelFood::instance();
     temp->fast_food = food ? food->GetCurrentFoodName() : last->fast_food;
+    refreshPetPose();
     temp->PlayerPet = std::make_shared<SavePlayerPet>(pet);
 
     copyWeather(*last, *temp);
@@ -1339,10 +1359,33 @@ void MyPlayer::loadTemp(const Veldrin::Save::SaveTemp* temp) {
     // The region and egg count are read by the scene flow and the egg collection themselves.
 }
 
+void MyPlayer::refreshPetPose() {
+    const SceneIsland* island = SceneIsland::instance;
+    const TameManager* tame = island ? island->tameManager.get() : nullptr;
+    const eng::GameObject* body = tame ? tame->Pet.get() : nullptr;
+    if (pet.IsInit() && body) {
+        pet.position = body->transform()->position();
+        pet.rotation = body->transform()->rotation();
+    }
+}
+
 void MyPlayer::loadActivePet(const Veldrin::Save::SaveTemp* temp) {
     // A record without a pet snapshot means no active pet.
     std::shared_ptr<PlayerPet> saved = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
     pet = saved ? *saved : PlayerPet();
+    // Only a tamed, living species comes back out: a snapshot taken as it died, or of a species the
+    // table lacks, would walk at 0 hit points or without an owner's entry. Its pose and command stay.
+    if (pet.id != 0 && pet.template_) {
+        const std::string& species = pet.template_->name;
+        if (!petCollection.isTame(species) || petCollection.isDie(species) || pet.HP <= 0) {
+            eng::Log::info("Load: the saved active pet \"" + species + "\" is " +
+                           (petCollection.isTame(species) ? "dead" : "not tamed") + "; no pet is out");
+            pet.id = 0;
+            pet.HP = 0;
+            pet.isRiding = false;
+            pet.template_.reset();
+        }
+    }
     pet.Load();
 }
 
@@ -1553,16 +1596,46 @@ void MyPlayer::loadDifficulty(const SavePlayerStatistic* record) {
     }
 }
 
-// Tamed pets: written when pets change, only read here.
+// Tamed pets and their timers: part of every full save, and committed at once when they move value.
 
-void MyPlayer::loadPets(const Veldrin::Save::PetsData* record) {
+void MyPlayer::savePets() {
+    ParseObjects& registry = ParseObjects::instance();
+    auto record = std::make_shared<Veldrin::Save::PetsData>();
+    record->PetCollection = std::make_shared<SavePlayerPetCollection>(petCollection);
+    registry.Pets(record);
+    if (auto* checker = Veldrin::Interface::Game::Pet::PetTimerChecker::instance) {
+        checker->Save();
+    } else if (const auto timers = registry.TimerResPetCollection()) {
+        registry.TimerResPetCollection(timers);
+    }
+}
+
+void MyPlayer::loadPets(const Veldrin::Save::PetsData* record, const Veldrin::Save::SaveTemp* temp) {
     if (record && record->PetCollection) {
         if (std::shared_ptr<PlayerPetCollection> collection = record->PetCollection->GetCollection()) {
             petCollection = *collection;
+            // A species the design data no longer has stays in the table, unseen, and is saved again.
+            if (std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs()) {
+                for (const auto& [name, info] : *petCollection.pets) {
+                    if (!npcs->GetTemplateByName(name)) {
+                        eng::Log::info("Load: the tamed \"" + name +
+                                       "\" has no creature definition; it is kept but not shown");
+                    }
+                }
+            }
         }
-    } else if (pet.IsInit()) {
+        return;
+    }
+    // An older save with an active pet and no table: that species counts as tamed. Without either, the
+    // tamed pets stay as they are.
+    std::shared_ptr<PlayerPet> saved = (temp && temp->PlayerPet) ? temp->PlayerPet->GetPet() : nullptr;
+    if (saved && saved->template_ && saved->HP > 0) {
         petCollection = PlayerPetCollection();
-        petCollection.BuyPet(pet.template_, NPCColorEnum::NORMAL);
+        petCollection.tame(*saved->template_, NPCColorEnum::NORMAL);
+        // The table the older save lacked is written at once, as a taming writes it.
+        auto written = std::make_shared<Veldrin::Save::PetsData>();
+        written->PetCollection = std::make_shared<SavePlayerPetCollection>(petCollection);
+        ParseObjects::instance().Pets(written);
     }
 }
 

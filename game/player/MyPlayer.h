@@ -198,6 +198,10 @@ public:
     // menu's, which must not overwrite the slot. A change that moves value calls it inside its own
     // save generation, so that what was paid and what was received commit together.
     void SaveAllInGame();
+    // A pet change that moves value (a taming, a revival, a colour, a death) commits at once: with a
+    // game in the region, the full save inside the caller's generation; before that only the tamed
+    // pets and their timers.
+    void CommitPets();
     void Load();
     void SaveMainData();
     void SaveDespawnedResources();
@@ -245,7 +249,12 @@ private:
     void loadBuildings(const Veldrin::Save::SaveBuildings* record);
     void loadStatistics(const SavePlayerStatistic* record);
     void loadDifficulty(const SavePlayerStatistic* record);
-    void loadPets(const Veldrin::Save::PetsData* record);
+    // The tamed table; a save without one but with a living active pet tames that species.
+    void loadPets(const Veldrin::Save::PetsData* record, const Veldrin::Save::SaveTemp* temp);
+    // The tamed pets and the resurrection timers, in the open generation.
+    void savePets();
+    // The live pet body's pose into the pet state, when the pet is out.
+    void refreshPetPose();
     // The stats against the gear's maxima once everything is in.
     void finishStats(const Veldrin::Save::SaveStats* record);
     // What the scene and the windows show of the temp record.

@@ -16,8 +16,10 @@
 #include "game/quests/ActionEntityWhatItem.h"
 #include "game/quests/ActionEntityWhatResBase.h"
 #include "game/quests/ActionEntityWhereWithInstrument.h"
+#include "game/quests/AtomicAccustom.h"
 #include "game/quests/AtomicActionChecker.h"
 #include "game/quests/AtomicButton.h"
+#include "game/quests/AtomicCallPet.h"
 #include "game/quests/AtomicDeath.h"
 #include "game/quests/AtomicDestruction.h"
 #include "game/quests/AtomicDrop.h"
@@ -25,6 +27,7 @@
 #include "game/quests/AtomicExit.h"
 #include "game/quests/AtomicGet.h"
 #include "game/quests/AtomicImplement.h"
+#include "game/quests/AtomicResurrect.h"
 #include "game/quests/AtomicSpend.h"
 #include "game/quests/AtomicUse.h"
 #include "game/quests/IncendentConfigCollection.h"
@@ -149,6 +152,18 @@ void Drop(const ItemTemplate& item, int count) {
 
 void Death() {
     AtomicActionChecker::AddAction(AtomicActionChecker::Make<AtomicDeath>());
+}
+
+void Accustom(const std::string& species) {
+    reportWhat<AtomicAccustom>(Named<ActionEntityWhatDino>(species));
+}
+
+void CallPet(const std::string& species) {
+    reportWhat<AtomicCallPet>(Named<ActionEntityWhatDino>(species));
+}
+
+void Resurrect(const std::string& species) {
+    reportWhat<AtomicResurrect>(Named<ActionEntityWhatDino>(species));
 }
 
 void Button(const std::string& name) {

@@ -65,6 +65,10 @@ void Kill(const std::string& species, std::shared_ptr<ActionEntityWhereWith> wit
 // `count` of the item was thrown away.
 void Drop(const ItemTemplate& item, int count);
 void Death();
+// A species was tamed, called as the active pet, or brought back to life.
+void Accustom(const std::string& species);
+void CallPet(const std::string& species);
+void Resurrect(const std::string& species);
 // A HUD button, named after its object, was pressed.
 void Button(const std::string& name);
 // The player left a region for another, or arrived in one.

@@ -269,6 +269,11 @@ TEST_F(ActionReportsTest, EachGameEventReportsItsRecordWithWhatWhereFromAndWhatW
         {"eating, and feeding the pet",
          [&] {
              player().UseItem(stack("Blue_Lychee", 2));
+             // A pet that lacks hit points: food is not fed to no pet.
+             PlayerPet& pet = player().pet;
+             pet.template_ = ParseObjects::instance().npcs()->GetTemplateByName("Lion");
+             pet.id = pet.template_->npc_id;
+             pet.HP = 1;
              player().UseItemPet(stack("Raw_Meat", 1));
          },
          {"atomic_use what item Blue_Lychee/Food x1", "atomic_use what item Raw_Meat/Food x1"}},
