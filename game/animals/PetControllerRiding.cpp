@@ -216,18 +216,24 @@ void PetController::CheckWaterStatus() {
     }
     // Set down on the water rather than come up to it (called beside a swimming player, it stands on
     // the surface's navigation with its marker in the air): the sea lies just under the marker, and
-    // the swimmer drops to its swimming height instead of taking the sea for land.
-    if (!bottom) {
+    // the swimmer drops to its swimming height instead of taking the sea for land. Over shallows whose
+    // floor is above that height it is ashore, as before.
+    if (s && s->tame.canSwim && !bottom) {
         const float reach = marker->localPosition().y * transform()->lossyScale().y + kSurfaceGap;
         if (const auto below = eng::Physics::Raycast(at, eng::Vector3::down(), reach, waterMask(), q)) {
-            if (const eng::Transform* surface = below->transform()) {
-                waterLine = surface->position().y;
-            }
+            const float line = below->transform() ? below->transform()->position().y : below->point.y;
             eng::Vector3 p = transform()->position();
-            p.y = swimmingHeight(*transform(), *marker, waterLine);
-            transform()->setPosition(p);
-            hud(&PanelInteractionRide::OnWaterSwimming);
-            return;
+            const float swimming = swimmingHeight(*transform(), *marker, line);
+            static const int ground = eng::LayerMask::GetMask({"Terrain"});
+            const auto floor = eng::Physics::Raycast(p, eng::Vector3::down(), p.y - swimming, ground,
+                                                     eng::QueryTriggerInteraction::Ignore);
+            if (!floor) {
+                waterLine = line;
+                p.y = swimming;
+                transform()->setPosition(p);
+                hud(&PanelInteractionRide::OnWaterSwimming);
+                return;
+            }
         }
     }
     if (s && s->tame.canSwim) {
