@@ -254,7 +254,9 @@ void ThirdPersonCharacter::CheckGroundStatus() {
     if (hit) {
         const eng::Collider* ground = hit->collider;
         if (ground && ground->CompareTag("Map")) {
-            if (PetController* pet = PetController::instance(); pet && !pet->IsGround) {
+            // A rider is carried by the pet: only a player who came down without it calls it back.
+            if (PetController* pet = PetController::instance();
+                pet && !pet->IsGround && !MyPlayer::instance().pet.isRiding) {
                 pet->Warp();
             }
         }

@@ -13,6 +13,7 @@
 #include "game/animals/PanelPet.h"
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PanelPetTemplate.h"
+#include "game/core/MyNetworkTime.h"
 #include "game/core/Balance.h"
 #include "game/core/Localization.h"
 #include "game/core/OptionTabs.h"
@@ -276,6 +277,8 @@ TEST_F(PanelPetTest, ASpeciesThatTakesNoItemsIsTamedForNothingByTheOtherBuyButto
 }
 
 TEST_F(PanelPetTest, ADeadSpeciesShowsItsRevivalItemsAndItsCountdownAndAPaidRevivalLeavesNoTimer) {
+    // The countdown runs on the network clock, and shows only once it is known.
+    MyNetworkTime::useForTests(plat::DateTime{2026, 6, 1, 12, 0, 0, 0, plat::DateTimeKind::Utc});
     player().petCollection.BuyPet(species("Dodo"), NPCColorEnum::NORMAL);
     player().petCollection.SetHP("Dodo", 0);
     WorldEvents::TamePetDie(species("Dodo"));

@@ -40,9 +40,12 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         ASSERT_TRUE(loadScene("Island_1"));
-        for (int i = 0; i < 60 && !engine().scenes().IsLoaded("UI_RewardedChest"); ++i) {
+        // The region loads its UI scenes one after another, and its game after the last: a pet mounted
+        // before that would be cleared by the game's load.
+        for (int i = 0; i < 300 && !engine().scenes().IsLoaded("UI_RewardedChest"); ++i) {
             frames(1);
         }
+        ASSERT_TRUE(engine().scenes().IsLoaded("UI_RewardedChest"));
         frames(2);
         rider = UserControlPerson::instance();
         ASSERT_NE(rider, nullptr);
@@ -94,6 +97,8 @@ protected:
         record.id = species->npc_id;
         record.template_ = species;
         record.HP = static_cast<float>(species->stats.max_hp);
+        // Beside its rider: a pet left far from the player would warp to the player's side.
+        rider->SetPosition(at, eng::Quaternion::identity());
         frames(1);
         rider->SetRide(model);
         EXPECT_TRUE(record.isRiding);
@@ -180,6 +185,7 @@ TEST_F(RidingTest, OnLandThePetRunsAtTwiceItsRunSpeed) {
     stick(0, 1);
     step(0.5f);  // up to speed and turned along the view
     const eng::Vector3 from = pet->transform()->position();
+    fprintf(stderr, "DBGT lane %f %f %f pet %p from %f %f %f\n", at.x, at.y, at.z, (void*)pet, from.x, from.y, from.z);
     step(1);
     const eng::Vector3 moved = pet->transform()->position() - from;
     EXPECT_NEAR(std::hypot(moved.x, moved.z), raptor->stats.run_speed * PetController::SPEED_RIDE_MUL, 1.0f);

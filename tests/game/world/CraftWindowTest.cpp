@@ -132,7 +132,8 @@ protected:
              {"data/default_value.xml", "data/scenes.xml", "prefabs/ui/PanelOption.xml",
               "prefabs/ui/PanelPlayer.xml", "prefabs/ui/PanelInventory.xml", "prefabs/ui/PanelMap.xml",
               "prefabs/ui/craft/PanelCraft.xml", "prefabs/ui/craft/PanelCraftPage.xml",
-              "prefabs/ui/craft/PanelCraftSlot.xml", "prefabs/ui/craft/PanelCraftBuyItem.xml"}) {
+              "prefabs/ui/craft/PanelCraftSlot.xml", "prefabs/ui/craft/PanelCraftBuyItem.xml",
+              "prefabs/ui/PanelPet.xml"}) {
             content_.write(file, readFile(shipped / file));
         }
         for (const char* folder : {"ui", "ui/craft", "UI/Craft"}) {
