@@ -270,7 +270,7 @@ void NPCAnimalController::OnAttack() {
     if (TargetObject->CompareTag("Player")) {
         MyPlayer::instance().PlayerAttacked(animalObject.get(), attack);
     } else if (TargetObject->CompareTag("PlayerPet")) {
-        // The pet takes its bite once pets have a body of their own (PlayerPet::Attacked).
+        MyPlayer::instance().pet.Attacked(animalObject.get(), attack);
     }
 }
 

@@ -39,9 +39,10 @@ constexpr float kDiveDepth = 3;
 constexpr float kDiveSeconds = 0.5f;
 // Back up at the surface: the glide to the swimming height.
 constexpr float kSurfaceSeconds = 1;
-// The marker comes to rest this far under the surface: a ray started closer to the sea's wide, thin
-// trigger than about 0.4 misses it, and the pet would count as ashore the step after it came up.
-constexpr float kSurfaceGap = 0.6f;
+// The marker comes to rest this far under the surface: a ray started half a unit or less from the
+// sea's wide, thin trigger (0.1 deep) misses it, and the pet would count as ashore the step after it
+// came up; at 0.6 the marker sat at that edge and missed it by a rounding.
+constexpr float kSurfaceGap = 0.7f;
 constexpr float kSwimAngleMax = 40;
 constexpr float kSwimAngleSpeed = 5;
 constexpr float kSwimPitchSpeed = 50;
@@ -53,6 +54,11 @@ constexpr float kGravity = 10;
 constexpr float kSettleReach = 1;
 // Stick deflections up to this squared length are no input.
 constexpr float kDeadZoneSqr = 0.1f;
+
+// The body's height when it swims at the surface: its water-line marker just under the water line.
+float swimmingHeight(const eng::Transform& body, const eng::Transform& marker, float waterLine) {
+    return waterLine - marker.localPosition().y * body.lossyScale().y - kSurfaceGap;
+}
 
 float wrap180(float degrees) {
     degrees = std::fmod(degrees, 360.0f);
@@ -122,8 +128,13 @@ void PetController::UpdateRiding() {
         if (riding && s && s->tame.can_fly) {
             // The body's ground flag is stale from the last ride, or unset, and the agent may have held
             // it a little above the ground: a flyer standing there would count as in the air, where it
-            // gets no gravity, and never touch down. Settled onto ground within reach, it is grounded.
+            // gets no gravity, and never touch down. Settled onto ground within reach, it is grounded;
+            // with no ground in reach it is mounted in the air (a continue in flight) and stays there.
+            const eng::Vector3 before = transform()->position();
             body->Move(eng::Vector3::down() * kSettleReach);
+            if (!body->isGrounded()) {
+                transform()->setPosition(before);
+            }
         }
     }
     if (eng::NavMeshAgent* agent = navAget()) {
@@ -184,7 +195,7 @@ void PetController::CheckWaterStatus() {
         }
         if (inWater && !bottom) {
             eng::Transform* self = transform();
-            const float target = waterLine - marker->localPosition().y * self->lossyScale().y - kSurfaceGap;
+            const float target = swimmingHeight(*transform(), *marker, waterLine);
             eng::Tweens::To<float>(
                 self, [self] { return self->position().y; },
                 [self](const float& y) {
@@ -202,6 +213,28 @@ void PetController::CheckWaterStatus() {
 
     if (!onWater) {
         return;
+    }
+    // Set down on the water rather than come up to it (called beside a swimming player, it stands on
+    // the surface's navigation with its marker in the air): the sea lies just under the marker, and
+    // the swimmer drops to its swimming height instead of taking the sea for land. Over shallows whose
+    // floor is above that height it is ashore, as before.
+    if (s && s->tame.canSwim && !bottom) {
+        const float reach = marker->localPosition().y * transform()->lossyScale().y + kSurfaceGap;
+        if (const auto below = eng::Physics::Raycast(at, eng::Vector3::down(), reach, waterMask(), q)) {
+            const float line = below->transform() ? below->transform()->position().y : below->point.y;
+            eng::Vector3 p = transform()->position();
+            const float swimming = swimmingHeight(*transform(), *marker, line);
+            static const int ground = eng::LayerMask::GetMask({"Terrain"});
+            const auto floor = eng::Physics::Raycast(p, eng::Vector3::down(), p.y - swimming, ground,
+                                                     eng::QueryTriggerInteraction::Ignore);
+            if (!floor) {
+                waterLine = line;
+                p.y = swimming;
+                transform()->setPosition(p);
+                hud(&PanelInteractionRide::OnWaterSwimming);
+                return;
+            }
+        }
     }
     if (s && s->tame.canSwim) {
         dismiss("#DinoCannotWalk");
