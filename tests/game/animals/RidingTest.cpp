@@ -28,25 +28,17 @@
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/UserControlPerson.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/IslandFixture.h"
 #include "tests/support/SoakCount.h"
 
 namespace {
 
 constexpr float kSea = 35;  // the island's water surface
 
-class RidingTest : public test::HeadlessTest {
+class RidingTest : public test::IslandTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        ASSERT_TRUE(loadScene("Island_1"));
-        // The region loads its UI scenes one after another, and its game after the last: a pet mounted
-        // before that would be cleared by the game's load.
-        for (int i = 0; i < 300 && !engine().scenes().IsLoaded("UI_RewardedChest"); ++i) {
-            frames(1);
-        }
-        ASSERT_TRUE(engine().scenes().IsLoaded("UI_RewardedChest"));
-        frames(2);
+        IslandTest::SetUp();
         rider = UserControlPerson::instance();
         ASSERT_NE(rider, nullptr);
         Events::instance().AddListener(this, &RidingTest::OnToast);
@@ -56,13 +48,9 @@ protected:
         for (const auto& registered : axes) {
             registered->Remove();
         }
-        HeadlessTest::TearDown();
+        IslandTest::TearDown();
     }
     void OnToast(EventSystemMsg& e) { toasts.push_back(e.msg); }
-
-    static std::shared_ptr<NPCTemplate> speciesNamed(const std::string& name) {
-        return ParseObjects::instance().npcs()->GetTemplateByName(name);
-    }
 
     // The height of the island's ground under (x, z).
     static float groundAt(float x, float z) {
