@@ -10,6 +10,7 @@
 #include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
+#include "game/player/MyPlayer.h"
 #include "game/player/PanelLoot.h"
 #include "game/player/PanelOnPointerEvent.h"
 #include "game/player/PanelPlayerChest.h"
@@ -79,7 +80,9 @@ void SceneController::EnableDinoButtons(bool b) {
     }
     if (!b) {
         buttons->gameObject()->SetActive(false);
-    } else if (!(IsBuildMode && IsBuildMode())) {
+    } else if (!(IsBuildMode && IsBuildMode()) && !MyPlayer::instance().pet.isRiding) {
+        // The rider's controls are the ride panel's: a player put back on the pet at a continue meets
+        // its body again and would get the on-foot saddle, command and feed buttons beside them.
         buttons->gameObject()->SetActive(true);
     }
 }
