@@ -94,8 +94,7 @@ bool settle(PetRessurectionTimer& timer, const plat::DateTime& now) {
         return false;
     }
     plat::TimeSpan length = timer.EndTime - NISTDate::UTC_TIME;
-    if (const auto wait = waitOf(timer.DinoName);
-        wait && (length < plat::TimeSpan{} || *wait < length)) {
+    if (const auto wait = waitOf(timer.DinoName); wait && (length < plat::TimeSpan{} || *wait < length)) {
         eng::Log::warning("PetTimerChecker: the countdown of " + timer.DinoName +
                           " was stored with a length its species does not have; it waits its whole time");
         length = *wait;
