@@ -51,6 +51,10 @@ void Camera::reflect(Reflector& r) {
         .field("farClipPlane", &Camera::farClipPlane)
         .field("layerCullSpherical", &Camera::layerCullSpherical)
         .field("backgroundColor", &Camera::backgroundColor)
+        .field("ownLight", &Camera::ownLight)
+        .field("ownAmbient", &Camera::ownAmbient)
+        .field("ownLightColor", &Camera::ownLightColor)
+        .field("ownLightTravel", &Camera::ownLightTravel)
         .field("depth", &Camera::depth)
         .field("targetTexture", &Camera::targetTexture);
 }

@@ -42,6 +42,15 @@ public:
     // Layer cull distances measured from the camera's position rather than along its view.
     bool layerCullSpherical = false;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    // A camera with a light of its own (a 3-D preview in a window) looks the same at any hour: the
+    // world's sun, ambient light, fog and sky are not drawn by it; it clears to its background colour
+    // and lights what it films by `ownAmbient` and a light of `ownLightColor` that travels along
+    // `ownLightTravel`, given in the camera's own frame (x right, y up, z ahead), so that it keeps
+    // shining on the model from the same side however the camera stands.
+    bool ownLight = false;
+    Color ownAmbient{0.45f, 0.45f, 0.45f, 1};
+    Color ownLightColor{0.7f, 0.7f, 0.7f, 1};
+    Vector3 ownLightTravel{0.5f, -0.6f, 1};
     float depth = 0;
     std::shared_ptr<RenderTexture> targetTexture;
 

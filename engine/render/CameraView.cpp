@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
@@ -82,7 +83,28 @@ MeshDetail CameraView::detailFor(const Camera& camera, const MeshRenderer& rende
 }
 
 Color CameraView::clearColor(const Camera& camera, const RenderSettings& settings) {
-    return settings.sky.mode == SkyMode::None ? camera.backgroundColor : settings.sky.horizon;
+    return camera.ownLight || settings.sky.mode == SkyMode::None ? camera.backgroundColor
+                                                                 : settings.sky.horizon;
+}
+
+CameraView::Lighting CameraView::lightingOf(const Camera& camera, const RenderSettings& settings,
+                                            const std::vector<Light*>& lights) {
+    Lighting lighting;
+    if (camera.ownLight) {
+        const Vector3 travel = camera.transform()->rotation() * camera.ownLightTravel;
+        lighting.ambient = camera.ownAmbient;
+        // A light with no direction comes from straight ahead of the camera rather than from nowhere.
+        lighting.sunTravel = travel == Vector3::zero() ? camera.transform()->forward() : travel.normalized();
+        lighting.sunColor = camera.ownLightColor;
+        return lighting;
+    }
+    const Light* sun = Light::sunOf(lights);
+    lighting.ambient = settings.ambientLight;
+    lighting.sunTravel = sun ? sun->direction() : Vector3::down();
+    lighting.sunColor = sun ? sun->color * sun->intensity : Color::black();
+    lighting.fog = settings.fog;
+    lighting.sky = settings.sky.mode != SkyMode::None;
+    return lighting;
 }
 
 }  // namespace eng

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Primitives.h"
 
 namespace eng {
 
 class Camera;
+class Light;
 class MeshRenderer;
 struct RenderSettings;
 
@@ -30,8 +34,21 @@ public:
     // smaller on screen than its threshold.
     static MeshDetail detailFor(const Camera& camera, const MeshRenderer& renderer, const Bounds& box,
                                 float distance);
-    // What the camera clears to: the sky's horizon when there is a sky, else its background colour.
+    // What the camera clears to: the sky's horizon when it draws a sky, else its background colour.
     static Color clearColor(const Camera& camera, const RenderSettings& settings);
+
+    // How a camera lights what it draws.
+    struct Lighting {
+        Color ambient;
+        Vector3 sunTravel;  // where the sun's light travels, unit length
+        Color sunColor;     // times its intensity; black without a sun
+        bool fog = false;
+        bool sky = false;
+    };
+    // The world's sun, ambient light, fog and sky; for a camera with a light of its own, that light
+    // alone, turned with the camera, and neither fog nor sky.
+    static Lighting lightingOf(const Camera& camera, const RenderSettings& settings,
+                               const std::vector<Light*>& lights);
 };
 
 }  // namespace eng

@@ -624,7 +624,8 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
     glDepthMask(GL_TRUE);
     glClear(clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const bool sky = clearColour && world.settings.sky.mode != SkyMode::None;
+    const CameraView::Lighting lighting = CameraView::lightingOf(camera, world.settings, world.lights);
+    const bool sky = clearColour && lighting.sky;
 
     // A frustum that cannot be projected would divide by zero; such a camera shows its clear only.
     if (!(camera.nearClipPlane > 0) || !(camera.farClipPlane > camera.nearClipPlane) ||
@@ -682,11 +683,10 @@ void GlRenderBackend::drawCamera(Camera& camera, const RenderWorld& world, int w
         Matrix4x4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
     glUniformMatrix4fv(at(p, "uView"), 1, GL_FALSE, view.m.data());
     glUniformMatrix4fv(at(p, "uProjection"), 1, GL_FALSE, projection.m.data());
-    setColor3(p, "uAmbient", world.settings.ambientLight);
-    const Light* sun = Light::sunOf(world.lights);
-    setVector(p, "uSunTravel", sun ? sun->direction() : Vector3::down());
-    setColor3(p, "uSunColor", sun ? sun->color * sun->intensity : Color::black());
-    glUniform1i(at(p, "uFogMode"), fogModeOf(world.settings));
+    setColor3(p, "uAmbient", lighting.ambient);
+    setVector(p, "uSunTravel", lighting.sunTravel);
+    setColor3(p, "uSunColor", lighting.sunColor);
+    glUniform1i(at(p, "uFogMode"), lighting.fog ? fogModeOf(world.settings) : -1);
     glUniform3f(at(p, "uFog"), world.settings.fogStartDistance, world.settings.fogEndDistance,
                 world.settings.fogDensity);
     setColor3(p, "uFogColor", world.settings.fogColor);

@@ -21,6 +21,7 @@ void NullRenderBackend::renderCamera(Camera& camera, const RenderWorld& world) {
 void NullRenderBackend::record(Camera& camera, const RenderWorld& world, View& view) {
     view.camera = &camera;
     view.clearColor = CameraView::clearColor(camera, world.settings);
+    view.lighting = CameraView::lightingOf(camera, world.settings, world.lights);
     view.offScreen = camera.targetTexture != nullptr;
     view.draws.clear();
     for (MeshRenderer* renderer : world.renderers) {

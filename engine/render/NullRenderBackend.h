@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
 
@@ -23,6 +24,7 @@ public:
     struct View {
         Ref<Camera> camera;
         Color clearColor;
+        CameraView::Lighting lighting;
         bool offScreen = false;  // into its target texture
         std::vector<Draw> draws;
     };

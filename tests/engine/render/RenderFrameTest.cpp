@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -196,6 +197,52 @@ TEST_F(RenderFrame, TheSunShinesAlongItsForward) {
     EXPECT_NEAR(light->direction().y, -1.0f, 1e-5f) << "pitched 90 degrees, it shines straight down";
     light->setEnabled(false);
     EXPECT_EQ(eng::Light::sun(), nullptr);
+}
+
+// A preview camera with its own light films the same picture at noon and at dusk; the other cameras
+// keep the world's look.
+TEST_F(RenderFrame, ACameraWithItsOwnLightIgnoresTheWorldsSunAmbientFogAndSky) {
+    eng::RenderSettings& world = eng::RenderSystem::instance().settings();
+    world.fog = true;
+    world.ambientLight = eng::Color(0.3f, 0.05f, 0.05f, 1);
+    world.sky.mode = eng::SkyMode::Gradient;
+    world.sky.horizon = eng::Color(0.8f, 0.2f, 0.1f, 1);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setRotation(eng::Quaternion::euler(5, 0, 0));
+    sun->AddComponent<eng::Light>()->color = eng::Color(0.6f, 0.1f, 0.1f, 1);
+
+    Camera* preview = makeCamera("Preview", -10);
+    preview->ownLight = true;
+    preview->backgroundColor = eng::Color(0.1f, 0.7f, 0.1f, 1);
+    preview->ownAmbient = eng::Color(0.4f, 0.4f, 0.4f, 1);
+    preview->ownLightColor = eng::Color(0.5f, 0.5f, 0.5f, 1);
+    preview->ownLightTravel = {0, 0, 2};
+    // Turned a quarter to the right, its light still travels the way it looks.
+    preview->transform()->setRotation(eng::Quaternion::euler(0, 90, 0));
+    frames(1);
+    const auto& views = backend().lastFrame();
+    ASSERT_EQ(views.size(), 2u);
+    const NullRenderBackend::View& own = views[0];
+    const NullRenderBackend::View& main = views[1];
+    ASSERT_EQ(own.camera.get(), preview);
+    EXPECT_EQ(own.clearColor, preview->backgroundColor) << "its own colour, not the sky's horizon";
+    EXPECT_EQ(own.lighting.ambient, preview->ownAmbient);
+    EXPECT_EQ(own.lighting.sunColor, preview->ownLightColor);
+    EXPECT_NEAR(own.lighting.sunTravel.x, 1, 1e-5f);
+    EXPECT_NEAR(own.lighting.sunTravel.z, 0, 1e-5f);
+    EXPECT_FALSE(own.lighting.fog);
+    EXPECT_FALSE(own.lighting.sky);
+
+    EXPECT_EQ(main.clearColor, world.sky.horizon);
+    EXPECT_EQ(main.lighting.ambient, world.ambientLight);
+    EXPECT_EQ(main.lighting.sunColor, eng::Color(0.6f, 0.1f, 0.1f, 1));
+    EXPECT_TRUE(main.lighting.fog);
+    EXPECT_TRUE(main.lighting.sky);
+
+    // Without a direction its light comes from straight behind it, never from nowhere.
+    preview->ownLightTravel = Vector3::zero();
+    frames(1);
+    EXPECT_NEAR(backend().lastFrame()[0].lighting.sunTravel.x, 1, 1e-5f);
 }
 
 // Renderers are drawn in the order they were enabled, however many come and go in between: one
