@@ -1,5 +1,8 @@
 #include "game/animals/PanelPetTameColor.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -30,7 +33,11 @@ void PanelPetTameColor::Set(const std::shared_ptr<NPCTemplate>& species, int ind
     color = offer.color;
     isBuy = MyPlayer::instance().petCollection.isBuyColor(species->name, color);
     if (imgIcon) {
-        imgIcon->setSprite(species->GetColorSkin(color));
+        // A species' own colours are its own: the skin's swatch for them is one colour for every
+        // species alike, so they show as its picture in them.
+        std::shared_ptr<eng::Sprite> icon =
+            color == NPCColorEnum::NORMAL ? species->GetColorSprite(color) : nullptr;
+        imgIcon->setSprite(icon ? std::move(icon) : species->GetColorSkin(color));
     }
     UpdateColor(petColor);
     if (textCost) {

@@ -7,15 +7,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/animals/PanelPet.h"
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PanelPetTemplate.h"
-#include "game/core/MyNetworkTime.h"
 #include "game/core/Balance.h"
 #include "game/core/Localization.h"
+#include "game/core/MyLoad.h"
+#include "game/core/MyNetworkTime.h"
 #include "game/core/OptionTabs.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
@@ -341,6 +343,39 @@ TEST_F(PanelPetTest, TheCallButtonTurnsIntoTheDismissButtonOnlyForTheActivePetsC
     EXPECT_EQ(player().pet.id, 0);
     EXPECT_EQ(statusOf("Dodo"), row("Dodo").spAlive.get());
     EXPECT_TRUE(shown("Tame/Window/CallButton"));
+}
+
+// The species' own colours show as its own picture, never as a dye every species shares; a colour not
+// owned yet has its price in gold under its swatch, not over it.
+TEST_F(PanelPetTest, TheColourRowsShowTheSpeciesOwnColoursAndThePricesInGoldUnderTheSwatches) {
+    player().petCollection.BuyPet(species("Dodo"), NPCColorEnum::NORMAL);
+    openPets();
+    const auto dodo = species("Dodo");
+    ASSERT_EQ(dodo->tame.colors.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const std::string item = "Tame/Window/Colors/Item_" + std::to_string(i);
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(shown(item));
+        const NPCColorEnum colour = dodo->tame.colors[static_cast<std::size_t>(i)].color;
+        const auto* icon = eng::GameObject::Find(at(item + "/Icon"))->GetComponent<eng::Image>();
+        const bool own = colour == NPCColorEnum::NORMAL;
+        ASSERT_TRUE(icon->sprite);
+        EXPECT_EQ(icon->sprite, own ? dodo->GetColorSprite(colour) : dodo->GetColorSkin(colour));
+        EXPECT_EQ(shown(item + "/Cost"), !own) << "the owned colour has no price";
+        EXPECT_EQ(shown(item + "/Cost/Coin"), !own);
+        if (!own) {
+            EXPECT_EQ(textAt(item + "/Cost"), "300");
+            const auto* coin = eng::GameObject::Find(at(item + "/Cost/Coin"))->GetComponent<eng::Image>();
+            EXPECT_EQ(coin->sprite, MyLoad::GetIcon("coin_little", false));
+            const auto below = [&](const std::string& name) {
+                return eng::GameObject::Find(at(item + "/" + name))
+                    ->GetComponent<eng::RectTransform>()
+                    ->worldRect();
+            };
+            EXPECT_LE(below("Cost").yMax(), below("Icon").yMin()) << "the price clear of the swatch";
+            EXPECT_LE(below("Cost/Coin").xMax(), below("Cost").xMin() + 1) << "the coin before the figure";
+        }
+    }
 }
 
 TEST_F(PanelPetTest, AColourIsChargedOnlyWhenItCanBeKept) {
