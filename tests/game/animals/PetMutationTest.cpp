@@ -8,14 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "game/animals/AnimalComponentManager.h"
+#include "game/animals/AnimalObject.h"
+#include "game/animals/AnimalsAutoTarget.h"
+#include "game/animals/NPCAnimalController.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/animals/PanelPet.h"
 #include "game/animals/PanelPetTame.h"
+#include "game/animals/PetController.h"
 #include "game/animals/PetRessurectionTimer.h"
 #include "game/animals/PetTimerChecker.h"
 #include "game/animals/PlayerPetCollection.h"
+#include "game/animals/TameManager.h"
 #include "game/core/Balance.h"
 #include "game/core/MyNetworkTime.h"
 #include "game/core/OptionTabs.h"
@@ -26,7 +35,11 @@
 #include "game/economy/ShopTemplateActionsPet.h"
 #include "game/persistence/PetResurrectionTimersCollection.h"
 #include "game/persistence/SaveController.h"
+#include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SavePlayerPet.h"
+#include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
+#include "game/world/SceneIsland.h"
 #include "tests/game/persistence/RegionFixture.h"
 #include "tests/support/NewGameFixture.h"
 #include "tests/support/UiDriver.h"
@@ -34,6 +47,7 @@
 namespace {
 
 using Veldrin::Interface::Game::Pet::PetTimerChecker;
+using Veldrin::Save::PetResurrectionTimersCollection;
 
 MyPlayer& player() {
     return MyPlayer::instance();
@@ -72,6 +86,27 @@ TEST_F(PetRecordsTest, ARewardTamesItsPetsAfterANameTheDefinitionsLack) {
     tamed().Buy(&lines);
     EXPECT_TRUE(tamed().isTame("Dodo"));
     EXPECT_TRUE(tamed().isBuyColor("Dodo", NPCColorEnum::BLUE));
+}
+
+// A region open before its slot's records are read.
+using PetTimersBeforeTheLoadTest = test::RegionTest;
+
+TEST_F(PetTimersBeforeTheLoadTest, ADueCountdownWaitsUntilTheSlotsPetsAreLoaded) {
+    // The region is open, its slot chosen, its records not read yet: the tamed table is still empty.
+    ASSERT_FALSE(manager->isLoaded());
+    SaveController::SetCurrentSlot(0);
+    const plat::DateTime now{2031, 3, 4, 10, 0, 0, 0, plat::DateTimeKind::Utc};
+    MyNetworkTime::useForTests(now);
+    auto timers = std::make_shared<PetResurrectionTimersCollection>();
+    timers->Timers.emplace(3);
+    (*timers->Timers)[0] = {{now - plat::TimeSpan::fromSeconds(10), "Dodo"}};
+    ParseObjects::instance().TimerResPetCollection(timers);
+    eng::Scene* menus = engine().scenes().CreateScene("UI_Option");
+    PetTimerChecker* checker = eng::GameObject::Create("PetTimers", menus)->AddComponent<PetTimerChecker>();
+
+    checker->CheckTimers();
+    ASSERT_EQ((*checker->Timers->Timers)[0].size(), 1u) << "a due timer went before its pet was there";
+    EXPECT_EQ((*checker->Timers->Timers)[0][0].DinoName, "Dodo");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -146,6 +181,86 @@ TEST_F(PetWindowEdgesTest, AColourThatCostsExactlyTheGoldHeldIsBoughtAndItsRowSt
     EXPECT_TRUE(tamed().isBuyColor("Dodo", NPCColorEnum::BLUE));
     EXPECT_FLOAT_EQ(Balance::golds(), 0);
     EXPECT_FALSE(shown("Tame/Window/Colors/Item_1/Cost"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The pet's brain on the island
+
+class PetBrainEdgesTest : public test::NewGameTest {
+protected:
+    void SetUp() override {
+        NewGameTest::SetUp();
+        startNewGame();
+    }
+
+    // The tamed Raptor out beside the player, as a continue brings it.
+    PetController* raptorOut() {
+        const std::shared_ptr<NPCTemplate> raptor = species("Raptor");
+        tamed().BuyPet(raptor, NPCColorEnum::NORMAL);
+        PlayerPet& pet = player().pet;
+        pet.id = raptor->npc_id;
+        pet.HP = static_cast<float>(raptor->stats.max_hp);
+        pet.type = PlayerPetType::INDIFFERENT;
+        pet.position = SceneIsland::instance->player->transform()->position() + eng::Vector3{2.5f, 0, 0};
+        pet.Load();
+        frames(2);
+        TameManager* manager = SceneIsland::instance->tameManager.get();
+        return manager ? manager->petController.get() : nullptr;
+    }
+
+    // A still wild Dodo of the island's model at `at`.
+    static AnimalObject* quarry(eng::Vector3 at) {
+        eng::GameObject* dodo = eng::Instantiate("prefab/Animals/Dodo");
+        if (!dodo) {
+            return nullptr;
+        }
+        dodo->transform()->setPosition(at);
+        auto* animal = dodo->GetComponent<AnimalObject>();
+        animal->uniqueId = 10079998;
+        dodo->GetComponent<NPCAnimalController>()->setEnabled(false);
+        return animal;
+    }
+};
+
+TEST_F(PetBrainEdgesTest, APetSensesQuarryTwiceAsFarAsAWildOneSensesDanger) {
+    PetController* brain = raptorOut();
+    ASSERT_NE(brain, nullptr);
+    ASSERT_TRUE(brain->componentManager && brain->componentManager->autoTarget);
+    const float danger = static_cast<float>(species("Raptor")->properties.danger_distance);
+    AnimalObject* dodo = quarry(brain->transform()->position() + eng::Vector3{0, 0, 1.6f * danger});
+    ASSERT_NE(dodo, nullptr);
+    step(0.5f);
+    EXPECT_EQ(brain->componentManager->autoTarget->GetTaret(), dodo->transform());
+}
+
+TEST_F(PetBrainEdgesTest, ABiteWithoutAClipLengthStillDoesTheSpeciesDamage) {
+    PetController* brain = raptorOut();
+    ASSERT_NE(brain, nullptr);
+    AnimalObject* dodo = quarry(brain->transform()->position() + eng::Vector3{1, 0, 0});
+    ASSERT_NE(dodo, nullptr);
+    frames(2);
+    const auto record = player().animals.GetAnimal(dodo->uniqueId, dodo->typeId);
+    ASSERT_NE(record, nullptr);
+    const int full = record->hp;
+    brain->TargetObject = eng::Ref<eng::Transform>(dodo->transform());
+    brain->ATTACK_SPEED = 0;  // a model whose bite clip has no length
+    brain->OnAttack();
+    EXPECT_LT(record->hp, full);
+}
+
+TEST_F(PetBrainEdgesTest, ASaveHoldsWhereThePetIsNowNotWhereItWasCalled) {
+    PetController* brain = raptorOut();
+    ASSERT_NE(brain, nullptr);
+    const eng::Vector3 walked = brain->transform()->position() + eng::Vector3{4, 0, -3};
+    brain->transform()->setPosition(walked);
+    player().SaveAll();
+
+    Veldrin::SaveGeneration::reset();
+    ParseObjects fresh;
+    const auto temp = fresh.Temp();
+    ASSERT_TRUE(temp && temp->PlayerPet);
+    EXPECT_NEAR(temp->PlayerPet->position.x, walked.x, 1e-3);
+    EXPECT_NEAR(temp->PlayerPet->position.z, walked.z, 1e-3);
 }
 
 }  // namespace
