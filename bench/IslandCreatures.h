@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,7 +166,9 @@ inline bool keepPlayerAlive() {
 // One frame of one physics step per iteration around a living player (see keepPlayerAlive), timed up to
 // the end of its physics step and whole; with the frames after which the player was found hurt, and
 // found dead (brought back): the timed crowd is the one around a living player while the second stays 0.
-inline void timePhysicsSteps(BenchWorld& world, benchmark::State& state) {
+// `beforeFrame`, when given, runs before each frame, untimed too.
+inline void timePhysicsSteps(BenchWorld& world, benchmark::State& state,
+                             const std::function<void()>& beforeFrame = {}) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start;
     Clock::time_point stepped;
@@ -178,6 +181,9 @@ inline void timePhysicsSteps(BenchWorld& world, benchmark::State& state) {
         const float hpBefore = MyPlayer::instance().stats.GetStatValue(StatEnum::HP);
         revived += keepPlayerAlive() ? 1 : 0;
         bitten += hpBefore < MyPlayer::instance().stats.GetStatValue(StatEnum::MAX_HP) ? 1 : 0;
+        if (beforeFrame) {
+            beforeFrame();
+        }
         start = Clock::now();
         world.engine().Frame(eng::Time::fixedDeltaTime());
         const Clock::time_point end = Clock::now();

@@ -87,7 +87,17 @@ void BM_PetStep(benchmark::State& state) {
     if (!pet) {
         return;
     }
-    bench::timePhysicsSteps(world, state);
+    // The pet is kept alive too, so that the crowd keeps fighting it: a dead pet leaves the island.
+    PlayerPet& kept = MyPlayer::instance().pet;
+    int petHurt = 0;
+    bench::timePhysicsSteps(world, state, [&] {
+        const float max = kept.MAX_HP();
+        if (kept.HP < max) {
+            ++petHurt;
+            kept.AddHP(max - kept.HP);
+        }
+    });
+    state.counters["pet_hurt_frames"] = petHurt;
     if (!pet->gameObject()->activeInHierarchy()) {
         state.SkipWithError("the pet left the island");
     }

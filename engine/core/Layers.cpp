@@ -26,6 +26,10 @@ std::array<std::string, 32>& names() {
     static std::array<std::string, 32> n = defaults();
     return n;
 }
+std::vector<std::pair<int, int>>& ignores() {
+    static std::vector<std::pair<int, int>> pairs;
+    return pairs;
+}
 // The content folder the game's layers were read from; they are read again for another one.
 std::optional<std::filesystem::path>& contentRead() {
     static std::optional<std::filesystem::path> read;
@@ -42,6 +46,7 @@ void readContentLayers() {
     if (contentRead()) {
         names() = defaults();
     }
+    ignores().clear();
     contentRead() = root;
     std::string error;
     const auto file = Resources::resolve("data/layers", {".xml"}, error);
@@ -64,6 +69,25 @@ void readContentLayers() {
             continue;
         }
         names()[static_cast<std::size_t>(id)] = name;
+    }
+    auto find = [](std::string_view name) -> std::optional<int> {
+        for (int i = 0; i < 32; ++i) {
+            if (!name.empty() && names()[static_cast<std::size_t>(i)] == name) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    };
+    for (const pugi::xml_node ignore : document.child("layers").children("ignore")) {
+        const std::string a = ignore.attribute("layer").as_string();
+        const std::string b = ignore.attribute("other").as_string();
+        const auto la = find(a), lb = find(b);
+        if (!la || !lb) {
+            Log::warning("layers: " + file->string() + ": an ignored pair needs two known layers, not \"" + a +
+                         "\" and \"" + b + "\"");
+            continue;
+        }
+        ignores().emplace_back(*la, *lb);
     }
 }
 }  // namespace
@@ -93,7 +117,13 @@ bool Layers::define(int layer, std::string name) {
 
 void Layers::resetToDefaults() {
     names() = defaults();
+    ignores().clear();
     contentRead().reset();
+}
+
+std::vector<std::pair<int, int>> Layers::ignoredCollisions() {
+    readContentLayers();
+    return ignores();
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {

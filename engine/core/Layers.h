@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -14,6 +16,9 @@ public:
     static std::string layerToName(int layer);
     static bool define(int layer, std::string name);
     static void resetToDefaults();
+    // The layer pairs whose colliders never meet, from the same document
+    // (<ignore layer="Ignore Raycast" other="Terrain"/>): each world starts with them ignored.
+    static std::vector<std::pair<int, int>> ignoredCollisions();
 };
 
 // Layer bits for queries: bit n stands for layer n.

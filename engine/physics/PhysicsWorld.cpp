@@ -5,10 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 
 namespace eng::detail {
 
@@ -143,6 +145,9 @@ std::shared_ptr<PhysicsWorld> PhysicsWorld::current(bool create) {
         return nullptr;
     }
     auto world = std::make_shared<PhysicsWorld>();
+    for (const auto& [a, b] : Layers::ignoredCollisions()) {
+        Physics::IgnoreLayerCollision(a, b);
+    }
     // The hook holds the only strong reference: the world lives and dies with its engine.
     engine.addPhaseHook(FramePhase::FixedStep, [world] { world->step(Time::fixedDeltaTime()); });
     list.push_back({&engine, world});

@@ -34,31 +34,19 @@
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/UserControlPerson.h"
 #include "game/world/SceneIsland.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/IslandFixture.h"
 
 namespace {
 
-std::shared_ptr<NPCTemplate> speciesNamed(const std::string& name) {
-    const std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs();
-    return npcs ? npcs->GetTemplateByName(name) : nullptr;
-}
-
 float distanceXZ(const eng::Transform* a, const eng::Transform* b) {
-    return MSystem::Utility::MyUtils::getDistanceXZ(a->position(), b->position());
+    return MSystem::Utility::MyUtils::getDistanceXZ(*a, *b);
 }
 
 // The shipped island with its pool, navigation mesh, creatures and player.
-class PetOnTheIsland : public test::HeadlessTest {
+class PetOnTheIsland : public test::IslandTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        ASSERT_TRUE(loadScene("Island_1"));
-        // The region loads its UI scenes one after another, and its game after the last.
-        for (int i = 0; i < 300 && !engine().scenes().IsLoaded("UI_RewardedChest"); ++i) {
-            frames(1);
-        }
-        ASSERT_TRUE(engine().scenes().IsLoaded("UI_RewardedChest"));
-        frames(2);
+        IslandTest::SetUp();
         ASSERT_NE(SceneIsland::instance, nullptr);
         tame = SceneIsland::instance->tameManager.get();
         ASSERT_NE(tame, nullptr);

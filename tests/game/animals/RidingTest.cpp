@@ -15,6 +15,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/Tweens.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -27,26 +28,20 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
+#include "game/player/PlayerStats.h"
+#include "game/player/StatEnum.h"
 #include "game/player/UserControlPerson.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/IslandFixture.h"
 #include "tests/support/SoakCount.h"
 
 namespace {
 
 constexpr float kSea = 35;  // the island's water surface
 
-class RidingTest : public test::HeadlessTest {
+class RidingTest : public test::IslandTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        ASSERT_TRUE(loadScene("Island_1"));
-        // The region loads its UI scenes one after another, and its game after the last: a pet mounted
-        // before that would be cleared by the game's load.
-        for (int i = 0; i < 300 && !engine().scenes().IsLoaded("UI_RewardedChest"); ++i) {
-            frames(1);
-        }
-        ASSERT_TRUE(engine().scenes().IsLoaded("UI_RewardedChest"));
-        frames(2);
+        IslandTest::SetUp();
         rider = UserControlPerson::instance();
         ASSERT_NE(rider, nullptr);
         Events::instance().AddListener(this, &RidingTest::OnToast);
@@ -56,13 +51,9 @@ protected:
         for (const auto& registered : axes) {
             registered->Remove();
         }
-        HeadlessTest::TearDown();
+        IslandTest::TearDown();
     }
     void OnToast(EventSystemMsg& e) { toasts.push_back(e.msg); }
-
-    static std::shared_ptr<NPCTemplate> speciesNamed(const std::string& name) {
-        return ParseObjects::instance().npcs()->GetTemplateByName(name);
-    }
 
     // The height of the island's ground under (x, z).
     static float groundAt(float x, float z) {
@@ -185,7 +176,6 @@ TEST_F(RidingTest, OnLandThePetRunsAtTwiceItsRunSpeed) {
     stick(0, 1);
     step(0.5f);  // up to speed and turned along the view
     const eng::Vector3 from = pet->transform()->position();
-    fprintf(stderr, "DBGT lane %f %f %f pet %p from %f %f %f\n", at.x, at.y, at.z, (void*)pet, from.x, from.y, from.z);
     step(1);
     const eng::Vector3 moved = pet->transform()->position() - from;
     EXPECT_NEAR(std::hypot(moved.x, moved.z), raptor->stats.run_speed * PetController::SPEED_RIDE_MUL, 1.0f);
@@ -424,6 +414,9 @@ protected:
         rider->SetUnRide(pet->gameObject());
     }
     void ride(PetController* pet, std::shared_ptr<NPCTemplate> species, eng::Vector3 at) {
+        // Put there as a call would put a fresh body: whatever the pet was left doing (a swimmer's rise
+        // to the surface) does not carry it off again.
+        eng::Tweens::Kill(*pet->transform());
         pet->transform()->setPosition(at);
         PlayerPet& record = MyPlayer::instance().pet;
         record.id = species->npc_id;
@@ -446,47 +439,62 @@ TEST_F(RidingSoakTest, LandAirSurfaceDiveBottomAndBackWithoutStuckOrBuriedRiders
     PetController* swimmer = mount(plesiosaur, bay);
     ASSERT_NE(swimmer, nullptr);
     rider->SetUnRide(swimmer->gameObject());
-    int failures = 0;
-    for (int cycle = 0; cycle < cycles && failures == 0; ++cycle) {
+    // The first check that failed, with its cycle.
+    std::string failed;
+    auto check = [&](bool ok, const char* what, int cycle) {
+        if (!ok && failed.empty()) {
+            failed = std::string(what) + " in cycle " + std::to_string(cycle);
+        }
+    };
+    for (int cycle = 0; cycle < cycles && failed.empty(); ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
-        // Land, take off, land.
+        // Fed and healed: a rider who starves (after about 140 cycles) falls off in the air.
+        PlayerStats& stats = MyPlayer::instance().stats;
+        stats.SetStatValue(StatEnum::FOOD, stats.GetStatValue(StatEnum::MAX_FOOD));
+        stats.SetStatValue(StatEnum::HP, stats.GetStatValue(StatEnum::MAX_HP));
+        // Land, take off, land. One body at a time, as in the game: the other pet is put away.
+        swimmer->gameObject()->SetActive(false);
+        flyer->gameObject()->SetActive(true);
         ride(flyer, pterodactyl, field);
         stick(0, 1);
         steps(10);
         stick(0, 0);
-        failures += !stepUntil([&] { return flyer->isMovig == false; }, 5);
+        check(stepUntil([&] { return flyer->isMovig == false; }, 5), "the flyer stops on the ground", cycle);
         flying(1);
         steps(25);
-        failures += !flyer->isFly;
+        check(flyer->isFly, "the flyer takes off", cycle);
         flying(-1);
-        failures += !stepUntil([&] { return !flyer->isFly; }, 400);
+        check(stepUntil([&] { return !flyer->isFly; }, 400), "the flyer lands", cycle);
         flying(0);
         leaveAndRemount(flyer);
 
         // Surface, dive, bottom, surface.
+        flyer->gameObject()->SetActive(false);
+        swimmer->gameObject()->SetActive(true);
         ride(swimmer, plesiosaur, bay);
         stick(0, 1);
         steps(10);
-        failures += !swimmer->onWater;
+        check(swimmer->onWater, "the swimmer swims at the surface", cycle);
         stick(0, 0);
         flying(-1);
-        failures += !stepUntil([&] { return swimmer->inWater; }, 60);
+        check(stepUntil([&] { return swimmer->inWater; }, 60), "the swimmer dives", cycle);
         float last = 1e9f;
-        failures += !stepUntil(
-            [&] {
-                const float y = swimmer->transform()->position().y;
-                const bool still = std::abs(y - last) < 1e-3f;
-                last = y;
-                return still;
-            },
-            600);  // resting on the bottom
+        check(stepUntil(
+                  [&] {
+                      const float y = swimmer->transform()->position().y;
+                      const bool still = std::abs(y - last) < 1e-3f;
+                      last = y;
+                      return still;
+                  },
+                  600),
+              "the swimmer rests on the bottom", cycle);
         flying(1);
-        failures += !stepUntil([&] { return swimmer->onWater; }, 600);
+        check(stepUntil([&] { return swimmer->onWater; }, 600), "the swimmer comes back up", cycle);
         flying(0);
         leaveAndRemount(swimmer);
-        failures += !toasts.empty();
-        EXPECT_EQ(failures, 0);
+        check(toasts.empty(), "no dismissal", cycle);
     }
+    EXPECT_EQ(failed, "");
     EXPECT_EQ(insideGround, 0);
     EXPECT_TRUE(toasts.empty()) << toasts.front();
 }
