@@ -18,6 +18,7 @@
 #include "game/animals/NPCAnimalController.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
+#include "game/animals/PanelInteractionTame.h"
 #include "game/animals/PanelPet.h"
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PetController.h"
@@ -30,12 +31,14 @@
 #include "game/core/OptionTabs.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/SceneController.h"
 #include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/ShopTemplateActionsPet.h"
 #include "game/persistence/PetResurrectionTimersCollection.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePlayerPet.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
@@ -183,10 +186,22 @@ TEST_F(PetWindowEdgesTest, AColourThatCostsExactlyTheGoldHeldIsBoughtAndItsRowSt
     EXPECT_FALSE(shown("Tame/Window/Colors/Item_1/Cost"));
 }
 
+TEST_F(PetWindowEdgesTest, TheSpeciesPagesBackButtonBringsThePetWindowBack) {
+    openPets();
+    detail->ShowInfo();
+    frames(1);
+    ASSERT_TRUE(shown("Tame/Info"));
+    ASSERT_FALSE(shown("Tame/Window"));
+    ASSERT_TRUE(test::clickButton("OptionMenu/PanelOption/Pages/PagePet/Tame/Info/BtnBack"));
+    frames(1);
+    EXPECT_FALSE(shown("Tame/Info"));
+    EXPECT_TRUE(shown("Tame/Window"));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The pet's brain on the island
 
-class PetBrainEdgesTest : public test::NewGameTest {
+class PetInTheGameTest : public test::NewGameTest {
 protected:
     void SetUp() override {
         NewGameTest::SetUp();
@@ -222,7 +237,7 @@ protected:
     }
 };
 
-TEST_F(PetBrainEdgesTest, APetSensesQuarryTwiceAsFarAsAWildOneSensesDanger) {
+TEST_F(PetInTheGameTest, APetSensesQuarryTwiceAsFarAsAWildOneSensesDanger) {
     PetController* brain = raptorOut();
     ASSERT_NE(brain, nullptr);
     ASSERT_TRUE(brain->componentManager && brain->componentManager->autoTarget);
@@ -233,7 +248,7 @@ TEST_F(PetBrainEdgesTest, APetSensesQuarryTwiceAsFarAsAWildOneSensesDanger) {
     EXPECT_EQ(brain->componentManager->autoTarget->GetTaret(), dodo->transform());
 }
 
-TEST_F(PetBrainEdgesTest, ABiteWithoutAClipLengthStillDoesTheSpeciesDamage) {
+TEST_F(PetInTheGameTest, ABiteWithoutAClipLengthStillDoesTheSpeciesDamage) {
     PetController* brain = raptorOut();
     ASSERT_NE(brain, nullptr);
     AnimalObject* dodo = quarry(brain->transform()->position() + eng::Vector3{1, 0, 0});
@@ -248,7 +263,7 @@ TEST_F(PetBrainEdgesTest, ABiteWithoutAClipLengthStillDoesTheSpeciesDamage) {
     EXPECT_LT(record->hp, full);
 }
 
-TEST_F(PetBrainEdgesTest, ASaveHoldsWhereThePetIsNowNotWhereItWasCalled) {
+TEST_F(PetInTheGameTest, ASaveHoldsWhereThePetIsNowNotWhereItWasCalled) {
     PetController* brain = raptorOut();
     ASSERT_NE(brain, nullptr);
     const eng::Vector3 walked = brain->transform()->position() + eng::Vector3{4, 0, -3};
@@ -261,6 +276,20 @@ TEST_F(PetBrainEdgesTest, ASaveHoldsWhereThePetIsNowNotWhereItWasCalled) {
     ASSERT_TRUE(temp && temp->PlayerPet);
     EXPECT_NEAR(temp->PlayerPet->position.x, walked.x, 1e-3);
     EXPECT_NEAR(temp->PlayerPet->position.z, walked.z, 1e-3);
+}
+
+TEST_F(PetInTheGameTest, ALoadPutsTheRiderBackInTheSaddle) {
+    PetController* brain = raptorOut();
+    ASSERT_NE(brain, nullptr);
+    step(0.6f);
+    SceneController::instance->panelInteractionTame->BtnSaddleClick();
+    ASSERT_TRUE(player().pet.isRiding);
+    player().SaveAll();
+
+    SceneIsland::instance->saveManager->LoadGame(false);
+    frames(2);
+    EXPECT_EQ(player().pet.id, species("Raptor")->npc_id);
+    EXPECT_TRUE(player().pet.isRiding);
 }
 
 }  // namespace
