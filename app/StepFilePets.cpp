@@ -40,7 +40,7 @@ bool StepFileRunner::expectPet(const ScriptedStep& step) {
         if (!pet.IsInit()) {
             return fail(step, "expect pet hp: there is no active pet");
         }
-        if (std::abs(pet.HP - step.numbers[0]) > step.numbers[1]) {
+        if (!(std::abs(pet.HP - step.numbers[0]) <= step.numbers[1])) {  // NaN never matches
             return fail(step, "expect pet hp: it has " + eng::detail::formatDouble(pet.HP) + ", expected " +
                                   step.args[1] + " within " + step.args[2]);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,47 @@ std::shared_ptr<NPCTemplate> species(const std::string& name) {
     return npcs ? npcs->GetTemplateByName(name) : nullptr;
 }
 
+plat::TimeSpan waitOf(const NPCTemplate& t) {
+    return plat::TimeSpan{static_cast<std::int64_t>(
+        std::llround(static_cast<double>(std::max(t.tame.ResTime, 0.0f)) * plat::TimeSpan::ticksPerSecond))};
+}
+
+std::optional<plat::TimeSpan> waitOf(const std::string& name) {
+    const std::shared_ptr<NPCTemplate> t = species(name);
+    return t ? std::optional(waitOf(*t)) : std::nullopt;
+}
+
+// The whole waiting time of a species' countdown; none for a species the definitions lack.
+std::optional<plat::TimeSpan> waitOf(const std::string& name);
+
 // A timer started before the clock was known gets its end once it is: its whole waiting time from
-// that first known moment, so no pet comes back early, nor for free.
-// True when it had to.
+// that first known moment, so no pet comes back early, nor for free. A stored length outside 0 to the
+// species' waiting time (a hand-edited file) is its whole waiting time. True when it had to.
 bool settle(PetRessurectionTimer& timer, const plat::DateTime& now) {
     if (timer.EndTime >= kClockKnownSince) {
         return false;
     }
-    timer.EndTime = now + (timer.EndTime - NISTDate::UTC_TIME);
+    plat::TimeSpan length = timer.EndTime - NISTDate::UTC_TIME;
+    if (const auto wait = waitOf(timer.DinoName); wait && (length < plat::TimeSpan{} || *wait < length)) {
+        eng::Log::warning("PetTimerChecker: the countdown of " + timer.DinoName +
+                          " was stored with a length its species does not have; it waits its whole time");
+        length = *wait;
+    }
+    timer.EndTime = now + length;
+    return true;
+}
+
+// An end further off than the species' whole waiting time (a hand-edited file, or a clock that ran
+// ahead when it was written) comes nearer, to that time from now. True when it had to.
+bool bound(PetRessurectionTimer& timer, const plat::DateTime& now) {
+    const auto wait = waitOf(timer.DinoName);
+    if (!wait || timer.EndTime <= now + *wait + plat::TimeSpan::fromSeconds(1)) {
+        return false;
+    }
+    eng::Log::warning("PetTimerChecker: the countdown of " + timer.DinoName + " ended at " +
+                      timer.EndTime.toXmlString() + ", further off than its species waits; it ends " +
+                      (now + *wait).toXmlString());
+    timer.EndTime = now + *wait;
     return true;
 }
 
@@ -200,9 +234,7 @@ PetRessurectionTimer* PetTimerChecker::AddTimer(const std::shared_ptr<NPCTemplat
         return &*kept;
     }
     PetRessurectionTimer timer;
-    const auto wait = static_cast<std::int64_t>(
-        std::llround(static_cast<double>(species->tame.ResTime) * plat::TimeSpan::ticksPerSecond));
-    timer.EndTime = MyNetworkTime::Instance().GetTimeUTC() + plat::TimeSpan{wait};
+    timer.EndTime = MyNetworkTime::Instance().GetTimeUTC() + waitOf(*species);
     timer.DinoName = species->name;
     timers->push_back(std::move(timer));
     return &timers->back();
@@ -226,7 +258,7 @@ plat::TimeSpan PetTimerChecker::LeftTime(const std::shared_ptr<NPCTemplate>& spe
     }
     const MyNetworkTime& clock = MyNetworkTime::Instance();
     const plat::DateTime now = clock.GetTimeUTC();
-    const bool settled = clock.isNetworkTime && settle(*timer, now);
+    const bool settled = clock.isNetworkTime && (settle(*timer, now) | bound(*timer, now));
     const plat::TimeSpan left = timer->EndTime - now;
     if (settled || slotList(Timers.get())->size() != had) {
         Save();
@@ -251,7 +283,7 @@ void PetTimerChecker::CheckTimers() {
     std::vector<std::string> due;
     bool settled = false;
     for (PetRessurectionTimer& timer : *timers) {
-        if (known && settle(timer, now)) {
+        if (known && (settle(timer, now) | bound(timer, now))) {
             settled = true;
         }
         if (known && now > timer.EndTime) {

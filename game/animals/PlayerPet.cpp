@@ -1,5 +1,7 @@
 #include "game/animals/PlayerPet.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -165,7 +167,7 @@ void PlayerPet::SetPet(const std::string& petName, NPCColorEnum petColor, float 
         position = snapped->position;
     }
     template_ = species;
-    HP = std::min(hp, MAX_HP());
+    HP = std::isfinite(hp) ? std::min(hp, MAX_HP()) : MAX_HP();
     id = species->npc_id;
     WorldEvents::TameNewPet();
     WorldEvents::TamePetUpdateHP();

@@ -7,6 +7,7 @@
 #include "game/animals/PanelInteractionTame.h"
 #include "game/core/PanelController.h"
 #include "game/persistence/PanelSavePosition.h"
+#include "game/player/MyPlayer.h"
 #include "game/player/PanelAfterResurrect.h"
 #include "game/player/PanelDie.h"
 #include "game/player/PanelInteraction.h"
@@ -79,7 +80,9 @@ void SceneController::EnableDinoButtons(bool b) {
     }
     if (!b) {
         buttons->gameObject()->SetActive(false);
-    } else if (!(IsBuildMode && IsBuildMode())) {
+    } else if (!(IsBuildMode && IsBuildMode()) && !MyPlayer::instance().pet.isRiding) {
+        // The rider's controls are the ride panel's: a player put back on the pet at a continue meets
+        // its body again and would get the on-foot saddle, command and feed buttons beside them.
         buttons->gameObject()->SetActive(true);
     }
 }

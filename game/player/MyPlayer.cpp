@@ -21,6 +21,7 @@
 #include "game/animals/NPCTemplate.h"
 #include "game/animals/PetTimerChecker.h"
 #include "game/animals/TameManager.h"
+#include "game/animals/TamePetsInfo.h"
 #include "game/core/Balance.h"
 #include "game/core/IdPool.h"
 #include "game/core/ItemCollection.h"
@@ -1610,6 +1611,26 @@ void MyPlayer::savePets() {
     }
 }
 
+namespace {
+
+// A stored figure outside 0 to the species' maximum (hand-edited, or written by a damaged build): a
+// pet that cannot die, or one dead without a countdown. Not a number reads as full health, so that
+// no tamed pet is lost to it.
+void keepWithinLife(const std::string& name, TamePetsInfo& info, float max) {
+    float hp = info.HP;
+    if (std::isnan(hp)) {
+        hp = max;
+    }
+    hp = std::clamp(hp, 0.0f, max);
+    if (hp != info.HP || std::isnan(info.HP)) {
+        eng::Log::warning("Load: the tamed \"" + name + "\" had " + std::to_string(info.HP) +
+                          " hit points; it has " + std::to_string(hp));
+        info.HP = hp;
+    }
+}
+
+}  // namespace
+
 void MyPlayer::loadPets(const Veldrin::Save::PetsData* record, const Veldrin::Save::SaveTemp* temp) {
     if (record && record->PetCollection) {
         if (std::shared_ptr<PlayerPetCollection> collection = record->PetCollection->GetCollection()) {
@@ -1617,9 +1638,12 @@ void MyPlayer::loadPets(const Veldrin::Save::PetsData* record, const Veldrin::Sa
             // A species the design data no longer has stays in the table, unseen, and is saved again.
             if (std::shared_ptr<NPCCollection> npcs = ParseObjects::instance().npcs()) {
                 for (const auto& [name, info] : *petCollection.pets) {
-                    if (!npcs->GetTemplateByName(name)) {
+                    const std::shared_ptr<NPCTemplate> species = npcs->GetTemplateByName(name);
+                    if (!species) {
                         eng::Log::info("Load: the tamed \"" + name +
                                        "\" has no creature definition; it is kept but not shown");
+                    } else if (info) {
+                        keepWithinLife(name, *info, static_cast<float>(species->stats.max_hp));
                     }
                 }
             }

@@ -280,6 +280,9 @@ TEST_F(PetHudTest, OnlyTheFirstSaddlingEverAsksForARatingAndMountingSwapsTheCont
     EXPECT_FALSE(shown("HUD/PanelInteraction/BtnAction"));
     EXPECT_FALSE(shown("HUD/PanelController/ButtonsArea/BtnAttack"));
     EXPECT_FALSE(shown(kSaddle));
+    // Meeting the pet's body again while riding (a continue puts the rider on it) leaves them off.
+    SceneController::instance->EnableDinoButtons(true);
+    EXPECT_FALSE(shown(kSaddle));
 
     ASSERT_TRUE(test::clickButton(kUnSaddle));
     frames(2);

@@ -224,6 +224,29 @@ TEST_F(PetTimerCheckerTest, ATimerMadeWithoutNetworkTimeWaitsItsWholeTimeFromThe
     EXPECT_FALSE(tamed().isDie("Dodo"));
 }
 
+// A stored countdown longer than its species ever waits (an end centuries off, or a length from before
+// the clock's "unknown" reading) waits the species' whole time from now, said in the log, and no
+// longer: the pet is neither dead for ever nor back for free.
+TEST_F(PetTimerCheckerTest, AStoredCountdownLongerOrShorterThanItsSpeciesCanWaitWaitsItsWholeTime) {
+    tamed().BuyPet(species("Dodo"), NPCColorEnum::NORMAL);
+    tamed().BuyPet(species("Raptor"), NPCColorEnum::NORMAL);
+    tamed().SetHP("Dodo", 0);
+    tamed().SetHP("Raptor", 0);
+    writeTimers({{{plat::DateTime{9999, 1, 1, 0, 0, 0, 0, plat::DateTimeKind::Utc}, "Dodo"},
+                  {NISTDate::UTC_TIME - plat::TimeSpan::fromSeconds(50), "Raptor"}},
+                 {},
+                 {}});
+    ParseObjects::Reset();
+    PetTimerChecker& checker = makeChecker();
+    checker.CheckTimers();
+    EXPECT_EQ(timerOf(checker, "Dodo")->EndTime, at(300));
+    EXPECT_EQ(timerOf(checker, "Raptor")->EndTime, at(600));
+    EXPECT_TRUE(tamed().isDie("Raptor"));
+    EXPECT_TRUE(log.contains("the countdown of Dodo ended at 9999"));
+    const auto file = PetResurrectionTimersCollection::LoadFromPersistentData();
+    EXPECT_EQ((*file->Timers)[0].at(0).EndTime, at(300)) << "the nearer end is written at once";
+}
+
 TEST_F(PetTimerCheckerTest, OnlyItsOwnScenesUnloadStopsTheChecker) {
     engine().scenes().CreateScene("Island_1");
     PetTimerChecker& checker = makeChecker();

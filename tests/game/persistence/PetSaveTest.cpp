@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,35 @@ TEST_F(PetSaveTest, AContinueBringsBackTheTamedTableTheRiddenPetAndTheTimers) {
     ASSERT_EQ((*timers->Timers)[0].size(), 1u);
     EXPECT_EQ((*timers->Timers)[0][0].DinoName, "Triceratops");
     EXPECT_EQ((*timers->Timers)[0][0].EndTime, kDue);
+}
+
+// Stored hit points outside the species' life: a pet that could never die, or a dead one without its
+// countdown, is brought within 0 to its maximum, said in the log, and none is lost.
+TEST_F(PetSaveTest, StoredHitPointsOutsideTheSpeciesLifeComeBackWithinIt) {
+    struct Case {
+        const char* species;
+        float stored;
+        int loaded;
+    };
+    const Case cases[] = {{"Dodo", std::numeric_limits<float>::quiet_NaN(), 60},
+                          {"Raptor", std::numeric_limits<float>::infinity(), 180},
+                          {"Triceratops", 1e30f, 420},
+                          {"Stego", -50, 0},
+                          {"Kentrosaurus", 100, 100}};
+    manager->NewGame(0);
+    for (const Case& c : cases) {
+        tamed().BuyPet(species(c.species), NPCColorEnum::NORMAL);
+        tamed().pets->Find(c.species)->get()->HP = c.stored;
+    }
+    manager->SaveGame();
+    continueGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.species);
+        ASSERT_TRUE(tamed().isTame(c.species));
+        EXPECT_EQ(static_cast<float>(c.loaded), tamed().pets->Find(c.species)->get()->HP);
+        EXPECT_EQ(c.stored == static_cast<float>(c.loaded),
+                  !log.contains(std::string("\"") + c.species + "\" had"));
+    }
 }
 
 TEST_F(PetSaveTest, ASnapshotThatCannotComeOutLoadsAsNoPetAndARideOnlyWhereItCanBe) {
