@@ -330,6 +330,26 @@ TEST_F(PetHudTest, TheUpAndDownButtonsAndTheDismountFollowWhereTheRiddenPetIs) {
     }
 }
 
+// A diver at the surface can go down but not up; under water both.
+TEST_F(PetHudTest, ADiverAtTheSurfaceIsOfferedOnlyTheDownButton) {
+    UserControlPerson::instance()->SetPosition({0, 34.2f, 55}, eng::Quaternion::identity());
+    step(0.3f);
+    ASSERT_NO_FATAL_FAILURE(callPet("Plesiosaur"));
+    pet().isRiding = true;
+    PetController* b = brain();
+    ASSERT_NE(b, nullptr);
+    for (const bool under : {false, true}) {
+        SCOPED_TRACE(under ? "under water" : "at the surface");
+        b->isFly = false;
+        b->inWater = under;
+        b->onWater = !under;
+        ride->UpdateBtnsStatus();
+        EXPECT_EQ(find("HUD/PanelInteractionRide/BtnMoveUp")->activeSelf(), under);
+        EXPECT_TRUE(find("HUD/PanelInteractionRide/BtnMoveDown")->activeSelf());
+    }
+    pet().isRiding = false;
+}
+
 TEST_F(PetHudTest, TheUpAndDownButtonsDriveTheFlyingAxisWhileHeld) {
     ASSERT_NO_FATAL_FAILURE(callPet("Pterodactyl"));
     ASSERT_NO_FATAL_FAILURE(mount());

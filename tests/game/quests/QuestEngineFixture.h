@@ -21,6 +21,7 @@
 #include "game/quests/ActionEntityWhatItem.h"
 #include "game/quests/AtomicActionChecker.h"
 #include "game/quests/AtomicActionsLog.h"
+#include "game/quests/Get.h"
 #include "game/quests/IncendentChecker.h"
 #include "game/quests/IncendentConfigCollection.h"
 #include "game/quests/MenuQuestContainer.h"
