@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/animals/DinoBase.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
 #include "game/animals/PanelPet.h"
@@ -375,6 +376,46 @@ TEST_F(PanelPetTest, TheColourRowsShowTheSpeciesOwnColoursAndThePricesInGoldUnde
             EXPECT_LE(below("Cost").yMax(), below("Icon").yMin()) << "the price clear of the swatch";
             EXPECT_LE(below("Cost/Coin").xMax(), below("Cost").xMin() + 1) << "the coin before the figure";
         }
+    }
+}
+
+// The species page keeps its words inside its panel: every figure under a caption, the description
+// below the figures and clear of the close button.
+TEST_F(PanelPetTest, TheSpeciesPageLaysItsCaptionedFiguresAndItsDescriptionOutInsideItsPanel) {
+    openPets();
+    ASSERT_TRUE(press("Tame/Window/InfoButton"));
+    frames(1);
+    ASSERT_TRUE(shown("Tame/Info"));
+    const auto box = [&](const std::string& below) {
+        return eng::GameObject::Find(at("Tame/Info/" + below))
+            ->GetComponent<eng::RectTransform>()
+            ->worldRect();
+    };
+    const eng::Rect page =
+        eng::GameObject::Find(at("Tame/Info"))->GetComponent<eng::RectTransform>()->worldRect();
+    const eng::Rect description = box("Scroll");
+    const eng::Rect close = box("BtnBack");
+    EXPECT_EQ(textAt("Tame/Info/Scroll/Content/Down/Text"), DinoBase::GetText("#DodoInfo"));
+    EXPECT_GE(description.xMin(), page.xMin());
+    EXPECT_LE(description.xMax(), page.xMax());
+    EXPECT_GE(description.yMin(), page.yMin());
+    EXPECT_LE(description.yMax(), close.yMin()) << "below the close button";
+    const struct {
+        const char* figure;
+        const char* caption;
+        const char* key;
+    } figures[] = {{"Lived/TimeExistence", "Lived/Caption", "#DodoTimeExistence"},
+                   {"Size/Length", "Size/Caption", "#DodoLength"},
+                   {"Height/Height", "Height/Caption", "#DodoHeight"},
+                   {"Weight/Weight", "Weight/Caption", "#DodoWeight"}};
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.figure);
+        EXPECT_EQ(textAt(std::string("Tame/Info/") + f.figure), DinoBase::GetText(f.key));
+        const std::string caption = textAt(std::string("Tame/Info/") + f.caption);
+        EXPECT_FALSE(caption.empty() || caption[0] == '#') << "a localised caption, not " << caption;
+        EXPECT_LE(box(f.caption).xMax(), box(f.figure).xMin() + 1) << "the caption before its figure";
+        EXPECT_GE(box(f.figure).yMin(), description.yMax()) << "above the description";
+        EXPECT_LE(box(f.figure).yMax(), page.yMax());
     }
 }
 
