@@ -103,6 +103,7 @@ bool settle(PetRessurectionTimer& timer, const plat::DateTime& now) {
     return true;
 }
 
+// A settled end is within the waiting time already, so only an end that needed no settling is bounded.
 // An end further off than the species' whole waiting time (a hand-edited file, or a clock that ran
 // ahead when it was written) comes nearer, to that time from now. True when it had to.
 bool bound(PetRessurectionTimer& timer, const plat::DateTime& now) {
@@ -258,7 +259,7 @@ plat::TimeSpan PetTimerChecker::LeftTime(const std::shared_ptr<NPCTemplate>& spe
     }
     const MyNetworkTime& clock = MyNetworkTime::Instance();
     const plat::DateTime now = clock.GetTimeUTC();
-    const bool settled = clock.isNetworkTime && (settle(*timer, now) | bound(*timer, now));
+    const bool settled = clock.isNetworkTime && (settle(*timer, now) || bound(*timer, now));
     const plat::TimeSpan left = timer->EndTime - now;
     if (settled || slotList(Timers.get())->size() != had) {
         Save();
@@ -283,7 +284,7 @@ void PetTimerChecker::CheckTimers() {
     std::vector<std::string> due;
     bool settled = false;
     for (PetRessurectionTimer& timer : *timers) {
-        if (known && (settle(timer, now) | bound(timer, now))) {
+        if (known && (settle(timer, now) || bound(timer, now))) {
             settled = true;
         }
         if (known && now > timer.EndTime) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -326,17 +327,23 @@ TEST_F(NetworkClockTest, FollowsUnscaledEngineTimeNotTheDeviceClock) {
     test::TimeZone zone("UTC");
     test::FakeTimeServer good(Reply::Good, sntpSeconds(kServerTime));
     useServers({good.host()});
+    const auto before = std::chrono::steady_clock::now();
     step(0.5f);  // the query is made after start-up
     MyNetworkTime& clock = answeredClock();
+    const double waited =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     ASSERT_TRUE(clock.isNetworkTime);
-    // The answer is taken in a moment after it came: that moment counts, in real time.
-    EXPECT_NEAR((clock.GetTimeUTC() - kServerTime).totalMilliseconds(), 0, 40);
+    // The answer is taken a moment after it came: that moment counts, in real time, and it is no longer
+    // than the wait for it (however busy the machine).
+    const DateTime taken = clock.GetTimeUTC();
+    EXPECT_GE((taken - kServerTime).totalMilliseconds(), 0);
+    EXPECT_LE((taken - kServerTime).totalMilliseconds(), waited + 1);
 
     engine().clock().timeScale = 0;  // paused: game time stops, this clock does not
     step(2);
     // The device clock says 2026 or so; the server said 2030; only engine time moved it on.
     const DateTime now = clock.GetTimeUTC();
-    EXPECT_NEAR((now - kServerTime).totalMilliseconds(), 2000, 40);
+    EXPECT_NEAR((now - taken).totalMilliseconds(), 2000, 1);
     EXPECT_GT((now - DateTime::now()).totalDays(), 300);
     EXPECT_EQ(good.requests(), 1);
 }
