@@ -53,7 +53,7 @@ std::string entryFault(const ShopCollection& collection, const ShopTemplate& ent
 
 namespace {
 
-// The names the shop reader knows; a line element's attributes are those of all its kinds.
+// The names the shop reader knows; each kind of line takes the attributes of its own fields.
 const DesignNames kNames{{
     {"shop_templates", {}, {"shop_template"}},
     {"shop_template",
