@@ -35,7 +35,9 @@ bool readFlag(std::string_view& in, bool& out) {
 bool readField(std::string_view& in, std::string& out) {
     std::size_t size = 0;
     const auto [end, error] = std::from_chars(in.data(), in.data() + in.size(), size);
-    if (error != std::errc() || end == in.data() || end == in.data() + in.size() || *end != ':') {
+    // One spelling per length ("12", never "012"), so that a ledger reads back to its own bytes.
+    if (error != std::errc() || end == in.data() || end == in.data() + in.size() || *end != ':' ||
+        (in[0] == '0' && end - in.data() > 1)) {
         return false;
     }
     in.remove_prefix(static_cast<std::size_t>(end - in.data()) + 1);
@@ -131,11 +133,19 @@ std::optional<LocalData> LocalData::Parse(std::string_view bytes) {
 }
 
 std::optional<std::string> LocalData::LoadByte(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 LocalData LocalData::Load() {

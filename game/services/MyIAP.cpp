@@ -185,7 +185,8 @@ void MyIAP::Init(const TRV::IAP::PlatformConfiguration& configuration) {
         Events::instance().AddListener(this, &MyIAP::UpdateIssuePurchaseOnIsland);
         std::vector<IAPProduct> products = Collect();
         std::erase_if(products, [](const IAPProduct& p) { return p.isDebug && !BuildSettings::isDebug(); });
-        const auto table = DesignDocument::LoadAsset<ProductTable>(kProductTable);
+        // Nothing to price, nothing to read: a catalogue without real-money entries needs no table.
+        const auto table = products.empty() ? nullptr : DesignDocument::LoadAsset<ProductTable>(kProductTable);
         std::vector<plat::StoreProductDefinition> definitions;
         for (const IAPProduct& product : products) {
             plat::StoreProductDefinition definition;

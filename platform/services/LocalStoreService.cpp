@@ -142,7 +142,9 @@ void LocalStoreService::initializeOnWorker() {
 }
 
 void LocalStoreService::purchase(const std::string& productId) {
-    post([this, productId] { purchaseOnWorker(productId); });
+    // The outcome set when the player asked, whatever is set while the request waits.
+    StoreOutcome outcome = this->outcome();
+    post([this, productId, outcome] { purchaseOnWorker(productId, outcome); });
 }
 
 const StoreProductDefinition* LocalStoreService::product(const std::string& id) const {
@@ -154,7 +156,7 @@ const StoreProductDefinition* LocalStoreService::product(const std::string& id) 
     return nullptr;
 }
 
-void LocalStoreService::purchaseOnWorker(const std::string& productId) {
+void LocalStoreService::purchaseOnWorker(const std::string& productId, StoreOutcome outcome) {
     std::unique_lock guard(lock_);
     if (!initialized_) {
         guard.unlock();
@@ -172,7 +174,6 @@ void LocalStoreService::purchaseOnWorker(const std::string& productId) {
         return;
     }
     const StoreProductDefinition chosen = *found;
-    const StoreOutcome outcome = outcome_;
     Presenter presenter = presenter_;
     guard.unlock();
     if (!presenter) {

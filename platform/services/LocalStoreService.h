@@ -116,7 +116,7 @@ private:
     void post(std::function<void()> task);
     void work(std::stop_token stop);
     void initializeOnWorker();
-    void purchaseOnWorker(const std::string& productId);
+    void purchaseOnWorker(const std::string& productId, StoreOutcome outcome);
     void finishPurchase(const StoreProductDefinition& product, StoreOutcome outcome);
     const StoreProductDefinition* product(const std::string& id) const;
     std::string newReceipt();
