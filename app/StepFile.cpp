@@ -11,6 +11,7 @@
 #include "engine/input/KeyboardMapping.h"
 #include "game/animals/NPCColorEnum.h"
 #include "game/animals/PlayerPetType.h"
+#include "platform/services/LocalStoreService.h"
 #include "game/core/Currency.h"
 #include "game/player/StatEnum.h"
 #include "game/world/CloudCover.h"
@@ -139,6 +140,10 @@ const Form kForms[] = {
     {"expect tamed", ScriptedStepKind::ExpectTamed, "SPECIES alive|dead|none", 2},
     {"expect colour", ScriptedStepKind::ExpectColour, "SPECIES COLOUR true|false", 3},
     {"pet", ScriptedStepKind::PetRow, "SPECIES", 1},
+    {"store next", ScriptedStepKind::StoreNext,
+     "purchased|cancelled|failed|deferred-purchased|deferred-cancelled", 1},
+    {"store repeat", ScriptedStepKind::StoreRepeat, "", 0},
+    {"expect receipt", ScriptedStepKind::ExpectReceipt, "PRODUCT issued|waiting|none", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -664,6 +669,19 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::ExpectRiding:
             if (!eng::detail::parseBool(a[0], step.flag)) {
                 error = "expect riding needs true or false, not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::StoreNext:
+            if (!plat::LocalStoreService::outcomeNamed(a[0])) {
+                error = "store next needs purchased, cancelled, failed, deferred-purchased or deferred-cancelled, "
+                        "not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectReceipt:
+            if (a[1] != "issued" && a[1] != "waiting" && a[1] != "none") {
+                error = "a receipt is issued, waiting or none, not \"" + a[1] + "\"";
                 return false;
             }
             return true;

@@ -76,6 +76,9 @@ enum class ScriptedStepKind {
     ExpectPetTimer,
     PetRow,
     AimWorld,
+    StoreNext,
+    StoreRepeat,
+    ExpectReceipt,
 };
 
 struct ScriptedStep {

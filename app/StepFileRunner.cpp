@@ -240,6 +240,12 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return petRow(step);
         case ScriptedStepKind::AimWorld:
             return aimWorld(step);
+        case ScriptedStepKind::StoreNext:
+            return storeNext(step);
+        case ScriptedStepKind::StoreRepeat:
+            return storeRepeat(step);
+        case ScriptedStepKind::ExpectReceipt:
+            return expectReceipt(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;

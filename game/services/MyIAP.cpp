@@ -186,7 +186,8 @@ void MyIAP::Init(const TRV::IAP::PlatformConfiguration& configuration) {
         std::vector<IAPProduct> products = Collect();
         std::erase_if(products, [](const IAPProduct& p) { return p.isDebug && !BuildSettings::isDebug(); });
         // Nothing to price, nothing to read: a catalogue without real-money entries needs no table.
-        const auto table = products.empty() ? nullptr : DesignDocument::LoadAsset<ProductTable>(kProductTable);
+        const auto table =
+            products.empty() ? nullptr : DesignDocument::LoadAsset<ProductTable>(kProductTable);
         std::vector<plat::StoreProductDefinition> definitions;
         for (const IAPProduct& product : products) {
             plat::StoreProductDefinition definition;

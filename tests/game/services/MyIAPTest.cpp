@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,15 +113,16 @@ TEST_F(MyIAPTest, AReadyStorePricesWhatTheProductTableSellsAndAnUnreadyOneIgnore
         const char* id;
         const char* price;
     };
-    for (const Case& c : {Case{"gold_1", "149 RUB"}, Case{"pack_3", "2.99 USD"}, Case{"gold_2", ""},
-                          Case{"gold_9", ""}}) {
+    for (const Case& c :
+         {Case{"gold_1", "149 RUB"}, Case{"pack_3", "2.99 USD"}, Case{"gold_2", ""}, Case{"gold_9", ""}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(iap().GetLocalizedPriceString(c.id), c.price);
         EXPECT_EQ(iap().GetProductIsInit(c.id), *c.price != 0);
     }
     // Price 0: the store knows the product, but it is not ready.
     ASSERT_NE(iap().GetProduct("gold_2"), nullptr);
-    EXPECT_EQ(iap().GetProduct("gold_2")->definition.storeSpecificId, BuildSettings::IAPBundleGoogle() + ".gold_2");
+    EXPECT_EQ(iap().GetProduct("gold_2")->definition.storeSpecificId,
+              BuildSettings::IAPBundleGoogle() + ".gold_2");
 
     // A second answer changes nothing.
     iap().Init({});
@@ -255,8 +256,8 @@ TEST_F(MyIAPTest, TheLedgerKeepsOneRowAReceiptAndTheFirstRowWins) {
 TEST_F(MyIAPTest, ADamagedLedgerIsSetAsideAndReadAsEmpty) {
     ASSERT_EQ(LocalData::Add("gold_1", "r1"), LocalData::AddResult::Added);
     const std::string whole = *LocalData::LoadByte(LocalData::FilePath());
-    for (const std::string& damaged : {whole.substr(0, whole.size() - 3), std::string("garbage"),
-                                       whole + "11 999:x\n"}) {
+    for (const std::string& damaged :
+         {whole.substr(0, whole.size() - 3), std::string("garbage"), whole + "11 999:x\n"}) {
         {
             std::ofstream out(LocalData::FilePath(), std::ios::binary | std::ios::trunc);
             out << damaged;

@@ -151,7 +151,9 @@ TEST_F(LocalStoreServiceTest, WhatIsNotConfirmedIsDeliveredAgainAtTheNextInitAnd
         service->setOutcome(StoreOutcome::DeferredCancelled);
         service->purchase("gems_1");
         service->waitIdle();
-        ASSERT_EQ(recorder.take(), (std::vector<std::string>{"ready gold_1 gems_1", "paid gold_1", "paid gems_1", "deferred gold_1", "deferred gems_1"}));
+        ASSERT_EQ(recorder.take(),
+                  (std::vector<std::string>{"ready gold_1 gems_1", "paid gold_1", "paid gems_1",
+                                            "deferred gold_1", "deferred gems_1"}));
         confirmedReceipt = recorder.receipts.at(0);
         EXPECT_TRUE(service->confirm(confirmedReceipt));
         EXPECT_TRUE(service->confirm("a receipt the store never gave"));
