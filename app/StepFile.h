@@ -78,6 +78,7 @@ enum class ScriptedStepKind {
     AimWorld,
     StoreNext,
     StoreRepeat,
+    StoreBuy,
     ExpectReceipt,
 };
 
