@@ -9,7 +9,8 @@
 namespace placeholder {
 
 // A child of `parent` (or a root) filling the anchors' box.
-inline eng::GameObject* stretched(eng::GameObject* parent, const char* name, eng::Vector2 min, eng::Vector2 max) {
+inline eng::GameObject* stretched(eng::GameObject* parent, const char* name, eng::Vector2 min,
+                                  eng::Vector2 max) {
     eng::GameObject* object = eng::GameObject::Create(name);
     if (parent) {
         object->transform()->SetParent(parent->transform(), false);
@@ -24,7 +25,8 @@ inline eng::GameObject* stretched(eng::GameObject* parent, const char* name, eng
 }
 
 // White centred text that lets clicks through.
-inline eng::Text* label(eng::GameObject* parent, const char* name, eng::Vector2 min, eng::Vector2 max, int size) {
+inline eng::Text* label(eng::GameObject* parent, const char* name, eng::Vector2 min, eng::Vector2 max,
+                        int size) {
     auto* text = stretched(parent, name, min, max)->AddComponent<eng::Text>();
     text->fontSize = size;
     text->alignment = eng::TextAnchor::MiddleCenter;

@@ -16,7 +16,8 @@ bool StepFileRunner::storeNext(const ScriptedStep& step) {
 bool StepFileRunner::storeBuy(const ScriptedStep& step) {
     MyIAP& iap = MyIAP::instance();
     if (!iap.GetProductIsInit(step.args[0])) {
-        return fail(step, "store buy " + step.args[0] + ": the store does not offer it (not ready or not sold)");
+        return fail(step,
+                    "store buy " + step.args[0] + ": the store does not offer it (not ready or not sold)");
     }
     iap.Buy(step.args[0]);
     return true;
