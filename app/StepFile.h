@@ -77,6 +77,10 @@ enum class ScriptedStepKind {
     PetRow,
     AimWorld,
     ExpectPurchase,
+    StoreNext,
+    StoreRepeat,
+    StoreBuy,
+    ExpectReceipt,
 };
 
 struct ScriptedStep {
