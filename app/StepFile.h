@@ -76,6 +76,8 @@ enum class ScriptedStepKind {
     ExpectPetTimer,
     PetRow,
     AimWorld,
+    ExpectReward,
+    ClaimReward,
 };
 
 struct ScriptedStep {

@@ -240,6 +240,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return petRow(step);
         case ScriptedStepKind::AimWorld:
             return aimWorld(step);
+        case ScriptedStepKind::ExpectReward:
+            return expectReward(step);
+        case ScriptedStepKind::ClaimReward:
+            return claimReward(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;

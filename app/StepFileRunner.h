@@ -107,6 +107,10 @@ private:
     bool expectColour(const ScriptedStep& step);
     bool expectPetTimer(const ScriptedStep& step);
     bool petRow(const ScriptedStep& step);
+    // The reward steps (StepFileRewards.cpp): the oldest reward waiting for its claim, and the reward
+    // panel's claim button tapped as a player would.
+    bool expectReward(const ScriptedStep& step);
+    bool claimReward(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);
