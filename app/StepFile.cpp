@@ -672,13 +672,16 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::ExpectReward: {
             if (a.size() == 1) {
                 if (a[0] != "none") {
-                    error = "expected \"expect reward NAME N\", \"expect reward NAME none\" or \"expect reward none\"";
+                    error =
+                        "expected \"expect reward NAME N\", \"expect reward NAME none\" or \"expect reward "
+                        "none\"";
                     return false;
                 }
                 return true;
             }
             long amount = 0;
-            if (a[1] != "none" && (!eng::detail::parseInteger(a[1], amount) || amount < 0 || amount > 1'000'000)) {
+            if (a[1] != "none" &&
+                (!eng::detail::parseInteger(a[1], amount) || amount < 0 || amount > 1'000'000)) {
                 error = "expect reward needs a whole number from 0 to 1000000 or none, not \"" + a[1] + "\"";
                 return false;
             }

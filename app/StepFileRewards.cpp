@@ -65,7 +65,8 @@ bool StepFileRunner::expectReward(const ScriptedStep& step) {
     const int amount = head ? amountIn(*head, name) : -1;
     if (step.args[1] == "none") {
         if (amount >= 0) {
-            return fail(step, "expect reward " + name + " none: the reward that waits holds " + linesOf(*head));
+            return fail(step,
+                        "expect reward " + name + " none: the reward that waits holds " + linesOf(*head));
         }
         return true;
     }

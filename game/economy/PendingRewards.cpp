@@ -23,7 +23,8 @@ std::unique_ptr<PendingRewards>& held() {
     return queue;
 }
 
-[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] { PendingRewards::forget(); }), true);
+[[maybe_unused]] const bool resetRegistered =
+    (eng::Engine::addResetHook([] { PendingRewards::forget(); }), true);
 
 void writeEmpty(const std::filesystem::path& path) {
     LoadSaveHelper::Save(path, PendingRewards{}, PendingRewards::xmlType);
@@ -93,8 +94,8 @@ bool PendingRewards::ClaimHead() {
 }
 
 bool PendingRewards::ClaimMoney() {
-    const auto found =
-        std::find_if(Rewards.begin(), Rewards.end(), [](const PendingReward& reward) { return !reward.moneys.empty(); });
+    const auto found = std::find_if(Rewards.begin(), Rewards.end(),
+                                    [](const PendingReward& reward) { return !reward.moneys.empty(); });
     if (found == Rewards.end()) {
         return false;
     }

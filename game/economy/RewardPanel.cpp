@@ -221,8 +221,9 @@ std::size_t RewardPanel::pairs() {
     const std::size_t rays = RaysImage.size();
     if (rays < boxes && !warnedPairs_) {
         warnedPairs_ = true;
-        eng::Log::warning("RewardPanel: " + std::to_string(boxes) + " reward boxes but " + std::to_string(rays) +
-                          " ray holders; only " + std::to_string(rays) + " lines are shown");
+        eng::Log::warning("RewardPanel: " + std::to_string(boxes) + " reward boxes but " +
+                          std::to_string(rays) + " ray holders; only " + std::to_string(rays) +
+                          " lines are shown");
     }
     return std::min(boxes, rays);
 }
@@ -253,7 +254,8 @@ void RewardPanel::fill(const PendingReward& reward) {
     };
     std::vector<Shown> shown;
     const auto add = [&shown](const ShopTemplateAction* line, int amount) {
-        const bool again = std::any_of(shown.begin(), shown.end(), [line](const Shown& s) { return s.line == line; });
+        const bool again =
+            std::any_of(shown.begin(), shown.end(), [line](const Shown& s) { return s.line == line; });
         if (!again) {
             shown.push_back({line, amount});
         }
@@ -286,7 +288,8 @@ void RewardPanel::fill(const PendingReward& reward) {
             box->ImagePath.setValue(shown[k].line->name);
             box->Amount.setValue(shown[k].amount);
         }
-        if (auto* rays = holder ? holder->gameObject()->GetComponentInChildren<RetroRaysReward>(true) : nullptr) {
+        if (auto* rays =
+                holder ? holder->gameObject()->GetComponentInChildren<RetroRaysReward>(true) : nullptr) {
             rays->SetRewardType(shown[k].line->Bonus);
         }
     }
@@ -301,8 +304,9 @@ void RewardPanel::fill(const PendingReward& reward) {
 void RewardPanel::entry() {
     eng::Sequence sequence = eng::Tweens::NewSequence();
     if (RewardTable) {
-        sequence.Insert(0, eng::UiTweens::AnchorMove(*RewardTable, {RewardTable->anchoredPosition().x, -55}, 1)
-                               .SetEase(eng::Ease::OutBounce));
+        sequence.Insert(0,
+                        eng::UiTweens::AnchorMove(*RewardTable, {RewardTable->anchoredPosition().x, -55}, 1)
+                            .SetEase(eng::Ease::OutBounce));
     }
     if (GetButton) {
         sequence.Insert(APPEAR_DELAY,
@@ -317,8 +321,9 @@ void RewardPanel::boxReveal() {
     itemsSequence = eng::Tweens::NewSequence();
     for (std::size_t k = 0; k < RaysImage.size(); ++k) {
         if (RaysImage[k]) {
-            itemsSequence.Append(eng::Tweens::Scale(*RaysImage[k]->transform(), eng::Vector3::one(), SCALE_TIME)
-                                     .SetEase(eng::Ease::OutBounce));
+            itemsSequence.Append(
+                eng::Tweens::Scale(*RaysImage[k]->transform(), eng::Vector3::one(), SCALE_TIME)
+                    .SetEase(eng::Ease::OutBounce));
         } else {
             itemsSequence.AppendInterval(SCALE_TIME);
         }

@@ -102,7 +102,8 @@ TEST_F(PendingRewardsTest, TheMenuClaimPaysTheMoneyOfTheFirstRewardWithMoneyAndK
     RewardPanel::Show(std::vector<ShopTemplateActionsItems>{{"Wood", 4}}, {}, {}, Currency::GOLD, shop);
     RewardPanel::Show(std::vector<ShopTemplateActionsItems>{{"Wood", 2}},
                       std::vector<ShopTemplateActionsMoney>{{"GOLD", Currency::GOLD, 70}},
-                      std::vector<ShopTemplateActionsPet>{{"Raptor", NPCColorEnum::NORMAL}}, Currency::REAL, shop);
+                      std::vector<ShopTemplateActionsPet>{{"Raptor", NPCColorEnum::NORMAL}}, Currency::REAL,
+                      shop);
     PendingRewards& queue = PendingRewards::instance();
     ASSERT_TRUE(queue.ClaimMoney());
     EXPECT_EQ(Balance::golds(), 70);
@@ -152,7 +153,12 @@ TEST_F(PendingRewardsTest, TheGrantPaysMoneyItemsAndPetsAndSkipsLinesOfZeroOrLes
         const char* logged;
     };
     const Case cases[] = {
-        {"100 gold only", {}, {std::make_shared<ShopTemplateActionsMoney>(Currency::GOLD, 100)}, 100, 0, nullptr},
+        {"100 gold only",
+         {},
+         {std::make_shared<ShopTemplateActionsMoney>(Currency::GOLD, 100)},
+         100,
+         0,
+         nullptr},
         {"items", {std::make_shared<ShopTemplateActionsItems>("Wood", 3)}, {}, 0, 3, nullptr},
         {"money of no wallet currency",
          {},
@@ -160,9 +166,17 @@ TEST_F(PendingRewardsTest, TheGrantPaysMoneyItemsAndPetsAndSkipsLinesOfZeroOrLes
          0,
          0,
          nullptr},
-        {"a negative money line", {}, {std::make_shared<ShopTemplateActionsMoney>(Currency::GOLD, -50)}, 0, 0,
+        {"a negative money line",
+         {},
+         {std::make_shared<ShopTemplateActionsMoney>(Currency::GOLD, -50)},
+         0,
+         0,
          "with -50 is not granted"},
-        {"an item line of 0", {std::make_shared<ShopTemplateActionsItems>("Wood", 0)}, {}, 0, 0,
+        {"an item line of 0",
+         {std::make_shared<ShopTemplateActionsItems>("Wood", 0)},
+         {},
+         0,
+         0,
          "with 0 is not granted"},
     };
     for (const Case& c : cases) {

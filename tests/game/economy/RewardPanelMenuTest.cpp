@@ -23,7 +23,8 @@ TEST_F(RewardPanelMenuTest, AClaimInTheMenuPaysTheGoldOnlyAndKeepsTheItemQueuedF
     Veldrin::Incendent::ActionEntityWhereFromOffer offer;
     offer.Name = "StarterPack";
     RewardPanel::Show(std::vector<ShopTemplateActionsItems>{{"Wood", 10}},
-                      std::vector<ShopTemplateActionsMoney>{{"GOLD", Currency::GOLD, 500}}, {}, Currency::REAL, offer);
+                      std::vector<ShopTemplateActionsMoney>{{"GOLD", Currency::GOLD, 500}}, {},
+                      Currency::REAL, offer);
     ASSERT_TRUE(RewardPanel::Instance->isShowing());
     RewardPanel::Instance->ClaimReward();
     EXPECT_EQ(Balance::golds(), 500);

@@ -75,7 +75,9 @@ protected:
     static RetroRaysReward& rays(std::size_t k) {
         return *panel().RaysImage[k]->gameObject()->GetComponentInChildren<RetroRaysReward>(true);
     }
-    static int count(const std::string& name) { return MyPlayer::instance().items.GetItemCountByTemplateId(name); }
+    static int count(const std::string& name) {
+        return MyPlayer::instance().items.GetItemCountByTemplateId(name);
+    }
 };
 
 TEST_F(RewardPanelTest, OneLineShowsOneBoxWithItsRaysRevealedOnRealTimeAndTheClaimPaysIt) {

@@ -67,9 +67,8 @@ struct Holdings {
 
 std::string describe(const Holdings& h) {
     return "gold " + std::to_string(h.gold) + ", wood " + std::to_string(h.wood) + ", queued " +
-           std::to_string(h.queued) + ", cells " +
-           std::to_string(h.cells) + (h.claimed ? ", claimed" : ", unclaimed") +
-           (h.giftTimed ? ", gift timed" : ", gift ready");
+           std::to_string(h.queued) + ", cells " + std::to_string(h.cells) +
+           (h.claimed ? ", claimed" : ", unclaimed") + (h.giftTimed ? ", gift timed" : ", gift ready");
 }
 
 // A purchase for gold: the price goes and the goods wait for the claim, in one generation.
@@ -138,8 +137,8 @@ protected:
     Holdings setUpSave(int n) {
         // An empty queue, committed before the save that may queue a reward.
         PendingRewards::forget();
-        Veldrin::LoadSaveHelper::SaveWithBackup(PendingRewards::Path(), PendingRewards{}, PendingRewards::xmlType,
-                                                Veldrin::Encipher::Yes);
+        Veldrin::LoadSaveHelper::SaveWithBackup(PendingRewards::Path(), PendingRewards{},
+                                                PendingRewards::xmlType, Veldrin::Encipher::Yes);
         Veldrin::SaveGeneration generation;
         MyPlayer& player = MyPlayer::instance();
         player.DeleteItems();
@@ -187,8 +186,8 @@ protected:
     // The gold and wood of the rewards in the queue file.
     static Holdings queued() {
         Veldrin::Incendent::RegisterXmlKinds();
-        const auto queue =
-            Veldrin::LoadSaveHelper::LoadExisting<PendingRewards>(PendingRewards::Path(), Veldrin::Encipher::Yes);
+        const auto queue = Veldrin::LoadSaveHelper::LoadExisting<PendingRewards>(PendingRewards::Path(),
+                                                                                 Veldrin::Encipher::Yes);
         return queue ? tally(*queue) : Holdings{};
     }
     static Holdings tally(const PendingRewards& queue) {
@@ -235,8 +234,12 @@ TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
     for (int stop = 0; stop <= kMaxSteps && !finished; ++stop) {
         SCOPED_TRACE(std::string(move.name) + ", stopped after step " + std::to_string(stop));
         const Holdings before = setUpSave(stop);
-        const Holdings after{before.gold + move.gold(), before.wood + move.wood, before.queued + move.queues,
-                             before.cells + move.cells, move.claims, move.timesGift};
+        const Holdings after{before.gold + move.gold(),
+                             before.wood + move.wood,
+                             before.queued + move.queues,
+                             before.cells + move.cells,
+                             move.claims,
+                             move.timesGift};
         Veldrin::SaveGeneration::stopCommitsAfterForTests(stop);
         move.act(*this);
         // The kill: no frame ends, so nothing the game would save later is saved.
@@ -271,8 +274,8 @@ const Move kMoves[] = {
      [] { return kRewardGold; }, kWood, 0, false},
     {"DailyGift", [](ValueMoveKillTest& t) { t.gift->OnGiftClick(); }, [] { return kGiftGold; }, 0, 0, false,
      true, 1},
-    {"GoldPurchaseQueued", [](ValueMoveKillTest&) { buyForGold(); }, [] { return -kPrice; },
-     kWood, 0, false, false, 1},
+    {"GoldPurchaseQueued", [](ValueMoveKillTest&) { buyForGold(); }, [] { return -kPrice; }, kWood, 0, false,
+     false, 1},
     {"RewardClaimed", [](ValueMoveKillTest&) { ASSERT_TRUE(PendingRewards::instance().ClaimHead()); },
      [] { return 0; }, 0, 0, false, false, -1, [] { queueReward(); }},
 };

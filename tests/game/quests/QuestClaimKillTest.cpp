@@ -285,8 +285,10 @@ protected:
                 << questName(k) << ": the log's record of its reward or its place in the queue, "
                 << got.describe();
         }
-        EXPECT_EQ(got.gold + got.queuedGold, gold) << "gold paid twice, or without its claim: " << got.describe();
-        EXPECT_EQ(got.wood + got.queuedWood, wood) << "wood paid twice, or without its claim: " << got.describe();
+        EXPECT_EQ(got.gold + got.queuedGold, gold)
+            << "gold paid twice, or without its claim: " << got.describe();
+        EXPECT_EQ(got.wood + got.queuedWood, wood)
+            << "wood paid twice, or without its claim: " << got.describe();
     }
 
     AtomicActionChecker* atomic = nullptr;
