@@ -146,6 +146,8 @@ const Form kForms[] = {
     {"store repeat", ScriptedStepKind::StoreRepeat, "", 0},
     {"store buy", ScriptedStepKind::StoreBuy, "PRODUCT", 1},
     {"expect receipt", ScriptedStepKind::ExpectReceipt, "PRODUCT issued|waiting|none", 2},
+    {"expect reward", ScriptedStepKind::ExpectReward, "NAME N|none, or none", 1, 1},
+    {"claim reward", ScriptedStepKind::ClaimReward, "", 0},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -693,6 +695,25 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             return true;
+        case ScriptedStepKind::ExpectReward: {
+            if (a.size() == 1) {
+                if (a[0] != "none") {
+                    error =
+                        "expected \"expect reward NAME N\", \"expect reward NAME none\" or \"expect reward "
+                        "none\"";
+                    return false;
+                }
+                return true;
+            }
+            long amount = 0;
+            if (a[1] != "none" &&
+                (!eng::detail::parseInteger(a[1], amount) || amount < 0 || amount > 1'000'000)) {
+                error = "expect reward needs a whole number from 0 to 1000000 or none, not \"" + a[1] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(amount);
+            return true;
+        }
         case ScriptedStepKind::ExpectTamed:
             if (a[1] != "alive" && a[1] != "dead" && a[1] != "none") {
                 error = "a tamed species is alive, dead or none, not \"" + a[1] + "\"";

@@ -81,6 +81,8 @@ enum class ScriptedStepKind {
     StoreRepeat,
     StoreBuy,
     ExpectReceipt,
+    ExpectReward,
+    ClaimReward,
 };
 
 struct ScriptedStep {

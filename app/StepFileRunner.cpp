@@ -250,6 +250,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return storeBuy(step);
         case ScriptedStepKind::ExpectReceipt:
             return expectReceipt(step);
+        case ScriptedStepKind::ExpectReward:
+            return expectReward(step);
+        case ScriptedStepKind::ClaimReward:
+            return claimReward(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;

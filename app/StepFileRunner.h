@@ -115,6 +115,10 @@ private:
     bool storeRepeat(const ScriptedStep& step);
     bool storeBuy(const ScriptedStep& step);
     bool expectReceipt(const ScriptedStep& step);
+    // The reward steps (StepFileRewards.cpp): the oldest reward waiting for its claim, and the reward
+    // panel's claim button tapped as a player would.
+    bool expectReward(const ScriptedStep& step);
+    bool claimReward(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);

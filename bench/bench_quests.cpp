@@ -100,7 +100,7 @@ public:
         eng::GameObject* engineObject = eng::GameObject::Create("Checker");
         engineObject->SetActive(false);
         checker_ = engineObject->AddComponent<IncendentChecker>();
-        checker_->Init(atomic_, &RewardPanel::Instance(), nullptr, timers_, nullptr, nullptr);
+        checker_->Init(atomic_, nullptr, nullptr, timers_, nullptr, nullptr);
         world_.frame();
         timers_->AddGameStartTimer();
 

@@ -903,7 +903,8 @@ void PanelInteraction::OnGiftClick() {
         moneys.emplace_back("GOLD", Currency::GOLD, 400);
         MyAnalytics::AddCurrency(moneys, "Gift");
     }
-    RewardPanel::Instance().Show(items, moneys, {}, 0, Veldrin::Incendent::ActionEntityWhereFromShop{});
+    RewardPanel::Show(items, moneys, std::vector<ShopTemplateActionsPet>{}, Currency::GOLD,
+                      Veldrin::Incendent::ActionEntityWhereFromShop{});
     MyAnalytics::DailyGift(MyPlayer::instance().statistic->daysCount + 1);
     UpdateGiftTimer(GiftKD);
     MyPlayer::instance().SaveAllInGame();

@@ -326,7 +326,11 @@ void IncendentChecker::Init(AtomicActionChecker* atomicChecker, RewardPanel* rew
 }
 
 void IncendentChecker::inject(eng::DiContainer& container) {
-    container.Call(*this, &IncendentChecker::Init);
+    // The reward panel lives in the offer scene, which may load after the quests; a claim reaches it
+    // through the reward queue either way.
+    Init(&container.Resolve<AtomicActionChecker>(), container.TryResolve<RewardPanel>(),
+         &container.Resolve<QuestInfoPanel>(), &container.Resolve<Veldrin::Timer::TimerChecker>(),
+         &container.Resolve<GoToShop>(), &container.Resolve<PanelQuest>());
 }
 
 void IncendentChecker::Start() {
@@ -758,8 +762,8 @@ void IncendentChecker::ClaimReward(const std::shared_ptr<Incendent>& claimed) {
     incident->Quest->Claimed = true;
     ActionEntityWhereFromIncendent from;
     from.Name = incident->Name;
-    RewardPanel& panel = _rewardPanel ? *_rewardPanel : RewardPanel::Instance();
-    panel.Show(items, money, pets, static_cast<int>(Currency::GOLD), from);
+    // Queued in this generation: claimed if and only if paid or waiting in the reward queue.
+    RewardPanel::Show(items, money, pets, Currency::GOLD, from);
     WorldEvents::EventClaimQuest();
     stateChanged();
 

@@ -35,8 +35,8 @@ void IncendentInstaller::InstallBindings(eng::DiContainer& container) {
     if (!container.HasBinding<GoToShop>()) {
         container.BindInstance(_goToShop);
     }
-    if (!container.HasBinding<RewardPanel>()) {
-        container.BindInstance(RewardPanel::Instance());
+    if (!container.HasBinding<RewardPanel>() && RewardPanel::Instance) {
+        container.BindInstance(*RewardPanel::Instance);
     }
 }
 

@@ -1,6 +1,7 @@
-// A purchase, a cell bought, a quest claim, kill loot with gold and the daily gift, each killed at every step
-// of its save commit: a fresh process must find either nothing paid or everything received, in both world
-// types.
+// A purchase, a cell bought, a quest claim, kill loot with gold, the daily gift, a gold purchase that waits
+// for the reward panel and the panel's claim, each killed at every step of its save commit: a fresh process
+// must find either nothing paid or everything received or waiting in the reward queue (and never both), in
+// both world types.
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,22 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
 #include "game/economy/PanelShop.h"
+#include "game/economy/PendingRewards.h"
+#include "game/economy/RewardPanel.h"
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/BalanceDataCollection.h"
+#include "game/persistence/LoadSaveHelper.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveItems.h"
 #include "game/persistence/SaveTemp.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
+#include "game/quests/ActionEntityWhereFromShop.h"
 #include "game/quests/CurrentIncendentsCollection.h"
 #include "game/quests/IncendentChecker.h"
+#include "game/quests/IncendentConfigCollection.h"
 #include "game/quests/QuestSave.h"
 #include "tests/game/persistence/RegionFixture.h"
 
@@ -48,8 +54,10 @@ constexpr int kMaxSteps = 60;
 
 // What a fresh process reads of the player's things.
 struct Holdings {
+    // In the wallet and the bag, or waiting in the reward queue.
     int gold = 0;
     int wood = 0;
+    int queued = 0;
     int cells = 0;
     bool claimed = false;
     bool giftTimed = false;  // the daily gift's timer runs
@@ -58,9 +66,22 @@ struct Holdings {
 };
 
 std::string describe(const Holdings& h) {
-    return "gold " + std::to_string(h.gold) + ", wood " + std::to_string(h.wood) + ", cells " +
-           std::to_string(h.cells) + (h.claimed ? ", claimed" : ", unclaimed") +
-           (h.giftTimed ? ", gift timed" : ", gift ready");
+    return "gold " + std::to_string(h.gold) + ", wood " + std::to_string(h.wood) + ", queued " +
+           std::to_string(h.queued) + ", cells " + std::to_string(h.cells) +
+           (h.claimed ? ", claimed" : ", unclaimed") + (h.giftTimed ? ", gift timed" : ", gift ready");
+}
+
+// A purchase for gold: the price goes and the goods wait for the claim, in one generation.
+void buyForGold() {
+    Veldrin::SaveGeneration generation;
+    Balance::Add(Currency::GOLD, -kPrice);
+    RewardPanel::Show(std::vector<ShopTemplateActionsItems>{{"Wood", kWood}}, {}, {}, Currency::GOLD,
+                      Veldrin::Incendent::ActionEntityWhereFromShop{});
+}
+void queueReward() {
+    RewardPanel::Show(std::vector<ShopTemplateActionsItems>{{"Wood", kWood}},
+                      std::vector<ShopTemplateActionsMoney>{{"GOLD", Currency::GOLD, kRewardGold}}, {},
+                      Currency::GOLD, Veldrin::Incendent::ActionEntityWhereFromShop{});
 }
 
 class ValueMoveKillTest;
@@ -74,6 +95,10 @@ struct Move {
     int cells;
     bool claims;
     bool timesGift = false;
+    // Rewards it adds to the queue (a claim takes one).
+    int queues = 0;
+    // Part of the save before the move.
+    std::function<void()> prepare = [] {};
 };
 
 struct Case {
@@ -110,6 +135,10 @@ protected:
 
     // Save number `n`, whole: its gold, wood and cells differ from every other save's.
     Holdings setUpSave(int n) {
+        // An empty queue, committed before the save that may queue a reward.
+        PendingRewards::forget();
+        Veldrin::LoadSaveHelper::SaveWithBackup(PendingRewards::Path(), PendingRewards{},
+                                                PendingRewards::xmlType, Veldrin::Encipher::Yes);
         Veldrin::SaveGeneration generation;
         MyPlayer& player = MyPlayer::instance();
         player.DeleteItems();
@@ -126,9 +155,11 @@ protected:
         reward.Items.emplace_back("Wood", kWood);
         completed.Add(quest);
         gift->GiftEndTime = {};
+        GetParam().move.prepare();
         player.SaveAll();
         Veldrin::Incendent::QuestSave::Commit();
-        return {1000 + n, 1 + n, 25 + n % 3, false};
+        const Holdings queue = tally(PendingRewards::instance());
+        return {1000 + n + queue.gold, 1 + n + queue.wood, queue.queued, 25 + n % 3, false};
     }
 
     // A new process: nothing of the save store's or the registry's memory survives.
@@ -145,6 +176,31 @@ protected:
         const auto& completed = (*fresh.CurrentUserIncendents()->Completed)[slot()];
         h.claimed = completed.count() == 1 && completed[0]->Quest && completed[0]->Quest->Claimed;
         h.giftTimed = fresh.Temp()->giftEndTime != plat::DateTime{};
+        const Holdings queue = queued();
+        h.gold += queue.gold;
+        h.wood += queue.wood;
+        h.queued = queue.queued;
+        return h;
+    }
+
+    // The gold and wood of the rewards in the queue file.
+    static Holdings queued() {
+        Veldrin::Incendent::RegisterXmlKinds();
+        const auto queue = Veldrin::LoadSaveHelper::LoadExisting<PendingRewards>(PendingRewards::Path(),
+                                                                                 Veldrin::Encipher::Yes);
+        return queue ? tally(*queue) : Holdings{};
+    }
+    static Holdings tally(const PendingRewards& queue) {
+        Holdings h;
+        for (const PendingReward& reward : queue.Rewards) {
+            ++h.queued;
+            for (const auto& line : reward.moneys) {
+                h.gold += line->currency == Currency::GOLD ? line->amount : 0;
+            }
+            for (const auto& line : reward.items) {
+                h.wood += line->name == "Wood" ? line->amount : 0;
+            }
+        }
         return h;
     }
 
@@ -178,8 +234,12 @@ TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
     for (int stop = 0; stop <= kMaxSteps && !finished; ++stop) {
         SCOPED_TRACE(std::string(move.name) + ", stopped after step " + std::to_string(stop));
         const Holdings before = setUpSave(stop);
-        const Holdings after{before.gold + move.gold(), before.wood + move.wood, before.cells + move.cells,
-                             move.claims, move.timesGift};
+        const Holdings after{before.gold + move.gold(),
+                             before.wood + move.wood,
+                             before.queued + move.queues,
+                             before.cells + move.cells,
+                             move.claims,
+                             move.timesGift};
         Veldrin::SaveGeneration::stopCommitsAfterForTests(stop);
         move.act(*this);
         // The kill: no frame ends, so nothing the game would save later is saved.
@@ -203,7 +263,7 @@ const Move kMoves[] = {
     {"CellBought", [](ValueMoveKillTest&) { ASSERT_TRUE(MyPlayer::instance().BuyBag()); },
      [] { return -MyPlayer::instance().bag.cost(); }, 0, 1, false},
     {"QuestClaimed", [](ValueMoveKillTest& t) { t.checker->ClaimReward(t.quest); },
-     [] { return kRewardGold; }, kWood, 0, true},
+     [] { return kRewardGold; }, kWood, 0, true, false, 1},
     {"KillLoot",
      [](ValueMoveKillTest&) {
          RouletteAwards loot;
@@ -213,7 +273,11 @@ const Move kMoves[] = {
      },
      [] { return kRewardGold; }, kWood, 0, false},
     {"DailyGift", [](ValueMoveKillTest& t) { t.gift->OnGiftClick(); }, [] { return kGiftGold; }, 0, 0, false,
-     true},
+     true, 1},
+    {"GoldPurchaseQueued", [](ValueMoveKillTest&) { buyForGold(); }, [] { return -kPrice; }, kWood, 0, false,
+     false, 1},
+    {"RewardClaimed", [](ValueMoveKillTest&) { ASSERT_TRUE(PendingRewards::instance().ClaimHead()); },
+     [] { return 0; }, 0, 0, false, false, -1, [] { queueReward(); }},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
@@ -223,9 +287,11 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Moves, ValueMoveKillTest,
                          ::testing::Values(Case{kMoves[0], false}, Case{kMoves[1], false},
                                            Case{kMoves[2], false}, Case{kMoves[3], false},
-                                           Case{kMoves[4], false}, Case{kMoves[0], true},
+                                           Case{kMoves[4], false}, Case{kMoves[5], false},
+                                           Case{kMoves[6], false}, Case{kMoves[0], true},
                                            Case{kMoves[1], true}, Case{kMoves[2], true},
-                                           Case{kMoves[3], true}, Case{kMoves[4], true}),
+                                           Case{kMoves[3], true}, Case{kMoves[4], true},
+                                           Case{kMoves[5], true}, Case{kMoves[6], true}),
                          caseName);
 
 }  // namespace

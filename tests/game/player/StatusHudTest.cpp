@@ -27,7 +27,7 @@
 #include "game/core/PanelOption.h"
 #include "game/core/SceneOption.h"
 #include "game/economy/PanelShop.h"
-#include "game/economy/RewardPanel.h"
+#include "game/economy/PendingRewards.h"
 #include "game/player/CollectingController.h"
 #include "game/player/FoodIcons.h"
 #include "game/player/PanelAfterResurrect.h"
@@ -310,11 +310,11 @@ TEST_F(StatusHudTest, TimerFormatDropsLeadingZeroUnits) {
 TEST_F(StatusHudTest, AClaimedGiftOpensTheRewardAndCountsDownADay) {
     PanelInteraction* panel = interactionPanel();
     panel->OnGiftClick();
-    ASSERT_EQ(RewardPanel::Instance().shown.size(), 1u);
-    const RewardPanel::Shown& shown = RewardPanel::Instance().shown.back();
+    ASSERT_EQ(PendingRewards::instance().Rewards.size(), 1u);
+    const PendingReward& shown = PendingRewards::instance().Rewards.back();
     ASSERT_EQ(shown.moneys.size(), 1u);
-    EXPECT_EQ(shown.moneys[0].currency, Currency::GOLD);
-    EXPECT_EQ(shown.moneys[0].amount, 400);
+    EXPECT_EQ(shown.moneys[0]->currency, Currency::GOLD);
+    EXPECT_EQ(shown.moneys[0]->amount, 400);
     EXPECT_TRUE(shown.items.empty());
     EXPECT_FALSE(panel->GiftButton->interactable());
     EXPECT_FLOAT_EQ(panel->GiftImage->color.a, 0.5f);
@@ -371,10 +371,10 @@ TEST_F(StatusHudTest, TheTutorialsGiftIsDodoEggsAndMovesTheTutorialOn) {
     EXPECT_EQ(panel->DinoOffer->sprite, picture);
 
     panel->OnGiftClick();
-    const RewardPanel::Shown& shown = RewardPanel::Instance().shown.back();
+    const PendingReward& shown = PendingRewards::instance().Rewards.back();
     ASSERT_EQ(shown.items.size(), 1u);
-    EXPECT_EQ(shown.items[0].name, "DodoEgg");
-    EXPECT_EQ(shown.items[0].amount, 100);
+    EXPECT_EQ(shown.items[0]->name, "DodoEgg");
+    EXPECT_EQ(shown.items[0]->amount, 100);
     EXPECT_TRUE(shown.moneys.empty());
     EXPECT_EQ(tutorial->TutorialStep, TutorialController::TutorialSteps::Inventory);
     EXPECT_EQ(panel->GiftEndTime, kNoon.addMinutes(1440));

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "game/core/Balance.h"
+#include "game/economy/PendingRewards.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhatButton.h"
 #include "game/quests/AtomicButton.h"
@@ -240,13 +241,17 @@ TEST_F(IncendentCheckerTest, AClaimPaysOnceInOneCommitAndARepeatableQuestRunsAga
 
     commits = 0;
     checker->ClaimReward(record);
+    EXPECT_EQ(events.claims, 1);
+    EXPECT_EQ(commits, 1) << "the queued reward and the claimed flag in one commit";
+    PendingRewards& queue = PendingRewards::instance();
+    ASSERT_EQ(queue.Rewards.size(), 1u);
+    ASSERT_TRUE(queue.Rewards[0].from);
+    EXPECT_EQ(std::string(queue.Rewards[0].from->kind()), "incendent");
+    EXPECT_EQ(queue.Rewards[0].from->Name, "Twice");
+    // The player's claim of the reward panel pays it.
+    ASSERT_TRUE(queue.ClaimHead());
     EXPECT_EQ(Balance::golds(), 50);
     EXPECT_EQ(MyPlayer::instance().items.GetItemCountByTemplateId("Stone_Axe"), 1);
-    EXPECT_EQ(events.claims, 1);
-    EXPECT_EQ(commits, 1) << "the reward and the claimed flag in one commit";
-    ASSERT_EQ(RewardPanel::Instance().shown.size(), 1u);
-    EXPECT_EQ(RewardPanel::Instance().shown[0].source, "incendent");
-    EXPECT_EQ(RewardPanel::Instance().shown[0].sourceName, "Twice");
     // Restarted at once, as a new run: unclaimed and unseen.
     EXPECT_EQ(*record->Properties->Repeats->Repeats, 1);
     EXPECT_TRUE(holds(started(), "Twice"));
@@ -256,13 +261,13 @@ TEST_F(IncendentCheckerTest, AClaimPaysOnceInOneCommitAndARepeatableQuestRunsAga
 
     checker->PeriodicCheck();
     ASSERT_TRUE(holds(completed(), "Twice"));
-    checker->ClaimReward(record);
+    claim(record);
     EXPECT_EQ(Balance::golds(), 100);
     EXPECT_EQ(*record->Properties->Repeats->Repeats, 0);
     EXPECT_TRUE(holds(completed(), "Twice")) << "no runs left: it stays completed";
     EXPECT_TRUE(record->Quest->Claimed);
 
-    checker->ClaimReward(record);
+    claim(record);
     EXPECT_EQ(Balance::golds(), 100) << "a claimed quest pays nothing more";
     EXPECT_TRUE(log.contains("was claimed already"));
     checker->CheckStarts();
@@ -278,7 +283,7 @@ TEST_F(IncendentCheckerTest, AClaimDoesNotStartAQuestThatIsRunningAlready) {
     repeats(*done, std::nullopt);
     completed().Add(done);
     checker->StartIncendent(def("Again"));
-    checker->ClaimReward(done);
+    claim(done);
     EXPECT_EQ(started().count(), 1);
     EXPECT_TRUE(done->Quest->Claimed);
 }
@@ -295,10 +300,10 @@ TEST_F(IncendentCheckerTest, AClaimWithTheDefinitionPaysTheRestoredRunOnce) {
     completed().Add(restored);
     Balance::golds(0);
 
-    checker->ClaimReward(def("Done"));
+    claim(def("Done"));
     EXPECT_EQ(Balance::golds(), 40);
     EXPECT_TRUE(restored->Quest->Claimed);
-    checker->ClaimReward(def("Done"));
+    claim(def("Done"));
     EXPECT_EQ(Balance::golds(), 40) << "a claimed run pays nothing more";
     EXPECT_EQ(events.claims, 1);
 }
@@ -505,12 +510,12 @@ TEST_F(IncendentCheckerTest, OnlyACompletedUnclaimedRunPaysSoARestartedRunCannot
     std::shared_ptr<Incendent> record = def("Twice");
     ASSERT_TRUE(holds(completed(), "Twice"));
 
-    checker->ClaimReward(record);
+    claim(record);
     ASSERT_EQ(Balance::golds(), 50);
     ASSERT_TRUE(holds(started(), "Twice")) << "restarted";
-    checker->ClaimReward(record);
+    claim(record);
     EXPECT_EQ(Balance::golds(), 50) << "the run that restarted has not completed";
-    checker->ClaimReward(def("Running"));
+    claim(def("Running"));
     EXPECT_EQ(Balance::golds(), 50) << "a quest still running pays nothing";
     EXPECT_EQ(events.claims, 1);
     EXPECT_TRUE(log.contains("not completed"));

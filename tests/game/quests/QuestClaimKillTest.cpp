@@ -1,6 +1,7 @@
 // A child process starts, completes and claims quests in a loop and is killed with SIGKILL at random
 // moments; after every kill a fresh load of the slot must hold each claimed quest's reward exactly
-// once, in the wallet and in the bag, and no reward without its quest claimed.
+// once, in the wallet and in the bag or still waiting in the reward queue, and no reward without its
+// quest claimed.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 #include "game/core/Balance.h"
 #include "game/core/MyNetworkTime.h"
 #include "game/core/ParseObjects.h"
-#include "game/economy/RewardPanel.h"
+#include "game/economy/PendingRewards.h"
 #include "game/persistence/SaveController.h"
 #include "game/player/PlayerSound.h"
 #include "game/quests/ActionEntityWhatItem.h"
@@ -100,8 +101,12 @@ struct Loaded {
     std::array<int, kQuests> stage{};
     // The log's records of the reward got from each quest: what starts the next one.
     std::array<int, kQuests> rewardRecords{};
+    // The rewards claimed and not yet taken from the reward panel.
+    std::array<int, kQuests> queued{};
     float gold = 0;
     int wood = 0;
+    float queuedGold = 0;
+    int queuedWood = 0;
     // What cannot be in the quest state, and the errors of the load: empty when none.
     std::string broken;
 
@@ -118,7 +123,8 @@ struct Loaded {
         for (int k = 0; k < kQuests; ++k) {
             out += " " + std::to_string(stage[k]);
         }
-        return out + ", gold " + std::to_string(gold) + ", wood " + std::to_string(wood);
+        return out + ", gold " + std::to_string(gold) + ", wood " + std::to_string(wood) + ", queued gold " +
+               std::to_string(queuedGold) + ", queued wood " + std::to_string(queuedWood);
     }
 };
 
@@ -163,7 +169,7 @@ protected:
         eng::GameObject* engineObject = eng::GameObject::Create("Checker", region);
         engineObject->SetActive(false);
         checker = engineObject->AddComponent<IncendentChecker>();
-        checker->Init(atomic, &RewardPanel::Instance(), nullptr, timers, nullptr, nullptr);
+        checker->Init(atomic, nullptr, nullptr, timers, nullptr, nullptr);
         timers->LoarTimers();
         atomic->LoadActions();
     }
@@ -185,6 +191,9 @@ protected:
             if (!quest->Quest || !quest->Quest->Claimed) {
                 checker->ClaimReward(quest);
             }
+        }
+        // The player presses the reward panel's claim for each reward that waits.
+        while (PendingRewards::instance().ClaimHead()) {
         }
     }
 
@@ -235,6 +244,17 @@ protected:
                 out.broken += line.text + "; ";
             }
         }
+        for (const PendingReward& reward : PendingRewards::instance().Rewards) {
+            for (int k = 0; k < kQuests; ++k) {
+                out.queued[k] += reward.from && reward.from->Name == questName(k) ? 1 : 0;
+            }
+            for (const auto& line : reward.moneys) {
+                out.queuedGold += line->currency == Currency::GOLD ? static_cast<float>(line->amount) : 0.0f;
+            }
+            for (const auto& line : reward.items) {
+                out.queuedWood += line->name == "Wood" ? line->amount : 0;
+            }
+        }
         out.gold = Balance::golds();
         for (const auto& stack : player().items.Items) {
             out.wood += stack->itemInfo && stack->itemInfo->itemName == "Wood" ? stack->itemCount : 0;
@@ -245,12 +265,15 @@ protected:
 
     // The slot played afresh from the first quest (a new game in it), with what the player owns kept.
     Loaded startOver() {
+        // A reward the last kill left queued is taken first: it belongs to the round that ends.
+        while (PendingRewards::instance().ClaimHead()) {
+        }
         QuestSave::StartOver(0);
         return load();
     }
 
-    // The claims that are the loaded ones: each claimed quest's reward once on top of `base`, with
-    // the log's record of it, and nothing for a quest not claimed.
+    // The claims that are the loaded ones: each claimed quest's reward once on top of `base`, either
+    // received with the log's record of it or waiting in the queue, and nothing for a quest not claimed.
     static void expectPaidOnce(const Loaded& base, const Loaded& got) {
         float gold = base.gold;
         int wood = base.wood;
@@ -258,11 +281,14 @@ protected:
             const bool claimed = got.stage[k] == kClaimed;
             gold += claimed ? static_cast<float>(goldOf(k)) : 0.0f;
             wood += claimed ? woodOf(k) : 0;
-            EXPECT_EQ(got.rewardRecords[k], claimed ? 1 : 0)
-                << questName(k) << ": the log's record of its reward, " << got.describe();
+            EXPECT_EQ(got.rewardRecords[k] + got.queued[k], claimed ? 1 : 0)
+                << questName(k) << ": the log's record of its reward or its place in the queue, "
+                << got.describe();
         }
-        EXPECT_EQ(got.gold, gold) << "gold paid twice, or without its claim: " << got.describe();
-        EXPECT_EQ(got.wood, wood) << "wood paid twice, or without its claim: " << got.describe();
+        EXPECT_EQ(got.gold + got.queuedGold, gold)
+            << "gold paid twice, or without its claim: " << got.describe();
+        EXPECT_EQ(got.wood + got.queuedWood, wood)
+            << "wood paid twice, or without its claim: " << got.describe();
     }
 
     AtomicActionChecker* atomic = nullptr;

@@ -16,6 +16,7 @@
 #include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/GoToShop.h"
+#include "game/economy/PendingRewards.h"
 #include "game/economy/RewardPanel.h"
 #include "game/persistence/SaveController.h"
 #include "game/quests/ActionEntityWhatItem.h"
@@ -87,7 +88,7 @@ protected:
         eng::GameObject* engineObject = child(root, "Checker");
         engineObject->SetActive(false);
         checker = engineObject->AddComponent<Veldrin::Incendent::IncendentChecker>();
-        checker->Init(atomic, &RewardPanel::Instance(), info, timers, shop, window);
+        checker->Init(atomic, nullptr, info, timers, shop, window);
         checker->Panel = eng::Ref<Veldrin::Incendent::PanelQuest>(window);
         checker->Commit = [this] { ++commits; };
         frames(1);
@@ -107,6 +108,12 @@ protected:
         Veldrin::Incendent::IncendentList& made = definitions_.Incindents.emplace_back();
         made.Name = name;
         return made;
+    }
+    // The engine's claim, then the player's press on the reward panel's claim button: the reward
+    // waits in the queue until then.
+    void claim(const std::shared_ptr<Veldrin::Incendent::Incendent>& quest) {
+        checker->ClaimReward(quest);
+        PendingRewards::instance().ClaimHead();
     }
     void publish() {
         const std::string text =

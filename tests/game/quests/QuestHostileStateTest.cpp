@@ -44,7 +44,7 @@ TEST_F(QuestHostileStateTest, AQuestNamedTwiceRunsAndPaysOnce) {
     ASSERT_EQ(count(completed(), "Twin"), 1);
     for (int i = 0; i < 2; ++i) {
         for (const auto& done : std::vector(completed().begin(), completed().end())) {
-            checker->ClaimReward(done);
+            claim(done);
         }
         checker->PeriodicCheck();
     }
@@ -61,7 +61,7 @@ TEST_F(QuestHostileStateTest, AStartedQuestWhoseDefinitionIsGoneLeavesTheOthersR
     checker->PeriodicCheck();
     EXPECT_TRUE(holds(completed(), "Alive"));
     EXPECT_TRUE(holds(started(), "Ghost"));
-    checker->ClaimReward(def("Alive"));
+    claim(def("Alive"));
     EXPECT_EQ(Balance::golds(), 5);
 }
 

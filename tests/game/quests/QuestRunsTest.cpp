@@ -69,10 +69,10 @@ protected:
         const int at = indexIn(completed(), "Gather");
         ASSERT_GE(at, 0);
         EXPECT_FALSE(completed()[at]->Quest->Claimed) << "the new run waits for its claim";
-        checker->ClaimReward(completed()[at]);
+        claim(completed()[at]);
         EXPECT_EQ(Balance::golds(), before + 50);
         EXPECT_EQ(*completed()[at]->Properties->Repeats->Repeats, 0);
-        checker->ClaimReward(completed()[at]);
+        claim(completed()[at]);
         EXPECT_EQ(Balance::golds(), before + 50);
     }
 };
@@ -81,7 +81,7 @@ protected:
 TEST_F(QuestRunsTest, AClaimsRestartCountsOnlyWhatIsLoggedAfterIt) {
     ASSERT_NO_FATAL_FAILURE(completesTheFirstRun(gathering(2)));
     MyNetworkTime::useForTests(kNow.addMinutes(5));
-    checker->ClaimReward(def("Gather"));
+    claim(def("Gather"));
     ASSERT_TRUE(holds(started(), "Gather"));
     checker->CheckCompletes();
     EXPECT_TRUE(holds(started(), "Gather")) << "the last run's wood and pass do not count";
@@ -97,7 +97,7 @@ TEST_F(QuestRunsTest, AClaimsRestartCountsOnlyWhatIsLoggedAfterIt) {
 TEST_F(QuestRunsTest, ARunRestartedByTheStartPassLeavesTheCompletedListAndIsPaidOnceWhenDone) {
     ASSERT_NO_FATAL_FAILURE(completesTheFirstRun(gathering(2)));
     MyNetworkTime::Instance().isNetworkTime = false;
-    checker->ClaimReward(def("Gather"));
+    claim(def("Gather"));
     MyNetworkTime::Instance().isNetworkTime = true;
     ASSERT_EQ(Balance::golds(), 50);
     ASSERT_FALSE(holds(started(), "Gather")) << "no clock: no restart at the claim";
@@ -121,7 +121,7 @@ TEST_F(QuestRunsTest, AClaimWithNoRunLeftKeepsTheCountAtZeroSoABoughtRepeatRunsO
     rules.Ratio = 1;
     rules.Currency = Currency::GOLD;
     ASSERT_NO_FATAL_FAILURE(completesTheFirstRun(last));
-    checker->ClaimReward(def("Gather"));
+    claim(def("Gather"));
     ASSERT_EQ(Balance::golds(), 50);
     EXPECT_EQ(*def("Gather")->Properties->Repeats->Repeats, 0);
 
@@ -141,7 +141,7 @@ TEST_F(QuestRunsTest, ACompletionOfAQuestAlreadyWaitingForItsClaimIsNotASecondCl
     checker->CheckCompletes();
     ASSERT_TRUE(started().count() == 0);
     ASSERT_EQ(completed().count(), 1);
-    checker->ClaimReward(completed()[0]);
+    claim(completed()[0]);
     EXPECT_EQ(Balance::golds(), 50);
 }
 
