@@ -138,6 +138,7 @@ const Form kForms[] = {
     {"expect riding", ScriptedStepKind::ExpectRiding, "true|false", 1},
     {"expect tamed", ScriptedStepKind::ExpectTamed, "SPECIES alive|dead|none", 2},
     {"expect colour", ScriptedStepKind::ExpectColour, "SPECIES COLOUR true|false", 3},
+    {"expect purchase", ScriptedStepKind::ExpectPurchase, "ENTRY available|cooling", 2},
     {"pet", ScriptedStepKind::PetRow, "SPECIES", 1},
 };
 
@@ -664,6 +665,12 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::ExpectRiding:
             if (!eng::detail::parseBool(a[0], step.flag)) {
                 error = "expect riding needs true or false, not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectPurchase:
+            if (a[1] != "available" && a[1] != "cooling") {
+                error = "a purchase is available or cooling, not \"" + a[1] + "\"";
                 return false;
             }
             return true;

@@ -76,6 +76,7 @@ enum class ScriptedStepKind {
     ExpectPetTimer,
     PetRow,
     AimWorld,
+    ExpectPurchase,
 };
 
 struct ScriptedStep {

@@ -240,6 +240,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return petRow(step);
         case ScriptedStepKind::AimWorld:
             return aimWorld(step);
+        case ScriptedStepKind::ExpectPurchase:
+            return expectPurchase(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;

@@ -107,6 +107,8 @@ private:
     bool expectColour(const ScriptedStep& step);
     bool expectPetTimer(const ScriptedStep& step);
     bool petRow(const ScriptedStep& step);
+    // The shop steps (StepFileShop.cpp): a catalogue entry's cool-down as the purchase rows hold it.
+    bool expectPurchase(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);

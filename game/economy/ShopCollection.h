@@ -23,6 +23,11 @@ public:
 
     // The entries of a tab; ignored ones only in debug builds.
     std::vector<std::shared_ptr<ShopTemplate>> GetTemplatesType(ShopItemType type) const;
+    // The same, narrowed to one category (an item-tab section or a bank page).
+    std::vector<std::shared_ptr<ShopTemplate>> GetTemplatesType(ShopItemType type,
+                                                                ShopCategory category) const;
+    // Every entry paid in that currency, ignored ones included: the store registers the REAL ones.
+    std::vector<std::shared_ptr<ShopTemplate>> GetTemplatesFrom(Currency currency) const;
     // The first entry of that name on any tab, ignored ones included.
     std::shared_ptr<ShopTemplate> GetTemplate(const std::string& name) const;
     // The first item-tab entry with an item line of that name; null when none.
@@ -30,4 +35,7 @@ public:
     // As GetTemplateWithItem: the count does not narrow the search.
     std::shared_ptr<ShopTemplate> GetTemplateWithItemCount(const std::string& itemName, int count) const;
     bool HasItem(const std::string& itemName) const;
+
+    // The entries, one line each, to the developer log.
+    void PrintArray() const;
 };

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "game/core/MyNetworkTime.h"
+#include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
+#include "game/economy/ShopCollection.h"
+#include "game/economy/ShopTemplate.h"
 #include "game/persistence/LoadSaveHelper.h"
 
 namespace Veldrin::Save {
@@ -33,6 +38,27 @@ void SavePurchases::AddPurchase(const std::string& name, const plat::DateTime& n
         Items.push_back(PurchaseTemplate{name, now});
     }
     LoadSaveHelper::SaveWithBackup(Path(), *this, xmlType, Encipher::Yes);
+}
+
+PurchaseStamp SavePurchases::AddPurchase(const ShopTemplate& entry) {
+    const MyNetworkTime& clock = MyNetworkTime::Instance();
+    if (!clock.isNetworkTime && (entry.currency == Currency::ADS || entry.conduct == Conduct::TIMER)) {
+        eng::Log::warning("SavePurchases.AddPurchase: no network time yet; the purchase time of \"" +
+                          entry.name + "\" is not kept");
+        return PurchaseStamp::NoNetworkTime;
+    }
+    AddPurchase(entry.name, clock.GetTimeUTC());
+    return PurchaseStamp::Stamped;
+}
+
+bool SavePurchases::CheckActive(const std::string& itemName) const {
+    const std::shared_ptr<ShopCollection> shop = ParseObjects::instance().shop();
+    const std::shared_ptr<ShopTemplate> entry = shop ? shop->GetTemplateWithItem(itemName) : nullptr;
+    return entry && CheckActive(*entry, MyNetworkTime::Instance().GetTimeUTC());
+}
+
+bool SavePurchases::CheckActive(const ShopTemplate& entry, const plat::DateTime& now) const {
+    return CheckActive(entry.name, entry.time, now);
 }
 
 bool SavePurchases::CheckActive(const std::string& name, double coolDownMinutes,

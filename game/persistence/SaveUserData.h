@@ -2,16 +2,13 @@
 
 #include <filesystem>
 #include <memory>
-#include <string_view>
-#include <utility>
 
-#include "engine/core/Reflection.h"
+#include "game/economy/ABTestVersion.h"
 #include "platform/xml/XmlSerializer.h"
 
 namespace Veldrin::Save {
 
-// The install's shop test group; it picks the shop catalogue variant.
-enum class ABTestVersion { A = 0, B = 1, IOS = 2 };
+using ::ABTestVersion;
 
 // Per-install data, drawn once and kept in user_data/user_data.
 class SaveUserData {
@@ -35,17 +32,3 @@ public:
 };
 
 }  // namespace Veldrin::Save
-
-template <>
-struct eng::EnumNames<Veldrin::Save::ABTestVersion> {
-    static constexpr std::pair<std::string_view, Veldrin::Save::ABTestVersion> entries[] = {
-        {"A", Veldrin::Save::ABTestVersion::A},
-        {"B", Veldrin::Save::ABTestVersion::B},
-        {"IOS", Veldrin::Save::ABTestVersion::IOS},
-    };
-};
-
-template <>
-struct plat::XmlTypeName<Veldrin::Save::ABTestVersion> {
-    static constexpr const char* value = "ABTestVersion";
-};

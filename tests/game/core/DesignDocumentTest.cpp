@@ -99,8 +99,8 @@ TEST(DesignDocumentNames, AnUnknownElementOrAttributeIsNamedWithItsLineInEveryRe
          "    <add_item item_nam=\"Wood\" amount=\"1\"/>\n  </resource_template>\n</resource_templates>",
          "data/resources:3: unknown attribute \"item_nam\" of <add_item> (known: item_name, amount, weight)"},
         {"data/shopA", "<shop_templates>\n  <shop_template name=\"Gold\" prize=\"5\"/>\n</shop_templates>",
-         "data/shopA:2: unknown attribute \"prize\" of <shop_template> (known: name, type, currency, cost, "
-         "isIgnore)"},
+         "data/shopA:2: unknown attribute \"prize\" of <shop_template> (known: category, name, type, "
+         "currency, conduct, time, cost, isIgnore, ribbon)"},
         {"data/quests", "<quests>\n  <quest id=\"1\">\n    <objectiv thing=\"ITEM\"/>\n  </quest>\n</quests>",
          "data/quests:3: unknown element <objectiv> in <quest> (known: prev_quests, next_quests, objective)"},
         {"data/incendent",
