@@ -11,6 +11,7 @@
 #include "engine/input/KeyboardMapping.h"
 #include "game/animals/NPCColorEnum.h"
 #include "game/animals/PlayerPetType.h"
+#include "platform/services/LocalStoreService.h"
 #include "game/core/Currency.h"
 #include "game/player/StatEnum.h"
 #include "game/world/CloudCover.h"
@@ -140,6 +141,10 @@ const Form kForms[] = {
     {"expect colour", ScriptedStepKind::ExpectColour, "SPECIES COLOUR true|false", 3},
     {"expect purchase", ScriptedStepKind::ExpectPurchase, "ENTRY available|cooling", 2},
     {"pet", ScriptedStepKind::PetRow, "SPECIES", 1},
+    {"store next", ScriptedStepKind::StoreNext,
+     "purchased|cancelled|failed|deferred-purchased|deferred-cancelled", 1},
+    {"store repeat", ScriptedStepKind::StoreRepeat, "", 0},
+    {"expect receipt", ScriptedStepKind::ExpectReceipt, "PRODUCT issued|waiting|none", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -671,6 +676,19 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::ExpectPurchase:
             if (a[1] != "available" && a[1] != "cooling") {
                 error = "a purchase is available or cooling, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::StoreNext:
+            if (!plat::LocalStoreService::outcomeNamed(a[0])) {
+                error = "store next needs purchased, cancelled, failed, deferred-purchased or deferred-cancelled, "
+                        "not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectReceipt:
+            if (a[1] != "issued" && a[1] != "waiting" && a[1] != "none") {
+                error = "a receipt is issued, waiting or none, not \"" + a[1] + "\"";
                 return false;
             }
             return true;

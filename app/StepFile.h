@@ -77,6 +77,9 @@ enum class ScriptedStepKind {
     PetRow,
     AimWorld,
     ExpectPurchase,
+    StoreNext,
+    StoreRepeat,
+    ExpectReceipt,
 };
 
 struct ScriptedStep {

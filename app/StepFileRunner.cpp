@@ -242,6 +242,12 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return aimWorld(step);
         case ScriptedStepKind::ExpectPurchase:
             return expectPurchase(step);
+        case ScriptedStepKind::StoreNext:
+            return storeNext(step);
+        case ScriptedStepKind::StoreRepeat:
+            return storeRepeat(step);
+        case ScriptedStepKind::ExpectReceipt:
+            return expectReceipt(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
             break;

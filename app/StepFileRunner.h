@@ -109,6 +109,11 @@ private:
     bool petRow(const ScriptedStep& step);
     // The shop steps (StepFileShop.cpp): a catalogue entry's cool-down as the purchase rows hold it.
     bool expectPurchase(const ScriptedStep& step);
+    // The store steps (StepFileStore.cpp): how the local store ends the next purchases, a receipt
+    // delivered again, and a product's row in the receipt ledger.
+    bool storeNext(const ScriptedStep& step);
+    bool storeRepeat(const ScriptedStep& step);
+    bool expectReceipt(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);

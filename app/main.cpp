@@ -23,8 +23,10 @@
 #include "engine/render/RenderSystem.h"
 #include "game/services/DevToDevAnalytics.h"
 #include "game/services/MyAppodeal.h"
+#include "game/services/MyIAP.h"
 #include "platform/services/JsonLinesAnalyticsOutlet.h"
 #include "platform/services/LocalAdService.h"
+#include "platform/services/LocalStoreService.h"
 
 namespace {
 
@@ -65,6 +67,12 @@ int main(int argc, char** argv) {
     std::string ads = "finished";
     app.add_option("--ads", ads, "how every ad ends: finished, skipped, failed, or none (no ad ever loads)")
         ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
+    std::string store = "purchased";
+    app.add_option("--store", store,
+                   "how every real-money purchase ends: purchased, cancelled, failed, deferred-purchased or "
+                   "deferred-cancelled (settled at the next start); unavailable: the store never opens")
+        ->check(CLI::IsMember(
+            {"purchased", "cancelled", "failed", "deferred-purchased", "deferred-cancelled", "unavailable"}));
     std::string scriptPath;
     app.add_option("--script", scriptPath, "play the steps of this file, then stop (see README.md)");
     std::string screenshotPath;
@@ -121,6 +129,13 @@ int main(int argc, char** argv) {
         plat::LocalAdService& service;
         ~PresenterRelease() { service.setPresenter(nullptr); }
     } presenterRelease{*adService};
+
+    // Before the first scene, whose application object starts the store.
+    auto storeService = std::make_shared<plat::LocalStoreService>();
+    storeService->setAvailable(store != "unavailable");
+    storeService->setOutcome(
+        plat::LocalStoreService::outcomeNamed(store).value_or(plat::StoreOutcome::Purchased));
+    MyIAP::SetService(storeService);
 
     std::string error;
     // Before the first scene, so that it lays out for the window's size.

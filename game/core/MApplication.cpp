@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/core/AverageFPS.h"
+#include "game/core/BuildSettings.h"
 #include "game/core/Localization.h"
 #include "game/core/MyGameManager.h"
 #include "game/core/MyMusic.h"
@@ -11,6 +12,7 @@
 #include "game/core/RenderSeam.h"
 #include "game/core/SceneLoading.h"
 #include "game/services/DevToDevAnalytics.h"
+#include "game/services/MyIAP.h"
 #include "game/services/MyAnalytics.h"
 #include "game/world/SceneIsland.h"
 
@@ -63,7 +65,7 @@ void MApplication::initialise() {
     });
 
     MyAnalytics::StartSession();
-    // The store purchase flow is not in the game yet; its Init joins here when it is.
+    MyIAP::instance().Init(TRV::IAP::PlatformConfiguration::ForMarket(BuildSettings::Market()));
     DevToDevAnalytics::Initialize();
     Localization::instance().SetLanguage(MyGameManager::language(), false);
     MySound::volume(MyGameManager::soundVolume());

@@ -27,6 +27,7 @@
 #include "game/player/MyPlayer.h"
 #include "game/services/GDPRCanvas.h"
 #include "game/services/MyAnalytics.h"
+#include "game/services/MyIAP.h"
 #include "game/services/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(PanelMenu, eng::Component)
@@ -146,6 +147,7 @@ void PanelMenu::Show() {
         btnOtherApp->setInteractable(false);
     }
     MyPlayer::instance().inMenu(true);
+    MyIAP::instance().InitIfNotReady();
     ResetType();
 }
 

@@ -125,6 +125,11 @@ public:
     EventBuyItem() = default;
     explicit EventBuyItem(std::string name) : name(std::move(name)) {}
     std::string name;  // the product bought
+    // A store purchase's receipt; empty for other purchases.
+    std::string receipt;
+    // Set by the listener that granted the purchase, once its grant (or its place in the pending-reward
+    // queue) is committed: only then is a store purchase marked issued and confirmed.
+    bool granted = false;
 };
 
 class EventBuyItemEnd : public WorldEvents {};

@@ -1,0 +1,35 @@
+// The store steps of a scripted playthrough: how the local store ends the purchases that follow, the
+// last receipt delivered once more, and what the receipt ledger holds of a product.
+
+#include <string>
+
+#include "app/StepFileRunner.h"
+#include "game/services/LocalData.h"
+#include "game/services/MyIAP.h"
+
+bool StepFileRunner::storeNext(const ScriptedStep& step) {
+    MyIAP::Service().setOutcome(*plat::LocalStoreService::outcomeNamed(step.args[0]));
+    return true;
+}
+
+bool StepFileRunner::storeRepeat(const ScriptedStep& step) {
+    if (!MyIAP::Service().deliverLastAgain()) {
+        return fail(step, "store repeat: nothing was bought in this run");
+    }
+    return true;
+}
+
+// The product's last row: "issued" once granted, "waiting" while paid and not yet granted.
+bool StepFileRunner::expectReceipt(const ScriptedStep& step) {
+    const std::string& product = step.args[0];
+    std::string state = "none";
+    for (const auto& row : TRV::IAP::LocalData::LocalData::Load().buyList) {
+        if (row.productName == product) {
+            state = row.isIssued ? "issued" : row.isValid ? "waiting" : "refused";
+        }
+    }
+    if (state != step.args[1]) {
+        return fail(step, "expect receipt " + product + ": it is " + state + ", expected " + step.args[1]);
+    }
+    return true;
+}
