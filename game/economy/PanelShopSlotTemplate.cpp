@@ -17,6 +17,9 @@ void PanelShopSlotTemplate::CheckActive() {}
 
 void PanelShopSlotTemplate::ClickItem() {}
 
+void PanelShopSlotTemplate::SwitchWithAnimation(std::shared_ptr<ShopTemplate>, eng::RectTransform*,
+                                                ScrollDirection) {}
+
 void PanelShopSlotTemplate::HideAnimation(ScrollDirection) {}
 
 void PanelShopSlotTemplate::Hide() {}
