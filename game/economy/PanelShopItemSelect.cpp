@@ -156,7 +156,8 @@ void PanelShopItemSelect::Clear() {
 }
 
 void PanelShopItemSelect::btnNextClick() {
-    if (selectItem + 1 >= static_cast<int>(selectItems.size())) {
+    // A cleared panel stays cleared until the next Set.
+    if (!selectTemplate || selectItem + 1 >= static_cast<int>(selectItems.size())) {
         return;
     }
     ++selectItem;
@@ -165,7 +166,7 @@ void PanelShopItemSelect::btnNextClick() {
 }
 
 void PanelShopItemSelect::btnPrevClick() {
-    if (selectItem <= 0 || selectItem > static_cast<int>(selectItems.size())) {
+    if (!selectTemplate || selectItem <= 0 || selectItem > static_cast<int>(selectItems.size())) {
         return;
     }
     --selectItem;

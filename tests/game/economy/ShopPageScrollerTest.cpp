@@ -227,4 +227,22 @@ TEST_F(ShopPageScrollerTest, DisableEmptySlotsShowsTheFirstChildOfTheFilledOnes)
     }
 }
 
+// The stagger's pending slides hold their entries; closing the shop drops them, so no card slides
+// back in after the close and a dropped catalogue is freed.
+TEST_F(ShopPageScrollerTest, HidingThePageCancelsThePendingSlides) {
+    std::weak_ptr<ShopTemplate> last;
+    {
+        auto list = entries(7);
+        last = (*list)[5];
+        pager->SetItems(list, ShopItemType::SPECIAL);
+        pager->ShowPage(0);
+        pager->ShowPage(1);
+    }
+    pager->SetItems(entries(1), ShopItemType::SPECIAL);
+    ASSERT_FALSE(last.expired()) << "the third slot's slide is still to come";
+    pager->HidePage();
+    frames(1);
+    EXPECT_TRUE(last.expired());
+}
+
 }  // namespace
