@@ -17,7 +17,9 @@ void SaveUserData::NewTestCollections(const std::filesystem::path& path) {
     if (BuildSettings::Market() == TargetMarket::IOS) {
         data.AbTest = ABTestVersion::IOS;
     } else {
-        data.AbTest = eng::Random::range(0, 2) == 0 ? ABTestVersion::A : ABTestVersion::B;
+        // From a source of its own: when the catalogue is first read (by the store at start-up, or by the
+        // shop) must not shift the game's own rolls.
+        data.AbTest = eng::Random::stream(1).nextInt(0, 2) == 0 ? ABTestVersion::A : ABTestVersion::B;
     }
     MyAnalytics::PlayerEnter(data.AbTest);
     LoadSaveHelper::Save(path, data, xmlType);

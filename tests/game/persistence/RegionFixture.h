@@ -66,10 +66,22 @@ protected:
     void moveTo(float x) { avatar->SetPosition({x, 0, 5}, eng::Quaternion::identity()); }
     // The x of the last position record written (0 before any).
     float savedX() { return ParseObjects::instance().PlayerPosition()->playerPosition.x; }
-    // Any save record in the data folder.
-    bool anyRecordWritten() const {
+    // The save records of a game in the data folder, one name per line; empty when there are none. The
+    // install's own record (its catalogue group, drawn once when the store first reads the catalogue)
+    // is no game's.
+    std::string gameRecordsWritten() const {
         const std::filesystem::path folder = dataDir() / "data";
-        return std::filesystem::exists(folder) && !std::filesystem::is_empty(folder);
+        std::string names;
+        if (!std::filesystem::exists(folder)) {
+            return names;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            const std::filesystem::path relative = entry.path().lexically_relative(folder);
+            if (*relative.begin() != "user_data") {
+                names += relative.string() + "\n";
+            }
+        }
+        return names;
     }
 
     eng::Scene* region = nullptr;

@@ -317,11 +317,11 @@ TEST_F(SaveManagerTest, NothingIsSavedBeforeThisRegionLoadsOrStartsAGame) {
     manager->SaveSceneData();
     engine().notifyFocus(false);
     step(6 * 60);
-    EXPECT_FALSE(anyRecordWritten());
+    EXPECT_EQ(gameRecordsWritten(), "");
     EXPECT_TRUE(afterSave);  // save and exit still goes on
 
     engine().notifyQuit();
-    EXPECT_FALSE(anyRecordWritten());
+    EXPECT_EQ(gameRecordsWritten(), "");
 }
 
 TEST_F(SaveManagerTest, AQuitOrAFocusLossSavesTheRecordsOnceAGameIsLoaded) {
