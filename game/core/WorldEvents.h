@@ -132,6 +132,17 @@ public:
     bool granted = false;
 };
 
+// Asked before a store purchase is granted: a listener whose committed records already hold this
+// receipt's grant sets `committed`, and the purchase is then only marked issued. The grant records the
+// receipt in its own save generation, so a grant the receipt ledger did not hear of (a kill, or a
+// failed write, between the grant's commit and the ledger's) is never raised a second time.
+class EventReceiptCommitted : public WorldEvents {
+public:
+    explicit EventReceiptCommitted(std::string receipt) : receipt(std::move(receipt)) {}
+    std::string receipt;
+    bool committed = false;
+};
+
 class EventBuyItemEnd : public WorldEvents {};
 
 class EventRewardGold : public WorldEvents {

@@ -368,6 +368,13 @@ MyIAP::Issue MyIAP::IssuePurchase(const std::string& productName, const std::str
         LocalData::IsValidSet(receipt, false);
         return Issue::Refused;
     }
+    EventReceiptCommitted asked(receipt);
+    Events::instance().Raise(asked);
+    if (asked.committed) {
+        // Granted by an earlier delivery whose ledger write was lost: only the mark is missing.
+        MyDebug::Log("store purchase flow: " + productName + " was granted before; marked issued");
+        return LocalData::IssueSet(receipt, true) ? Issue::AlreadyIssued : Issue::Waiting;
+    }
     EventBuyItem buy(productName);
     buy.receipt = receipt;
     Events::instance().Raise(buy);
@@ -394,7 +401,7 @@ void MyIAP::UpdateIssuePurchase() {
     for (const auto& row : ledger.buyList) {
         if (row.isValid && !row.isIssued) {
             const Issue issue = IssuePurchase(row.productName, row.receipt);
-            if (issue == Issue::Granted) {
+            if (issue == Issue::Granted || issue == Issue::AlreadyIssued) {
                 Service().confirm(row.receipt);
             }
         }

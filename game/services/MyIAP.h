@@ -16,14 +16,16 @@ class EventUILoaded;
 // the store at start-up, starts purchases for the shop and the offer window, and grants every paid
 // purchase once. A purchase is written to the receipt ledger, handed to the listeners of EventBuyItem,
 // marked issued only when one of them has committed its grant, and only then confirmed to the store:
-// until that, the store delivers it again at each Init and the re-issue pass offers it again.
+// until that, the store delivers it again at each Init and the re-issue pass offers it again. Before a
+// grant, EventReceiptCommitted asks whether an earlier one already committed it (its ledger mark lost):
+// such a purchase is only marked issued and confirmed.
 // The store answers on its thread; everything here runs on the main thread.
 class MyIAP final : public plat::StoreListener {
 public:
     // What became of a delivered purchase.
     enum class Issue {
         Granted,
-        // Granted before: nothing to do but confirm it.
+        // Granted before (by the ledger, or by the grant's own records): nothing to do but confirm it.
         AlreadyIssued,
         // No listener granted it, or the ledger could not be written: it waits for a later pass.
         Waiting,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,8 +30,12 @@ struct GrantListener {
         heard.push_back(e.name + (e.receipt.empty() ? " without receipt" : ""));
         if (grant) {
             granted.push_back(e.name);
+            committed.push_back(e.receipt);
             e.granted = true;
         }
+    }
+    void OnAsk(EventReceiptCommitted& e) {
+        e.committed |= std::find(committed.begin(), committed.end(), e.receipt) != committed.end();
     }
     void OnStart(EventStartLoading&) { ++starts; }
     void OnEnd(EventEndLoading&) { ++ends; }
@@ -38,6 +43,8 @@ struct GrantListener {
     bool grant = true;
     std::vector<std::string> heard;
     std::vector<std::string> granted;
+    // The receipts its grants committed: what the grant's own save records.
+    std::vector<std::string> committed;
     int starts = 0;
     int ends = 0;
 };
@@ -59,6 +66,7 @@ protected:
 
     void TearDown() override {
         Events::instance().RemoveListener(&listener, &GrantListener::OnBuy);
+        Events::instance().RemoveListener(&listener, &GrantListener::OnAsk);
         Events::instance().RemoveListener(&listener, &GrantListener::OnStart);
         Events::instance().RemoveListener(&listener, &GrantListener::OnEnd);
         HeadlessTest::TearDown();
@@ -72,6 +80,7 @@ protected:
         engine().scenes().CreateScene("Main");
         eng::GameObject::Create("MainThread")->AddComponent<DoOnMainThread>();
         Events::instance().AddListener(&listener, &GrantListener::OnBuy);
+        Events::instance().AddListener(&listener, &GrantListener::OnAsk);
         Events::instance().AddListener(&listener, &GrantListener::OnStart);
         Events::instance().AddListener(&listener, &GrantListener::OnEnd);
         MyIAP::SetOfferProducts([] { return std::vector<std::string>{"gold_1", "gold_2", "pack_3"}; });
@@ -172,6 +181,33 @@ TEST_F(MyIAPTest, OneReceiptDeliveredTwiceIsGrantedOnce) {
     iap().UpdateIssuePurchase();
     EXPECT_EQ(listener.granted, std::vector<std::string>{"gold_1"});
     EXPECT_EQ(LocalData::Load().buyList.size(), 1u);
+}
+
+// The grant committed, but the ledger never heard (its write failed, or a kill came first): the row
+// still reads not issued. Neither a second delivery nor the re-issue pass may grant it again.
+TEST_F(MyIAPTest, AGrantTheLedgerLostIsOnlyMarkedIssuedAndConfirmed) {
+    auto loseTheMark = [] {
+        LocalData ledger = LocalData::Load();
+        ASSERT_EQ(ledger.buyList.size(), 1u);
+        ledger.buyList[0].isIssued = false;
+        ASSERT_TRUE(LocalData::Save(ledger));
+    };
+    buy("gold_1");
+    ASSERT_EQ(listener.granted.size(), 1u);
+    for (const char* path : {"delivered again", "re-issue pass"}) {
+        SCOPED_TRACE(path);
+        loseTheMark();
+        if (std::string(path) == "delivered again") {
+            ASSERT_TRUE(service->deliverLastAgain());
+            settle();
+        } else {
+            iap().UpdateIssuePurchase();
+        }
+        EXPECT_EQ(listener.heard.size(), 1u) << "the grant was raised again";
+        ASSERT_NE(row("gold_1"), nullptr);
+        EXPECT_TRUE(row("gold_1")->isIssued);
+        EXPECT_TRUE(service->unconfirmed().empty());
+    }
 }
 
 TEST_F(MyIAPTest, APurchaseNobodyGrantedWaitsUnconfirmedAndIsGrantedByALaterPassOrStart) {
