@@ -135,7 +135,8 @@ TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
         // The craft window shows its first recipe as it opens.
         {3, 3, "CraftOpen", {"CRAFT_RECIPE_VIEWED", "CRAFT_PAGE_OPEN"}},
         {4, 4, "ShopOpen", {"SHOP_PAGE_VIEW"}},
-        {5, 5, "BagOpen", {}},
+        // Leaving the shop reports the exit of the tab it showed.
+        {5, 5, "BagOpen", {"SHOP_PAGE_EXIT"}},
         {6, 6, "BagOpen", {}},
         {0, 0, "BagOpen", {}},
         {7, 0, "BagOpen", {}},

@@ -17,7 +17,7 @@
 #include "game/core/Balance.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/QualityManager.h"
-#include "game/economy/PanelShop.h"
+#include "game/economy/PanelShopItem.h"
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/BalanceDataCollection.h"
@@ -36,7 +36,7 @@ namespace {
 
 using Veldrin::Incendent::Incendent;
 using Veldrin::Incendent::IncendentChecker;
-using Veldrin::Interface::Game::Shop::PanelShop;
+using Veldrin::Interface::Game::Shop::PanelShopItem;
 
 constexpr int kPrice = 30;
 constexpr int kRewardGold = 50;
@@ -198,7 +198,10 @@ TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
 }
 
 const Move kMoves[] = {
-    {"ShopPurchase", [](ValueMoveKillTest& t) { PanelShop::Instance().BuyItem(t.goods, "Test"); },
+    {"ShopPurchase",
+     [](ValueMoveKillTest& t) {
+         eng::GameObject::Create("ShopItems")->AddComponent<PanelShopItem>()->Buy(t.goods, "Test");
+     },
      [] { return -kPrice; }, kWood, 0, false},
     {"CellBought", [](ValueMoveKillTest&) { ASSERT_TRUE(MyPlayer::instance().BuyBag()); },
      [] { return -MyPlayer::instance().bag.cost(); }, 0, 1, false},
