@@ -60,6 +60,13 @@ void PanelShopItem::reflect(eng::Reflector& r) {
         .method("PanelInventoryIsFullHide", &PanelShopItem::PanelInventoryIsFullHide);
 }
 
+void PanelShopItem::Awake() {
+    // The detail panel buys through the tab that holds it.
+    if (panelSelectItem && !panelSelectItem->panelShopItem) {
+        panelSelectItem->panelShopItem = this;
+    }
+}
+
 void PanelShopItem::OnEnable() {
     if (btnAddCoin) {
         btnAddCoin->gameObject()->SetActive(true);

@@ -74,6 +74,11 @@ public:
     void ClearIcon();
 
 private:
+    // No entry shown: texts and icon cleared, the list and the timer box closed, every button off.
+    void Clear();
+    // The parent of TimerText.
+    eng::GameObject* timerBox() const;
+
     eng::CompositeDisposable _timerDispose;
 };
 

@@ -123,6 +123,10 @@ void PanelShopSlotTemplate::reflect(eng::Reflector& r) {
 }
 
 void PanelShopSlotTemplate::Start() {
+    // The pages clone the card: a clone finds the tab it serves above it.
+    if (!panelShop) {
+        panelShop = gameObject()->GetComponentInParent<PanelShopGold>();
+    }
     if (!_layoutElement) {
         _layoutElement = gameObject()->GetComponent<eng::LayoutElement>();
     }
@@ -509,53 +513,87 @@ void PanelShopSlotTemplate::ClickItem() {
 }
 
 void PanelShopSlotTemplate::StartPosition() {
-    if (_isInit) {
+    // A hidden row has no layout to take a place from (the pages hide theirs as the menu closes).
+    if (_isInit || !gameObject()->activeInHierarchy()) {
         return;
     }
-    _isInit = true;
-    if (!_layoutElement) {
-        Start();
-    }
-    if (auto* rect = gameObject()->GetComponent<eng::RectTransform>()) {
-        if (eng::Transform* parent = gameObject()->transform()->parent()) {
-            if (auto* parentRect = parent->gameObject()->GetComponent<eng::RectTransform>()) {
-                eng::LayoutRebuilder::ForceRebuildLayoutImmediate(parentRect);
+    // The cards of a row leave the layout together: one leaving alone would move the others before
+    // they took their places.
+    std::vector<PanelShopSlotTemplate*> row{this};
+    eng::Transform* parent = gameObject()->transform()->parent();
+    if (parent) {
+        if (auto* parentRect = parent->gameObject()->GetComponent<eng::RectTransform>()) {
+            eng::LayoutRebuilder::ForceRebuildLayoutImmediate(parentRect);
+        }
+        for (PanelShopSlotTemplate* sibling :
+             parent->gameObject()->GetComponentsInChildren<PanelShopSlotTemplate>()) {
+            if (sibling != this && !sibling->_isInit &&
+                sibling->gameObject()->transform()->parent() == parent) {
+                row.push_back(sibling);
             }
         }
-        (void)rect;
     }
-    _position = gameObject()->transform()->position();
-    if (_layoutElement) {
-        _layoutElement->ignoreLayout = true;
+    for (PanelShopSlotTemplate* card : row) {
+        if (!card->_layoutElement) {
+            card->Start();
+        }
+        card->_position = card->restingPlace();
+        card->_isInit = true;
     }
-    gameObject()->transform()->setPosition(_position);
+    for (PanelShopSlotTemplate* card : row) {
+        if (card->_layoutElement) {
+            card->_layoutElement->ignoreLayout = true;
+        }
+        card->placeAt(card->_position.x);
+    }
+}
+
+eng::Vector3 PanelShopSlotTemplate::restingPlace() const {
+    // A card moves by its rect: its Transform does not move what is drawn.
+    if (const auto* rect = gameObject()->GetComponent<eng::RectTransform>()) {
+        const eng::Vector2 at = rect->anchoredPosition();
+        return {at.x, at.y, 0};
+    }
+    return gameObject()->transform()->position();
+}
+
+void PanelShopSlotTemplate::placeAt(float x) {
+    if (auto* rect = gameObject()->GetComponent<eng::RectTransform>()) {
+        rect->setAnchoredPosition({x, _position.y});
+    }
 }
 
 void PanelShopSlotTemplate::SwitchWithAnimation(std::shared_ptr<ShopTemplate> entry, eng::RectTransform*,
                                                 ScrollDirection direction) {
     StartPosition();
     _disposable.Clear();
+    auto* rect = gameObject()->GetComponent<eng::RectTransform>();
+    if (!_isInit || !rect) {
+        SetTemplate(std::move(entry));  // hidden: nothing to slide
+        return;
+    }
     FadeSlot(0, 0.15f, eng::Ease::Linear);
     const float offset = direction == ScrollDirection::Left ? -kSlide : kSlide;
-    eng::Transform& t = *gameObject()->transform();
-    eng::Tweens::Kill(t);
-    const eng::Vector3 out{t.position().x + offset, t.position().y, t.position().z};
+    eng::Tweens::Kill(*rect);
+    const eng::Vector2 now = rect->anchoredPosition();
     eng::Ref<PanelShopSlotTemplate> self(this);
-    eng::Tweens::Move(t, out, 0.15f)
+    eng::UiTweens::AnchorMove(*rect, {now.x + offset, now.y}, 0.15f)
         .SetEase(eng::Ease::InSine)
         .SetUpdate(eng::TimeKind::Real)
         .OnComplete([self, entry, offset] {
             if (!self) {
                 return;
             }
-            eng::Transform& moved = *self->gameObject()->transform();
+            auto* moved = self->gameObject()->GetComponent<eng::RectTransform>();
             const eng::Vector3 rest = self->_position;
-            moved.setPosition({rest.x - offset, rest.y, rest.z});
+            self->placeAt(rest.x - offset);
             eng::EaseCurve curve;
             curve.ease = eng::Ease::OutElastic;
             curve.amplitude = 4;
             curve.period = 1;
-            eng::Tweens::Move(moved, rest, 0.3f).SetEase(curve).SetUpdate(eng::TimeKind::Real);
+            eng::UiTweens::AnchorMove(*moved, {rest.x, rest.y}, 0.3f)
+                .SetEase(curve)
+                .SetUpdate(eng::TimeKind::Real);
             self->SetTemplate(entry);
             if (self->_isActive) {
                 self->FadeSlot(1, 0.3f, eng::Ease::Linear);
@@ -571,8 +609,8 @@ void PanelShopSlotTemplate::HideAnimation(ScrollDirection) {
     eng::Ref<PanelShopSlotTemplate> self(this);
     eng::Observables::Timer(0.5f, eng::TimeKind::Real)
         .Subscribe([self](std::int64_t) {
-            if (self) {
-                self->gameObject()->transform()->setPosition(self->_position);
+            if (self && self->_isInit) {
+                self->placeAt(self->_position.x);
             }
         })
         .AddTo(_disposable);

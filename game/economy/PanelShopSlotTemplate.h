@@ -103,12 +103,17 @@ public:
 
 private:
     eng::Ref<eng::LayoutElement> _layoutElement;
+    // The card's resting place is its rect's anchored position (x, y; z unused).
     bool _isActive = true;
     eng::Vector3 _position;
     eng::CompositeDisposable _timerDispose;
     std::shared_ptr<Veldrin::Interface::Game::Pet::PetUIModel> _preview;
     bool _isInit = false;
     eng::CompositeDisposable _disposable;
+
+    eng::Vector3 restingPlace() const;
+    // Moves the card's rect to x at its resting height.
+    void placeAt(float x);
 };
 
 }  // namespace Veldrin::Interface::Game::Shop

@@ -68,6 +68,9 @@ public:
     ShopItemType itemType() const { return _itemType; }
 
 private:
+    // ItemsToPage, read as at least 1.
+    int pageSize() const;
+
     std::vector<eng::Ref<PanelShopSlotTemplate>> _slots;
     std::shared_ptr<const Entries> _slotItems;
     std::vector<eng::Ref<eng::GameObject>> _pageMarker;

@@ -29,6 +29,7 @@
 #include "game/economy/Sale.h"
 #include "game/economy/SalesChecker.h"
 #include "game/economy/ShopCollection.h"
+#include "game/economy/ShopPageScroller.h"
 #include "game/economy/ShopReceipts.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/SaveGeneration.h"
@@ -331,6 +332,32 @@ TEST_F(ShopWindowTest, AnItemTabVideoStartsItsCoolDownWhateverItsOutcomeAndGrant
             EXPECT_EQ(messages, std::vector<std::string>{Localization::GetText("#VideoNotLoading")});
         }
     }
+}
+
+TEST_F(ShopWindowTest, TheGoldTabsPageShowsItsEntriesAndAWatchedVideoCardPaysItsPackAndCoolsDown) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    const std::vector<std::shared_ptr<ShopTemplate>> gold =
+        ParseObjects::instance().shop()->GetTemplatesType(ShopItemType::GOLD);
+    const auto& slots = shop->shopGold->PageScroller->slots();
+    ASSERT_FALSE(slots.empty());
+    for (std::size_t i = 0; i < slots.size() && i < gold.size(); ++i) {
+        EXPECT_EQ(slots[i]->template_, gold[i]) << i;
+    }
+    ASSERT_EQ(gold.front()->name, "gold_video");
+    PanelShopSlotTemplate& video = *slots.front();
+    EXPECT_EQ(text(video.textCost), Localization::GetText("#Free"));
+    EXPECT_TRUE(shown("Tabs/TabGold/Mark"));
+
+    const std::size_t before = rewards().size();
+    ASSERT_TRUE(test::clickButton(video.gameObject()->path() + "/Picture"));
+    settleAds();
+    ASSERT_EQ(rewards().size(), before + 1);
+    EXPECT_EQ(rewards().back().moneys.at(0).amount, 50);
+    EXPECT_EQ(rewards().back().currency, static_cast<int>(Currency::ADS));
+    EXPECT_FALSE(video.isActive()) << "cooling down for an hour";
+    EXPECT_FALSE(shop->CheckIndicatorShopType(ShopItemType::GOLD));
 }
 
 TEST_F(ShopWindowTest, ATimerCardCountsDownItsCoolDownAndIsBuyableAgainWhenItEnds) {
