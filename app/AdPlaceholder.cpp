@@ -4,38 +4,18 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Transform.h"
+#include "app/PlaceholderUi.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
 
+using placeholder::label;
+using placeholder::stretched;
+
 // Above every canvas of the game, the consent screen and the toast included.
 constexpr int kSortingOrder = 32000;
-
-eng::GameObject* stretched(eng::GameObject* parent, const char* name, eng::Vector2 min, eng::Vector2 max) {
-    eng::GameObject* object = eng::GameObject::Create(name);
-    if (parent) {
-        object->transform()->SetParent(parent->transform(), false);
-    }
-    auto* rect = object->AddComponent<eng::RectTransform>();
-    rect->setAnchorMin(min);
-    rect->setAnchorMax(max);
-    rect->setPivot({0.5f, 0.5f});
-    rect->setSizeDelta({0, 0});
-    rect->setAnchoredPosition({0, 0});
-    return object;
-}
-
-eng::Text* label(eng::GameObject* parent, const char* name, eng::Vector2 min, eng::Vector2 max, int size) {
-    auto* text = stretched(parent, name, min, max)->AddComponent<eng::Text>();
-    text->fontSize = size;
-    text->alignment = eng::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    text->color = eng::Color::white();
-    return text;
-}
 
 }  // namespace
 

@@ -144,6 +144,7 @@ const Form kForms[] = {
     {"store next", ScriptedStepKind::StoreNext,
      "purchased|cancelled|failed|deferred-purchased|deferred-cancelled", 1},
     {"store repeat", ScriptedStepKind::StoreRepeat, "", 0},
+    {"store buy", ScriptedStepKind::StoreBuy, "PRODUCT", 1},
     {"expect receipt", ScriptedStepKind::ExpectReceipt, "PRODUCT issued|waiting|none", 2},
 };
 

@@ -79,6 +79,7 @@ enum class ScriptedStepKind {
     ExpectPurchase,
     StoreNext,
     StoreRepeat,
+    StoreBuy,
     ExpectReceipt,
 };
 

@@ -246,6 +246,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return storeNext(step);
         case ScriptedStepKind::StoreRepeat:
             return storeRepeat(step);
+        case ScriptedStepKind::StoreBuy:
+            return storeBuy(step);
         case ScriptedStepKind::ExpectReceipt:
             return expectReceipt(step);
         case ScriptedStepKind::WaitFrames:

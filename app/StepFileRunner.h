@@ -113,6 +113,7 @@ private:
     // delivered again, and a product's row in the receipt ledger.
     bool storeNext(const ScriptedStep& step);
     bool storeRepeat(const ScriptedStep& step);
+    bool storeBuy(const ScriptedStep& step);
     bool expectReceipt(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);

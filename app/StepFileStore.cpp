@@ -1,5 +1,5 @@
-// The store steps of a scripted playthrough: how the local store ends the purchases that follow, the
-// last receipt delivered once more, and what the receipt ledger holds of a product.
+// The store steps of a scripted playthrough: how the local store ends the purchases that follow, a
+// purchase started, the last receipt delivered once more, and what the receipt ledger holds of a product.
 
 #include <string>
 
@@ -9,6 +9,17 @@
 
 bool StepFileRunner::storeNext(const ScriptedStep& step) {
     MyIAP::Service().setOutcome(*plat::LocalStoreService::outcomeNamed(step.args[0]));
+    return true;
+}
+
+// As a real-money card's buy button does, before the shop window has cards of its own.
+bool StepFileRunner::storeBuy(const ScriptedStep& step) {
+    MyIAP& iap = MyIAP::instance();
+    if (!iap.GetProductIsInit(step.args[0])) {
+        return fail(step,
+                    "store buy " + step.args[0] + ": the store does not offer it (not ready or not sold)");
+    }
+    iap.Buy(step.args[0]);
     return true;
 }
 

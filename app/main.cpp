@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AdPlaceholder.h"
+#include "app/StorePlaceholder.h"
 #include "app/ContentFolder.h"
 #include "app/DesktopWindow.h"
 #include "app/StepFile.h"
@@ -136,6 +137,12 @@ int main(int argc, char** argv) {
     storeService->setOutcome(
         plat::LocalStoreService::outcomeNamed(store).value_or(plat::StoreOutcome::Purchased));
     MyIAP::SetService(storeService);
+    // Headless every purchase ends at once; the window shows the store's dialog first.
+    StorePlaceholder storePlaceholder;
+    struct StorePresenterRelease {
+        plat::LocalStoreService& service;
+        ~StorePresenterRelease() { service.setPresenter(nullptr); }
+    } storePresenterRelease{*storeService};
 
     std::string error;
     // Before the first scene, so that it lays out for the window's size.
@@ -152,6 +159,7 @@ int main(int argc, char** argv) {
             script->setTarget(window->scriptTarget());
         }
         adService->setPresenter(adPlaceholder.presenter());
+        storeService->setPresenter(storePlaceholder.presenter());
         window->setClearColour([]() -> std::optional<eng::Color> {
             if (const eng::Camera* camera = eng::Camera::main()) {
                 return camera->backgroundColor;
@@ -212,6 +220,7 @@ int main(int argc, char** argv) {
         }
         if (window) {
             adPlaceholder.update(dt);
+            storePlaceholder.update(dt);
         }
         engine.Frame(dt);
         if (window) {

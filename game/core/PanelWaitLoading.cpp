@@ -15,9 +15,14 @@ void PanelWaitLoading::Init() {
     Events::instance().AddListener(this, &PanelWaitLoading::OnEndLoading);
 }
 
-void PanelWaitLoading::OnDestroy() {
+// Here and not in OnDestroy: a panel that was never shown is never awoken, and gets no OnDestroy when
+// its scene goes.
+PanelWaitLoading::~PanelWaitLoading() {
     Events::instance().RemoveListener(this, &PanelWaitLoading::OnStartLoading);
     Events::instance().RemoveListener(this, &PanelWaitLoading::OnEndLoading);
+}
+
+void PanelWaitLoading::OnDestroy() {
     fallback_.Dispose();
 }
 

@@ -15,6 +15,11 @@ public:
     static void reflect(eng::Reflector& r);
     static constexpr float kFallbackSeconds = 10.0f;
 
+    PanelWaitLoading() = default;
+    PanelWaitLoading(const PanelWaitLoading&) = delete;
+    PanelWaitLoading& operator=(const PanelWaitLoading&) = delete;
+    ~PanelWaitLoading() override;
+
     // Called by the root of the scene that holds it when that root is created.
     void Init();
     void OnApplicationFocus(bool hasFocus) override;

@@ -119,6 +119,19 @@ TEST_F(SystemMessagesTest, TheWaitOverlayHidesWhenTheFlowEndsOnFocusLossOrAfterI
     EXPECT_TRUE(overlay->activeSelf());
 }
 
+// The menu's overlay goes with the menu, never shown: the island's first purchase must not find it.
+TEST_F(SystemMessagesTest, AWaitOverlayGoneWithoutEverShowingHearsNothingMore) {
+    eng::GameObject* overlay = place("prefabs/ui/PanelWaitLoading");
+    ASSERT_NE(overlay, nullptr);
+    overlay->GetComponent<PanelWaitLoading>()->Init();
+    eng::Destroy(overlay);
+    step(0.1f);
+    log.clear();
+    WorldEvents::EventStartLoading();
+    WorldEvents::EventEndLoading();
+    EXPECT_FALSE(log.contains("destroyed without unregistering"));
+}
+
 TEST_F(SystemMessagesTest, TheCanvasSwitcherSwapsTheHudForACanvasAndShowsItsWindowThreeFramesLater) {
     eng::GameObject* hud = uitest::rect(canvas, "Hud");
     eng::GameObject* offers = uitest::rect(nullptr, "OfferCanvas");
