@@ -514,38 +514,21 @@ void PanelShopSlotTemplate::ClickItem() {
 
 void PanelShopSlotTemplate::StartPosition() {
     // A hidden row has no layout to take a place from (the pages hide theirs as the menu closes).
-    if (_isInit || !gameObject()->activeInHierarchy()) {
+    if (!gameObject()->activeInHierarchy()) {
         return;
     }
-    // The cards of a row leave the layout together: one leaving alone would move the others before
-    // they took their places.
-    std::vector<PanelShopSlotTemplate*> row{this};
-    eng::Transform* parent = gameObject()->transform()->parent();
-    if (parent) {
+    if (!_layoutElement) {
+        Start();
+    }
+    // The layout runs only when something changes, so a card slides within it, and its resting place is
+    // read fresh each time: the row's layout puts every card there, one mid-slide included.
+    if (eng::Transform* parent = gameObject()->transform()->parent()) {
         if (auto* parentRect = parent->gameObject()->GetComponent<eng::RectTransform>()) {
             eng::LayoutRebuilder::ForceRebuildLayoutImmediate(parentRect);
         }
-        for (PanelShopSlotTemplate* sibling :
-             parent->gameObject()->GetComponentsInChildren<PanelShopSlotTemplate>()) {
-            if (sibling != this && !sibling->_isInit &&
-                sibling->gameObject()->transform()->parent() == parent) {
-                row.push_back(sibling);
-            }
-        }
     }
-    for (PanelShopSlotTemplate* card : row) {
-        if (!card->_layoutElement) {
-            card->Start();
-        }
-        card->_position = card->restingPlace();
-        card->_isInit = true;
-    }
-    for (PanelShopSlotTemplate* card : row) {
-        if (card->_layoutElement) {
-            card->_layoutElement->ignoreLayout = true;
-        }
-        card->placeAt(card->_position.x);
-    }
+    _position = restingPlace();
+    _isInit = true;
 }
 
 eng::Vector3 PanelShopSlotTemplate::restingPlace() const {
@@ -585,6 +568,8 @@ void PanelShopSlotTemplate::SwitchWithAnimation(std::shared_ptr<ShopTemplate> en
                 return;
             }
             auto* moved = self->gameObject()->GetComponent<eng::RectTransform>();
+            // Read again: the row's other cards may have come in since the slide began.
+            self->StartPosition();
             const eng::Vector3 rest = self->_position;
             self->placeAt(rest.x - offset);
             eng::EaseCurve curve;

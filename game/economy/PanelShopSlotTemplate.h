@@ -96,7 +96,7 @@ public:
     void UpdateTimer(const PurchaseTemplate& row);
     // 2 h 0 min 9 s is "2:0:9", 5 min 3 s "5:3", 42 s "42".
     static std::string TimerFormat(plat::TimeSpan span);
-    // Takes the card's resting place and lifts it out of the layout; once.
+    // Takes the card's resting place in its row's layout, before each slide.
     void StartPosition();
 
     bool isActive() const { return _isActive; }
