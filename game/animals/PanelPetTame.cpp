@@ -362,9 +362,10 @@ void PanelPetTame::sendToSource() {
             if (SceneOption::instance && SceneOption::instance->panelOption) {
                 SceneOption::instance->panelOption->ShowGroup(OptionTabs::Shop);
             }
-            PanelShop& shop = PanelShop::Instance();
-            shop.OpenSpecialOffer(SpectialOfferType::Special);
-            MyAnalytics::ShopPageView(shop.selectType, "OTHER_TAB", eng::enumName(shop.goldPageItemType));
+            if (PanelShop* shop = PanelShop::Current()) {
+                shop->OpenSpecialOffer(SpectialOfferType::Special);
+                MyAnalytics::ShopPageView(shop->selectType, "OTHER_TAB", shop->PageScrollerTab());
+            }
             break;
         }
         case NPCTakeEnum::egg_laying:
@@ -423,7 +424,9 @@ void PanelPetTame::BtnBuyColor() {
     }
     const int cost = npc->GetColorCost(color);
     if (Balance::golds() < static_cast<float>(cost)) {
-        Shop::PanelShop::Instance().SetSelectType(ShopItemType::GOLD);
+        if (Shop::PanelShop* shop = Shop::PanelShop::Current()) {
+            shop->SetSelectType(ShopItemType::GOLD);
+        }
         return;
     }
     {

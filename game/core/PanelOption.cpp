@@ -10,6 +10,8 @@
 #include "game/core/MApplication.h"
 #include "game/core/MenuSound.h"
 #include "game/core/MyNetworkTime.h"
+#include "game/core/SceneOption.h"
+#include "game/economy/PanelShop.h"
 #include "game/economy/ShopItemType.h"
 #include "game/services/MyAnalytics.h"
 #include "game/world/PanelCraft.h"
@@ -28,14 +30,15 @@ bool tutorialIsAt(TutorialStep) {
 }
 void tutorialMoveTo(TutorialStep) {}
 
-// The shop window's selected page and the name of the gold shop's current page type, as the shop page
-// view reports them; until the shop window exists, its item page.
+// The shop window's selected page and the name of the card tabs' current page type, as the shop page
+// view reports them.
 struct ShopView {
     ShopItemType page = ShopItemType::ITEM;
     std::string goldPageType;
 };
 ShopView shopWindowView() {
-    return {};
+    const auto* shop = Veldrin::Interface::Game::Shop::PanelShop::Current();
+    return shop ? ShopView{shop->selectType, shop->PageScrollerTab()} : ShopView{};
 }
 
 // A window of tabs 7 to 9: its object (the root of its transform is the canvas switched to) and how it

@@ -5,6 +5,10 @@
 #include "game/animals/PanelPet.h"
 #include "game/core/PanelOption.h"
 #include "game/core/PanelSettings.h"
+#include "game/economy/PanelShop.h"
+#include "game/economy/PanelShopGold.h"
+#include "game/economy/SalesPanelAddon.h"
+#include "game/economy/ShopPageScroller.h"
 
 ENGINE_REGISTER_COMPONENT(SceneOption, eng::Component)
 
@@ -22,6 +26,7 @@ void setActive(eng::GameObject* object, bool on) {
 void SceneOption::reflect(eng::Reflector& r) {
     r.field("panelOption", &SceneOption::panelOption)
         .field("panelSettings", &SceneOption::panelSettings)
+        .field("panelShop", &SceneOption::panelShop)
         .field("panelPet", &SceneOption::panelPet)
         .field("panelInventory", &SceneOption::panelInventory);
 }
@@ -31,8 +36,18 @@ void SceneOption::Awake() {
     if (panelOption) {
         panelOption->Init();
     }
+    // The store grant listens for the menu scene's whole life, shop open or closed.
+    if (panelShop && panelShop->shopGold) {
+        panelShop->shopGold->Init();
+    }
+    if (panelShop && panelShop->SalesAddon) {
+        panelShop->SalesAddon->Init();
+    }
     if (panelSettings) {
         panelSettings->Init();
+    }
+    if (panelShop && panelShop->shopGold && panelShop->shopGold->PageScroller) {
+        panelShop->shopGold->PageScroller->InitializePage();
     }
     setActive(panelOption ? panelOption->gameObject() : nullptr, true);
     setActive(panelInventory.get(), true);

@@ -13,6 +13,9 @@ class PanelSettings;
 namespace Veldrin::Interface::Game::Pet {
 class PanelPet;
 }
+namespace Veldrin::Interface::Game::Shop {
+class PanelShop;
+}
 
 // The root of the in-game menu scene ("UI_Option"): publishes itself and sets its panels up once.
 class SceneOption : public eng::Component {
@@ -25,6 +28,7 @@ public:
 
     eng::Ref<PanelOption> panelOption;
     eng::Ref<PanelSettings> panelSettings;
+    eng::Ref<Veldrin::Interface::Game::Shop::PanelShop> panelShop;
     eng::Ref<Veldrin::Interface::Game::Pet::PanelPet> panelPet;
     // The bag page; its window arrives with the inventory and is switched on and off here until then.
     eng::Ref<eng::GameObject> panelInventory;

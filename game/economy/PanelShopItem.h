@@ -39,6 +39,7 @@ public:
     eng::Ref<PanelShopItemSelect> panelSelectItem;
     eng::Ref<eng::Button> btnAddCoin;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -96,19 +96,24 @@ public:
     void UpdateTimer(const PurchaseTemplate& row);
     // 2 h 0 min 9 s is "2:0:9", 5 min 3 s "5:3", 42 s "42".
     static std::string TimerFormat(plat::TimeSpan span);
-    // Takes the card's resting place and lifts it out of the layout; once.
+    // Takes the card's resting place in its row's layout, before each slide.
     void StartPosition();
 
     bool isActive() const { return _isActive; }
 
 private:
     eng::Ref<eng::LayoutElement> _layoutElement;
+    // The card's resting place is its rect's anchored position (x, y; z unused).
     bool _isActive = true;
     eng::Vector3 _position;
     eng::CompositeDisposable _timerDispose;
     std::shared_ptr<Veldrin::Interface::Game::Pet::PetUIModel> _preview;
     bool _isInit = false;
     eng::CompositeDisposable _disposable;
+
+    eng::Vector3 restingPlace() const;
+    // Moves the card's rect to x at its resting height.
+    void placeAt(float x);
 };
 
 }  // namespace Veldrin::Interface::Game::Shop

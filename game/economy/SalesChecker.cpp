@@ -1,6 +1,8 @@
 #include "game/economy/SalesChecker.h"
 
 #include "engine/core/Engine.h"
+#include "game/economy/Sale.h"
+#include "game/economy/ShopTemplate.h"
 
 namespace {
 SalesChecker& slot() {
@@ -13,4 +15,8 @@ SalesChecker& slot() {
 
 SalesChecker& SalesChecker::Instance() {
     return slot();
+}
+
+SalesChecker::CostAmount SalesChecker::GetCurrentCostAmount(const ShopTemplate& entry) {
+    return {false, static_cast<int>(entry.cost), 0};
 }

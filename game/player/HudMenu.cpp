@@ -17,6 +17,8 @@ bool OpenMenuTab(OptionTabs tab) {
 }
 
 void ReportShopPageView(const std::string& place) {
-    const auto& shop = Veldrin::Interface::Game::Shop::PanelShop::Instance();
-    MyAnalytics::ShopPageView(shop.selectType, place, eng::enumName(shop.goldPageItemType));
+    const auto* shop = Veldrin::Interface::Game::Shop::PanelShop::Current();
+    MyAnalytics::ShopPageView(
+        shop ? shop->selectType : ShopItemType::ITEM, place,
+        shop ? shop->PageScrollerTab() : std::string(eng::enumName(ShopItemType::GOLD)));
 }

@@ -917,9 +917,12 @@ void PanelInteraction::UpdateIndicator() {
     if (!SceneOption::instance || TutorialController::IsAt(Step::Gift)) {
         return;
     }
-    PanelShop& shop = PanelShop::Instance();
-    const bool badge = shop.CheckShopIndicator();
-    _offerType = shop.CheckSpecialOffer();
+    PanelShop* shop = PanelShop::Current();
+    if (!shop) {
+        return;
+    }
+    const bool badge = shop->CheckShopIndicator();
+    _offerType = shop->CheckSpecialOffer();
     const std::shared_ptr<eng::Sprite>* picture = nullptr;
     switch (_offerType) {
         case SpectialOfferType::Sapphire:
@@ -943,7 +946,7 @@ void PanelInteraction::UpdateIndicator() {
     if (const PanelOption* menu = SceneOption::instance->panelOption.get()) {
         setActive(menu->ShopIndicator, badge);
     }
-    shop.UpdateIndicators();
+    shop->UpdateIndicators();
 }
 
 void PanelInteraction::UpdateDinoIndicator() {
@@ -970,7 +973,9 @@ void PanelInteraction::openShopOn(SpectialOfferType type) {
     if (!OpenMenuTab(OptionTabs::Shop)) {
         return;
     }
-    PanelShop::Instance().OpenSpecialOffer(type);
+    if (PanelShop* shop = PanelShop::Current()) {
+        shop->OpenSpecialOffer(type);
+    }
     ReportShopPageView("ANNOUNCEMENT");
 }
 

@@ -61,7 +61,9 @@ void PanelInventortBuyCell::AddCoin() {
     if (SceneOption::instance && SceneOption::instance->panelOption) {
         SceneOption::instance->panelOption->ShowGroup(OptionTabs::Shop);
     }
-    Shop::PanelShop::Instance().SetSelectType(ShopItemType::GOLD);
+    if (Shop::PanelShop* shop = Shop::PanelShop::Current()) {
+        shop->SetSelectType(ShopItemType::GOLD);
+    }
     MyAnalytics::ShopPageView(ShopItemType::GOLD, "NEED_MONEY", "GOLD");
     Hide();
 }

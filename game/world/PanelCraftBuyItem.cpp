@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/Balance.h"
+#include "game/core/OptionTabs.h"
+#include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
 #include "game/economy/PanelShop.h"
 #include "game/economy/ShopCollection.h"
@@ -20,6 +22,19 @@ ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Interface::Game::Craft::PanelCraftBuyIt
 namespace Veldrin::Interface::Game::Craft {
 
 namespace {
+
+// The shop of the menu this popup is part of; the loaded menu's otherwise.
+PanelShop* menuShop(const eng::GameObject& popup) {
+    if (const PanelOption* menu = popup.GetComponentInParent<PanelOption>()) {
+        const auto shop = static_cast<std::size_t>(OptionTabs::Shop);
+        if (shop < menu->panelGroup.size() && menu->panelGroup[shop]) {
+            if (PanelShop* found = menu->panelGroup[shop]->GetComponent<PanelShop>()) {
+                return found;
+            }
+        }
+    }
+    return PanelShop::Current();
+}
 
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (object) {
@@ -77,7 +92,9 @@ void PanelCraftBuyItem::ClickItem(const std::string& itemName, int count) {
 
 void PanelCraftBuyItem::BuyItem() {
     if (shopTemplate) {
-        PanelShop::BuyItem(shopTemplate, "Craft");
+        if (PanelShop* shop = menuShop(*gameObject())) {
+            shop->BuyItem(shopTemplate, "Craft");
+        }
     }
     if (PanelCraft* window = gameObject()->GetComponentInParent<PanelCraft>()) {
         window->UpdatePage();
@@ -86,7 +103,9 @@ void PanelCraftBuyItem::BuyItem() {
 }
 
 void PanelCraftBuyItem::AddGold() {
-    PanelShop::AddGold();
+    if (PanelShop* shop = menuShop(*gameObject())) {
+        shop->AddGold();
+    }
     Hide();
 }
 

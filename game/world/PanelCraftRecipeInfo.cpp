@@ -150,9 +150,10 @@ void PanelCraftRecipeInfo::ClickBuyItem() {
     if (PanelOption* option = gameObject()->GetComponentInParent<PanelOption>()) {
         option->ShowGroup(OptionTabs::Shop);
     }
-    PanelShop::Instance().OpenSpecialOffer(offer);
-    MyAnalytics::ShopPageView(PanelShop::Instance().selectType, "OTHER_TAB",
-                              eng::enumName(PanelShop::Instance().goldPageItemType));
+    if (PanelShop* shop = PanelShop::Current()) {
+        shop->OpenSpecialOffer(offer);
+        MyAnalytics::ShopPageView(shop->selectType, "OTHER_TAB", shop->PageScrollerTab());
+    }
 }
 
 }  // namespace Veldrin::Interface::Game::Craft

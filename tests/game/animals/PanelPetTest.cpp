@@ -227,8 +227,9 @@ TEST_F(PanelPetTest, TooFewItemsTakeNothingAndSendThePlayerToWhereTheItemsComeFr
         ASSERT_EQ(species(c.species)->take, c.take);
         player().items.Items.clear();
         player().AddItemSilently(species(c.species)->tame.item, 1);
-        auto& shop = Veldrin::Interface::Game::Shop::PanelShop::Instance();
-        shop.openedOffers.clear();
+        auto* shop = Veldrin::Interface::Game::Shop::PanelShop::Current();
+        ASSERT_NE(shop, nullptr);
+        shop->SetSelectType(ShopItemType::ITEM);
         openPets();
         pick(c.species);
         EXPECT_EQ(textAt("Tame/Window/Buy/BtnBuy/Label"), Localization::GetText("#Get"));
@@ -245,7 +246,7 @@ TEST_F(PanelPetTest, TooFewItemsTakeNothingAndSendThePlayerToWhereTheItemsComeFr
                 break;
             case NPCTakeEnum::offers:
                 EXPECT_EQ(PanelRoulette::lastPage(), pageBefore);
-                EXPECT_EQ(shop.openedOffers, std::vector<SpectialOfferType>{SpectialOfferType::Special});
+                EXPECT_EQ(shop->selectType, ShopItemType::SPECIAL) << "the shop opens on the special bundles";
                 EXPECT_TRUE(
                     eng::GameObject::Find("OptionMenu/PanelOption/Pages/PageShop")->activeInHierarchy());
                 EXPECT_FALSE(shown(""));
@@ -442,8 +443,9 @@ TEST_F(PanelPetTest, AColourIsChargedOnlyWhenItCanBeKept) {
             player().petCollection.BuyPet(species("Dodo"), NPCColorEnum::NORMAL);
         }
         Balance::golds(c.gold);
-        auto& shop = Veldrin::Interface::Game::Shop::PanelShop::Instance();
-        shop.selectType = ShopItemType::ITEM;
+        auto* shop = Veldrin::Interface::Game::Shop::PanelShop::Current();
+        ASSERT_NE(shop, nullptr);
+        shop->selectType = ShopItemType::ITEM;
         openPets();
         detail->SetColor(c.colour);
         EXPECT_EQ(shown("Tame/Window/BtnBuyColor"), c.bought || c.toGoldPage);
@@ -451,7 +453,7 @@ TEST_F(PanelPetTest, AColourIsChargedOnlyWhenItCanBeKept) {
         EXPECT_EQ(Balance::golds(), c.bought ? c.gold - 300 : c.gold);
         EXPECT_EQ(player().petCollection.isBuyColor("Dodo", c.colour),
                   c.bought || std::string(c.what) == "owned already");
-        EXPECT_EQ(shop.selectType, c.toGoldPage ? ShopItemType::GOLD : ShopItemType::ITEM);
+        EXPECT_EQ(shop->selectType, c.toGoldPage ? ShopItemType::GOLD : ShopItemType::ITEM);
         if (c.bought) {
             EXPECT_FALSE(shown("Tame/Window/BtnBuyColor"));
             EXPECT_TRUE(shown("Tame/Window/CallButton"));

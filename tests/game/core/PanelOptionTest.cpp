@@ -134,8 +134,10 @@ TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
         {2, 2, "DinoShopOpen", {}},
         // The craft window shows its first recipe as it opens.
         {3, 3, "CraftOpen", {"CRAFT_RECIPE_VIEWED", "CRAFT_PAGE_OPEN"}},
-        {4, 4, "ShopOpen", {"SHOP_PAGE_VIEW"}},
-        {5, 5, "BagOpen", {}},
+        // The shop opens on its item tab, whose detail panel reports the entry it shows.
+        {4, 4, "ShopOpen", {"SHOP_PACK_VIEW", "SHOP_PAGE_VIEW"}},
+        // Leaving the shop reports the exit of the tab it showed.
+        {5, 5, "BagOpen", {"SHOP_PAGE_EXIT"}},
         {6, 6, "BagOpen", {}},
         {0, 0, "BagOpen", {}},
         {7, 0, "BagOpen", {}},
@@ -231,9 +233,11 @@ TEST_F(PanelOptionTest, TheShopButtonReportsTheShopPageView) {
     analytics->events.clear();
     menu->OnButtonShopClick();
     EXPECT_EQ(shown(menu->panelGroup), (std::vector<int>{4}));
-    ASSERT_EQ(analytics->events.size(), 1u);
-    EXPECT_EQ(analytics->events[0].name, "SHOP_PAGE_VIEW");
-    EXPECT_EQ(analytics->events[0].parameters, (plat::AnalyticsParameters{{"from", "MENU"}}));
+    // After the item tab's own view of the entry it opens on.
+    ASSERT_EQ(analytics->events.size(), 2u);
+    EXPECT_EQ(analytics->events[0].name, "SHOP_PACK_VIEW");
+    EXPECT_EQ(analytics->events[1].name, "SHOP_PAGE_VIEW");
+    EXPECT_EQ(analytics->events[1].parameters, (plat::AnalyticsParameters{{"from", "MENU"}}));
 }
 
 TEST_F(PanelOptionTest, TheMenuTornDownAfterItsSoundsDoesNothingButSaySo) {

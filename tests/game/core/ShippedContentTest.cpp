@@ -253,6 +253,7 @@ TEST_F(ShippedContentTest, EveryTextKeyTheGameUsesHasAText) {
         {"#Currency", withEach(enumNames<Currency>(), {"", "Description"})},  // Balance
         {"#", creatureNames},                                                 // NPCTemplate names
         {"#ForCraftingNeeds", stations},                                      // PanelCraftInfo need notices
+        {"#Free", {"GOLD", "SAPPHIRE"}},  // PanelShopSlotTemplate: a bank card's cool-down box
     };
 
     const std::vector<KeyUse> uses = keysUsedByTheGame();

@@ -21,6 +21,7 @@
 #include "game/economy/PanelShop.h"
 #include "game/economy/PendingRewards.h"
 #include "game/economy/RewardPanel.h"
+#include "game/economy/PanelShopItem.h"
 #include "game/economy/RouletteAwards.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/BalanceDataCollection.h"
@@ -42,7 +43,7 @@ namespace {
 
 using Veldrin::Incendent::Incendent;
 using Veldrin::Incendent::IncendentChecker;
-using Veldrin::Interface::Game::Shop::PanelShop;
+using Veldrin::Interface::Game::Shop::PanelShopItem;
 
 constexpr int kPrice = 30;
 constexpr int kRewardGold = 50;
@@ -258,8 +259,11 @@ TEST_P(ValueMoveKillTest, AKillAtAnyStepLeavesNothingPaidOrEverythingReceived) {
 }
 
 const Move kMoves[] = {
-    {"ShopPurchase", [](ValueMoveKillTest& t) { PanelShop::Instance().BuyItem(t.goods, "Test"); },
-     [] { return -kPrice; }, kWood, 0, false},
+    {"ShopPurchase",
+     [](ValueMoveKillTest& t) {
+         eng::GameObject::Create("ShopItems")->AddComponent<PanelShopItem>()->Buy(t.goods, "Test");
+     },
+     [] { return -kPrice; }, kWood, 0, false, false, 1},
     {"CellBought", [](ValueMoveKillTest&) { ASSERT_TRUE(MyPlayer::instance().BuyBag()); },
      [] { return -MyPlayer::instance().bag.cost(); }, 0, 1, false},
     {"QuestClaimed", [](ValueMoveKillTest& t) { t.checker->ClaimReward(t.quest); },

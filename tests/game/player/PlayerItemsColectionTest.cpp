@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,18 +205,23 @@ TEST_F(PlayerItemsColectionTest, AddItemAppendsAndAnnouncesTheWholeCount) {
 }
 
 TEST_F(PlayerItemsColectionTest, FirstToolsRefreshTheShopIndicator) {
-    eng::GameObject::Create("Menu")->AddComponent<SceneOption>();  // the badge is refreshed with a menu only
+    // The badge is refreshed with a menu and its shop only. A refresh shows the gold bank's mark (its
+    // free video was never taken); each step hides the mark first, so a mark shown again is a refresh.
+    auto* menu = eng::GameObject::Create("Menu")->AddComponent<SceneOption>();
+    auto* shop = eng::GameObject::Create("Shop")->AddComponent<Veldrin::Interface::Game::Shop::PanelShop>();
+    shop->GoldIndicator = eng::GameObject::Create("GoldMark");
+    menu->panelShop = shop;
     eng::GameObject::Create("PanelInteraction")->AddComponent<PanelInteraction>();
-    const int& refreshes = Veldrin::Interface::Game::Shop::PanelShop::Instance().indicatorUpdates;
-    const int enabled = refreshes;
-    bag.AddItem(1, kWood, 5);
-    bag.AddItemSilently(2, kPrimalAxe, 1);  // silent: no refresh either
-    EXPECT_EQ(refreshes - enabled, 0);
-    bag.AddItem(3, kPrimalAxe, 1);
-    bag.AddItem(4, kPrimalPickaxe, 1);
-    EXPECT_EQ(refreshes - enabled, 2);
-    bag.DeleteItem(bag.Items.front());  // every delete refreshes it
-    EXPECT_EQ(refreshes - enabled, 3);
+    const auto refreshed = [&](const std::function<void()>& act) {
+        shop->GoldIndicator->SetActive(false);
+        act();
+        return shop->GoldIndicator->activeSelf();
+    };
+    EXPECT_FALSE(refreshed([&] { bag.AddItem(1, kWood, 5); }));
+    EXPECT_FALSE(refreshed([&] { bag.AddItemSilently(2, kPrimalAxe, 1); })) << "silent: no refresh either";
+    EXPECT_TRUE(refreshed([&] { bag.AddItem(3, kPrimalAxe, 1); }));
+    EXPECT_TRUE(refreshed([&] { bag.AddItem(4, kPrimalPickaxe, 1); }));
+    EXPECT_TRUE(refreshed([&] { bag.DeleteItem(bag.Items.front()); })) << "every delete refreshes it";
 }
 
 TEST_F(PlayerItemsColectionTest, UpdateItemRaisesOneEventPerChangedValueInFixedOrder) {

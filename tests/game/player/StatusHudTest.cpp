@@ -357,16 +357,19 @@ TEST_F(StatusHudTest, AGiftClaimedBeforeTheNetworkTimeKeepsItsCountdownWhenTheTi
 
 TEST_F(StatusHudTest, TheTutorialsGiftIsDodoEggsAndMovesTheTutorialOn) {
     PanelInteraction* panel = interactionPanel();
-    eng::GameObject::Create("Menu")->AddComponent<SceneOption>();
+    auto* menu = eng::GameObject::Create("Menu")->AddComponent<SceneOption>();
+    // The shop would mark its gold bank (a free video never taken) and suggest an offer.
+    auto* shop = eng::GameObject::Create("Shop")->AddComponent<PanelShop>();
+    shop->GoldIndicator = eng::GameObject::Create("GoldMark");
+    shop->GoldIndicator->SetActive(false);
+    menu->panelShop = shop;
     auto* tutorial = eng::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
     tutorial->IsActive = true;
     tutorial->SetStep(TutorialController::TutorialSteps::Gift);
-    PanelShop::Instance().specialOffer = SpectialOfferType::Gold;
-    const int refreshes = PanelShop::Instance().indicatorUpdates;
     const auto picture = panel->DinoOffer->sprite;
     panel->UpdateIndicator();
     panel->UpdateDinoIndicator();
-    EXPECT_EQ(PanelShop::Instance().indicatorUpdates, refreshes) << "no badge during the gift step";
+    EXPECT_FALSE(shop->GoldIndicator->activeSelf()) << "no badge during the gift step";
     EXPECT_EQ(panel->_offerType, SpectialOfferType::None);
     EXPECT_EQ(panel->DinoOffer->sprite, picture);
 

@@ -21,7 +21,7 @@
 #include "game/core/MyNetworkTime.h"
 #include "game/core/RecipeCollection.h"
 #include "game/core/SceneLoading.h"
-#include "game/economy/PanelShop.h"
+#include "game/economy/PanelShopItem.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SavePlayerItems.h"
@@ -157,7 +157,12 @@ private:
 TEST_F(ActionReportsTest, EachGameEventReportsItsRecordWithWhatWhereFromAndWhatWith) {
     using Veldrin::Interface::Game::Inventory::PanelInventortDeleteItem;
     using Veldrin::Interface::Game::PlayerChest::PanelPlayerChest;
-    using Veldrin::Interface::Game::Shop::PanelShop;
+    using Veldrin::Interface::Game::Shop::PanelShopItem;
+    const auto buy = [](const char* entry) {
+        eng::GameObject::Create("ShopItems")
+            ->AddComponent<PanelShopItem>()
+            ->Buy(ParseObjects::instance().shop()->GetTemplate(entry), "Shop");
+    };
     struct Case {
         const char* event;
         std::function<void()> act;
@@ -233,14 +238,14 @@ TEST_F(ActionReportsTest, EachGameEventReportsItsRecordWithWhatWhereFromAndWhatW
         {"buying in the shop",
          [&] {
              Balance::golds(100);
-             PanelShop::BuyItem(ParseObjects::instance().shop()->GetTemplate("shop_wood"), "Shop");
+             buy("shop_wood");
          },
          {"atomic_spend what currency GOLD/GOLD x20 from shop shop_wood",
           "atomic_get what item Wood/Resource x10 from shop shop_wood"}},
         {"a purchase that cannot be paid",
          [&] {
              Balance::golds(5);
-             PanelShop::BuyItem(ParseObjects::instance().shop()->GetTemplate("shop_wood"), "Shop");
+             buy("shop_wood");
          },
          {}},
         {"buying a bag cell",

@@ -133,7 +133,8 @@ protected:
               "prefabs/ui/PanelPlayer.xml", "prefabs/ui/PanelInventory.xml", "prefabs/ui/PanelMap.xml",
               "prefabs/ui/craft/PanelCraft.xml", "prefabs/ui/craft/PanelCraftPage.xml",
               "prefabs/ui/craft/PanelCraftSlot.xml", "prefabs/ui/craft/PanelCraftBuyItem.xml",
-              "prefabs/ui/PanelPet.xml"}) {
+              "prefabs/ui/PanelPet.xml", "prefabs/ui/PanelShop.xml", "prefabs/ui/ShopPager.xml",
+              "prefabs/ui/ShopCard.xml", "prefabs/ui/ShopItemDetail.xml"}) {
             content_.write(file, readFile(shipped / file));
         }
         for (const char* folder : {"ui", "ui/craft", "UI/Craft"}) {

@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/Balance.h"
+#include "game/core/Events.h"
+#include "game/core/Localization.h"
+#include "game/core/MApplication.h"
+#include "game/core/MyNetworkTime.h"
+#include "game/core/OptionTabs.h"
+#include "game/core/PanelOption.h"
+#include "game/core/ParseObjects.h"
+#include "game/core/SceneOption.h"
+#include "game/core/WorldEvents.h"
+#include "game/economy/PanelShop.h"
+#include "game/economy/PanelShopGold.h"
+#include "game/economy/PanelShopItem.h"
+#include "game/economy/PanelShopSlotTemplate.h"
+#include "game/economy/PendingRewards.h"
+#include "game/economy/RewardPanel.h"
+#include "game/economy/Sale.h"
+#include "game/economy/SalesChecker.h"
+#include "game/economy/ShopCollection.h"
+#include "game/economy/ShopPageScroller.h"
+#include "game/economy/ShopReceipts.h"
+#include "game/economy/ShopTemplate.h"
+#include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SavePurchases.h"
+#include "game/player/MyPlayer.h"
+#include "game/quests/ActionEntityWhereFromShop.h"
+#include "game/services/MyAppodeal.h"
+#include "game/services/MyIAP.h"
+#include "platform/services/LocalAdService.h"
+#include "tests/support/NewGameFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace {
+
+using Veldrin::Interface::Game::Shop::PanelShop;
+using Veldrin::Interface::Game::Shop::PanelShopGold;
+using Veldrin::Interface::Game::Shop::PanelShopItem;
+using Veldrin::Interface::Game::Shop::PanelShopSlotTemplate;
+
+constexpr const char* kShop = "OptionMenu/PanelOption/Pages/PageShop";
+const plat::DateTime kTen(2026, 12, 18, 10, 0, 0, 0, plat::DateTimeKind::Utc);
+
+// A new game with the in-game menu open on its Shop tab, the network clock at 10:00:00 and an ad service
+// of the test's own.
+class ShopWindowTest : public test::NewGameTest {
+protected:
+    void SetUp() override {
+        test::NewGameTest::SetUp();
+        Localization::instance().SetLanguage("EN", false);
+        startNewGame();
+        if (HasFatalFailure()) {
+            return;
+        }
+        MyNetworkTime::useForTests(kTen);
+        ads = std::make_shared<plat::LocalAdService>();
+        MyAppodeal::SetService(ads);
+        MyAppodeal::Instance().Init();
+        settleAds();
+        shop = PanelShop::Current();
+        ASSERT_NE(shop, nullptr) << "the menu scene holds the shop";
+    }
+    void TearDown() override {
+        SalesChecker::Instance().CurrentSale.reset();
+        test::NewGameTest::TearDown();
+    }
+
+    void openShop() {
+        SceneOption::instance->panelOption->ShowGroup(OptionTabs::Shop);
+        frames(1);
+        ASSERT_TRUE(shop->gameObject()->activeInHierarchy());
+    }
+    void settleAds() {
+        ads->waitIdle();
+        step(0.15f);
+        ads->waitIdle();
+        step(0.15f);
+    }
+    static bool shown(const std::string& path) {
+        const eng::GameObject* object = eng::GameObject::Find(std::string(kShop) + "/" + path);
+        return object && object->activeInHierarchy();
+    }
+    static std::shared_ptr<ShopTemplate> entry(const std::string& name) {
+        std::shared_ptr<ShopTemplate> found = ParseObjects::instance().shop()->GetTemplate(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void taken(const std::string& name, const plat::DateTime& when) {
+        ParseObjects::instance().PurchasesSave()->AddPurchase(name, when);
+    }
+    // A card of the content's own template, in the card tab.
+    PanelShopSlotTemplate* card() {
+        eng::GameObject* made =
+            eng::Instantiate("prefabs/ui/ShopCard", shop->shopGold->gameObject()->transform());
+        EXPECT_NE(made, nullptr);
+        auto* slot = made ? made->GetComponent<PanelShopSlotTemplate>() : nullptr;
+        if (slot) {
+            slot->panelShop = shop->shopGold.get();
+        }
+        return slot;
+    }
+    static std::string text(const eng::Ref<eng::Text>& widget) { return widget ? widget->text() : "<none>"; }
+    static void bonusSale(ShopCategory category, float coefficient) {
+        auto params = std::make_shared<CategoryBonusSaleParams>();
+        params->SaleCategory = category;
+        params->SaleQuantityCoef = coefficient;
+        auto sale = std::make_shared<CategoryBonusSale>();
+        sale->CategoriesSale.push_back(params);
+        SalesChecker::Instance().CurrentSale = std::make_shared<CurrentUserSale>();
+        SalesChecker::Instance().CurrentSale->ActiveSale = sale;
+    }
+    // The rewards waiting for their claim, oldest first.
+    static std::vector<PendingReward>& rewards() { return PendingRewards::instance().Rewards; }
+    static bool fromTheShop(const PendingReward& reward) {
+        return dynamic_cast<const Veldrin::Incendent::ActionEntityWhereFromShop*>(reward.from.get()) !=
+               nullptr;
+    }
+
+    PanelShop* shop = nullptr;
+    std::shared_ptr<plat::LocalAdService> ads;
+};
+
+TEST_F(ShopWindowTest, TheTabTogglesShowTheirTabAndTheItemTabStartsAtResources) {
+    openShop();
+    struct Case {
+        int toggle;
+        ShopItemType tab;
+        bool cards;
+    };
+    const Case cases[] = {
+        {2, ShopItemType::SAPPHIRE, true}, {0, ShopItemType::ITEM, false}, {1, ShopItemType::GOLD, true},
+        {3, ShopItemType::SPECIAL, true},  {0, ShopItemType::ITEM, false},
+    };
+    const char* toggles[] = {"Tabs/TabItem", "Tabs/TabGold", "Tabs/TabSapphire", "Tabs/TabSpecial"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toggles[c.toggle]);
+        ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/" + toggles[c.toggle]));
+        frames(1);
+        EXPECT_EQ(shop->selectType, c.tab);
+        EXPECT_EQ(shown("Cards"), c.cards);
+        EXPECT_EQ(shown("Items"), !c.cards);
+        if (c.cards) {
+            EXPECT_EQ(shop->shopGold->selectType, c.tab);
+            ASSERT_NE(shop->shopGold->selectItems, nullptr);
+            for (const auto& listed : *shop->shopGold->selectItems) {
+                EXPECT_EQ(listed->type, c.tab) << listed->name;
+            }
+        } else {
+            EXPECT_EQ(shop->shopItem->category(), ShopCategory::Resources);
+        }
+    }
+    // A section index past the five sections changes nothing.
+    shop->shopItem->SetSelectType(3);
+    shop->shopItem->SetSelectType(5);
+    EXPECT_EQ(shop->shopItem->category(), ShopCategory::Clothes);
+    // Reopening the shop opens on the toggle that is on, with the catalogue read afresh.
+    const std::shared_ptr<ShopCollection> before = ParseObjects::instance().shop();
+    SceneOption::instance->panelOption->Hide();
+    frames(1);
+    openShop();
+    EXPECT_NE(ParseObjects::instance().shop(), before) << "the catalogue is dropped at each close";
+    EXPECT_EQ(shop->selectType, ShopItemType::ITEM);
+}
+
+TEST_F(ShopWindowTest, TheBankMarksFollowTheFreeVideosAndTheHudSuggestsTheFirstMatchingOffer) {
+    struct Case {
+        const char* what;
+        bool goldVideoCooling;
+        bool sapphireVideoCooling;
+        bool axeInBag;
+        bool axeEntryCooling;
+        bool pickaxeInBag;
+        SpectialOfferType offer;
+    };
+    const Case cases[] = {
+        {"every video free", false, false, false, false, false, SpectialOfferType::Sapphire},
+        {"sapphire video taken, no axe", false, true, false, false, false, SpectialOfferType::Axe},
+        {"axe entry cooling", false, true, false, true, false, SpectialOfferType::PickAxe},
+        {"axe and pickaxe held", false, true, true, false, true, SpectialOfferType::Gold},
+        {"nothing to suggest", true, true, true, false, true, SpectialOfferType::None},
+    };
+    openShop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MyPlayer::instance().items.Items.clear();
+        ParseObjects::instance().PurchasesSave()->Items.clear();
+        const plat::DateTime halfAnHourAgo = kTen.addMinutes(-30);
+        const plat::DateTime twoHoursAgo = kTen.addMinutes(-121);
+        taken("gold_video", c.goldVideoCooling ? halfAnHourAgo : twoHoursAgo);
+        if (c.sapphireVideoCooling) {
+            taken("sapphire_video", halfAnHourAgo);
+        }
+        if (c.axeEntryCooling) {
+            taken("shop_primal_axe", halfAnHourAgo);
+        }
+        if (c.axeInBag) {
+            MyPlayer::instance().AddItemSilently("Primal_Axe", 1);
+        }
+        if (c.pickaxeInBag) {
+            MyPlayer::instance().AddItemSilently("Primal_Pickaxe", 1);
+        }
+        EXPECT_EQ(shop->CheckShopIndicator(), !c.goldVideoCooling || !c.sapphireVideoCooling);
+        shop->UpdateIndicators();
+        EXPECT_EQ(shown("Tabs/TabGold/Mark"), !c.goldVideoCooling);
+        EXPECT_EQ(shown("Tabs/TabSapphire/Mark"), !c.sapphireVideoCooling);
+        EXPECT_EQ(shop->CheckSpecialOffer(), c.offer);
+    }
+}
+
+TEST_F(ShopWindowTest, AnOfferOrAnItemOpensTheShopWhereItPointsAndAnItemNoEntrySellsOpensTheFirstSection) {
+    struct Case {
+        const char* what;
+        std::function<void(PanelShop&)> open;
+        bool opensMenu;  // else its callers open the menu first
+        ShopItemType tab;
+        std::optional<ShopCategory> section;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"sapphire offer",
+         [](PanelShop& s) { s.OpenSpecialOffer(SpectialOfferType::Sapphire); },
+         false,
+         ShopItemType::SAPPHIRE,
+         {},
+         false},
+        {"special offer",
+         [](PanelShop& s) { s.OpenSpecialOffer(SpectialOfferType::Special); },
+         false,
+         ShopItemType::SPECIAL,
+         {},
+         false},
+        {"axe offer", [](PanelShop& s) { s.OpenSpecialOffer(SpectialOfferType::Axe); }, true,
+         ShopItemType::ITEM, ShopCategory::Instruments, false},
+        {"more gold", [](PanelShop& s) { s.AddGold(); }, false, ShopItemType::GOLD, {}, false},
+        {"an item no entry sells", [](PanelShop& s) { s.SelectItem("Raw_Meat"); }, true, ShopItemType::ITEM,
+         ShopCategory::Resources, true},
+        {"no item", [](PanelShop& s) { s.SelectItem(nullptr); }, true, ShopItemType::ITEM,
+         ShopCategory::Resources, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneOption::instance->panelOption->Hide();
+        frames(1);
+        if (!c.opensMenu) {
+            openShop();
+        }
+        shop->SetSelectType(ShopItemType::ITEM);
+        shop->shopItem->SetSelectType(4);
+        log.clear();
+        c.open(*shop);
+        frames(1);
+        EXPECT_TRUE(shown("")) << "the menu shows its Shop tab";
+        EXPECT_EQ(shop->selectType, c.tab);
+        EXPECT_EQ(shown("Cards"), c.tab != ShopItemType::ITEM);
+        if (c.section) {
+            EXPECT_EQ(shop->shopItem->category(), *c.section);
+        }
+        EXPECT_EQ(log.contains("no shop entry sells"), c.logged);
+    }
+}
+
+TEST_F(ShopWindowTest, AnItemTabPurchaseTakesThePriceOnlyWithRoomAndMoneyAndQueuesTheGoodsInTheSameSave) {
+    openShop();
+    const std::shared_ptr<ShopTemplate> wood = entry("shop_wood");  // 20 gold for 10 wood
+    struct Case {
+        const char* what;
+        float gold;
+        bool bagFull;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"paid", 100, false, true},
+        {"too little gold: nothing, no message", 19, false, false},
+        {"no room: the inventory-full panel", 100, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Balance::golds(c.gold);
+        MyPlayer::instance().items.Items.clear();
+        if (c.bagFull) {
+            for (int i = 0; MyPlayer::instance().CheckAddItem("Wood", 10) && i < 200; ++i) {
+                MyPlayer::instance().AddItemSilently("Stone", 1000);
+            }
+        }
+        shop->shopItem->PanelInventoryIsFullHide();
+        const std::size_t before = rewards().size();
+        shop->BuyItem(wood, "Shop");
+        EXPECT_FLOAT_EQ(Balance::golds(), c.paid ? c.gold - 20 : c.gold);
+        EXPECT_EQ(rewards().size(), before + (c.paid ? 1 : 0));
+        EXPECT_EQ(shown("Items/InventoryFull"), c.bagFull);
+        if (c.paid) {
+            EXPECT_EQ(rewards().back().items.at(0)->name, "Wood");
+            EXPECT_TRUE(fromTheShop(rewards().back()));
+            EXPECT_EQ(shop->SelectedShopTemplate, wood);
+        }
+    }
+}
+
+TEST_F(ShopWindowTest, AnItemTabVideoStartsItsCoolDownWhateverItsOutcomeAndGrantsItsOwnEntry) {
+    openShop();
+    const std::shared_ptr<ShopTemplate> axe = entry("shop_primal_axe");
+    for (plat::AdOutcome outcome : {plat::AdOutcome::Failed, plat::AdOutcome::Finished}) {
+        const bool watched = outcome == plat::AdOutcome::Finished;
+        SCOPED_TRACE(watched ? "watched" : "failed");
+        ParseObjects::instance().PurchasesSave()->Items.clear();
+        ads->setOutcome(plat::AdType::RewardedVideo, outcome);
+        settleAds();
+        std::vector<std::string> messages;
+        struct Listener {
+            std::vector<std::string>* seen;
+            void on(EventBigSystemMsg& e) { seen->push_back(e.msg); }
+        } listener{&messages};
+        Events::instance().AddListener(&listener, &Listener::on);
+        const std::size_t before = rewards().size();
+        shop->BuyItem(axe, "Shop");
+        EXPECT_FALSE(ParseObjects::instance().PurchasesSave()->CheckActive(*axe, kTen))
+            << "the cool-down starts at the request";
+        // Another entry selected before the answer comes is not what the video pays.
+        shop->SelectedShopTemplate = entry("shop_wood");
+        settleAds();
+        Events::instance().RemoveListener(&listener, &Listener::on);
+        ASSERT_EQ(rewards().size(), before + (watched ? 1 : 0));
+        if (watched) {
+            EXPECT_EQ(rewards().back().items.at(0)->name, "Primal_Axe");
+            EXPECT_EQ(rewards().back().currency, Currency::ADS);
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{Localization::GetText("#VideoNotLoading")});
+        }
+    }
+}
+
+TEST_F(ShopWindowTest, TheGoldTabsPageShowsItsEntriesAndAWatchedVideoCardPaysItsPackAndCoolsDown) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    const std::vector<std::shared_ptr<ShopTemplate>> gold =
+        ParseObjects::instance().shop()->GetTemplatesType(ShopItemType::GOLD);
+    const auto& slots = shop->shopGold->PageScroller->slots();
+    ASSERT_FALSE(slots.empty());
+    for (std::size_t i = 0; i < slots.size() && i < gold.size(); ++i) {
+        EXPECT_EQ(slots[i]->template_, gold[i]) << i;
+    }
+    ASSERT_EQ(gold.front()->name, "gold_video");
+    PanelShopSlotTemplate& video = *slots.front();
+    EXPECT_EQ(text(video.textCost), Localization::GetText("#Free"));
+    EXPECT_TRUE(shown("Tabs/TabGold/Mark"));
+
+    const std::size_t before = rewards().size();
+    ASSERT_TRUE(test::clickButton(video.gameObject()->path() + "/Picture"));
+    settleAds();
+    ASSERT_EQ(rewards().size(), before + 1);
+    EXPECT_EQ(rewards().back().moneys.at(0)->amount, 50);
+    EXPECT_EQ(rewards().back().currency, Currency::ADS);
+    EXPECT_FALSE(video.isActive()) << "cooling down for an hour";
+    EXPECT_FALSE(shop->CheckIndicatorShopType(ShopItemType::GOLD));
+}
+
+TEST_F(ShopWindowTest, ATimerCardCountsDownItsCoolDownAndIsBuyableAgainWhenItEnds) {
+    openShop();
+    struct Case {
+        const char* name;
+        int minutes;
+        const char* afterOneSecond;
+    };
+    const Case cases[] = {{"gold_video", 60, "59:59"}, {"sapphire_video", 120, "1:59:59"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MyNetworkTime::useForTests(kTen);
+        taken(c.name, kTen);
+        PanelShopSlotTemplate* slot = card();
+        ASSERT_NE(slot, nullptr);
+        slot->SetTemplate(entry(c.name));
+        EXPECT_FALSE(slot->isActive());
+        // The ticker reads the clock a second after it starts: started half a second before the purchase,
+        // it reads between the purchase's first and second second.
+        MyNetworkTime::useForTests(kTen.addSeconds(-0.5));
+        step(1.05f);
+        EXPECT_EQ(text(slot->TimerText), c.afterOneSecond);
+        MyNetworkTime::useForTests(kTen.addMinutes(c.minutes).addSeconds(-0.5));
+        step(1.05f);
+        EXPECT_TRUE(slot->isActive()) << "buyable again when the cool-down ends";
+        eng::DestroyImmediate(slot->gameObject());
+    }
+    struct Format {
+        int seconds;
+        const char* text;
+    };
+    for (const Format& f : {Format{2 * 3600 + 9, "2:0:9"}, Format{5 * 60 + 3, "5:3"}, Format{42, "42"},
+                            Format{26 * 3600, "26:0:0"}}) {
+        EXPECT_EQ(PanelShopSlotTemplate::TimerFormat(plat::TimeSpan::fromSeconds(f.seconds)), f.text);
+    }
+}
+
+TEST_F(ShopWindowTest, ACardPaidInGoldOpensTheGoldTabWhenShortAndTakesThePriceWithItsRewardOtherwise) {
+    openShop();
+    PanelShopSlotTemplate* slot = card();
+    ASSERT_NE(slot, nullptr);
+    const std::shared_ptr<ShopTemplate> kit = entry("survival_kit");  // 400 gold
+    slot->SetTemplate(kit);
+    shop->SetSelectType(ShopItemType::SPECIAL);
+    struct Case {
+        float gold;
+        bool paid;
+    };
+    for (const Case& c : {Case{390, false}, Case{400, true}}) {
+        SCOPED_TRACE(c.gold);
+        Balance::golds(c.gold);
+        const std::size_t before = rewards().size();
+        slot->ClickItem();
+        EXPECT_FLOAT_EQ(Balance::golds(), c.paid ? 0 : c.gold);
+        EXPECT_EQ(rewards().size(), before + (c.paid ? 1 : 0));
+        EXPECT_EQ(shop->selectType, c.paid ? ShopItemType::SPECIAL : ShopItemType::GOLD);
+        EXPECT_EQ(shop->SelectedShopTemplate, kit);
+        shop->SetSelectType(ShopItemType::SPECIAL);
+    }
+}
+
+TEST_F(ShopWindowTest, ACardShowsItsStatePriceAndBonus) {
+    openShop();
+    PanelShopSlotTemplate* slot = card();
+    ASSERT_NE(slot, nullptr);
+
+    // A pack the store sells shows its price; one the store does not know cannot be pressed.
+    slot->SetTemplate(entry("gold_pack_1"));
+    EXPECT_EQ(text(slot->textCost), MyIAP::instance().GetLocalizedPriceString("gold_pack_1"));
+    EXPECT_TRUE(slot->thisBtn->interactable());
+    auto unknown = std::make_shared<ShopTemplate>(*entry("gold_pack_1"));
+    unknown->name = "gold_pack_not_in_the_store";
+    slot->SetTemplate(unknown);
+    EXPECT_EQ(text(slot->textCost), Localization::GetText("#ShopNotWork"));
+    EXPECT_FALSE(slot->thisBtn->interactable());
+    EXPECT_FALSE(slot->BonusRibbon->activeSelf()) << "no bonus without a sale";
+
+    bonusSale(ShopCategory::GOLD, 1.5f);
+    slot->SetTemplate(entry("gold_pack_2"));  // 1200 gold
+    EXPECT_TRUE(slot->BonusRibbon->activeSelf());
+    EXPECT_EQ(text(slot->BonusText), "+600");
+
+    // An entry that grants an item the player holds leaves the page.
+    auto axe = std::make_shared<ShopTemplate>(*entry("shop_primal_axe"));
+    axe->type = ShopItemType::SPECIAL;
+    axe->conduct = Conduct::INVENTORY;
+    MyPlayer::instance().items.Items.clear();
+    slot->SetTemplate(axe);
+    EXPECT_TRUE(slot->gameObject()->activeSelf());
+    MyPlayer::instance().AddItemSilently("Primal_Axe", 1);
+    slot->CheckActive();
+    EXPECT_FALSE(slot->gameObject()->activeSelf());
+}
+
+TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceItsSaveIsOnDisk) {
+    bonusSale(ShopCategory::GOLD, 1.5f);
+    const auto grant = [](const std::string& product, const std::string& receipt) {
+        EventBuyItem buy(product);
+        buy.receipt = receipt;
+        Events::instance().Raise(buy);
+        return buy.granted;
+    };
+    // The shop is closed: the grant listens for the menu scene's whole life.
+    std::size_t before = rewards().size();
+    EXPECT_TRUE(grant("gold_pack_2", "receipt-1"));
+    ASSERT_EQ(rewards().size(), before + 1);
+    EXPECT_EQ(rewards().back().moneys.at(0)->amount, 1800) << "1200 times the sale's 1.5";
+    EXPECT_EQ(rewards().back().currency, Currency::REAL);
+    EXPECT_TRUE(ShopReceipts::Load()->Has("receipt-1"));
+
+    EXPECT_TRUE(grant("gold_pack_2", "receipt-1")) << "granted already: only the mark was missing";
+    EXPECT_EQ(rewards().size(), before + 1);
+    EventReceiptCommitted asked("receipt-1");
+    Events::instance().Raise(asked);
+    EXPECT_TRUE(asked.committed);
+
+    EXPECT_TRUE(grant("gold_pack_2", "receipt-2")) << "a second purchase pays again";
+    EXPECT_EQ(rewards().size(), before + 2);
+    EXPECT_EQ(rewards().back().moneys.at(0)->amount, 1800);
+
+    // A save that never reaches the disk leaves the purchase ungranted for the store to deliver again.
+    Veldrin::SaveGeneration::stopCommitsAfterForTests(0);
+    const bool granted = grant("gold_pack_1", "receipt-3");
+    Veldrin::SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+    EXPECT_FALSE(granted);
+    EXPECT_FALSE(ShopReceipts::Load()->Has("receipt-3"));
+
+    before = rewards().size();
+    log.clear();
+    EXPECT_FALSE(grant("not_sold_here", "receipt-4"));
+    EXPECT_EQ(rewards().size(), before);
+    EXPECT_TRUE(log.contains("no shop entry or offer sells"));
+}
+
+TEST_F(ShopWindowTest, TheCardTabClosingWithTheMenuLeavesTheFullScreenFlagCleared) {
+    openShop();
+    shop->SetSelectType(ShopItemType::GOLD);
+    frames(1);
+    shop->SetSelectType(ShopItemType::ITEM);  // a tab change inside the open menu keeps the flag
+    EXPECT_TRUE(MApplication::fullMenu());
+    shop->SetSelectType(ShopItemType::GOLD);
+    frames(1);
+    SceneOption::instance->panelOption->Hide();
+    frames(1);
+    EXPECT_FALSE(MApplication::fullMenu()) << "the far clip goes back to play";
+}
+
+}  // namespace
