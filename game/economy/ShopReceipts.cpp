@@ -2,15 +2,25 @@
 
 #include <algorithm>
 
+#include "game/core/QualityManager.h"
 #include "game/persistence/LoadSaveHelper.h"
 
+namespace {
+
+void writeEmpty(const std::filesystem::path& path) {
+    Veldrin::LoadSaveHelper::Save(path, ShopReceipts{}, ShopReceipts::xmlType);
+}
+
+}  // namespace
+
+// Beside the world type's reward queue, which the receipts' rewards go to.
 std::string ShopReceipts::Path() {
-    return "data/shopReceipts";
+    return "data" + QualityManager::prefixScene() + "/shopReceipts";
 }
 
 std::shared_ptr<ShopReceipts> ShopReceipts::Load() {
     std::shared_ptr<ShopReceipts> record =
-        Veldrin::LoadSaveHelper::LoadExisting<ShopReceipts>(Path(), Veldrin::Encipher::Yes);
+        Veldrin::LoadSaveHelper::LoadOrDefault<ShopReceipts>(Path(), Veldrin::Encipher::Yes, &writeEmpty);
     return record ? record : std::make_shared<ShopReceipts>();
 }
 

@@ -21,6 +21,7 @@
 #include "game/core/MyNetworkTime.h"
 #include "game/core/RecipeCollection.h"
 #include "game/core/SceneLoading.h"
+#include "game/economy/PendingRewards.h"
 #include "game/economy/PanelShopItem.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/SaveController.h"
@@ -239,6 +240,8 @@ TEST_F(ActionReportsTest, EachGameEventReportsItsRecordWithWhatWhereFromAndWhatW
          [&] {
              Balance::golds(100);
              buy("shop_wood");
+             // The goods come with the reward's claim, from the same source.
+             PendingRewards::instance().ClaimHead();
          },
          {"atomic_spend what currency GOLD/GOLD x20 from shop shop_wood",
           "atomic_get what item Wood/Resource x10 from shop shop_wood"}},

@@ -19,6 +19,7 @@
 #include "game/core/OptionTabs.h"
 #include "game/core/PanelOption.h"
 #include "game/core/RecipeCollection.h"
+#include "game/economy/PendingRewards.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/ThirdPersonCharacter.h"
@@ -504,6 +505,9 @@ TEST_F(CraftWindowTest, TheBuyPopupSellsAMissingIngredientInItsOwnCurrency) {
     EXPECT_FALSE(popup()->btnAddGold->activeSelf());
     ASSERT_TRUE(test::clickButton(popup()->btnBuyItem->path()));
     EXPECT_FALSE(popup()->gameObject()->activeSelf());
+    // The stone waits for the reward's claim.
+    EXPECT_EQ(owned("Stone"), 0);
+    ASSERT_TRUE(PendingRewards::instance().ClaimHead());
     EXPECT_EQ(owned("Stone"), 10);
     EXPECT_FLOAT_EQ(Balance::golds(), 80);
     EXPECT_EQ(row(0), "10/5");
