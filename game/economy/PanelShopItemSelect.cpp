@@ -17,9 +17,12 @@
 #include "game/core/MyLoad.h"
 #include "game/core/MyNetworkTime.h"
 #include "game/core/ParseObjects.h"
+#include "game/economy/PanelShop.h"
 #include "game/economy/PanelShopItem.h"
 #include "game/economy/PanelShopItemIngredients.h"
 #include "game/economy/PurchaseTemplate.h"
+#include "game/economy/SalesChecker.h"
+#include "game/economy/SalesPanelAddon.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/SavePurchases.h"
 #include "game/services/MyAnalytics.h"
@@ -61,10 +64,9 @@ std::string priceText(float cost) {
 }
 
 // What a purchase of the entry charges: the buy path charges the sale price, so the button must
-// test that and not the catalogue price. Until the sale seam is in, the catalogue price in whole
-// coins, as the wallet is charged.
+// test that and not the catalogue price.
 int chargedPrice(const ShopTemplate& entry) {
-    return static_cast<int>(entry.cost);
+    return SalesChecker::GetCurrentCostAmount(entry).newCost;
 }
 
 plat::DateTime coolDownEnd(const PurchaseTemplate& row, const ShopTemplate& entry) {
@@ -199,7 +201,11 @@ void PanelShopItemSelect::SetItem(const std::shared_ptr<ShopTemplate>& entry) {
         Clear();
         return;
     }
-    // The sale add-on's plank for the entry (SalesPanelAddon::UpdateShopItemSale) goes here.
+    if (PanelShopItem* tab = panelShopItem.get()) {
+        if (PanelShop* shop = tab->panelShop.get(); shop && shop->SalesAddon) {
+            shop->SalesAddon->UpdateShopItemSale(entry);
+        }
+    }
     if (panelShopItemIngredients) {
         panelShopItemIngredients->Hide();
     }
