@@ -362,10 +362,12 @@ MyIAP::Issue MyIAP::IssuePurchase(const std::string& productName, const std::str
     const bool sold = std::any_of(registered_.begin(), registered_.end(),
                                   [&](const IAPProduct& p) { return p.name == productName; });
     if (!sold) {
-        // Never confirmed: the store gives the money back.
-        eng::Log::error("store purchase flow: a purchase of \"" + productName +
-                        "\", which this game does not sell, is refused");
-        LocalData::IsValidSet(receipt, false);
+        // Not confirmed, and not marked invalid either: a start whose catalogue was damaged does not
+        // sell it, and the row must still be granted by a later start that does. A product no start
+        // ever sells stays unconfirmed, and the store gives the money back.
+        eng::Log::error(
+            "store purchase flow: a purchase of \"" + productName +
+            "\", which this game does not sell, is refused for now; it waits for a start that sells it");
         return Issue::Refused;
     }
     EventReceiptCommitted asked(receipt);

@@ -243,7 +243,9 @@ TEST_F(MyIAPTest, AProductTheGameDoesNotSellIsRefusedAndNeverConfirmed) {
     ASSERT_TRUE(LocalData::Save(ledger));
     iap().UpdateIssuePurchase();
     EXPECT_TRUE(listener.heard.empty());
-    EXPECT_FALSE(LocalData::IsValid("receipt-1"));
+    // The row stays as it was: a start with a damaged catalogue must not lose a paid purchase for good.
+    EXPECT_TRUE(LocalData::IsValid("receipt-1"));
+    EXPECT_FALSE(LocalData::Issue("receipt-1"));
     EXPECT_TRUE(log.contains("\"retired_pack\", which this game does not sell"));
     EXPECT_EQ(iap().IssuePurchase("gold_1", ""), MyIAP::Issue::Refused);
     EXPECT_EQ(iap().IssuePurchase("gold_1", "never recorded"), MyIAP::Issue::Refused);
