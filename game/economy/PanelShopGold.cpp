@@ -87,6 +87,8 @@ void PanelShopGold::OnDisable() {
     if (PageScroller) {
         PageScroller->HidePage();
     }
+    // The previews' stage stays with the menu: their cameras would go on filming behind another page.
+    hidePreviews();
     selectItems.reset();
     // The far clip follows the menu: a tab closing with the menu must not set it after the menu cleared it.
     if (menuOpen()) {
@@ -113,6 +115,10 @@ void PanelShopGold::SetChild() {
         PageScroller->SetItems(selectItems, selectType);
         PageScroller->ShowPage(0);
     }
+    hidePreviews();
+}
+
+void PanelShopGold::hidePreviews() {
     if (PanelShop* window = PanelShop::Current()) {
         for (const auto& preview : window->NpcPrefabs) {
             if (preview) {

@@ -74,6 +74,7 @@ private:
     bool _subscribed = false;
 
     void unsubscribe();
+    static void hidePreviews();
     // The lines, granted with their bonus awards and the receipt in one generation; true once that
     // generation is on disk.
     bool grant(const std::vector<ShopTemplateActionsItems>& items,

@@ -106,7 +106,10 @@ protected:
 // plays its sound and reports what it reports, and the game stays paused as a full-screen menu. The
 // tabs of windows still to come are hidden in the content; shown here, they keep their behaviour.
 TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
-    for (const int hidden : {4, 7, 8, 9}) {
+    eng::Transform* shopButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[4]);
+    ASSERT_NE(shopButton, nullptr);
+    EXPECT_TRUE(shopButton->gameObject()->activeSelf()) << "the shop is there";
+    for (const int hidden : {7, 8, 9}) {
         eng::Transform* button = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[hidden]);
         ASSERT_NE(button, nullptr) << kTabs[hidden];
         EXPECT_FALSE(button->gameObject()->activeSelf()) << kTabs[hidden];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,9 +9,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/animals/PanelPet.h"
+#include "game/animals/PanelPetTame.h"
+#include "game/animals/PetUIModel.h"
 #include "game/core/Balance.h"
 #include "game/core/Events.h"
 #include "game/core/Localization.h"
@@ -498,6 +505,46 @@ TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceIt
     EXPECT_FALSE(grant("not_sold_here", "receipt-4"));
     EXPECT_EQ(rewards().size(), before);
     EXPECT_TRUE(log.contains("no shop entry or offer sells"));
+}
+
+// The previews stand on the pet window's stage, which stays with the menu while the pet page hides.
+TEST_F(ShopWindowTest, ThePetCardsFilmTheirModelsWhileTheShopShowsAndThePetPageFilmsItsOwnAfterwards) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabSpecial"));
+    step(1.0f);
+    const auto* tame = SceneOption::instance->panelPet->panelPetTame.get();
+    ASSERT_TRUE(tame && tame->NpcParent && tame->PetUiCamera);
+    std::vector<std::shared_ptr<Veldrin::Interface::Game::Pet::PetUIModel>> filmed;
+    for (const auto& slot : shop->shopGold->PageScroller->slots()) {
+        if (!slot->gameObject()->activeInHierarchy() || !slot->template_ || slot->template_->pet.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(slot->template_->name);
+        auto preview = std::find_if(shop->NpcPrefabs.begin(), shop->NpcPrefabs.end(),
+                                    [&](const auto& p) { return p && p->Template == slot->template_; });
+        ASSERT_NE(preview, shop->NpcPrefabs.end());
+        const auto& made = **preview;
+        ASSERT_TRUE(made.PetCamera && made.Model);
+        EXPECT_TRUE(made.PetCamera->isActiveAndEnabled());
+        EXPECT_TRUE(made.Model->activeInHierarchy());
+        EXPECT_EQ(made.Model->transform()->parent(), tame->NpcParent.get()) << "on the pet window's stage";
+        EXPECT_EQ(made.PetCamera->targetTexture, made.Texture);
+        ASSERT_TRUE(slot->RawImageItem);
+        EXPECT_TRUE(slot->RawImageItem->gameObject()->activeInHierarchy());
+        EXPECT_EQ(slot->RawImageItem->texture, made.Texture);
+        filmed.push_back(*preview);
+    }
+    ASSERT_FALSE(filmed.empty()) << "the special tab's first page sells a pet";
+    EXPECT_FALSE(tame->PetUiCamera->isActiveAndEnabled()) << "the pet page's camera sleeps with its page";
+
+    SceneOption::instance->panelOption->ShowGroup(OptionTabs::Pet);
+    frames(2);
+    EXPECT_TRUE(tame->PetUiCamera->isActiveAndEnabled());
+    EXPECT_TRUE(tame->CurrentNpc && tame->CurrentNpc->activeInHierarchy()) << "the pet page's own model";
+    for (const auto& preview : filmed) {
+        EXPECT_FALSE(preview->PetCamera->gameObject()->activeInHierarchy()) << preview->Template->name;
+        EXPECT_FALSE(preview->Model->activeInHierarchy()) << preview->Template->name;
+    }
 }
 
 TEST_F(ShopWindowTest, TheCardTabClosingWithTheMenuLeavesTheFullScreenFlagCleared) {
