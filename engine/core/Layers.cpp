@@ -70,18 +70,11 @@ void readContentLayers() {
         }
         names()[static_cast<std::size_t>(id)] = name;
     }
-    auto find = [](std::string_view name) -> std::optional<int> {
-        for (int i = 0; i < 32; ++i) {
-            if (!name.empty() && names()[static_cast<std::size_t>(i)] == name) {
-                return i;
-            }
-        }
-        return std::nullopt;
-    };
+    // The names are in by now, and this folder is marked read: the lookup reads nothing again.
     for (const pugi::xml_node ignore : document.child("layers").children("ignore")) {
         const std::string a = ignore.attribute("layer").as_string();
         const std::string b = ignore.attribute("other").as_string();
-        const auto la = find(a), lb = find(b);
+        const auto la = Layers::nameToLayer(a), lb = Layers::nameToLayer(b);
         if (!la || !lb) {
             Log::warning("layers: " + file->string() + ": an ignored pair needs two known layers, not \"" + a +
                          "\" and \"" + b + "\"");
