@@ -75,6 +75,7 @@ struct Form {
 const Form kForms[] = {
     {"wait frames", ScriptedStepKind::WaitFrames, "N", 1},
     {"wait seconds", ScriptedStepKind::WaitSeconds, "S", 1},
+    {"wait services", ScriptedStepKind::WaitServices, "", 0},
     {"tap world", ScriptedStepKind::TapWorld, "PATH", 1},
     {"tap", ScriptedStepKind::Tap, "PATH", 1},
     {"click", ScriptedStepKind::Click, "X Y", 2},

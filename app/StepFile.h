@@ -11,6 +11,7 @@
 enum class ScriptedStepKind {
     WaitFrames,
     WaitSeconds,
+    WaitServices,
     Tap,
     Hold,
     Release,

@@ -86,9 +86,30 @@ StepFileRunner::Status StepFileRunner::beforeFrame() {
         return Status::Failed;
     }
     const auto& steps = file_.steps();
-    while (framesLeft_ == 0 && next_ < steps.size()) {
+    for (;;) {
+        if (servicesStep_) {
+            // The first frames let a tap that asked the services be handled before their answers are awaited.
+            if (framesLeft_ <= servicesBudget_ - kServiceLeadFrames && servicesSettled()) {
+                servicesStep_ = nullptr;
+                framesLeft_ = 0;
+            } else if (framesLeft_ > 0) {
+                --framesLeft_;
+                return Status::RunFrame;
+            } else {
+                fail(*servicesStep_, "wait services: the store or the ad service has not answered within " +
+                                         std::to_string(kServiceWaitSeconds) + " s of play");
+                return Status::Failed;
+            }
+        }
+        if (framesLeft_ != 0 || next_ >= steps.size()) {
+            break;
+        }
         const ScriptedStep& step = steps[next_++];
-        if (step.kind == ScriptedStepKind::WaitFrames) {
+        if (step.kind == ScriptedStepKind::WaitServices) {
+            servicesStep_ = &step;
+            servicesBudget_ = kServiceLeadFrames + static_cast<long>(std::ceil(kServiceWaitSeconds / frameLength_));
+            framesLeft_ = servicesBudget_;
+        } else if (step.kind == ScriptedStepKind::WaitFrames) {
             framesLeft_ = static_cast<long>(step.number);
         } else if (step.kind == ScriptedStepKind::WaitSeconds) {
             // Whole frames of the app's clock; a tiny slack so that 1 s at 1/30 s is 30 frames, not 31.
@@ -256,6 +277,7 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return claimReward(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
+        case ScriptedStepKind::WaitServices:
             break;
     }
     return true;

@@ -30,7 +30,9 @@ public:
     const std::string& failure() const { return failure_; }
     // True once every step has run and the last wait has passed; a run stopped at the end of that wait
     // (by --frames, say) still played the whole script.
-    bool finished() const { return failure_.empty() && framesLeft_ == 0 && next_ >= file_.steps().size(); }
+    bool finished() const {
+        return failure_.empty() && framesLeft_ == 0 && !servicesStep_ && next_ >= file_.steps().size();
+    }
     // The line of the step that runs next (or the last one), for a run cut short.
     int currentLine() const;
 
@@ -114,6 +116,10 @@ private:
     bool storeNext(const ScriptedStep& step);
     bool storeRepeat(const ScriptedStep& step);
     bool storeBuy(const ScriptedStep& step);
+    // The store and the ad service have answered all they were asked, and the answers have reached the
+    // game's main thread. Headless it first waits for their workers, so the frame an answer lands on
+    // does not depend on how the threads were scheduled.
+    bool servicesSettled();
     bool expectReceipt(const ScriptedStep& step);
     // The reward steps (StepFileRewards.cpp): the oldest reward waiting for its claim, and the reward
     // panel's claim button tapped as a player would.
@@ -131,6 +137,11 @@ private:
     float frameLength_;
     std::size_t next_ = 0;
     long framesLeft_ = 0;
+    // A "wait services" in progress: the step, and the frames it was given in all.
+    static constexpr long kServiceLeadFrames = 2;
+    static constexpr int kServiceWaitSeconds = 30;
+    const ScriptedStep* servicesStep_ = nullptr;
+    long servicesBudget_ = 0;
     struct Held {
         eng::Vector2 point;  // where the finger is now: where it went down, moved by the moves since
         std::string path;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/StepFileRunner.h"
+#include "game/core/DoOnMainThread.h"
 #include "game/services/LocalData.h"
+#include "game/services/MyAppodeal.h"
 #include "game/services/MyIAP.h"
 
 bool StepFileRunner::storeNext(const ScriptedStep& step) {
@@ -43,4 +45,12 @@ bool StepFileRunner::expectReceipt(const ScriptedStep& step) {
         return fail(step, "expect receipt " + product + ": it is " + state + ", expected " + step.args[1]);
     }
     return true;
+}
+
+bool StepFileRunner::servicesSettled() {
+    plat::LocalStoreService& store = MyIAP::Service();
+    plat::LocalAdService& ads = MyAppodeal::Service();
+    store.waitIdle();
+    ads.waitIdle();
+    return store.settled() && ads.settled() && DoOnMainThread::PendingCount() == 0;
 }

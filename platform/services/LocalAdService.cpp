@@ -228,6 +228,11 @@ void LocalAdService::waitIdle() {
     idle_.wait(guard, [this] { return tasks_.empty() && !busy_; });
 }
 
+bool LocalAdService::settled() const {
+    std::lock_guard guard(lock_);
+    return tasks_.empty() && !busy_ && !showing_;
+}
+
 LocalAdService::Kind& LocalAdService::kind(AdType type) {
     return type == AdType::Interstitial ? interstitial_ : rewarded_;
 }

@@ -97,6 +97,8 @@ public:
     void setPresenter(Presenter presenter);
     // Blocks until the worker has nothing left to do (tests, and a clean stop).
     void waitIdle();
+    // Nothing queued, running or being shown: every answer asked for has been given.
+    bool settled() const;
 
     static bool validAppKey(const std::string& key);
 

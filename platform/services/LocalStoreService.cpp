@@ -175,6 +175,9 @@ void LocalStoreService::purchaseOnWorker(const std::string& productId, StoreOutc
     }
     const StoreProductDefinition chosen = *found;
     Presenter presenter = presenter_;
+    if (presenter) {
+        ++presenting_;
+    }
     guard.unlock();
     if (!presenter) {
         finishPurchase(chosen, outcome);
@@ -188,7 +191,10 @@ void LocalStoreService::purchaseOnWorker(const std::string& productId, StoreOutc
             return;
         }
         if (auto service = self.lock()) {
+            // Queued before the dialog is let go, so that the service never looks settled in between.
             service->post([raw = service.get(), chosen, result] { raw->finishPurchase(chosen, result); });
+            std::lock_guard guard(service->lock_);
+            --service->presenting_;
         }
     });
 }
@@ -400,6 +406,11 @@ void LocalStoreService::work(std::stop_token stop) {
 void LocalStoreService::waitIdle() {
     std::unique_lock guard(lock_);
     idle_.wait(guard, [this] { return tasks_.empty() && !busy_; });
+}
+
+bool LocalStoreService::settled() const {
+    std::lock_guard guard(lock_);
+    return tasks_.empty() && !busy_ && presenting_ == 0;
 }
 
 }  // namespace plat

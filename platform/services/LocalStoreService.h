@@ -102,6 +102,8 @@ public:
     void setPresenter(Presenter presenter);
     // Blocks until the worker has nothing left to do.
     void waitIdle();
+    // Nothing queued, running or waiting on a dialog: every answer asked for has been given.
+    bool settled() const;
 
     static std::string priceText(const StoreProductDefinition& product);
     static std::optional<StoreOutcome> outcomeNamed(const std::string& name);
@@ -131,6 +133,7 @@ private:
     std::condition_variable_any idle_;
     std::deque<std::function<void()>> tasks_;
     bool busy_ = false;
+    int presenting_ = 0;  // dialogs shown and not yet ended
 
     std::filesystem::path file_;
     std::vector<StoreProductDefinition> products_;

@@ -88,6 +88,7 @@ TEST(LocalAdServiceTest, OneAdShowsAtATimeAndEachShowIsAnsweredOnceUnderItsOwnId
     const plat::AdShowId second = service->show(AdType::RewardedVideo, "Parachute");
     service->waitIdle();
     ASSERT_EQ(open.size(), 1u);
+    EXPECT_FALSE(service->settled()) << "an ad still shows";
     open[0](AdOutcome::Finished);
     open[0](AdOutcome::Skipped);  // a presenter that ends twice
     service->waitIdle();
@@ -103,6 +104,7 @@ TEST(LocalAdServiceTest, OneAdShowsAtATimeAndEachShowIsAnsweredOnceUnderItsOwnId
     ASSERT_EQ(open.size(), 2u);
     open[1](AdOutcome::Skipped);
     service->waitIdle();
+    EXPECT_TRUE(service->settled());
     const std::string c = std::to_string(third);
     EXPECT_EQ(recorder.take(), (std::vector<std::string>{"i shown " + c, "i closed " + c, "i loaded"}));
     EXPECT_NE(first, second);

@@ -217,15 +217,18 @@ TEST_F(LocalStoreServiceTest, TheDialogEndsThePurchaseFromItsOwnThreadOnceEvenAf
         shown = id + " " + price + (outcome == StoreOutcome::Purchased ? " purchased" : " other");
         finish = std::move(done);
     });
+    EXPECT_TRUE(service->settled());
     service->purchase("gold_1");
     service->waitIdle();
     EXPECT_EQ(shown, "gold_1 149 RUB purchased");
     EXPECT_TRUE(recorder.take().empty());
+    EXPECT_FALSE(service->settled()) << "the dialog still shows";
     std::thread([&] {
         finish(StoreOutcome::Cancelled);
         finish(StoreOutcome::Purchased);
     }).join();
     service->waitIdle();
+    EXPECT_TRUE(service->settled());
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"cancelled gold_1"});
 
     service->purchase("gold_1");
