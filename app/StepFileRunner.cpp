@@ -107,7 +107,8 @@ StepFileRunner::Status StepFileRunner::beforeFrame() {
         const ScriptedStep& step = steps[next_++];
         if (step.kind == ScriptedStepKind::WaitServices) {
             servicesStep_ = &step;
-            servicesBudget_ = kServiceLeadFrames + static_cast<long>(std::ceil(kServiceWaitSeconds / frameLength_));
+            servicesBudget_ =
+                kServiceLeadFrames + static_cast<long>(std::ceil(kServiceWaitSeconds / frameLength_));
             framesLeft_ = servicesBudget_;
         } else if (step.kind == ScriptedStepKind::WaitFrames) {
             framesLeft_ = static_cast<long>(step.number);
