@@ -13,13 +13,21 @@ void QuestInfoPanel::reflect(eng::Reflector& r) {
     r.method("Hide", &QuestInfoPanel::Hide);
 }
 
+// To be built with the detail panel.
+void QuestInfoPanel::Init(IncendentChecker*, PanelQuest*, Veldrin::Timer::TimerChecker*) {}
+
 void QuestInfoPanel::Show(std::shared_ptr<Incendent> quest) {
-    incendent = std::move(quest);
+    CurrentIncendent = std::move(quest);
     gameObject()->SetActive(true);
 }
 
 void QuestInfoPanel::Hide() {
     gameObject()->SetActive(false);
 }
+
+void QuestInfoPanel::UpdateInfo() {}
+void QuestInfoPanel::UpdatePercentage() {}
+void QuestInfoPanel::UpdateConditionScroll() {}
+void QuestInfoPanel::SkipAction(Action&) {}
 
 }  // namespace Veldrin::Incendent
