@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -407,6 +408,61 @@ TEST_F(ShopWindowTest, ATimerCardCountsDownItsCoolDownAndIsBuyableAgainWhenItEnd
     for (const Format& f : {Format{2 * 3600 + 9, "2:0:9"}, Format{5 * 60 + 3, "5:3"}, Format{42, "42"},
                             Format{26 * 3600, "26:0:0"}}) {
         EXPECT_EQ(PanelShopSlotTemplate::TimerFormat(plat::TimeSpan::fromSeconds(f.seconds)), f.text);
+    }
+}
+
+// The swipe's direction stays with the pager: the right button after a right swipe turns the cards from
+// the last to the first, each sliding right, and each card takes its entry when its own slide turns.
+TEST_F(ShopWindowTest, TheRightButtonAfterARightSwipeTurnsTheRealCardsFromTheLastToTheFirst) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    auto& pager = *shop->shopGold->PageScroller;
+    const std::vector<std::shared_ptr<ShopTemplate>> gold =
+        ParseObjects::instance().shop()->GetTemplatesType(ShopItemType::GOLD);
+    ASSERT_EQ(gold.size(), 5u) << "two pages: three cards, then two and an empty slot";
+    const std::optional<eng::Vector2> centre = test::centreOf(*pager.gameObject());
+    ASSERT_TRUE(centre);
+    const auto swipe = [&](float dx) {
+        ASSERT_TRUE(test::dragBetween(*centre, {centre->x + dx, centre->y}));
+        step(1.0f);
+    };
+    swipe(-120);
+    ASSERT_EQ(pager.currentPage(), 1);
+    swipe(120);
+    ASSERT_EQ(pager.currentPage(), 0);
+
+    const auto& slots = pager.slots();
+    ASSERT_EQ(slots.size(), 3u);
+    const auto x = [&](std::size_t i) {
+        return slots[i]->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition().x;
+    };
+    std::vector<float> rest;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        rest.push_back(x(i));
+    }
+    ASSERT_TRUE(test::clickButton(pager.bntRight->gameObject()->path()));
+    ASSERT_EQ(pager.currentPage(), 1);
+    constexpr int kNever = 1000;
+    std::vector<int> moved(slots.size(), kNever), switched(slots.size(), kNever);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (moved[i] == kNever && x(i) != rest[i]) {
+                moved[i] = frame;
+                EXPECT_GT(x(i), rest[i]) << "card " << i << " slides right";
+            }
+            if (switched[i] == kNever && slots[i]->template_ == gold[3 + i]) {
+                switched[i] = frame;
+            }
+        }
+        frames(1);
+    }
+    EXPECT_LT(moved[1], moved[0]) << "the last card with an entry goes first";
+    EXPECT_LT(switched[1], switched[0]);
+    EXPECT_LT(switched[0], kNever);
+    EXPECT_FALSE(slots[2]->isActive()) << "the empty slot hides";
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(x(i), rest[i]) << "card " << i << " comes to rest in its place";
     }
 }
 
