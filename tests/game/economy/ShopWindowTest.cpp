@@ -466,6 +466,29 @@ TEST_F(ShopWindowTest, TheRightButtonAfterARightSwipeTurnsTheRealCardsFromTheLas
     }
 }
 
+// The cards of a tab just opened come in one after another; a tap before a card's turn acts on the
+// entry it is about to show.
+TEST_F(ShopWindowTest, ATapOnACardOneFrameAfterItsTabOpensBuysTheCardsEntry) {
+    openShop();
+    Balance::crystalEgg(500);
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabSpecial"));
+    frames(1);
+    const auto& slots = shop->shopGold->PageScroller->slots();
+    ASSERT_EQ(slots.size(), 3u);
+    const std::shared_ptr<ShopTemplate> bundle = entry("pterodactyl_bundle");  // 150 sapphires
+    EXPECT_EQ(slots[1]->template_, bundle);
+    EXPECT_TRUE(slots[2]->fadedOut()) << "the last card is still to come in";
+    const std::size_t before = rewards().size();
+    ASSERT_TRUE(test::clickButton(slots[1]->gameObject()->path()));
+    EXPECT_FLOAT_EQ(Balance::crystalEgg(), 350);
+    ASSERT_EQ(rewards().size(), before + 1);
+    EXPECT_EQ(rewards().back().pets.at(0)->name, "Pterodactyl");
+    step(1.0f);
+    for (const auto& slot : slots) {
+        EXPECT_FALSE(slot->fadedOut()) << slot->gameObject()->name() << " has come in";
+    }
+}
+
 TEST_F(ShopWindowTest, ACardPaidInGoldOpensTheGoldTabWhenShortAndTakesThePriceWithItsRewardOtherwise) {
     openShop();
     PanelShopSlotTemplate* slot = card();
