@@ -294,6 +294,11 @@ void PanelShopSlotTemplate::SetBtn(bool value, bool animated) {
     if (thisBtn) {
         thisBtn->setInteractable(value);
     }
+    // The picture buys too: it follows the card, so that a card cooling down or bought is not bought
+    // through it, and the next entry shown on the card is.
+    if (itemIconTemplateButton) {
+        itemIconTemplateButton->setInteractable(value);
+    }
     if (template_ && template_->conduct == Conduct::TIMER) {
         setActive(parentOf(TimerText), value);
     }
@@ -349,22 +354,30 @@ void PanelShopSlotTemplate::CheckActive() {
             setActive(parentOf(TimerText), false);
             break;
         case Conduct::PURCHASED:
-            setText(textCost, Localization::GetText("#Purchased"));
-            if (itemIconTemplateButton) {
-                itemIconTemplateButton->setInteractable(false);
+            // Bought once, it sells no more; never bought, it sells as its currency says.
+            if (row) {
+                showPurchased();
             }
             break;
         case Conduct::DINO:
             if (HasDino()) {
-                setText(textCost, Localization::GetText("#Purchased"));
-                if (itemIconTemplateButton) {
-                    itemIconTemplateButton->setInteractable(false);
-                }
+                showPurchased();
             } else {
                 gameObject()->SetActive(true);
             }
             setActive(parentOf(TimerText), false);
             break;
+    }
+}
+
+void PanelShopSlotTemplate::showPurchased() {
+    setText(textCost, Localization::GetText("#Purchased"));
+    // Both buttons buy: neither may sell what the card reads as bought.
+    if (itemIconTemplateButton) {
+        itemIconTemplateButton->setInteractable(false);
+    }
+    if (thisBtn) {
+        thisBtn->setInteractable(false);
     }
 }
 
@@ -458,6 +471,7 @@ void PanelShopSlotTemplate::ClickItem() {
                 ActionReports::Spend(currency, static_cast<float>(price),
                                      ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
                 ShowReward(items, moneys, entry->pet, currency, ActionEntityWhereFromShop(entry->name));
+                PanelShopGold::RecordPurchase(*entry);
                 MyPlayer::instance().SaveAllInGame();
             }
             if (currency == Currency::GOLD) {

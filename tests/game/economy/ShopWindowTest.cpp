@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/animals/PanelPet.h"
+#include "game/animals/NPCCollection.h"
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PetUIModel.h"
 #include "game/core/Balance.h"
@@ -544,6 +545,61 @@ TEST_F(ShopWindowTest, ACardShowsItsStatePriceAndBonus) {
     MyPlayer::instance().AddItemSilently("Primal_Axe", 1);
     slot->CheckActive();
     EXPECT_FALSE(slot->gameObject()->activeSelf());
+}
+
+// A one-time pack reads "Purchased" once bought, and a pet bundle once its pet is tamed; until then
+// they sell, and once bought neither the card nor its picture sells them again.
+TEST_F(ShopWindowTest, AOneTimePackOrAPetBundleReadsPurchasedOnlyOnceBoughtAndThenSellsNoMore) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabSpecial"));
+    step(1.0f);
+    const auto& slots = shop->shopGold->PageScroller->slots();
+    const auto on = [&](const std::string& name) -> PanelShopSlotTemplate* {
+        for (const auto& slot : slots) {
+            if (slot->template_ && slot->template_->name == name) {
+                return slot.get();
+            }
+        }
+        ADD_FAILURE() << "no card shows " << name;
+        return nullptr;
+    };
+    const std::string purchased = Localization::GetText("#Purchased");
+    const auto sells = [](const PanelShopSlotTemplate& card, bool yes) {
+        EXPECT_EQ(card.thisBtn->interactable(), yes);
+        EXPECT_EQ(card.itemIconTemplateButton->interactable(), yes) << "the picture buys too";
+    };
+
+    PanelShopSlotTemplate* starter = on("starter_pack");
+    ASSERT_NE(starter, nullptr);
+    ASSERT_EQ(starter->template_->conduct, Conduct::PURCHASED);
+    EXPECT_EQ(text(starter->textCost), MyIAP::instance().GetLocalizedPriceString("starter_pack")) << "a new game";
+    sells(*starter, true);
+    EventBuyItem buy("starter_pack");
+    buy.receipt = "receipt-starter";
+    Events::instance().Raise(buy);
+    ASSERT_TRUE(buy.granted);
+    EXPECT_EQ(text(starter->textCost), purchased);
+    sells(*starter, false);
+    // The row commits with the grant: every later opening shows the pack bought.
+    const auto rows = Veldrin::Save::SavePurchases::LoadFromPersistentData();
+    EXPECT_TRUE(std::any_of(rows->Items.begin(), rows->Items.end(),
+                            [](const PurchaseTemplate& row) { return row.name == "starter_pack"; }));
+
+    PanelShopSlotTemplate* bundle = on("pterodactyl_bundle");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(text(bundle->textCost), purchased);
+    sells(*bundle, true);
+    MyPlayer::instance().petCollection.BuyPet(
+        ParseObjects::instance().npcs()->GetTemplateByName("Pterodactyl"), NPCColorEnum::NORMAL);
+    bundle->CheckActive();
+    EXPECT_EQ(text(bundle->textCost), purchased);
+    sells(*bundle, false);
+
+    // A card that turns to another entry sells that one, through its picture too.
+    shop->SetSelectType(ShopItemType::GOLD);
+    step(1.0f);
+    ASSERT_NE(starter->template_->name, "starter_pack");
+    sells(*starter, true);
 }
 
 TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceItsSaveIsOnDisk) {
