@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -602,6 +603,33 @@ TEST_F(ShopWindowTest, AOneTimePackOrAPetBundleReadsPurchasedOnlyOnceBoughtAndTh
     sells(*starter, true);
 }
 
+// A ribbon and the title both read: the ribbon clears the title and every other text of the card.
+TEST_F(ShopWindowTest, ACardsRibbonLeavesItsTitleAndItsTextsClear) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    PanelShopSlotTemplate* ribboned = nullptr;
+    for (const auto& slot : shop->shopGold->PageScroller->slots()) {
+        if (slot->template_ && slot->template_->ribbon != ShopRibbon::NONE) {
+            ribboned = slot.get();
+        }
+    }
+    ASSERT_NE(ribboned, nullptr) << "the gold tab's first page has a ribbon (the 1200 gold pack's)";
+    const auto rectOf = [](const eng::GameObject& object) {
+        return object.GetComponent<eng::RectTransform>()->worldRect();
+    };
+    for (const auto& ribbon : ribboned->bestPurchase) {
+        ribbon->SetActive(true);
+        for (eng::Text* text : ribboned->gameObject()->GetComponentsInChildren<eng::Text>(true)) {
+            if (text->gameObject()->path().find("/Ribbons/") != std::string::npos) {
+                continue;  // the ribbons' own labels: one ribbon shows at a time
+            }
+            EXPECT_FALSE(rectOf(*ribbon).overlaps(rectOf(*text->gameObject())))
+                << ribbon->name() << " over " << text->gameObject()->path();
+        }
+    }
+}
+
 TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceItsSaveIsOnDisk) {
     bonusSale(ShopCategory::GOLD, 1.5f);
     const auto grant = [](const std::string& product, const std::string& receipt) {
@@ -671,6 +699,14 @@ TEST_F(ShopWindowTest, ThePetCardsFilmTheirModelsWhileTheShopShowsAndThePetPageF
     }
     ASSERT_FALSE(filmed.empty()) << "the special tab's first page sells a pet";
     EXPECT_FALSE(tame->PetUiCamera->isActiveAndEnabled()) << "the pet page's camera sleeps with its page";
+    // The menu pauses the game; the previews turn all the same, 100 degrees a second.
+    ASSERT_TRUE(MApplication::pause());
+    for (const auto& preview : filmed) {
+        const eng::Quaternion before = preview->Model->transform()->rotation();
+        step(0.3f);
+        EXPECT_NEAR(eng::Quaternion::angle(before, preview->Model->transform()->rotation()), 30, 2)
+            << preview->Template->name;
+    }
 
     SceneOption::instance->panelOption->ShowGroup(OptionTabs::Pet);
     frames(2);
