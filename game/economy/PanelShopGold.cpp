@@ -26,6 +26,7 @@
 #include "game/economy/ShopReward.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SavePurchases.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFromShop.h"
 #include "game/services/MyAnalytics.h"
@@ -161,6 +162,15 @@ std::optional<float> PanelShopGold::CheckBonus(ShopCategory category) {
     return std::nullopt;
 }
 
+void PanelShopGold::RecordPurchase(const ShopTemplate& entry) {
+    if (entry.conduct != Conduct::PURCHASED) {
+        return;
+    }
+    if (std::shared_ptr<Veldrin::Save::SavePurchases> rows = ParseObjects::instance().PurchasesSave()) {
+        (void)rows->AddPurchase(entry);
+    }
+}
+
 void PanelShopGold::ReceiptListener(EventReceiptCommitted& event) {
     if (!event.receipt.empty() && ShopReceipts::Load()->Has(event.receipt)) {
         event.committed = true;
@@ -170,7 +180,8 @@ void PanelShopGold::ReceiptListener(EventReceiptCommitted& event) {
 bool PanelShopGold::grant(const std::vector<ShopTemplateActionsItems>& items,
                           const std::vector<ShopTemplateActionsMoney>& moneys,
                           const std::vector<ShopTemplateActionsPet>& pets, const std::string& bonusSource,
-                          const std::string& receipt, const std::string& sourceName) {
+                          const std::string& receipt, const std::string& sourceName,
+                          const ShopTemplate* bought) {
     std::vector<ShopTemplateActionsItems> allItems = items;
     std::vector<ShopTemplateActionsMoney> allMoneys = moneys;
     const RouletteAwards bonus = EssencesBonusManager::CheckForBonus(RouletteAwards{}, bonusSource);
@@ -180,6 +191,9 @@ bool PanelShopGold::grant(const std::vector<ShopTemplateActionsItems>& items,
         Veldrin::SaveGeneration generation;
         ShowReward(allItems, allMoneys, pets, Currency::REAL,
                    Veldrin::Incendent::ActionEntityWhereFromShop(sourceName));
+        if (bought) {
+            RecordPurchase(*bought);
+        }
         MyPlayer::instance().SaveAllInGame();
         if (!receipt.empty()) {
             ShopReceipts::Load()->Add(receipt);
@@ -228,7 +242,7 @@ void PanelShopGold::BuyItemListener(EventBuyItem& event) {
             }
             moneys.push_back(copy);
         }
-        event.granted = grant(entry->items, moneys, entry->pet, "shop", event.receipt, kStorePlace);
+        event.granted = grant(entry->items, moneys, entry->pet, "shop", event.receipt, kStorePlace, entry.get());
     } else if (std::shared_ptr<Veldrin::Interface::Game::Offer::Offer> offer = TryGetOffer(name)) {
         using Veldrin::Interface::Game::Offer::OfferChecker;
         MyAnalytics::BuyOffer(name);
@@ -237,7 +251,8 @@ void PanelShopGold::BuyItemListener(EventBuyItem& event) {
         const OfferChecker& offers = OfferChecker::Instance();
         const OfferChecker::Lines lines =
             offers.HasCard(*offer) ? offers.CheckCard(*offer, 0) : offers.ValuableRewards(*offer);
-        event.granted = grant(lines.items, lines.moneys, lines.pets, "offers", event.receipt, kStorePlace);
+        event.granted =
+            grant(lines.items, lines.moneys, lines.pets, "offers", event.receipt, kStorePlace, nullptr);
         WorldEvents::EventOfferBuy();
     } else {
         eng::Log::warning("PanelShopGold: the store sold \"" + name +

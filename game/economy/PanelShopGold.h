@@ -69,6 +69,9 @@ public:
     std::shared_ptr<Veldrin::Interface::Game::Offer::Offer> TryGetOffer(const std::string& name) const;
     // The running category bonus sale's coefficient for `category`; none without one.
     static std::optional<float> CheckBonus(ShopCategory category);
+    // A one-time entry (conduct PURCHASED) keeps a purchase row once bought, which its card reads as
+    // bought; in the caller's generation, with the price or the receipt.
+    static void RecordPurchase(const ShopTemplate& entry);
 
 private:
     bool _subscribed = false;
@@ -80,7 +83,7 @@ private:
     bool grant(const std::vector<ShopTemplateActionsItems>& items,
                const std::vector<ShopTemplateActionsMoney>& moneys,
                const std::vector<ShopTemplateActionsPet>& pets, const std::string& bonusSource,
-               const std::string& receipt, const std::string& sourceName);
+               const std::string& receipt, const std::string& sourceName, const ShopTemplate* bought);
 };
 
 }  // namespace Veldrin::Interface::Game::Shop

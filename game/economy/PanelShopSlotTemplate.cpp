@@ -294,6 +294,11 @@ void PanelShopSlotTemplate::SetBtn(bool value, bool animated) {
     if (thisBtn) {
         thisBtn->setInteractable(value);
     }
+    // The picture buys too: it follows the card, so that a card cooling down or bought is not bought
+    // through it, and the next entry shown on the card is.
+    if (itemIconTemplateButton) {
+        itemIconTemplateButton->setInteractable(value);
+    }
     if (template_ && template_->conduct == Conduct::TIMER) {
         setActive(parentOf(TimerText), value);
     }
@@ -349,22 +354,30 @@ void PanelShopSlotTemplate::CheckActive() {
             setActive(parentOf(TimerText), false);
             break;
         case Conduct::PURCHASED:
-            setText(textCost, Localization::GetText("#Purchased"));
-            if (itemIconTemplateButton) {
-                itemIconTemplateButton->setInteractable(false);
+            // Bought once, it sells no more; never bought, it sells as its currency says.
+            if (row) {
+                showPurchased();
             }
             break;
         case Conduct::DINO:
             if (HasDino()) {
-                setText(textCost, Localization::GetText("#Purchased"));
-                if (itemIconTemplateButton) {
-                    itemIconTemplateButton->setInteractable(false);
-                }
+                showPurchased();
             } else {
                 gameObject()->SetActive(true);
             }
             setActive(parentOf(TimerText), false);
             break;
+    }
+}
+
+void PanelShopSlotTemplate::showPurchased() {
+    setText(textCost, Localization::GetText("#Purchased"));
+    // Both buttons buy: neither may sell what the card reads as bought.
+    if (itemIconTemplateButton) {
+        itemIconTemplateButton->setInteractable(false);
+    }
+    if (thisBtn) {
+        thisBtn->setInteractable(false);
     }
 }
 
@@ -458,6 +471,7 @@ void PanelShopSlotTemplate::ClickItem() {
                 ActionReports::Spend(currency, static_cast<float>(price),
                                      ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
                 ShowReward(items, moneys, entry->pet, currency, ActionEntityWhereFromShop(entry->name));
+                PanelShopGold::RecordPurchase(*entry);
                 MyPlayer::instance().SaveAllInGame();
             }
             if (currency == Currency::GOLD) {
@@ -555,35 +569,46 @@ void PanelShopSlotTemplate::SwitchWithAnimation(std::shared_ptr<ShopTemplate> en
         SetTemplate(std::move(entry));  // hidden: nothing to slide
         return;
     }
-    FadeSlot(0, 0.15f, eng::Ease::Linear);
     const float offset = direction == ScrollDirection::Left ? -kSlide : kSlide;
     eng::Tweens::Kill(*rect);
+    if (_fadedOut) {
+        // Nothing shows to slide away (the shop has just opened): the new entry comes in at once.
+        slideIn(std::move(entry), offset);
+        return;
+    }
+    FadeSlot(0, 0.15f, eng::Ease::Linear);
     const eng::Vector2 now = rect->anchoredPosition();
     eng::Ref<PanelShopSlotTemplate> self(this);
     eng::UiTweens::AnchorMove(*rect, {now.x + offset, now.y}, 0.15f)
         .SetEase(eng::Ease::InSine)
         .SetUpdate(eng::TimeKind::Real)
         .OnComplete([self, entry, offset] {
-            if (!self) {
-                return;
-            }
-            auto* moved = self->gameObject()->GetComponent<eng::RectTransform>();
-            // Read again: the row's other cards may have come in since the slide began.
-            self->StartPosition();
-            const eng::Vector3 rest = self->_position;
-            self->placeAt(rest.x - offset);
-            eng::EaseCurve curve;
-            curve.ease = eng::Ease::OutElastic;
-            curve.amplitude = 4;
-            curve.period = 1;
-            eng::UiTweens::AnchorMove(*moved, {rest.x, rest.y}, 0.3f)
-                .SetEase(curve)
-                .SetUpdate(eng::TimeKind::Real);
-            self->SetTemplate(entry);
-            if (self->_isActive) {
-                self->FadeSlot(1, 0.3f, eng::Ease::Linear);
+            if (self) {
+                self->slideIn(entry, offset);
             }
         });
+}
+
+void PanelShopSlotTemplate::slideIn(std::shared_ptr<ShopTemplate> entry, float offset) {
+    auto* rect = gameObject()->GetComponent<eng::RectTransform>();
+    // Read again: the row's other cards may have come in since the slide began.
+    StartPosition();
+    const eng::Vector3 rest = _position;
+    placeAt(rest.x - offset);
+    eng::EaseCurve curve;
+    curve.ease = eng::Ease::OutElastic;
+    curve.amplitude = 4;
+    curve.period = 1;
+    eng::UiTweens::AnchorMove(*rect, {rest.x, rest.y}, 0.3f).SetEase(curve).SetUpdate(eng::TimeKind::Real);
+    SetTemplate(std::move(entry));
+    if (_isActive) {
+        FadeSlot(1, 0.3f, eng::Ease::Linear);
+    }
+}
+
+void PanelShopSlotTemplate::SetTemplateHidden(std::shared_ptr<ShopTemplate> entry) {
+    SetTemplate(std::move(entry));
+    FadeSlot(0, 0, eng::Ease::Linear);
 }
 
 void PanelShopSlotTemplate::HideAnimation(ScrollDirection) {
@@ -607,10 +632,12 @@ void PanelShopSlotTemplate::Hide() {
         imgItem->setSprite(nullptr);
     }
     _timerDispose.Clear();
+    _fadedOut = true;
     gameObject()->SetActive(false);
 }
 
 void PanelShopSlotTemplate::FadeSlot(float alpha, float seconds, eng::Ease ease) {
+    _fadedOut = alpha <= 0;
     for (eng::Graphic* graphic : gameObject()->GetComponentsInChildren<eng::Graphic>(true)) {
         eng::Tweens::Kill(*graphic);
         eng::UiTweens::Fade(*graphic, alpha, seconds).SetEase(ease).SetUpdate(eng::TimeKind::Real);

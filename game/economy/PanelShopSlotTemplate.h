@@ -80,6 +80,9 @@ public:
     // Slides out and back in showing `entry`; `parent` is not used.
     void SwitchWithAnimation(std::shared_ptr<ShopTemplate> entry, eng::RectTransform* parent,
                              ScrollDirection direction);
+    // Shows the entry while the card stays faded out, so that a tap before its slide-in acts on the entry
+    // it is about to show rather than on none, or on what it showed before it was faded out.
+    void SetTemplateHidden(std::shared_ptr<ShopTemplate> entry);
     // Fades out; the direction is not used.
     void HideAnimation(ScrollDirection direction);
     void Hide();
@@ -100,6 +103,8 @@ public:
     void StartPosition();
 
     bool isActive() const { return _isActive; }
+    // Faded out (or fading out): the card shows nothing to slide away.
+    bool fadedOut() const { return _fadedOut; }
 
 private:
     eng::Ref<eng::LayoutElement> _layoutElement;
@@ -110,10 +115,15 @@ private:
     std::shared_ptr<Veldrin::Interface::Game::Pet::PetUIModel> _preview;
     bool _isInit = false;
     eng::CompositeDisposable _disposable;
+    bool _fadedOut = true;
 
     eng::Vector3 restingPlace() const;
     // Moves the card's rect to x at its resting height.
     void placeAt(float x);
+    // Comes in from `offset` beside its place showing `entry`: the second half of a switch.
+    void slideIn(std::shared_ptr<ShopTemplate> entry, float offset);
+    // The purchase is made: the card reads "Purchased" and sells it no more.
+    void showPurchased();
 };
 
 }  // namespace Veldrin::Interface::Game::Shop

@@ -155,8 +155,16 @@ void ShopPageScroller::ShowPage(int page) {
         if (index >= 0 && index < count) {
             entry = (*_slotItems)[static_cast<std::size_t>(index)];
         }
+        // A card that shows nothing (the shop has just opened) takes its entry at once and only comes in
+        // at its time, so that a tap before then acts on what it is about to show, never on none or on
+        // what it showed at the last opening.
         if (entry) {
             slot->gameObject()->SetActive(true);
+            if (order > 0 && slot->fadedOut()) {
+                slot->SetTemplateHidden(entry);
+            }
+        } else if (slot->fadedOut()) {
+            slot->SetBtn(false, false);
         }
         auto act = [slot, entry, direction, parent = eng::Ref<eng::RectTransform>(rect)] {
             if (!slot) {

@@ -7,7 +7,7 @@
 ENGINE_REGISTER_COMPONENT(Rotate, eng::Component)
 
 void Rotate::reflect(eng::Reflector& r) {
-    r.field("angle", &Rotate::angle);
+    r.field("angle", &Rotate::angle).field("time", &Rotate::time);
 }
 
 void Rotate::Start() {
@@ -15,6 +15,7 @@ void Rotate::Start() {
 }
 
 void Rotate::Update() {
-    angle.y += kDegreesPerSecond * eng::Time::deltaTime();
+    const float seconds = time == eng::TimeKind::Real ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();
+    angle.y += kDegreesPerSecond * seconds;
     transform()->setEulerAngles(angle);
 }

@@ -236,6 +236,8 @@ TEST_F(ShopPageScrollerTest, HidingThePageCancelsThePendingSlides) {
         last = (*list)[5];
         pager->SetItems(list, ShopItemType::SPECIAL);
         pager->ShowPage(0);
+        // Come in: a card that shows nothing would take its entry at once.
+        step(1.0f);
         pager->ShowPage(1);
     }
     pager->SetItems(entries(1), ShopItemType::SPECIAL);

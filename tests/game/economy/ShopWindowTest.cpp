@@ -10,12 +10,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/animals/PanelPet.h"
+#include "game/animals/NPCCollection.h"
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PetUIModel.h"
 #include "game/core/Balance.h"
@@ -410,6 +413,84 @@ TEST_F(ShopWindowTest, ATimerCardCountsDownItsCoolDownAndIsBuyableAgainWhenItEnd
     }
 }
 
+// The swipe's direction stays with the pager: the right button after a right swipe turns the cards from
+// the last to the first, each sliding right, and each card takes its entry when its own slide turns.
+TEST_F(ShopWindowTest, TheRightButtonAfterARightSwipeTurnsTheRealCardsFromTheLastToTheFirst) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    auto& pager = *shop->shopGold->PageScroller;
+    const std::vector<std::shared_ptr<ShopTemplate>> gold =
+        ParseObjects::instance().shop()->GetTemplatesType(ShopItemType::GOLD);
+    ASSERT_EQ(gold.size(), 5u) << "two pages: three cards, then two and an empty slot";
+    const std::optional<eng::Vector2> centre = test::centreOf(*pager.gameObject());
+    ASSERT_TRUE(centre);
+    const auto swipe = [&](float dx) {
+        ASSERT_TRUE(test::dragBetween(*centre, {centre->x + dx, centre->y}));
+        step(1.0f);
+    };
+    swipe(-120);
+    ASSERT_EQ(pager.currentPage(), 1);
+    swipe(120);
+    ASSERT_EQ(pager.currentPage(), 0);
+
+    const auto& slots = pager.slots();
+    ASSERT_EQ(slots.size(), 3u);
+    const auto x = [&](std::size_t i) {
+        return slots[i]->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition().x;
+    };
+    std::vector<float> rest;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        rest.push_back(x(i));
+    }
+    ASSERT_TRUE(test::clickButton(pager.bntRight->gameObject()->path()));
+    ASSERT_EQ(pager.currentPage(), 1);
+    constexpr int kNever = 1000;
+    std::vector<int> moved(slots.size(), kNever), switched(slots.size(), kNever);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (moved[i] == kNever && x(i) != rest[i]) {
+                moved[i] = frame;
+                EXPECT_GT(x(i), rest[i]) << "card " << i << " slides right";
+            }
+            if (switched[i] == kNever && slots[i]->template_ == gold[3 + i]) {
+                switched[i] = frame;
+            }
+        }
+        frames(1);
+    }
+    EXPECT_LT(moved[1], moved[0]) << "the last card with an entry goes first";
+    EXPECT_LT(switched[1], switched[0]);
+    EXPECT_LT(switched[0], kNever);
+    EXPECT_FALSE(slots[2]->isActive()) << "the empty slot hides";
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(x(i), rest[i]) << "card " << i << " comes to rest in its place";
+    }
+}
+
+// The cards of a tab just opened come in one after another; a tap before a card's turn acts on the
+// entry it is about to show.
+TEST_F(ShopWindowTest, ATapOnACardOneFrameAfterItsTabOpensBuysTheCardsEntry) {
+    openShop();
+    Balance::crystalEgg(500);
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabSpecial"));
+    frames(1);
+    const auto& slots = shop->shopGold->PageScroller->slots();
+    ASSERT_EQ(slots.size(), 3u);
+    const std::shared_ptr<ShopTemplate> bundle = entry("pterodactyl_bundle");  // 150 sapphires
+    EXPECT_EQ(slots[1]->template_, bundle);
+    EXPECT_TRUE(slots[2]->fadedOut()) << "the last card is still to come in";
+    const std::size_t before = rewards().size();
+    ASSERT_TRUE(test::clickButton(slots[1]->gameObject()->path()));
+    EXPECT_FLOAT_EQ(Balance::crystalEgg(), 350);
+    ASSERT_EQ(rewards().size(), before + 1);
+    EXPECT_EQ(rewards().back().pets.at(0)->name, "Pterodactyl");
+    step(1.0f);
+    for (const auto& slot : slots) {
+        EXPECT_FALSE(slot->fadedOut()) << slot->gameObject()->name() << " has come in";
+    }
+}
+
 TEST_F(ShopWindowTest, ACardPaidInGoldOpensTheGoldTabWhenShortAndTakesThePriceWithItsRewardOtherwise) {
     openShop();
     PanelShopSlotTemplate* slot = card();
@@ -465,6 +546,88 @@ TEST_F(ShopWindowTest, ACardShowsItsStatePriceAndBonus) {
     MyPlayer::instance().AddItemSilently("Primal_Axe", 1);
     slot->CheckActive();
     EXPECT_FALSE(slot->gameObject()->activeSelf());
+}
+
+// A one-time pack reads "Purchased" once bought, and a pet bundle once its pet is tamed; until then
+// they sell, and once bought neither the card nor its picture sells them again.
+TEST_F(ShopWindowTest, AOneTimePackOrAPetBundleReadsPurchasedOnlyOnceBoughtAndThenSellsNoMore) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabSpecial"));
+    step(1.0f);
+    const auto& slots = shop->shopGold->PageScroller->slots();
+    const auto on = [&](const std::string& name) -> PanelShopSlotTemplate* {
+        for (const auto& slot : slots) {
+            if (slot->template_ && slot->template_->name == name) {
+                return slot.get();
+            }
+        }
+        ADD_FAILURE() << "no card shows " << name;
+        return nullptr;
+    };
+    const std::string purchased = Localization::GetText("#Purchased");
+    const auto sells = [](const PanelShopSlotTemplate& card, bool yes) {
+        EXPECT_EQ(card.thisBtn->interactable(), yes);
+        EXPECT_EQ(card.itemIconTemplateButton->interactable(), yes) << "the picture buys too";
+    };
+
+    PanelShopSlotTemplate* starter = on("starter_pack");
+    ASSERT_NE(starter, nullptr);
+    ASSERT_EQ(starter->template_->conduct, Conduct::PURCHASED);
+    EXPECT_EQ(text(starter->textCost), MyIAP::instance().GetLocalizedPriceString("starter_pack")) << "a new game";
+    sells(*starter, true);
+    EventBuyItem buy("starter_pack");
+    buy.receipt = "receipt-starter";
+    Events::instance().Raise(buy);
+    ASSERT_TRUE(buy.granted);
+    EXPECT_EQ(text(starter->textCost), purchased);
+    sells(*starter, false);
+    // The row commits with the grant: every later opening shows the pack bought.
+    const auto rows = Veldrin::Save::SavePurchases::LoadFromPersistentData();
+    EXPECT_TRUE(std::any_of(rows->Items.begin(), rows->Items.end(),
+                            [](const PurchaseTemplate& row) { return row.name == "starter_pack"; }));
+
+    PanelShopSlotTemplate* bundle = on("pterodactyl_bundle");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(text(bundle->textCost), purchased);
+    sells(*bundle, true);
+    MyPlayer::instance().petCollection.BuyPet(
+        ParseObjects::instance().npcs()->GetTemplateByName("Pterodactyl"), NPCColorEnum::NORMAL);
+    bundle->CheckActive();
+    EXPECT_EQ(text(bundle->textCost), purchased);
+    sells(*bundle, false);
+
+    // A card that turns to another entry sells that one, through its picture too.
+    shop->SetSelectType(ShopItemType::GOLD);
+    step(1.0f);
+    ASSERT_NE(starter->template_->name, "starter_pack");
+    sells(*starter, true);
+}
+
+// A ribbon and the title both read: the ribbon clears the title and every other text of the card.
+TEST_F(ShopWindowTest, ACardsRibbonLeavesItsTitleAndItsTextsClear) {
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    PanelShopSlotTemplate* ribboned = nullptr;
+    for (const auto& slot : shop->shopGold->PageScroller->slots()) {
+        if (slot->template_ && slot->template_->ribbon != ShopRibbon::NONE) {
+            ribboned = slot.get();
+        }
+    }
+    ASSERT_NE(ribboned, nullptr) << "the gold tab's first page has a ribbon (the 1200 gold pack's)";
+    const auto rectOf = [](const eng::GameObject& object) {
+        return object.GetComponent<eng::RectTransform>()->worldRect();
+    };
+    for (const auto& ribbon : ribboned->bestPurchase) {
+        ribbon->SetActive(true);
+        for (eng::Text* text : ribboned->gameObject()->GetComponentsInChildren<eng::Text>(true)) {
+            if (text->gameObject()->path().find("/Ribbons/") != std::string::npos) {
+                continue;  // the ribbons' own labels: one ribbon shows at a time
+            }
+            EXPECT_FALSE(rectOf(*ribbon).overlaps(rectOf(*text->gameObject())))
+                << ribbon->name() << " over " << text->gameObject()->path();
+        }
+    }
 }
 
 TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceItsSaveIsOnDisk) {
@@ -536,6 +699,14 @@ TEST_F(ShopWindowTest, ThePetCardsFilmTheirModelsWhileTheShopShowsAndThePetPageF
     }
     ASSERT_FALSE(filmed.empty()) << "the special tab's first page sells a pet";
     EXPECT_FALSE(tame->PetUiCamera->isActiveAndEnabled()) << "the pet page's camera sleeps with its page";
+    // The menu pauses the game; the previews turn all the same, 100 degrees a second.
+    ASSERT_TRUE(MApplication::pause());
+    for (const auto& preview : filmed) {
+        const eng::Quaternion before = preview->Model->transform()->rotation();
+        step(0.3f);
+        EXPECT_NEAR(eng::Quaternion::angle(before, preview->Model->transform()->rotation()), 30, 2)
+            << preview->Template->name;
+    }
 
     SceneOption::instance->panelOption->ShowGroup(OptionTabs::Pet);
     frames(2);
