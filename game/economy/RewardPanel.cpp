@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/Observables.h"
 #include "engine/fx/Tweens.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -103,6 +104,7 @@ void RewardPanel::reflect(eng::Reflector& r) {
         .field("RaysImage", &RewardPanel::RaysImage)
         .field("RewardTable", &RewardPanel::RewardTable)
         .field("GetButton", &RewardPanel::GetButton)
+        .field("ClaimShield", &RewardPanel::ClaimShield)
         .method("ClaimReward", &RewardPanel::ClaimReward)
         .method("MenuClaimReward", &RewardPanel::MenuClaimReward)
         .method("Hide", &RewardPanel::Hide)
@@ -151,6 +153,7 @@ void RewardPanel::Awake() {
 void RewardPanel::OnDestroy() {
     Events::instance().RemoveListener(this, &RewardPanel::OnUILoaded);
     Events::instance().RemoveListener(this, &RewardPanel::OnPlayerTeleport);
+    shieldTimer_.Dispose();
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -354,6 +357,7 @@ void RewardPanel::ClaimReward() {
     const std::vector<std::shared_ptr<ShopTemplateActionsPet>> pets = _pets;
     PendingRewards::instance().ClaimHead();
     Hide();
+    shieldClaim();
     if (!pets.empty() && SceneOption::instance && SceneOption::instance->panelOption) {
         SceneOption::instance->panelOption->Show();
         SceneOption::instance->panelOption->ChangeToggle(static_cast<int>(OptionTabs::Pet));
@@ -377,7 +381,28 @@ void RewardPanel::MenuClaimReward() {
     playSound(&MenuSound::FanfaraEndPlay);
     PendingRewards::instance().ClaimMoney();
     Hide();
+    shieldClaim();
     present();
+}
+
+void RewardPanel::shieldClaim() {
+    eng::RectTransform* cover = ClaimShield.get();
+    if (!cover || !GetButton) {
+        return;
+    }
+    cover->setAnchorMin(GetButton->anchorMin());
+    cover->setAnchorMax(GetButton->anchorMax());
+    cover->setPivot(GetButton->pivot());
+    cover->setSizeDelta(GetButton->sizeDelta());
+    cover->setAnchoredPosition(GetButton->anchoredPosition());
+    cover->gameObject()->SetActive(true);
+    shieldTimer_.Dispose();
+    shieldTimer_ =
+        eng::Observables::Timer(CLAIM_SHIELD_TIME, eng::TimeKind::Real).Subscribe([this](std::int64_t) {
+            if (eng::RectTransform* shield = ClaimShield.get()) {
+                shield->gameObject()->SetActive(false);
+            }
+        });
 }
 
 void RewardPanel::Hide() {

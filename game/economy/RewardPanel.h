@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/fx/Disposable.h"
 #include "engine/fx/Tween.h"
 #include "game/core/Currency.h"
 #include "game/economy/ShopTemplateActionsItems.h"
@@ -46,6 +47,10 @@ public:
     std::vector<eng::Ref<eng::RectTransform>> RaysImage;
     eng::Ref<eng::RectTransform> RewardTable;
     eng::Ref<eng::RectTransform> GetButton;
+    // An invisible catch laid where the claim button was for a moment after a claim: the second tap of
+    // a double tap would otherwise press whatever the closed panel uncovered there (a shop's Buy).
+    eng::Ref<eng::RectTransform> ClaimShield;
+    static constexpr float CLAIM_SHIELD_TIME = 0.45f;
 
     // The reward on show (the queue's head, or in the menu the first with money).
     std::vector<std::shared_ptr<ShopTemplateActionsItems>> _items;
@@ -95,5 +100,8 @@ private:
     void OnUILoaded(EventUILoaded& e);
     void OnPlayerTeleport(EventPlayerTeleport& e);
 
+    void shieldClaim();
+
     bool warnedPairs_ = false;
+    eng::Disposable shieldTimer_;
 };

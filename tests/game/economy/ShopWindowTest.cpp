@@ -732,3 +732,36 @@ TEST_F(ShopWindowTest, TheCardTabClosingWithTheMenuLeavesTheFullScreenFlagCleare
 }
 
 }  // namespace
+
+namespace {
+
+// The claim button stands over the item tab's Buy: the second tap of a double tap on the claim must
+// buy nothing, and a tap there a moment later buys again.
+TEST_F(ShopWindowTest, TheSecondTapOfADoubleTapOnTheClaimBuysNothingUnderIt) {
+    Balance::golds(100);
+    openShop();
+    shop->SelectItem("Wood");
+    frames(3);
+    eng::GameObject* buy = eng::GameObject::Find(std::string(kShop) + "/Items/Detail/ShopItemDetail/BtnBuy");
+    ASSERT_NE(buy, nullptr);
+    ASSERT_EQ(eng::readText(std::string(kShop) + "/Items/Detail/ShopItemDetail/Fade/Name"), "Wood");
+    ASSERT_TRUE(test::clickButton(std::string(kShop) + "/Items/Detail/ShopItemDetail/BtnBuy"));
+    frames(2);
+    ASSERT_FLOAT_EQ(Balance::golds(), 80);
+    RewardPanel* panel = RewardPanel::Instance;
+    ASSERT_TRUE(panel && panel->isShowing());
+    step(2.0f);  // the claim button has risen into view
+    const std::optional<eng::Vector2> claim = eng::centreOf(*panel->GetButton->gameObject());
+    ASSERT_TRUE(claim);
+    ASSERT_TRUE(eng::tapAt(*claim, panel->GetButton->gameObject()));
+    frames(1);
+    EXPECT_FALSE(panel->isShowing());
+    eng::tapAt(*claim);  // the double tap's second half
+    frames(2);
+    EXPECT_FLOAT_EQ(Balance::golds(), 80) << "nothing bought under the closed panel";
+    EXPECT_FALSE(panel->isShowing());
+    step(RewardPanel::CLAIM_SHIELD_TIME + 0.1f);
+    EXPECT_TRUE(eng::tapAt(*claim, buy)) << "the catch is gone a moment later";
+}
+
+}  // namespace
