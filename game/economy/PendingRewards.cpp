@@ -67,6 +67,15 @@ void PendingRewards::Push(PendingReward reward) {
     if (reward.empty()) {
         return;
     }
+    // A reward whose save did not commit must not stay claimable: a store receipt delivered again
+    // would be granted a second time. The queue is read again from what is on disk.
+    Veldrin::SaveGeneration generation;
+    Veldrin::SaveGeneration::onClose([](bool committed) {
+        if (!committed) {
+            eng::Log::error("pending rewards: the queue's save failed; the reward just queued is dropped");
+            PendingRewards::forget();
+        }
+    });
     Rewards.push_back(std::move(reward));
     save();
 }
