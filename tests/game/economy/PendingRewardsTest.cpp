@@ -16,6 +16,7 @@
 #include "game/economy/RewardPanel.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFromIncendent.h"
 #include "game/quests/ActionEntityWhereFromShop.h"
@@ -138,6 +139,28 @@ TEST_F(PendingRewardsTest, ADamagedQueueFileIsSetAsideWithItsNameAndTheQueueStar
     queueQuestReward();
     EXPECT_TRUE(PendingRewards::instance().ClaimHead());
     EXPECT_EQ(Balance::golds(), 40);
+}
+
+// A full disk (a folder where the queue's Temp copy goes) fails the reward's save: the reward must
+// not stay claimable in memory, or a purchase delivered again would be paid twice in this session.
+TEST_F(PendingRewardsTest, ARewardWhoseSaveFailsLeavesTheQueueInMemoryToo) {
+    for (const bool inGeneration : {false, true}) {
+        SCOPED_TRACE(inGeneration ? "in the caller's generation" : "on its own");
+        const std::filesystem::path temp = Veldrin::LoadSaveHelper::tempFile(PendingRewards::Path());
+        std::filesystem::create_directories(temp / "inside");
+        if (inGeneration) {
+            Veldrin::SaveGeneration generation;
+            queueQuestReward();
+        } else {
+            queueQuestReward();
+        }
+        EXPECT_EQ(PendingRewards::instance().Head(), nullptr);
+        EXPECT_TRUE(log.contains("the reward just queued is dropped"));
+        std::filesystem::remove_all(temp);
+        queueQuestReward();
+        EXPECT_TRUE(PendingRewards::instance().ClaimHead()) << "the queue works on";
+        EXPECT_FALSE(PendingRewards::instance().ClaimHead());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
