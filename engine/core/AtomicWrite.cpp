@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -175,6 +176,17 @@ std::vector<std::filesystem::path> removeLeftoverTemporaries(
         }
     }
     return removed;
+}
+
+std::filesystem::path firstFreeNumberedName(const std::filesystem::path& file, std::string_view suffix) {
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        std::filesystem::path name = file;
+        name += std::string(suffix) + std::to_string(n);
+        if (!std::filesystem::exists(name, error)) {
+            return name;
+        }
+    }
 }
 
 }  // namespace eng

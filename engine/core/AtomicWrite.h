@@ -34,6 +34,10 @@ void setSyncObserverForTests(SyncObserver observer);
 // untouched.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// The first "<file><suffix>N" (N = 1, 2, ...) that does not exist yet: a copy set aside there never
+// overwrites one an earlier damage left.
+std::filesystem::path firstFreeNumberedName(const std::filesystem::path& file, std::string_view suffix);
+
 // True when `name` is a temporary of writeFileAtomically for the file named `target`:
 // exactly `<target>.tmp-` and six letters or digits.
 bool isTemporaryOf(std::string_view name, std::string_view target);

@@ -172,7 +172,7 @@ void PanelShopGold::RecordPurchase(const ShopTemplate& entry) {
 }
 
 void PanelShopGold::ReceiptListener(EventReceiptCommitted& event) {
-    if (!event.receipt.empty() && ShopReceipts::Load()->Has(event.receipt)) {
+    if (!event.receipt.empty() && ShopReceipts::IsGranted(event.receipt)) {
         event.committed = true;
     }
 }
@@ -200,14 +200,14 @@ bool PanelShopGold::grant(const std::vector<ShopTemplateActionsItems>& items,
         }
     }
     // Granted only once the generation holding the receipt is on disk.
-    return receipt.empty() || ShopReceipts::Load()->Has(receipt);
+    return receipt.empty() || ShopReceipts::IsGranted(receipt);
 }
 
 void PanelShopGold::BuyItemListener(EventBuyItem& event) {
     if (event.granted) {
         return;
     }
-    if (!event.receipt.empty() && ShopReceipts::Load()->Has(event.receipt)) {
+    if (!event.receipt.empty() && ShopReceipts::IsGranted(event.receipt)) {
         // Granted before; only the ledger's mark was missing.
         event.granted = true;
         return;

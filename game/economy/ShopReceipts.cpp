@@ -1,6 +1,8 @@
 #include "game/economy/ShopReceipts.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "game/core/QualityManager.h"
 #include "game/persistence/LoadSaveHelper.h"
@@ -22,6 +24,23 @@ std::shared_ptr<ShopReceipts> ShopReceipts::Load() {
     std::shared_ptr<ShopReceipts> record =
         Veldrin::LoadSaveHelper::LoadOrDefault<ShopReceipts>(Path(), Veldrin::Encipher::Yes, &writeEmpty);
     return record ? record : std::make_shared<ShopReceipts>();
+}
+
+bool ShopReceipts::IsGranted(const std::string& receipt) {
+    if (Load()->Has(receipt)) {
+        return true;
+    }
+    // The other world type's record is only read: a world not played yet has none, and gets none.
+    const std::string other =
+        QualityManager::prefixScene().empty() ? "data-Low/shopReceipts" : "data/shopReceipts";
+    std::error_code missing;
+    if (!std::filesystem::exists(Veldrin::LoadSaveHelper::currentFile(other), missing) &&
+        !std::filesystem::exists(Veldrin::LoadSaveHelper::oldFile(other), missing)) {
+        return false;
+    }
+    const std::shared_ptr<ShopReceipts> record =
+        Veldrin::LoadSaveHelper::LoadExisting<ShopReceipts>(other, Veldrin::Encipher::Yes);
+    return record && record->Has(receipt);
 }
 
 bool ShopReceipts::Has(const std::string& receipt) const {

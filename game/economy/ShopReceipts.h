@@ -7,8 +7,9 @@
 #include "platform/xml/XmlSerializer.h"
 
 // The store receipts the shop has granted, saved with the grant itself, so that a receipt delivered
-// again after a kill between the grant's commit and the receipt ledger's is never paid twice. Shared
-// by both world types, like the wallet.
+// again after a kill between the grant's commit and the receipt ledger's is never paid twice. Each world
+// type keeps its own record beside its reward queue (the grant commits with it), but the store and its
+// ledger belong to the installation: IsGranted asks both world types' records.
 class ShopReceipts {
 public:
     struct Granted {
@@ -21,8 +22,10 @@ public:
     static constexpr const char* xmlType = "shop_receipts";
     static void xml(plat::XmlMap<ShopReceipts>& m) { m.flatList("granted", &ShopReceipts::Items); }
 
-    // data/shopReceipts
+    // data{P}/shopReceipts of the running world type
     static std::string Path();
+    // Whether the receipt was granted in either world type.
+    static bool IsGranted(const std::string& receipt);
     // The committed record; an empty one when there is none yet.
     static std::shared_ptr<ShopReceipts> Load();
 

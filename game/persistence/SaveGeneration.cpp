@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -29,6 +30,7 @@ struct Store {
     int depth = 0;
     bool failed = false;
     std::vector<SaveGeneration::Record> pending;
+    std::vector<std::function<void(bool)>> closers;
     std::map<std::string, FolderState, std::less<>> folders;
     FileHashCache hashes;
     std::optional<int> stopAfter;
@@ -269,19 +271,23 @@ SaveGeneration::~SaveGeneration() {
     if (s.depth == 0 || --s.depth > 0) {
         return;
     }
+    bool committed = true;
     if (s.failed) {
         s.failed = false;
         removeTemps(s.pending);
         s.pending.clear();
         eng::Log::error("save failed: a record could not be written; the previous save stays whole");
-        return;
-    }
-    if (!s.pending.empty()) {
+        committed = false;
+    } else if (!s.pending.empty()) {
         try {
-            commit();
+            committed = commit();
         } catch (const std::exception& e) {
             eng::Log::error(std::string("save failed: ") + e.what());
+            committed = false;
         }
+    }
+    for (const auto& closer : std::exchange(s.closers, {})) {
+        closer(committed);
     }
 }
 
@@ -295,13 +301,21 @@ void SaveGeneration::fail() {
     }
 }
 
+void SaveGeneration::onClose(std::function<void(bool committed)> action) {
+    if (store().depth == 0) {
+        action(true);
+        return;
+    }
+    store().closers.push_back(std::move(action));
+}
+
 void SaveGeneration::enlist(Record record) {
     std::vector<Record>& pending = store().pending;
     std::erase_if(pending, [&](const Record& r) { return r.current == record.current; });
     pending.push_back(std::move(record));
 }
 
-void SaveGeneration::commit() {
+bool SaveGeneration::commit() {
     Store& s = store();
     std::vector<Record> records = std::move(s.pending);
     s.pending.clear();
@@ -334,6 +348,7 @@ void SaveGeneration::commit() {
             c.state->recovered = false;  // as after a kill: judged again at the next use
         }
     }
+    return done;
 }
 
 void SaveGeneration::prepareFolder(const fs::path& folder) {
@@ -377,6 +392,7 @@ void SaveGeneration::reset() {
     s.depth = 0;
     s.failed = false;
     s.pending.clear();
+    s.closers.clear();
     s.folders.clear();
     s.hashes.clear();
     s.stopAfter.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     // A record of the open generation could not be written: the generation commits nothing when it
     // closes, so a full disk never leaves new records beside old ones. No effect outside a generation.
     static void fail();
+    // Runs when the outermost open generation has closed, told whether it committed: memory that
+    // stands for one of its records can follow a save that failed. Outside a generation it runs at once,
+    // as committed.
+    static void onClose(std::function<void(bool committed)> action);
 
     // Before the first load or save in a record folder in this process: SaveRecovery.
     static void prepareFolder(const std::filesystem::path& folder);
@@ -64,7 +69,7 @@ public:
     static void stopCommitsAfterForTests(std::optional<int> steps);
 
 private:
-    static void commit();
+    static bool commit();
 };
 
 }  // namespace Veldrin

@@ -1,6 +1,7 @@
 #include "game/services/LocalData.h"
 
 #include <charconv>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -68,14 +69,7 @@ bool readRow(std::string_view& in, PaymentsInfo& row) {
 // Keeps the damaged bytes for a look, under a name no other set-aside file has.
 void setAside(const std::filesystem::path& file) {
     std::error_code error;
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside = file;
-        aside += ".damaged-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, error)) {
-            break;
-        }
-    }
+    const std::filesystem::path aside = eng::firstFreeNumberedName(file, ".damaged-");
     std::filesystem::rename(file, aside, error);
     eng::Log::error("receipt ledger: " + file.string() + " does not read; " +
                     (error ? "it could not be set aside (" + error.message() + ")"
@@ -88,6 +82,15 @@ void setAside(const std::filesystem::path& file) {
 const PaymentsInfo* LocalData::Find(const std::string& receipt) const {
     for (const PaymentsInfo& row : buyList) {
         if (row.receipt == receipt) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const PaymentsInfo* LocalData::Find(const std::string& productName, const std::string& receipt) const {
+    for (const PaymentsInfo& row : buyList) {
+        if (row.productName == productName && row.receipt == receipt) {
             return &row;
         }
     }
@@ -155,6 +158,13 @@ LocalData LocalData::Load() {
         return {};
     }
     if (std::optional<LocalData> ledger = Parse(*bytes)) {
+        const auto dropped =
+            std::erase_if(ledger->buyList, [](const PaymentsInfo& row) { return row.receipt.empty(); });
+        if (dropped > 0) {
+            eng::Log::warning("receipt ledger: " + file.string() + " holds " + std::to_string(dropped) +
+                              " rows without a receipt, which no delivery can match; they are dropped");
+            Save(*ledger);
+        }
         return std::move(*ledger);
     }
     setAside(file);
@@ -195,6 +205,16 @@ bool LocalData::IssueSet(const std::string& receipt, bool issued) {
     LocalData ledger = Load();
     if (PaymentsInfo* row = ledger.Find(receipt)) {
         row->isIssued = issued;
+    }
+    return Save(ledger);
+}
+
+bool LocalData::IssueSet(const std::string& productName, const std::string& receipt, bool issued) {
+    LocalData ledger = Load();
+    for (PaymentsInfo& row : ledger.buyList) {
+        if (row.productName == productName && row.receipt == receipt) {
+            row.isIssued = issued;
+        }
     }
     return Save(ledger);
 }

@@ -35,8 +35,11 @@ public:
     // The first row that holds the receipt, or null.
     const PaymentsInfo* Find(const std::string& receipt) const;
     PaymentsInfo* Find(const std::string& receipt);
+    // The first row of this product and receipt: what the store delivered, or null.
+    const PaymentsInfo* Find(const std::string& productName, const std::string& receipt) const;
 
     static std::filesystem::path FilePath();
+    // A row without a receipt cannot be matched to a delivery: it is dropped, with a log line.
     static LocalData Load();
     // False, with a log line, when the file could not be replaced.
     static bool Save(const LocalData& ledger);
@@ -45,6 +48,8 @@ public:
     static bool Issue(const std::string& receipt);
     // These two write the file in every case; false when that failed.
     static bool IssueSet(const std::string& receipt, bool issued);
+    // Marks every row of this product and receipt (a row written twice is one purchase).
+    static bool IssueSet(const std::string& productName, const std::string& receipt, bool issued);
     static bool IsValidSet(const std::string& receipt, bool valid);
     static bool IsValid(const std::string& receipt);
     static void Clear();

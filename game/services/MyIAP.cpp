@@ -30,6 +30,8 @@ struct ProductPrice {
     std::string name;
     double price = 0;
     std::string currency;
+    // "data/store_products:5: ", for the log lines about the row.
+    std::string where;
 
     static void xml(plat::XmlMap<ProductPrice>& m) {
         m.attribute("name", &ProductPrice::name);
@@ -52,9 +54,19 @@ struct ProductTable {
             text, source, kNames, errors, [&](ProductTable& table, const pugi::xml_node& root) {
                 DesignDocument::ReadEntries<ProductPrice>(
                     root, "product", errors, [&](ProductPrice&& row, const pugi::xml_node& node) {
-                        if (row.name.empty() || !std::isfinite(row.price) || row.price < 0) {
-                            errors.push_back(DesignDocument::Where(node) + "store product \"" + row.name +
-                                             "\" has no name or a bad price; skipped");
+                        row.where = DesignDocument::Where(node);
+                        if (row.name.empty()) {
+                            errors.push_back(row.where + "a store product without a name; skipped");
+                            return;
+                        }
+                        const std::string said = "store product \"" + row.name + "\"";
+                        if (node.attribute("price").empty()) {
+                            // Not ready, as a price of 0 says, but an absent price is more likely a slip.
+                            errors.push_back(row.where + said + " has no price; it is not offered");
+                        } else if (!std::isfinite(row.price) || row.price < 0) {
+                            errors.push_back(row.where + said + " has the price \"" +
+                                             node.attribute("price").value() +
+                                             "\", which is not a price; skipped");
                             return;
                         }
                         table.products.push_back(std::move(row));
@@ -205,7 +217,18 @@ void MyIAP::Init(const TRV::IAP::PlatformConfiguration& configuration) {
             }
             definitions.push_back(std::move(definition));
         }
+        if (table) {
+            for (const ProductPrice& row : table->products) {
+                if (std::none_of(products.begin(), products.end(),
+                                 [&](const IAPProduct& p) { return p.name == row.name; })) {
+                    eng::Log::warning(
+                        row.where + "store product \"" + row.name +
+                        "\" is for no real-money entry of the shop or the offers; nothing sells it");
+                }
+            }
+        }
         registered_ = std::move(products);
+        refusedNames_.clear();
         MyDebug::Log("MyIAP Init: " + std::to_string(definitions.size()) + " products");
         Service().initialize(std::move(definitions), this);
     } catch (const std::exception& error) {
@@ -313,14 +336,18 @@ void MyIAP::OnInitializeFailed(plat::StoreInitFailure reason) {
     }
 }
 
-void MyIAP::ProcessPurchase(const plat::StoreTransaction& transaction) {
+MyIAP::Issue MyIAP::Deliver(const plat::StoreTransaction& transaction) {
     Product product;
     if (const Product* known = GetProduct(transaction.productId)) {
         product = *known;
     }
     product.definition.id = transaction.productId;
     product.receipt = transaction.receipt;
-    Settle(transaction.receipt, BuyProduct(product));
+    return BuyProduct(product);
+}
+
+void MyIAP::ProcessPurchase(const plat::StoreTransaction& transaction) {
+    Settle(transaction.receipt, Deliver(transaction));
 }
 
 void MyIAP::OnPurchaseFailed(const std::string& productId, plat::StorePurchaseFailure reason) {
@@ -349,7 +376,8 @@ MyIAP::Issue MyIAP::IssuePurchase(const std::string& productName, const std::str
         return Issue::Refused;
     }
     const LocalData ledger = LocalData::Load();
-    const TRV::IAP::LocalData::PaymentsInfo* row = ledger.Find(receipt);
+    // The row of what the store delivered: a receipt on a second row of another name is not it.
+    const TRV::IAP::LocalData::PaymentsInfo* row = ledger.Find(productName, receipt);
     if (!row) {
         return Issue::Refused;
     }
@@ -363,11 +391,13 @@ MyIAP::Issue MyIAP::IssuePurchase(const std::string& productName, const std::str
                                   [&](const IAPProduct& p) { return p.name == productName; });
     if (!sold) {
         // Not confirmed, and not marked invalid either: a start whose catalogue was damaged does not
-        // sell it, and the row must still be granted by a later start that does. A product no start
-        // ever sells stays unconfirmed, and the store gives the money back.
-        eng::Log::error(
-            "store purchase flow: a purchase of \"" + productName +
-            "\", which this game does not sell, is refused for now; it waits for a start that sells it");
+        // sell it, and the row must still be granted by a later start that does. The store keeps it
+        // until then (the local store never refunds), so it is told once a start, not at every pass.
+        if (refusedNames_.insert(productName + '\n' + receipt).second) {
+            eng::Log::error(
+                "store purchase flow: a purchase of \"" + productName +
+                "\", which this game does not sell, is refused for now; it waits for a start that sells it");
+        }
         return Issue::Refused;
     }
     EventReceiptCommitted asked(receipt);
@@ -375,7 +405,7 @@ MyIAP::Issue MyIAP::IssuePurchase(const std::string& productName, const std::str
     if (asked.committed) {
         // Granted by an earlier delivery whose ledger write was lost: only the mark is missing.
         MyDebug::Log("store purchase flow: " + productName + " was granted before; marked issued");
-        return LocalData::IssueSet(receipt, true) ? Issue::AlreadyIssued : Issue::Waiting;
+        return LocalData::IssueSet(productName, receipt, true) ? Issue::AlreadyIssued : Issue::Waiting;
     }
     EventBuyItem buy(productName);
     buy.receipt = receipt;
@@ -384,7 +414,7 @@ MyIAP::Issue MyIAP::IssuePurchase(const std::string& productName, const std::str
         MyDebug::Log("store purchase flow: nothing granted " + productName + " yet; it waits");
         return Issue::Waiting;
     }
-    if (!LocalData::IssueSet(receipt, true)) {
+    if (!LocalData::IssueSet(productName, receipt, true)) {
         // The grant's own save holds the receipt, so offering it again grants nothing twice.
         return Issue::Waiting;
     }
@@ -399,13 +429,33 @@ void MyIAP::Settle(const std::string& receipt, Issue issue) {
 }
 
 void MyIAP::UpdateIssuePurchase() {
+    // Only what the store still delivers is granted: the ledger is a file in the player's folder, and
+    // a row of its own is no proof of payment.
+    const std::vector<plat::StoreTransaction> delivering = Service().unconfirmed();
+    for (const plat::StoreTransaction& transaction : delivering) {
+        const Issue issue = Deliver(transaction);
+        if (issue == Issue::Granted || issue == Issue::AlreadyIssued) {
+            Service().confirm(transaction.receipt);
+        }
+    }
     const LocalData ledger = LocalData::Load();
     for (const auto& row : ledger.buyList) {
-        if (row.isValid && !row.isIssued) {
-            const Issue issue = IssuePurchase(row.productName, row.receipt);
-            if (issue == Issue::Granted || issue == Issue::AlreadyIssued) {
-                Service().confirm(row.receipt);
-            }
+        const bool delivered =
+            std::any_of(delivering.begin(), delivering.end(), [&](const plat::StoreTransaction& t) {
+                return t.productId == row.productName && t.receipt == row.receipt;
+            });
+        if (!row.isValid || row.isIssued || delivered) {
+            continue;
+        }
+        // Granted by an earlier delivery whose ledger mark was lost: the mark is put right, nothing more.
+        EventReceiptCommitted asked(row.receipt);
+        Events::instance().Raise(asked);
+        if (asked.committed) {
+            LocalData::IssueSet(row.productName, row.receipt, true);
+        } else if (isInitializeComplete &&
+                   refusedNames_.insert(row.productName + '\n' + row.receipt).second) {
+            eng::Log::warning("store purchase flow: the receipt ledger holds a purchase of \"" +
+                              row.productName + "\" that the store does not deliver; it is not granted");
         }
     }
 }

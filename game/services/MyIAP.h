@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,10 @@ public:
     std::string GetLocalizedPriceString(const std::string& productId) const;
     // The registered product, priced or not; null when there is none.
     const Product* GetProduct(const std::string& productId) const;
-    // Grants every valid ledger row not yet issued, in ledger order. The bank tab runs it, and so does
-    // the island once its UI has loaded.
+    // Grants every purchase the store still delivers (its unconfirmed transactions), recording any the
+    // ledger lacks; a ledger row the store does not deliver is never granted, only marked issued when
+    // its grant's own records show it committed. The bank tab runs it, and so does the island once its
+    // UI has loaded.
     void UpdateIssuePurchase();
     void RestorePurchase() {}
     void OnTransactionsRestored(bool success);
@@ -95,6 +98,8 @@ public:
 
 private:
     std::vector<TRV::IAP::IAPProduct> Collect() const;
+    // Records a delivered purchase in the ledger and grants it.
+    Issue Deliver(const plat::StoreTransaction& transaction);
     // Confirms to the store what is granted, and ends the wait panel.
     void Settle(const std::string& receipt, Issue issue);
 
@@ -103,4 +108,6 @@ private:
     // The controller's product collection: set by the first successful Init and kept.
     std::vector<Product> products_;
     bool controller_ = false;
+    // The purchases this start has logged as not grantable (product and receipt): told once a start.
+    std::set<std::string> refusedNames_;
 };

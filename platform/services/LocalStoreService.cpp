@@ -332,35 +332,40 @@ void LocalStoreService::readFile() {
         return;
     }
     std::string line;
-    bool damaged = !std::getline(in, line) || line != kHeader;
-    while (!damaged && std::getline(in, line)) {
+    // A bad header means the whole file is not ours; a bad row is skipped alone, so one damaged line
+    // does not take the paid rows after it.
+    const bool header = std::getline(in, line) && line == kHeader;
+    int bad = header ? 0 : 1;
+    while (header && std::getline(in, line)) {
         std::istringstream fields(line);
         std::string mark, id, receipt, rest;
         if (!std::getline(fields, mark, '\t') || !std::getline(fields, id, '\t') ||
             !std::getline(fields, receipt, '\t') || std::getline(fields, rest) || mark.size() != 1 ||
             !plainField(id) || !plainField(receipt)) {
-            damaged = true;
-            break;
+            ++bad;
+            continue;
         }
         auto known =
             std::find_if(kMarks.begin(), kMarks.end(), [&](const auto& m) { return m.first == mark[0]; });
         if (known == kMarks.end()) {
-            damaged = true;
-            break;
+            ++bad;
+            continue;
         }
         held_.push_back(Entry{static_cast<Held>(known->second), StoreTransaction{id, receipt}});
     }
-    if (!damaged) {
+    if (bad == 0) {
         return;
     }
-    // The rows read before the damage are kept; the file as it was is set aside for a look.
+    // The file as it was is set aside for a look, under a name no earlier damage has taken.
     in.close();
-    std::filesystem::path aside = file_;
-    aside += ".damaged";
     std::error_code error;
+    const std::filesystem::path aside = eng::firstFreeNumberedName(file_, ".damaged-");
     std::filesystem::rename(file_, aside, error);
-    eng::Log::error("store: " + file_.string() + " is damaged; set aside as " + aside.filename().string() +
-                    ", keeping the " + std::to_string(held_.size()) + " transactions read before the damage");
+    eng::Log::error("store: " + file_.string() + " is damaged (" +
+                    (header ? "bad rows: " + std::to_string(bad) : std::string("no store header")) + "); " +
+                    (error ? "it could not be set aside (" + error.message() + ")"
+                           : "set aside as " + aside.filename().string()) +
+                    ", keeping the " + std::to_string(held_.size()) + " transactions that read");
     writeFile();
 }
 

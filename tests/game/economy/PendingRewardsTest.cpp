@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +18,12 @@
 #include "game/economy/RewardPanel.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/persistence/LoadSaveHelper.h"
+#include "game/persistence/SaveGeneration.h"
+#include "game/persistence/SaveManifest.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFromIncendent.h"
 #include "game/quests/ActionEntityWhereFromShop.h"
+#include "platform/crypto/Sha256.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -138,6 +143,118 @@ TEST_F(PendingRewardsTest, ADamagedQueueFileIsSetAsideWithItsNameAndTheQueueStar
     queueQuestReward();
     EXPECT_TRUE(PendingRewards::instance().ClaimHead());
     EXPECT_EQ(Balance::golds(), 40);
+}
+
+// A queue file whose text was edited (by hand, or by a fault), as if the game had written it: the
+// manifest vouches for the new bytes.
+void rewriteQueue(const std::function<void(std::string&)>& edit) {
+    const std::filesystem::path file = Veldrin::LoadSaveHelper::currentFile(PendingRewards::Path());
+    std::string line;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::getline(in, line);
+    }
+    std::string xml = Veldrin::LoadSaveHelper::DecryptData(line).value();
+    edit(xml);
+    const std::string bytes = Veldrin::LoadSaveHelper::EncryptData(xml).value() + "\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::string why;
+    Veldrin::SaveManifest manifest = Veldrin::SaveManifest::read(file.parent_path(), why).value();
+    manifest.records.at("pendingRewards").current = plat::sha256Hex(bytes);
+    ASSERT_TRUE(manifest.write(file.parent_path()));
+}
+
+void replaceFirst(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << text;
+    text.replace(at, from.size(), to);
+}
+
+// One bad value must not cost the paid rewards beside it: the bad line (or, when the reward's own
+// attributes are bad, the reward) is set aside with its text, the rest is kept and saved whole again.
+TEST_F(PendingRewardsTest, ABadLineInTheQueueIsSetAsideAloneAndTheRestKept) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+        // What is left of the first reward: its wood, its gold, or nothing of it.
+        int wood, gold;
+        bool firstKept;
+    };
+    const std::vector<Case> cases = {
+        {"a money line of NaN", "amount=\"40\"", "amount=\"NaN\"", 5, 0, true},
+        {"an item line of 1e99", "amount=\"5\"", "amount=\"1e99\"", 0, 40, true},
+        {"a reward of an unknown currency", "currency=\"GOLD\"", "currency=\"DOGE\"", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        PendingRewards::instance().Rewards.clear();
+        queueQuestReward();
+        RewardPanel::Show(Items{},
+                          Moneys{std::make_shared<ShopTemplateActionsMoney>("pack", Currency::GOLD, 500)},
+                          Pets{}, Currency::REAL, Veldrin::Incendent::ActionEntityWhereFromShop("Shop"));
+        rewriteQueue([&](std::string& xml) { replaceFirst(xml, c.from, c.to); });
+        restart();
+        log.clear();
+        const PendingRewards& queue = PendingRewards::instance();
+        ASSERT_EQ(queue.Rewards.size(), c.firstKept ? 2u : 1u);
+        EXPECT_TRUE(log.contains("pendingRewards.xml:")) << "the log names the file and its line";
+        EXPECT_TRUE(log.contains("it is set aside"));
+        const std::filesystem::path file = Veldrin::LoadSaveHelper::currentFile(PendingRewards::Path());
+        std::ifstream aside(file.string() + ".damaged-1");
+        const std::string kept{std::istreambuf_iterator<char>(aside), {}};
+        EXPECT_NE(kept.find(c.to), std::string::npos) << "the bad text is kept for a look: " << kept;
+
+        restart();  // saved whole again: read as it is, nothing set aside twice
+        Balance::golds(0);
+        log.clear();
+        ASSERT_EQ(PendingRewards::instance().Rewards.size(), c.firstKept ? 2u : 1u);
+        EXPECT_FALSE(log.contains("set aside"));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged-2"));
+        if (c.firstKept) {
+            ASSERT_TRUE(PendingRewards::instance().ClaimHead());
+            EXPECT_EQ(wood(), c.wood);
+            EXPECT_EQ(Balance::golds(), c.gold);
+            EXPECT_TRUE(player().petCollection.isTame("Raptor"));
+        }
+        Balance::golds(0);
+        ASSERT_TRUE(PendingRewards::instance().ClaimHead());
+        EXPECT_EQ(Balance::golds(), 500) << "the paid pack behind it";
+        std::filesystem::remove(file.string() + ".damaged-1");
+    }
+}
+
+// An item the content does not know is no damage of the file: it stays queued, and is told.
+TEST_F(PendingRewardsTest, AQueuedItemTheContentDoesNotKnowIsToldAndKept) {
+    queueQuestReward();
+    rewriteQueue([](std::string& xml) { replaceFirst(xml, "\"Wood\"", "\"Unobtainium\""); });
+    restart();
+    log.clear();
+    ASSERT_EQ(PendingRewards::instance().Rewards.size(), 1u);
+    EXPECT_TRUE(log.contains("pendingRewards queues the unknown item \"Unobtainium\"; it stays queued"));
+    EXPECT_FALSE(log.contains("set aside"));
+}
+
+// A full disk (a folder where the queue's Temp copy goes) fails the reward's save: the reward must
+// not stay claimable in memory, or a purchase delivered again would be paid twice in this session.
+TEST_F(PendingRewardsTest, ARewardWhoseSaveFailsLeavesTheQueueInMemoryToo) {
+    for (const bool inGeneration : {false, true}) {
+        SCOPED_TRACE(inGeneration ? "in the caller's generation" : "on its own");
+        const std::filesystem::path temp = Veldrin::LoadSaveHelper::tempFile(PendingRewards::Path());
+        std::filesystem::create_directories(temp / "inside");
+        if (inGeneration) {
+            Veldrin::SaveGeneration generation;
+            queueQuestReward();
+        } else {
+            queueQuestReward();
+        }
+        EXPECT_EQ(PendingRewards::instance().Head(), nullptr);
+        EXPECT_TRUE(log.contains("the reward just queued is dropped"));
+        std::filesystem::remove_all(temp);
+        queueQuestReward();
+        EXPECT_TRUE(PendingRewards::instance().ClaimHead()) << "the queue works on";
+        EXPECT_FALSE(PendingRewards::instance().ClaimHead());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

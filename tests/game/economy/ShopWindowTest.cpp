@@ -29,6 +29,7 @@
 #include "game/core/OptionTabs.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/QualityManager.h"
 #include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/PanelShop.h"
@@ -656,18 +657,51 @@ TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceIt
     EXPECT_EQ(rewards().size(), before + 2);
     EXPECT_EQ(rewards().back().moneys.at(0)->amount, 1800);
 
-    // A save that never reaches the disk leaves the purchase ungranted for the store to deliver again.
+    // A save that never reaches the disk leaves the purchase ungranted for the store to deliver again,
+    // and nothing of it claimable meanwhile.
+    const std::size_t queued = rewards().size();
     Veldrin::SaveGeneration::stopCommitsAfterForTests(0);
     const bool granted = grant("gold_pack_1", "receipt-3");
     Veldrin::SaveGeneration::stopCommitsAfterForTests(std::nullopt);
     EXPECT_FALSE(granted);
     EXPECT_FALSE(ShopReceipts::Load()->Has("receipt-3"));
+    EXPECT_EQ(rewards().size(), queued);
 
     before = rewards().size();
     log.clear();
     EXPECT_FALSE(grant("not_sold_here", "receipt-4"));
     EXPECT_EQ(rewards().size(), before);
     EXPECT_TRUE(log.contains("no shop entry or offer sells"));
+}
+
+// The store and its ledger belong to the installation, the granted receipts to a world type's folder: a
+// receipt granted in one world type, its ledger mark lost, and delivered again after a switch to the
+// other is granted nothing there.
+TEST_F(ShopWindowTest, AReceiptGrantedInOneWorldTypeIsNotGrantedAgainInTheOther) {
+    const auto grant = [](const std::string& receipt) {
+        EventBuyItem buy("gold_pack_2");
+        buy.receipt = receipt;
+        Events::instance().Raise(buy);
+        return buy.granted;
+    };
+    ASSERT_FALSE(QualityManager::isLow);
+    ASSERT_TRUE(grant("receipt-a"));
+    QualityManager::isLow = true;
+    const std::size_t queued = rewards().size();
+    EventReceiptCommitted asked("receipt-a");
+    Events::instance().Raise(asked);
+    EXPECT_TRUE(asked.committed);
+    EXPECT_TRUE(grant("receipt-a")) << "granted before: only the mark was missing";
+    EXPECT_EQ(rewards().size(), queued) << "nothing queued in the other world type";
+    EXPECT_FALSE(ShopReceipts::Load()->Has("receipt-a")) << "the other world type's record is only read";
+    // A new receipt is granted in the world type that runs.
+    EXPECT_TRUE(grant("receipt-b"));
+    EXPECT_EQ(rewards().size(), queued + 1);
+    QualityManager::isLow = false;
+    EXPECT_FALSE(ShopReceipts::Load()->Has("receipt-b"));
+    EventReceiptCommitted back("receipt-b");
+    Events::instance().Raise(back);
+    EXPECT_TRUE(back.committed);
 }
 
 // The previews stand on the pet window's stage, which stays with the menu while the pet page hides.

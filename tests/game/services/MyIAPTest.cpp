@@ -111,6 +111,24 @@ protected:
         return nullptr;
     }
 
+    // The store's file as a new start finds it, holding these paid transactions; then that start.
+    void storeHolds(const std::vector<std::pair<std::string, std::string>>& paid) {
+        std::ofstream out(dataDir() / "store.txt", std::ios::binary | std::ios::trunc);
+        out << "local store transactions 1\n";
+        for (const auto& [product, receipt] : paid) {
+            out << "P\t" << product << "\t" << receipt << "\n";
+        }
+        out.close();
+        startStore();
+    }
+
+    std::size_t logged(std::string_view fragment) const {
+        const auto lines = log.lines();
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(),
+            [&](const eng::Log::Line& l) { return l.text.find(fragment) != std::string::npos; }));
+    }
+
     test::TempDir content;
     GrantListener listener;
     std::shared_ptr<plat::LocalStoreService> service;
@@ -228,25 +246,26 @@ TEST_F(MyIAPTest, APurchaseNobodyGrantedWaitsUnconfirmedAndIsGrantedByALaterPass
     EXPECT_TRUE(row("gold_1")->isIssued);
     EXPECT_TRUE(service->unconfirmed().empty());
 
-    // Recorded and not issued (a kill before the grant): the pass grants it and confirms it.
-    LocalData ledger;
-    ledger.buyList.emplace_back("pack_3", "an older receipt");
-    ASSERT_TRUE(LocalData::Save(ledger));
+    // Recorded and not issued (a kill before the grant), the store still holding it: the pass grants
+    // it and confirms it.
+    listener.grant = false;
+    buy("pack_3");
+    listener.grant = true;
     iap().UpdateIssuePurchase();
     iap().UpdateIssuePurchase();
     EXPECT_EQ(listener.granted, (std::vector<std::string>{"gold_1", "pack_3", "pack_3"}));
 }
 
 TEST_F(MyIAPTest, AProductTheGameDoesNotSellIsRefusedAndNeverConfirmed) {
-    LocalData ledger;
-    ledger.buyList.emplace_back("retired_pack", "receipt-1");
-    ASSERT_TRUE(LocalData::Save(ledger));
+    storeHolds({{"retired_pack", "receipt-1"}});
+    iap().UpdateIssuePurchase();
     iap().UpdateIssuePurchase();
     EXPECT_TRUE(listener.heard.empty());
     // The row stays as it was: a start with a damaged catalogue must not lose a paid purchase for good.
     EXPECT_TRUE(LocalData::IsValid("receipt-1"));
     EXPECT_FALSE(LocalData::Issue("receipt-1"));
-    EXPECT_TRUE(log.contains("\"retired_pack\", which this game does not sell"));
+    EXPECT_EQ(logged("\"retired_pack\", which this game does not sell"), 1u) << "told once a start";
+    EXPECT_EQ(service->unconfirmed().size(), 1u) << "the store keeps the paid row";
     EXPECT_EQ(iap().IssuePurchase("gold_1", ""), MyIAP::Issue::Refused);
     EXPECT_EQ(iap().IssuePurchase("gold_1", "never recorded"), MyIAP::Issue::Refused);
 }
@@ -308,6 +327,86 @@ TEST_F(MyIAPTest, ADamagedLedgerIsSetAsideAndReadAsEmpty) {
     EXPECT_TRUE(std::filesystem::exists(LocalData::FilePath().string() + ".damaged-3"));
     // The store still holds what the lost rows granted: nothing paid is lost with them.
     EXPECT_EQ(LocalData::Add("gold_1", "r1"), LocalData::AddResult::Added);
+}
+
+// The ledger is a file in the player's folder: only what the store delivers is granted, and as the
+// product the store names, whatever rows the ledger holds beside it.
+TEST_F(MyIAPTest, OnlyWhatTheStoreDeliversIsGrantedAsTheProductItNames) {
+    struct Case {
+        const char* name;
+        std::vector<PaymentsInfo> ledger;
+        std::vector<std::pair<std::string, std::string>> store;
+        std::vector<std::string> granted;
+        // The ledger's issued marks afterwards, row by row.
+        std::vector<bool> issued;
+    };
+    const std::vector<Case> cases = {
+        {"a row written by hand", {{"gold_1", "local-hand-1"}}, {}, {}, {false}},
+        // The receipt is spent once granted: its other row is closed with it, never granted.
+        {"one receipt on two rows",
+         {{"pack_3", "R"}, {"gold_1", "R"}},
+         {{"gold_1", "R"}},
+         {"gold_1"},
+         {true, true}},
+        {"one row written twice",
+         {{"gold_1", "R"}, {"gold_1", "R"}},
+         {{"gold_1", "R"}},
+         {"gold_1"},
+         {true, true}},
+        {"a delivery the ledger lost", {}, {{"pack_3", "R"}}, {"pack_3"}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.granted.clear();
+        listener.committed.clear();
+        LocalData ledger;
+        ledger.buyList = c.ledger;
+        ASSERT_TRUE(LocalData::Save(ledger));
+        // The store delivers at its start, with no grant listener that takes it; then the pass runs.
+        listener.grant = false;
+        storeHolds(c.store);
+        listener.grant = true;
+        iap().UpdateIssuePurchase();
+        iap().UpdateIssuePurchase();
+        EXPECT_EQ(listener.granted, c.granted);
+        std::vector<bool> issued;
+        for (const PaymentsInfo& row : LocalData::Load().buyList) {
+            issued.push_back(row.isIssued);
+        }
+        EXPECT_EQ(issued, c.issued);
+        EXPECT_TRUE(service->unconfirmed().empty());
+    }
+    EXPECT_TRUE(log.contains("holds a purchase of \"gold_1\" that the store does not deliver"));
+}
+
+TEST_F(MyIAPTest, ALedgerRowWithoutAReceiptIsDroppedWithALogLine) {
+    using namespace std::string_literals;
+    {
+        std::ofstream out(LocalData::FilePath(), std::ios::binary | std::ios::trunc);
+        out << "LocalPaymentsInfoV2 1\n01 6:gold_1 0:\n01 6:gold_1 2:r1\n"s;
+    }
+    EXPECT_EQ(LocalData::Load().buyList, (std::vector<PaymentsInfo>{{"gold_1", "r1"}}));
+    EXPECT_TRUE(log.contains("1 rows without a receipt"));
+    EXPECT_EQ(*LocalData::LoadByte(LocalData::FilePath()), "LocalPaymentsInfoV2 1\n01 6:gold_1 2:r1\n"s);
+}
+
+// Rows the store cannot sell from are told, with the file and the line.
+TEST_F(MyIAPTest, AProductRowWithoutAPriceOrForNothingTheGameSellsIsLogged) {
+    content.write("data/store_products.xml",
+                  "<store_products>\n"
+                  "  <product name=\"gold_1\" currency=\"RUB\"/>\n"
+                  "  <product name=\"gold_2\" price=\"NaN\" currency=\"RUB\"/>\n"
+                  "  <product name=\"pack_3\" price=\"2.99\" currency=\"USD\"/>\n"
+                  "  <product name=\"old_pack\" price=\"9\" currency=\"USD\"/>\n"
+                  "</store_products>\n");
+    log.clear();
+    startStore();
+    EXPECT_TRUE(log.contains("data/store_products:2: store product \"gold_1\" has no price"));
+    EXPECT_TRUE(log.contains("data/store_products:3: store product \"gold_2\" has the price \"NaN\""));
+    EXPECT_TRUE(log.contains("data/store_products:5: store product \"old_pack\" is for no real-money entry"));
+    EXPECT_FALSE(log.contains("\"pack_3\""));
+    EXPECT_EQ(iap().GetLocalizedPriceString("pack_3"), "2.99 USD");
+    EXPECT_EQ(iap().GetInfo("gold_1"), nullptr);
 }
 
 }  // namespace

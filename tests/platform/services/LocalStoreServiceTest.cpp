@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -185,25 +187,42 @@ TEST_F(LocalStoreServiceTest, TheTestHookDeliversTheLastPurchaseOnceMoreWithTheS
     EXPECT_EQ(recorder.receipts[0], recorder.receipts[1]);
 }
 
-TEST_F(LocalStoreServiceTest, ADamagedFileIsSetAsideKeepingTheTransactionsReadBeforeTheDamage) {
+// A bad row is skipped alone (the paid rows after it stay), and each damage is kept under a name of its
+// own: a second one must not overwrite the first.
+TEST_F(LocalStoreServiceTest, ADamagedFileIsSetAsideUnderItsOwnNumberKeepingTheRowsThatRead) {
     {
         Recorder recorder;
         auto service = start(recorder);
         service->purchase("gold_1");
         service->waitIdle();
+        service->purchase("gems_1");
+        service->waitIdle();
     }
-    std::ofstream(file(), std::ios::app) << "Q\tnonsense\n";
+    std::string whole;
+    {
+        std::ifstream in(file(), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t second = whole.find("\nP\tgems_1");
+    ASSERT_NE(second, std::string::npos);
+    const std::string firstDamage = whole.substr(0, second + 1) + "Q\tnonsense\n" + whole.substr(second + 1);
+    std::ofstream(file(), std::ios::trunc | std::ios::binary) << firstDamage;
     eng::Log::Capture log;
     Recorder recorder;
     auto service = start(recorder);
-    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"ready gold_1 gems_1", "paid gold_1"}));
-    EXPECT_TRUE(log.contains(file().string() + " is damaged"));
-    EXPECT_TRUE(std::filesystem::exists(file().string() + ".damaged"));
+    EXPECT_EQ(recorder.take(),
+              (std::vector<std::string>{"ready gold_1 gems_1", "paid gold_1", "paid gems_1"}));
+    EXPECT_TRUE(log.contains(file().string() + " is damaged (bad rows: 1)"));
+    EXPECT_TRUE(log.contains("set aside as " + file().filename().string() + ".damaged-1"));
 
     std::ofstream(file(), std::ios::trunc) << "not a store file at all";
     Recorder empty;
     start(empty);
     EXPECT_EQ(empty.take(), std::vector<std::string>{"ready gold_1 gems_1"});
+    EXPECT_TRUE(log.contains("no store header"));
+    std::ifstream first(file().string() + ".damaged-1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), firstDamage);
+    EXPECT_TRUE(std::filesystem::exists(file().string() + ".damaged-2"));
 }
 
 TEST_F(LocalStoreServiceTest, TheDialogEndsThePurchaseFromItsOwnThreadOnceEvenAfterTheServiceIsGone) {
