@@ -21,7 +21,8 @@ bool StepFileRunner::expectPurchase(const ScriptedStep& step) {
         return fail(step, "expect purchase " + name + ": the catalogue has no entry of that name");
     }
     const std::shared_ptr<Veldrin::Save::SavePurchases> rows = ParseObjects::instance().PurchasesSave();
-    const bool available = !rows || rows->CheckActive(*entry, MyNetworkTime::Instance().GetTimeUTC());
+    const bool available = rows ? rows->CheckActive(*entry, MyNetworkTime::Instance().GetTimeUTC())
+                                : Veldrin::Save::SavePurchases::CanStamp(*entry);
     const std::string state = available ? "available" : "cooling";
     if (state != step.args[1]) {
         return fail(step, "expect purchase " + name + ": it is " + state + ", expected " + step.args[1]);

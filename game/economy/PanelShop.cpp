@@ -155,7 +155,8 @@ bool PanelShop::CheckIndicatorShopType(ShopItemType type) const {
             continue;
         }
         // Free again once its cool-down ends before now; never taken counts as free.
-        if (!rows || rows->CheckActive(entry->name, entry->time, now)) {
+        if (Veldrin::Save::SavePurchases::CanStamp(*entry) &&
+            (!rows || rows->CheckActive(entry->name, entry->time, now))) {
             return true;
         }
     }

@@ -199,6 +199,10 @@ void PanelShopItem::Buy(const std::shared_ptr<ShopTemplate>& entry, const std::s
             MyIAP::instance().Buy(entry->name);
             break;
         case Currency::ADS: {
+            if (!Veldrin::Save::SavePurchases::CanStamp(*entry)) {
+                eng::Log::info("Shop: \"" + entry->name + "\" waits for network time to keep its cool-down");
+                return;
+            }
             // The answer carries its own entry: another one may be selected by the time it comes.
             Extention::OnShowAds(MyAppodeal::ShowRewardedVideo(kVideoPlacement), [entry](bool shown) {
                 if (!shown) {

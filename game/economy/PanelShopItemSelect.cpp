@@ -274,6 +274,12 @@ void PanelShopItemSelect::CheckActive() {
         return;
     }
     setUsable(btnBuy, true);
+    if (!Veldrin::Save::SavePurchases::CanStamp(*selectTemplate)) {
+        // A timed entry's cool-down cannot be kept until the network clock answers.
+        setUsable(btnBuy, false);
+        setShown(timerBox(), false);
+        return;
+    }
     const auto purchases = ParseObjects::instance().PurchasesSave();
     if (!purchases) {
         return;

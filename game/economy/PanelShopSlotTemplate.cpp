@@ -337,7 +337,11 @@ void PanelShopSlotTemplate::CheckActive() {
             break;
         case Conduct::TIMER:
             _timerDispose.Clear();
-            if (row && coolDownEnd(*row, entry) > MyNetworkTime::Instance().GetTimeUTC()) {
+            if (!Veldrin::Save::SavePurchases::CanStamp(entry)) {
+                // Its cool-down cannot be kept until the network clock answers.
+                SetBtn(false, true);
+                setActive(parentOf(TimerText), false);
+            } else if (row && coolDownEnd(*row, entry) > MyNetworkTime::Instance().GetTimeUTC()) {
                 SetBtn(false, true);
                 setActive(parentOf(TimerText), true);
                 const PurchaseTemplate held = *row;
@@ -488,6 +492,10 @@ void PanelShopSlotTemplate::ClickItem() {
             }
             break;
         case Currency::ADS: {
+            if (!Veldrin::Save::SavePurchases::CanStamp(*entry)) {
+                eng::Log::info("Shop: \"" + entry->name + "\" waits for network time to keep its cool-down");
+                return;
+            }
             eng::Ref<PanelShopSlotTemplate> self(this);
             Extention::OnShowAds(MyAppodeal::ShowRewardedVideo(kVideoPlacement), [self, entry](bool shown) {
                 if (!shown) {

@@ -40,9 +40,14 @@ void SavePurchases::AddPurchase(const std::string& name, const plat::DateTime& n
     LoadSaveHelper::SaveWithBackup(Path(), *this, xmlType, Encipher::Yes);
 }
 
+bool SavePurchases::CanStamp(const ShopTemplate& entry) {
+    return MyNetworkTime::Instance().isNetworkTime ||
+           (entry.currency != Currency::ADS && entry.conduct != Conduct::TIMER);
+}
+
 PurchaseStamp SavePurchases::AddPurchase(const ShopTemplate& entry) {
     const MyNetworkTime& clock = MyNetworkTime::Instance();
-    if (!clock.isNetworkTime && (entry.currency == Currency::ADS || entry.conduct == Conduct::TIMER)) {
+    if (!CanStamp(entry)) {
         eng::Log::warning("SavePurchases.AddPurchase: no network time yet; the purchase time of \"" +
                           entry.name + "\" is not kept");
         return PurchaseStamp::NoNetworkTime;
@@ -58,7 +63,7 @@ bool SavePurchases::CheckActive(const std::string& itemName) const {
 }
 
 bool SavePurchases::CheckActive(const ShopTemplate& entry, const plat::DateTime& now) const {
-    return CheckActive(entry.name, entry.time, now);
+    return CanStamp(entry) && CheckActive(entry.name, entry.time, now);
 }
 
 bool SavePurchases::CheckActive(const std::string& name, double coolDownMinutes,

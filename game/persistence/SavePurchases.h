@@ -47,8 +47,12 @@ public:
     // Whether the item-tab entry that sells `itemName` may be bought now; an item no entry sells
     // is not available.
     bool CheckActive(const std::string& itemName) const;
-    // Whether the entry may be bought again at `now`: never bought, or its cool-down has run out.
+    // Whether the entry may be bought again at `now`: never bought, or its cool-down has run out; a
+    // video or TIMER entry only with network time, which its cool-down is kept by.
     bool CheckActive(const ShopTemplate& entry, const plat::DateTime& now) const;
+    // Whether a purchase of the entry can have its time kept now: a video or TIMER entry needs network
+    // time (without it a free pack would pay at every tap).
+    static bool CanStamp(const ShopTemplate& entry);
     // Whether the entry may be bought again: never bought, or its cool-down of `coolDownMinutes`
     // since the last purchase has run out by `now`.
     bool CheckActive(const std::string& name, double coolDownMinutes, const plat::DateTime& now) const;

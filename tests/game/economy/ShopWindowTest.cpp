@@ -17,8 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/animals/PanelPet.h"
 #include "game/animals/NPCCollection.h"
+#include "game/animals/PanelPet.h"
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PetUIModel.h"
 #include "game/core/Balance.h"
@@ -574,7 +574,8 @@ TEST_F(ShopWindowTest, AOneTimePackOrAPetBundleReadsPurchasedOnlyOnceBoughtAndTh
     PanelShopSlotTemplate* starter = on("starter_pack");
     ASSERT_NE(starter, nullptr);
     ASSERT_EQ(starter->template_->conduct, Conduct::PURCHASED);
-    EXPECT_EQ(text(starter->textCost), MyIAP::instance().GetLocalizedPriceString("starter_pack")) << "a new game";
+    EXPECT_EQ(text(starter->textCost), MyIAP::instance().GetLocalizedPriceString("starter_pack"))
+        << "a new game";
     sells(*starter, true);
     EventBuyItem buy("starter_pack");
     buy.receipt = "receipt-starter";
@@ -796,6 +797,37 @@ TEST_F(ShopWindowTest, TheSecondTapOfADoubleTapOnTheClaimBuysNothingUnderIt) {
     EXPECT_FALSE(panel->isShowing());
     step(RewardPanel::CLAIM_SHIELD_TIME + 0.1f);
     EXPECT_TRUE(eng::tapAt(*claim, buy)) << "the catch is gone a moment later";
+}
+
+}  // namespace
+
+namespace {
+
+// Without network time a free pack's cool-down cannot be kept: it must not pay at every tap.
+TEST_F(ShopWindowTest, AFreeVideoPackWaitsForNetworkTimeAndSellsOnceItComes) {
+    MyNetworkTime::resetForTests();
+    openShop();
+    ASSERT_TRUE(test::clickToggle(std::string(kShop) + "/Tabs/TabGold"));
+    step(1.0f);
+    PanelShopSlotTemplate& video = *shop->shopGold->PageScroller->slots().front();
+    ASSERT_EQ(video.template_->name, "gold_video");
+    EXPECT_FALSE(video.isActive());
+    EXPECT_FALSE(shop->CheckIndicatorShopType(ShopItemType::GOLD));
+    const std::size_t before = rewards().size();
+    for (int tap = 0; tap < 3; ++tap) {
+        video.ClickItem();
+        settleAds();
+    }
+    EXPECT_EQ(rewards().size(), before) << "no video, no pack, while the clock has no network time";
+
+    MyNetworkTime::useForTests(kTen);
+    video.CheckActive();
+    EXPECT_TRUE(video.isActive());
+    for (int tap = 0; tap < 2; ++tap) {
+        test::clickButton(video.gameObject()->path() + "/Picture");
+        settleAds();
+    }
+    EXPECT_EQ(rewards().size(), before + 1) << "paid once, then it cools down";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/core/Events.h"
 #include "game/core/ItemCollection.h"
 #include "game/core/Localization.h"
+#include "game/core/MyNetworkTime.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/RecipeTemplate.h"
 #include "game/core/SceneOption.h"
@@ -207,6 +208,7 @@ TEST_F(PlayerItemsColectionTest, AddItemAppendsAndAnnouncesTheWholeCount) {
 TEST_F(PlayerItemsColectionTest, FirstToolsRefreshTheShopIndicator) {
     // The badge is refreshed with a menu and its shop only. A refresh shows the gold bank's mark (its
     // free video was never taken); each step hides the mark first, so a mark shown again is a refresh.
+    MyNetworkTime::useForTests(plat::DateTime(2026, 12, 18, 10, 0, 0, 0, plat::DateTimeKind::Utc));
     auto* menu = eng::GameObject::Create("Menu")->AddComponent<SceneOption>();
     auto* shop = eng::GameObject::Create("Shop")->AddComponent<Veldrin::Interface::Game::Shop::PanelShop>();
     shop->GoldIndicator = eng::GameObject::Create("GoldMark");
@@ -222,6 +224,7 @@ TEST_F(PlayerItemsColectionTest, FirstToolsRefreshTheShopIndicator) {
     EXPECT_TRUE(refreshed([&] { bag.AddItem(3, kPrimalAxe, 1); }));
     EXPECT_TRUE(refreshed([&] { bag.AddItem(4, kPrimalPickaxe, 1); }));
     EXPECT_TRUE(refreshed([&] { bag.DeleteItem(bag.Items.front()); })) << "every delete refreshes it";
+    MyNetworkTime::resetForTests();
 }
 
 TEST_F(PlayerItemsColectionTest, UpdateItemRaisesOneEventPerChangedValueInFixedOrder) {
