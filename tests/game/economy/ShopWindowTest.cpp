@@ -52,6 +52,7 @@
 #include "game/services/MyIAP.h"
 #include "platform/services/LocalAdService.h"
 #include "tests/support/NewGameFixture.h"
+#include "tests/support/ShopFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -111,27 +112,8 @@ protected:
     static void taken(const std::string& name, const plat::DateTime& when) {
         ParseObjects::instance().PurchasesSave()->AddPurchase(name, when);
     }
-    // A card of the content's own template, in the card tab.
-    PanelShopSlotTemplate* card() {
-        eng::GameObject* made =
-            eng::Instantiate("prefabs/ui/ShopCard", shop->shopGold->gameObject()->transform());
-        EXPECT_NE(made, nullptr);
-        auto* slot = made ? made->GetComponent<PanelShopSlotTemplate>() : nullptr;
-        if (slot) {
-            slot->panelShop = shop->shopGold.get();
-        }
-        return slot;
-    }
+    PanelShopSlotTemplate* card() { return test::shopCard(*shop); }
     static std::string text(const eng::Ref<eng::Text>& widget) { return widget ? widget->text() : "<none>"; }
-    static void bonusSale(ShopCategory category, float coefficient) {
-        auto params = std::make_shared<CategoryBonusSaleParams>();
-        params->SaleCategory = category;
-        params->SaleQuantityCoef = coefficient;
-        auto sale = std::make_shared<CategoryBonusSale>();
-        sale->CategoriesSale.push_back(params);
-        SalesChecker::Instance().CurrentSale = std::make_shared<CurrentUserSale>();
-        SalesChecker::Instance().CurrentSale->ActiveSale = sale;
-    }
     // The rewards waiting for their claim, oldest first.
     static std::vector<PendingReward>& rewards() { return PendingRewards::instance().Rewards; }
     static bool fromTheShop(const PendingReward& reward) {
@@ -532,7 +514,7 @@ TEST_F(ShopWindowTest, ACardShowsItsStatePriceAndBonus) {
     EXPECT_FALSE(slot->thisBtn->interactable());
     EXPECT_FALSE(slot->BonusRibbon->activeSelf()) << "no bonus without a sale";
 
-    bonusSale(ShopCategory::GOLD, 1.5f);
+    test::bonusSale(ShopCategory::GOLD, 1.5f);
     slot->SetTemplate(entry("gold_pack_2"));  // 1200 gold
     EXPECT_TRUE(slot->BonusRibbon->activeSelf());
     EXPECT_EQ(text(slot->BonusText), "+600");
@@ -633,7 +615,7 @@ TEST_F(ShopWindowTest, ACardsRibbonLeavesItsTitleAndItsTextsClear) {
 }
 
 TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceItsSaveIsOnDisk) {
-    bonusSale(ShopCategory::GOLD, 1.5f);
+    test::bonusSale(ShopCategory::GOLD, 1.5f);
     const auto grant = [](const std::string& product, const std::string& receipt) {
         EventBuyItem buy(product);
         buy.receipt = receipt;
