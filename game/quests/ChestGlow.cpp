@@ -71,6 +71,7 @@ void ChestGlow::CompleteGlow() {
             glowRest_ = glow->transform()->localScale();
         }
         glow->transform()->setLocalScale(*glowRest_);
+        glow->gameObject()->SetActive(true);
         const eng::Vector3 to = *glowRest_ * kGlowScale;
         eng::Tweens::Scale(*glow->transform(), to, 1)
             .SetEase(eng::Ease::InOutSine)
@@ -144,6 +145,7 @@ void ChestGlow::Stop() {
         if (glowRest_) {
             glow->transform()->setLocalScale(*glowRest_);
         }
+        glow->gameObject()->SetActive(false);
     }
     _disposables.Clear();
 }

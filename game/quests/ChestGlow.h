@@ -27,7 +27,7 @@ public:
     int _currentStar = 0;
     // Seconds of one star's fade in.
     float _duration = 0.4f;
-    // Optional.
+    // Optional; shown only while the glow runs.
     eng::Ref<eng::RectTransform> GlowEffect;
     eng::CompositeDisposable _disposables;
     // True while the glow runs.

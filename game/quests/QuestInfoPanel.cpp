@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/ClickSound.h"
 #include "game/core/Localization.h"
 #include "game/core/MApplication.h"
@@ -107,9 +108,23 @@ std::string percentText(float fraction) {
     return std::to_string(static_cast<long>(std::nearbyint(fraction * 100))) + "%";
 }
 
-eng::Tween moveTo(eng::RectTransform& rect, eng::Vector2 to, float seconds) {
-    return eng::Tweens::To<eng::Vector2>(
-        &rect, [&rect] { return rect.position(); }, [&rect](const eng::Vector2& v) { rect.setPosition(v); },
+// World-space moves along one axis: the other follows whatever moves the element meanwhile (the
+// panel slides sideways while its parts settle up and down).
+eng::Tween moveX(eng::RectTransform& rect, float to, float seconds) {
+    return eng::Tweens::To<float>(
+        &rect, [&rect] { return rect.position().x; },
+        [&rect](const float& x) {
+            rect.setPosition({x, rect.position().y});
+        },
+        to, seconds);
+}
+
+eng::Tween moveY(eng::RectTransform& rect, float to, float seconds) {
+    return eng::Tweens::To<float>(
+        &rect, [&rect] { return rect.position().y; },
+        [&rect](const float& y) {
+            rect.setPosition({rect.position().x, y});
+        },
         to, seconds);
 }
 
@@ -118,6 +133,18 @@ void nudgeY(eng::RectTransform* rect, float by) {
         const eng::Vector2 at = rect->position();
         rect->setPosition({at.x, at.y + by});
     }
+}
+
+// Moves the element under another parent, keeping its place on screen.
+void reattach(eng::RectTransform& rect, eng::RectTransform& parent) {
+    eng::UISystem::instance().layoutIfDirty();
+    const eng::Vector2 at = rect.position();
+    rect.transform()->SetParent(parent.transform(), true);
+    rect.setPosition(at);
+}
+
+float yOf(const eng::RectTransform* rect) {
+    return rect ? rect->position().y : 0.0f;
 }
 
 }  // namespace
@@ -195,45 +222,48 @@ void QuestInfoPanel::playEntrance() {
         return;
     }
     _entrance.Kill(eng::KillMode::Complete);
+    // The panel was hidden until now: its parts have their places once the layout has run.
+    eng::UISystem::instance().layoutIfDirty();
     const eng::Device& device = eng::Engine::instance().device();
     const float d =
         caption->position().y - rewards->position().y - static_cast<float>(device.screenHeight() / 5);
-    const eng::Vector2 home = panel->position();
-    panel->setPosition({home.x + static_cast<float>(device.screenWidth()), home.y});
+    const float homeX = panel->position().x;
+    panel->setPosition({homeX + static_cast<float>(device.screenWidth()), panel->position().y});
 
     eng::RectTransform* gray = GrayBack.get();
     eng::RectTransform* list = ConditonScroll ? eng::rectOf(ConditonScroll->gameObject()) : nullptr;
-    const eng::Vector2 rewardsAt = rewards->position();
-    const eng::Vector2 grayAt = gray ? gray->position() : eng::Vector2{};
-    const eng::Vector2 listAt = list ? list->position() : eng::Vector2{};
+    const float rewardsY = yOf(rewards);
+    const float grayY = yOf(gray);
+    const float listY = yOf(list);
     nudgeY(rewards, d);
     nudgeY(gray, d);
     nudgeY(list, d);
     eng::RectTransform* rewardCaption = RewardCaptionImage.get();
-    const eng::Vector2 captionAt = rewardCaption ? rewardCaption->position() : eng::Vector2{};
+    eng::UISystem::instance().layoutIfDirty();
+    const float captionY = yOf(rewardCaption);
     if (rewardCaption) {
-        rewardCaption->transform()->SetParent(caption->transform(), true);
+        reattach(*rewardCaption, *caption);
     }
 
+    const eng::Ease slide = eng::easeFromName(InCurve).value_or(eng::Ease::OutCubic);
     eng::Sequence entrance = eng::Tweens::NewSequence();
-    entrance.Insert(0, moveTo(*panel, home, kSlideSeconds)
-                           .SetEase(eng::easeFromName(InCurve).value_or(eng::Ease::OutCubic)));
-    entrance.Insert(kSettleAt, moveTo(*rewards, rewardsAt, kSettleSeconds).SetEase(eng::Ease::Linear));
+    entrance.Insert(0, moveX(*panel, homeX, kSlideSeconds).SetEase(slide));
+    entrance.Insert(kSettleAt, moveY(*rewards, rewardsY, kSettleSeconds).SetEase(eng::Ease::Linear));
     if (gray) {
-        entrance.Insert(kSettleAt, moveTo(*gray, grayAt, kSettleSeconds).SetEase(eng::Ease::Linear));
+        entrance.Insert(kSettleAt, moveY(*gray, grayY, kSettleSeconds).SetEase(eng::Ease::Linear));
     }
     if (rewardCaption) {
-        entrance.Insert(kSettleAt, moveTo(*rewardCaption, {captionAt.x, captionAt.y - d}, kSettleSeconds)
-                                       .SetEase(eng::Ease::Linear));
+        entrance.Insert(kSettleAt,
+                        moveY(*rewardCaption, captionY - d, kSettleSeconds).SetEase(eng::Ease::Linear));
     }
     if (list) {
-        entrance.Insert(kSettleAt, moveTo(*list, listAt, kSettleSeconds).SetEase(eng::Ease::Linear));
+        entrance.Insert(kSettleAt, moveY(*list, listY, kSettleSeconds).SetEase(eng::Ease::Linear));
     }
     eng::Ref<eng::RectTransform> captionHandle(rewardCaption);
     eng::Ref<eng::RectTransform> rewardsHandle(rewards);
     entrance.InsertCallback(kSettleAt + kSettleSeconds, [captionHandle, rewardsHandle] {
         if (captionHandle && rewardsHandle) {
-            captionHandle->transform()->SetParent(rewardsHandle->transform(), true);
+            reattach(*captionHandle, *rewardsHandle);
         }
     });
     entrance.SetUpdate(eng::TimeKind::Real).SetTarget(gameObject());

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/Balance.h"
 #include "game/quests/AtomicGet.h"
 #include "game/quests/ButtonAction.h"
@@ -164,10 +165,15 @@ TEST_F(QuestInfoPanelTest, TheGlowStartsOnceAndTheTickerFollowsProgressOnlyWhile
         flying += s->gameObject()->activeSelf() ? 1 : 0;
     }
     EXPECT_GE(flying, 2) << "each star hands over to the next";
+    EXPECT_TRUE(panel->Glow->GlowEffect->gameObject()->activeSelf());
 
     auto open = inList(started(), "Open", {gets("Wood", 4)});
     panel->Show(open);
     EXPECT_FALSE(panel->Glow->_isGlow);
+    EXPECT_FALSE(panel->Glow->GlowEffect->gameObject()->activeSelf());
+    for (const auto& s : panel->Glow->Stars) {
+        EXPECT_FALSE(s->gameObject()->activeSelf());
+    }
     EXPECT_EQ(text(panel->ProgressPercent), "0%");
     logged<Veldrin::Incendent::AtomicGet>("Wood", 1);
     step(1.1f);
@@ -184,6 +190,13 @@ TEST_F(QuestInfoPanelTest, TheGlowStartsOnceAndTheTickerFollowsProgressOnlyWhile
     logged<Veldrin::Incendent::AtomicGet>("Wood", 1);
     step(2);
     EXPECT_EQ(text(panel->ProgressPercent), "50%");
+
+    // A chest without stars glows all the same.
+    panel->Glow->Stars.clear();
+    panel->Show(done);
+    step(1);
+    EXPECT_TRUE(panel->Glow->_isGlow);
+    EXPECT_TRUE(panel->Glow->GlowEffect->gameObject()->activeSelf());
 }
 
 TEST_F(QuestInfoPanelTest, OneClickClaimsOnceHoweverOftenThePanelWasShown) {
@@ -412,6 +425,41 @@ TEST_F(QuestInfoPanelTest, ACellsCurrencyIconFollowsEveryRebinding) {
             ASSERT_TRUE(box->CurrencyImage->sprite);
             EXPECT_EQ(box->CurrencyImage->sprite->path(), c.icon);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuestInfoPanelTest, TheEntranceSlidesInAndLeavesEveryPartWhereTheLayoutPutsIt) {
+    auto q = inList(started(), "Slide", {gets("Wood", 4)});
+    eng::RectTransform* parts[] = {eng::rectOf(panel->gameObject()), panel->RewardContainer.get(),
+                                   panel->GrayBack.get(), panel->RewardCaptionImage.get(),
+                                   eng::rectOf(panel->ConditonScroll->gameObject())};
+    panel->gameObject()->SetActive(true);
+    eng::UISystem::instance().layoutIfDirty();
+    std::vector<eng::Vector2> home;
+    for (eng::RectTransform* part : parts) {
+        ASSERT_NE(part, nullptr);
+        home.push_back(part->position());
+    }
+    eng::Transform* captionParent = panel->RewardCaptionImage->transform()->parent();
+    panel->gameObject()->SetActive(false);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        panel->Show(q);
+        step(0.3f);
+        EXPECT_GT(parts[0]->position().x, home[0].x + 1) << "still sliding in";
+        step(1.2f);
+        for (std::size_t i = 0; i < home.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(parts[i]->position().x, home[i].x, 0.5f);
+            EXPECT_NEAR(parts[i]->position().y, home[i].y, 0.5f);
+        }
+        EXPECT_EQ(panel->RewardCaptionImage->transform()->parent(), captionParent);
+        panel->Hide();
     }
 }
 
