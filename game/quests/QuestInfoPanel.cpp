@@ -316,8 +316,16 @@ void QuestInfoPanel::UpdateInfo() {
             QuestImage->setSprite(nullptr);
         }
     }
-    setText(QuestCaptionText.get(), Localization::GetText(quest->Name));
+    const std::string caption = Localization::GetText(quest->Name);
+    if (caption == quest->Name) {
+        eng::Log::warning("QuestInfoPanel: quest \"" + quest->Name + "\" has no name text");
+    }
+    setText(QuestCaptionText.get(), caption);
     if (card && card->Description) {
+        if (Localization::GetText(*card->Description) == *card->Description) {
+            eng::Log::warning("QuestInfoPanel: quest \"" + quest->Name +
+                              "\" has no text for its description " + *card->Description);
+        }
         setText(QuestDescriptionText.get(), CheckPlacers(*card->Description));
     } else {
         eng::Log::warning("QuestInfoPanel: quest \"" + quest->Name + "\" has no description");

@@ -464,3 +464,30 @@ TEST_F(QuestInfoPanelTest, TheEntranceSlidesInAndLeavesEveryPartWhereTheLayoutPu
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuestInfoPanelTest, AQuestMissingItsPictureRewardOrTextsShowsWhatItCanAndNamesItself) {
+    auto broken = inList(started(), "Broken", {gets("Wood", 4)});
+    broken->Quest->Properties->Icon = "NoSuchPicture";
+    broken->Aftermaths.emplace().emplace_back().Items.emplace_back("NoSuchItem", 2);
+    panel->Show(broken);
+    EXPECT_EQ(text(panel->QuestCaptionText), "Broken") << "the key itself";
+    EXPECT_EQ(text(panel->RewardCountText[0]), "2");
+    EXPECT_EQ(text(panel->ProgressPercent), "0%");
+    EXPECT_TRUE(log.contains("quest \"Broken\" has no picture icon/NoSuchPicture"));
+    EXPECT_TRUE(log.contains("quest \"Broken\" has a reward without picture icon/NoSuchItem"));
+    EXPECT_TRUE(log.contains("quest \"Broken\" has no name text"));
+
+    auto cardless = std::make_shared<Incendent>();
+    cardless->Name = "Cardless";
+    started().Add(cardless);
+    panel->Show(cardless);
+    frames(6);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_TRUE(models().empty());
+    EXPECT_TRUE(log.contains("quest \"Cardless\" has no icon"));
+    EXPECT_TRUE(log.contains("quest \"Cardless\" has no description"));
+}
+
+}  // namespace
