@@ -103,6 +103,15 @@ bool skippable(const Action& action) {
            action.type() != ActionType::Null;
 }
 
+// What the engine's skip takes: the cost itself, or the cost times the units still missing, so that the
+// price on the button is the price paid.
+int skipPrice(Action& action, Incendent& quest, Engine* engine) {
+    const float raw = action.Switch == SkipSwitch::constant || !engine
+                          ? action.Cost
+                          : engine->DiffEntities(action, quest) * action.Cost;
+    return static_cast<int>(std::max(0.0f, std::trunc(raw)));
+}
+
 std::string percentText(float fraction) {
     // Halves to even, as the default rounding mode does.
     return std::to_string(static_cast<long>(std::nearbyint(fraction * 100))) + "%";
@@ -509,7 +518,7 @@ void QuestInfoPanel::UpdateConditionScroll() {
         } else if (running && skippable(*action)) {
             m.CheckState = CheckConditionVisualState::Cost;
             m.Currency = *action->CurrencySkip;
-            m.Cost = static_cast<int>(std::trunc(action->Cost));
+            m.Cost = skipPrice(*action, *quest, engine);
         }
         m.Action = action;
         float count = 0;

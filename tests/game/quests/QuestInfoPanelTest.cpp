@@ -316,21 +316,22 @@ TEST_F(QuestInfoPanelTest, ActionModelsOfferSkipsOnlyForUncheckedChargeableActio
     auto half = gets("Clay", 2.5f);
     auto done = checked();
     done->CurrencySkip = Currency::SAPPHIRE;
+    // Priced by the units still missing: 3 of 5 crystals at 2.5 each.
+    logged<Veldrin::Incendent::AtomicGet>("Crystal", 2);
+    auto perUnit = priced(Currency::SAPPHIRE, 2.5f, "Crystal");
+    perUnit->Switch = SkipSwitch::formula;
     auto q = inList(started(), "Mixed",
-                    {done, priced(Currency::GOLD, 12.9f), half, button, priced(Currency::ADS, 4)});
+                    {done, priced(Currency::GOLD, 12.9f), half, button, priced(Currency::ADS, 4), perUnit});
     panel->Show(q);
     frames(6);
-    ASSERT_EQ(models().size(), 5u);
+    ASSERT_EQ(models().size(), 6u);
     struct Want {
         State state;
         int cost;
         const char* count;
     };
-    const Want wants[] = {{State::Cost, 12, "3/5"},
-                          {State::None, 0, "0/2.5"},
-                          {State::None, 0, "0/1"},
-                          {State::None, 0, "3/5"},
-                          {State::Check, 0, "0/1"}};
+    const Want wants[] = {{State::Cost, 12, "3/5"}, {State::None, 0, "0/2.5"}, {State::None, 0, "0/1"},
+                          {State::None, 0, "3/5"},  {State::Cost, 7, "2/5"},   {State::Check, 0, "0/1"}};
     for (std::size_t i = 0; i < models().size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(models()[i].Index, static_cast<int>(i));
