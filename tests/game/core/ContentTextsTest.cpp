@@ -31,7 +31,8 @@ const std::set<std::string> kKeysSetByCode = {};
 
 // Label texts with letters that are the same mark in every language and need no table entry.
 const std::set<std::string> kMarks = {
-    "X",  // the close buttons' cross
+    "X",       // the close buttons' cross
+    "\u2713",  // the quest actions' check mark
 };
 
 std::string readFile(const fs::path& path) {
