@@ -8,6 +8,7 @@
 #include "engine/fx/Disposable.h"
 
 namespace eng {
+class DiContainer;
 class Image;
 class Sprite;
 class Text;
@@ -30,6 +31,7 @@ public:
     std::vector<std::shared_ptr<eng::Sprite>> CurrencySprites;
 
     void Init(IncendentChecker* engine);
+    void inject(eng::DiContainer& container);
     // Opens the popup for the quest with its price.
     void Show(std::shared_ptr<Incendent> quest);
     // The buy button: more time for the quest, then hide.
@@ -39,12 +41,13 @@ public:
     // Closes the popup; the quest lists refresh on the next frame.
     void Hide();
 
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:
     IncendentChecker* _incendentChecker = nullptr;
     std::shared_ptr<Incendent> _incendent;
-    std::vector<eng::Disposable> _disposables;
+    eng::CompositeDisposable _disposables;
 };
 
 }  // namespace Veldrin::Incendent

@@ -3,11 +3,13 @@
 #include "engine/di/DiContainer.h"
 #include "game/economy/GoToShop.h"
 #include "game/economy/RewardPanel.h"
+#include "game/quests/AddTimePanel.h"
 #include "game/quests/AtomicActionChecker.h"
 #include "game/quests/IncendentChecker.h"
 #include "game/quests/MenuQuestContainer.h"
 #include "game/quests/PanelQuest.h"
 #include "game/quests/QuestInfoPanel.h"
+#include "game/quests/RepeatPanel.h"
 #include "game/quests/TimerChecker.h"
 
 ENGINE_REGISTER_COMPONENT_NAMED(Veldrin::Incendent::IncendentInstaller, eng::MonoInstaller,
@@ -22,7 +24,9 @@ void IncendentInstaller::reflect(eng::Reflector& r) {
         .field("_panelQuest", &IncendentInstaller::_panelQuest)
         .field("_timerChecker", &IncendentInstaller::_timerChecker)
         .field("_menuQuestContainer", &IncendentInstaller::_menuQuestContainer)
-        .field("_goToShop", &IncendentInstaller::_goToShop);
+        .field("_goToShop", &IncendentInstaller::_goToShop)
+        .field("_repeatPanel", &IncendentInstaller::_repeatPanel)
+        .field("_addTimePanel", &IncendentInstaller::_addTimePanel);
 }
 
 void IncendentInstaller::InstallBindings(eng::DiContainer& container) {
@@ -32,6 +36,8 @@ void IncendentInstaller::InstallBindings(eng::DiContainer& container) {
     container.BindInstance(_panelQuest);
     container.BindInstance(_timerChecker);
     container.BindInstance(_menuQuestContainer);
+    container.BindInstance(_repeatPanel);
+    container.BindInstance(_addTimePanel);
     if (!container.HasBinding<GoToShop>()) {
         container.BindInstance(_goToShop);
     }

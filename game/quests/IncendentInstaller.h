@@ -11,11 +11,13 @@ class TimerChecker;
 
 namespace Veldrin::Incendent {
 
+class AddTimePanel;
 class AtomicActionChecker;
 class IncendentChecker;
 class MenuQuestContainer;
 class PanelQuest;
 class QuestInfoPanel;
+class RepeatPanel;
 
 // The quests' installer: binds the quest scene's engine, action log, timers and windows, set in the
 // scene, for the components that are injected with them.
@@ -30,6 +32,9 @@ public:
     eng::Ref<PanelQuest> _panelQuest;
     eng::Ref<Veldrin::Timer::TimerChecker> _timerChecker;
     eng::Ref<MenuQuestContainer> _menuQuestContainer;
+    // The paid popups the HUD strip's buttons and the window's cells open.
+    eng::Ref<RepeatPanel> _repeatPanel;
+    eng::Ref<AddTimePanel> _addTimePanel;
     // The shop prompt the engine's charges open, and the reward window: bound here while no
     // installer of the shop binds them.
     eng::Ref<GoToShop> _goToShop;

@@ -35,11 +35,18 @@ public:
     void AlarmProcess(AlarmState state);
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
+    int glowIndex() const { return _glowIndex; }
+
 private:
+    void show(const std::shared_ptr<eng::Sprite>& sprite);
+    void startGlow();
+
     int _glowIndex = 0;
+    bool saidNoGlow_ = false;
     eng::Disposable stateSubscription_;
     eng::Disposable glowTimer_;
 };
