@@ -33,6 +33,8 @@ const std::set<std::string> kKeysSetByCode = {};
 const std::set<std::string> kMarks = {
     "X",       // the close buttons' cross
     "\u2713",  // the quest actions' check mark
+    "\u25BC",  // the quest strip's fold-out arrow
+    "\u25B2",  // and its fold-in arrow
 };
 
 std::string readFile(const fs::path& path) {
