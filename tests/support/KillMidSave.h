@@ -104,8 +104,9 @@ inline bool killAfterSync(int syncPoint, std::chrono::microseconds delay,
     ::close(reached[1]);
     char at = 0;
     pollfd ready{reached[0], POLLIN, 0};
-    EXPECT_EQ(::poll(&ready, 1, kStuckMs), 1) << "the child made no progress";
-    EXPECT_EQ(::read(reached[0], &at, 1), 1);
+    // A child stuck on its way is killed where it stands, and the sweep fails.
+    const bool progressed = ::poll(&ready, 1, kStuckMs) == 1 && ::read(reached[0], &at, 1) == 1;
+    EXPECT_TRUE(progressed) << "the child made no progress";
     if (syncPoint == 0) {
         std::this_thread::sleep_for(delay);
     }
