@@ -173,7 +173,13 @@ BENCHMARK(OpenShop)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ComputeStatistics("min", bench::fastest);
-BENCHMARK(OpenShop)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenShop)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", bench::fastest);
 
 void IdleMenuFrames(benchmark::State& state) {
     bench::BenchWorld world;
