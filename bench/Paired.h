@@ -16,8 +16,9 @@ namespace bench {
 // Runs the measured work and its baseline alternately, once each per iteration, so that both meet
 // the same machine at the same moment (fsync times move a lot with other work on the disk), and
 // reports their mean times in microseconds and the ratio. A baseline returning false stops the run.
-template <class Measured, class Baseline>
-void runPaired(benchmark::State& state, Measured measured, Baseline baseline) {
+// `between`, untimed, runs after each pair (to undo what the measured work left, say).
+template <class Measured, class Baseline, class Between>
+void runPaired(benchmark::State& state, Measured measured, Baseline baseline, Between between) {
     using Clock = std::chrono::steady_clock;
     Clock::duration measuring{}, baselining{};
     for (auto _ : state) {
@@ -30,6 +31,7 @@ void runPaired(benchmark::State& state, Measured measured, Baseline baseline) {
         }
         baselining += Clock::now() - middle;
         measuring += middle - start;
+        between();
     }
     const double n = static_cast<double>(state.iterations());
     const double work = std::chrono::duration<double, std::micro>(measuring).count() / n;
@@ -37,6 +39,11 @@ void runPaired(benchmark::State& state, Measured measured, Baseline baseline) {
     state.counters["save_us"] = work;
     state.counters["raw_us"] = base;
     state.counters["ratio"] = work / base;
+}
+
+template <class Measured, class Baseline>
+void runPaired(benchmark::State& state, Measured measured, Baseline baseline) {
+    runPaired(state, measured, baseline, [] {});
 }
 
 // The baseline of a save: each file's bytes written the plain safe way (write, fsync, rename over

@@ -21,6 +21,8 @@ inline double fastest(const std::vector<double>& values) {
 
 struct Ratio {
     std::string measured;  // benchmark name with its argument, "RaiseWithListeners/10"
+    // Empty for a case run with runPaired: its baseline is the one timed beside it in the same loop,
+    // and both figures are the run's save_us and raw_us counters.
     std::string baseline;
     double goal;  // at most this multiple of the baseline
 };
@@ -39,10 +41,17 @@ public:
             if (rank < 0) {
                 continue;
             }
-            Seconds& entry = seconds_[run.run_name.function_name + argsOf(run)];
+            const std::string name = run.run_name.function_name + argsOf(run);
+            Seconds& entry = seconds_[name];
             if (rank >= entry.rank) {
                 entry.value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 entry.rank = rank;
+                auto work = run.counters.find("save_us");
+                auto base = run.counters.find("raw_us");
+                if (work != run.counters.end() && base != run.counters.end()) {
+                    entry.value = work->second.value * 1e-6;
+                    seconds_[name + kPairedBaseline] = {base->second.value * 1e-6, rank};
+                }
             }
         }
     }
@@ -52,20 +61,25 @@ public:
         std::printf("\n%-34s %-34s %12s %12s %8s %6s\n", "measured", "baseline", "measured ns", "baseline ns",
                     "ratio", "goal");
         for (const Ratio& ratio : ratios_) {
+            const std::string baselineName =
+                ratio.baseline.empty() ? ratio.measured + kPairedBaseline : ratio.baseline;
             auto measured = seconds_.find(ratio.measured);
-            auto baseline = seconds_.find(ratio.baseline);
+            auto baseline = seconds_.find(baselineName);
             if (measured == seconds_.end() || baseline == seconds_.end() || baseline->second.value <= 0) {
                 continue;  // filtered out of this run
             }
             const double multiple = measured->second.value / baseline->second.value;
             std::printf("%-34s %-34s %12.1f %12.1f %7.2fx %5.1fx %s\n", ratio.measured.c_str(),
-                        ratio.baseline.c_str(), measured->second.value * 1e9, baseline->second.value * 1e9,
-                        multiple, ratio.goal, multiple <= ratio.goal ? "met" : "MISSED");
+                        ratio.baseline.empty() ? "(paired in the same loop)" : ratio.baseline.c_str(),
+                        measured->second.value * 1e9, baseline->second.value * 1e9, multiple, ratio.goal,
+                        multiple <= ratio.goal ? "met" : "MISSED");
         }
         std::fflush(stdout);
     }
 
 private:
+    static constexpr const char* kPairedBaseline = " (its paired baseline)";
+
     struct Seconds {
         double value = 0;
         int rank = -1;

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
 
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/Log.h"
 
 namespace test {
@@ -58,6 +61,61 @@ inline void killMidSave(std::mt19937& random, std::chrono::microseconds spread, 
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
+}
+
+// Forks a child that runs `prepare`, then `work`, and kills it with SIGKILL right after its
+// `syncPoint`-th fsync from the start of `work` on (0: `delay` after `work` starts; the fsyncs of a
+// worker thread count too, and the kill stops whichever thread synced). False when the child finished
+// `work` before the point.
+inline bool killAfterSync(int syncPoint, std::chrono::microseconds delay,
+                          const std::function<void()>& prepare, const std::function<void()>& work) {
+    int reached[2];
+    EXPECT_EQ(::pipe(reached), 0);
+    const pid_t child = ::fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        ::close(reached[0]);
+        eng::Log::setQuiet(true);
+        prepare();
+        static std::atomic<int> syncs{0};
+        static int mark = -1;
+        mark = reached[1];
+        if (syncPoint > 0) {
+            eng::setSyncObserverForTests([syncPoint](eng::SyncKind, const std::filesystem::path&) {
+                if (++syncs == syncPoint) {
+                    const char at = 'k';
+                    (void)!::write(mark, &at, 1);
+                    for (;;) {
+                        ::pause();
+                    }
+                }
+            });
+        } else {
+            const char at = 'k';
+            (void)!::write(mark, &at, 1);
+        }
+        work();
+        const char done = 'd';
+        (void)!::write(mark, &done, 1);
+        for (;;) {
+            ::pause();
+        }
+    }
+    ::close(reached[1]);
+    char at = 0;
+    pollfd ready{reached[0], POLLIN, 0};
+    // A child stuck on its way is killed where it stands, and the sweep fails.
+    const bool progressed = ::poll(&ready, 1, kStuckMs) == 1 && ::read(reached[0], &at, 1) == 1;
+    EXPECT_TRUE(progressed) << "the child made no progress";
+    if (syncPoint == 0) {
+        std::this_thread::sleep_for(delay);
+    }
+    ::kill(child, SIGKILL);
+    ::close(reached[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    return at == 'k';
 }
 
 }  // namespace test

@@ -5,22 +5,15 @@
 // delivers again at Init, the re-issue pass runs) must leave every purchase granted exactly once and
 // confirmed, or never paid: nothing confirmed without its grant, nothing granted twice.
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/AtomicWrite.h"
@@ -37,6 +30,7 @@
 #include "game/services/MyIAP.h"
 #include "platform/xml/XmlSerializer.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/KillMidSave.h"
 #include "tests/support/SoakCount.h"
 
 namespace {
@@ -170,53 +164,13 @@ protected:
     bool killDuring(int syncPoint, std::chrono::microseconds delay, int purchases) {
         stopStore();
         restartEngine();
-        int reached[2];
-        EXPECT_EQ(::pipe(reached), 0);
-        const pid_t child = ::fork();
-        EXPECT_GE(child, 0);
-        if (child == 0) {
-            ::close(reached[0]);
-            eng::Log::setQuiet(true);
-            start();
-            static std::atomic<int> syncs{0};
-            static int mark = -1;
-            mark = reached[1];
-            if (syncPoint > 0) {
-                // The store writes its file on its own worker: the kill stops whichever thread synced.
-                eng::setSyncObserverForTests([syncPoint](eng::SyncKind, const fs::path&) {
-                    if (++syncs == syncPoint) {
-                        const char at = 'k';
-                        (void)!::write(mark, &at, 1);
-                        ::pause();
-                    }
-                });
-            } else {
-                const char at = 'k';
-                (void)!::write(mark, &at, 1);
-            }
-            for (int n = 0; n < purchases; ++n) {
-                buy();
-            }
-            const char done = 'd';
-            (void)!::write(mark, &done, 1);
-            for (;;) {
-                ::pause();
-            }
-        }
-        ::close(reached[1]);
-        char at = 0;
-        pollfd ready{reached[0], POLLIN, 0};
-        EXPECT_EQ(::poll(&ready, 1, 20000), 1) << "the child made no progress";
-        EXPECT_EQ(::read(reached[0], &at, 1), 1);
-        if (syncPoint == 0) {
-            std::this_thread::sleep_for(delay);
-        }
-        ::kill(child, SIGKILL);
-        ::close(reached[0]);
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status));
-        return at == 'k';
+        return test::killAfterSync(
+            syncPoint, delay, [this] { start(); },
+            [this, purchases] {
+                for (int n = 0; n < purchases; ++n) {
+                    buy();
+                }
+            });
     }
 
     test::TempDir content;
