@@ -113,8 +113,9 @@ TEST_F(QuestPresenterTest, TheOrderTakesTheFirstRuleThatSeparatesTwoQuests) {
     for (const QuestPtr& q : {fresh, least, most, late, soon, paidRepeat, sellsTimeLong, doneByName}) {
         started().Add(q);
     }
-    EXPECT_EQ(presented(), (std::vector<std::string>{"DoneA", "DoneB", "DoneByName", "DoneByName", "SellsTime",
-                                                     "PaidRepeat", "Soon", "Late", "Most", "Least", "Fresh"}));
+    EXPECT_EQ(presented(),
+              (std::vector<std::string>{"DoneA", "DoneB", "DoneByName", "DoneByName", "SellsTime",
+                                        "PaidRepeat", "Soon", "Late", "Most", "Least", "Fresh"}));
 
     const QuestSorter sorter(checker, timers);
     struct Case {
@@ -122,10 +123,12 @@ TEST_F(QuestPresenterTest, TheOrderTakesTheFirstRuleThatSeparatesTwoQuests) {
         int expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, 0},  {nullptr, fresh, 1},     {fresh, nullptr, -1},
-        {doneA, doneB, -1},     {doneB, doneA, 1},       {doneB, sellsTimeLong, -1},
-        {soon, late, -1},       {late, soon, 1},         {late, most, -1},
-        {most, least, -1},      {least, most, 1},        {sellsTimeLong, paidRepeat, -1},
+        {nullptr, nullptr, 0},  {nullptr, fresh, 1},
+        {fresh, nullptr, -1},   {doneA, doneB, -1},
+        {doneB, doneA, 1},      {doneB, sellsTimeLong, -1},
+        {soon, late, -1},       {late, soon, 1},
+        {late, most, -1},       {most, least, -1},
+        {least, most, 1},       {sellsTimeLong, paidRepeat, -1},
         {paidRepeat, soon, -1}, {fresh, quest("Fresh"), 0},
     };
     for (const Case& c : cases) {
@@ -151,7 +154,8 @@ TEST_F(QuestPresenterTest, ATimeLeftThatIsNotANumberSortsAsZero) {
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
         const bool a = names[i][0] == 'A';
         const bool b = names[i + 1][0] == 'A';
-        EXPECT_TRUE(a || !b) << "a limit of NaN stands before every real one: " << names[i] << " " << names[i + 1];
+        EXPECT_TRUE(a || !b) << "a limit of NaN stands before every real one: " << names[i] << " "
+                             << names[i + 1];
         if (a && b) {
             EXPECT_LT(names[i], names[i + 1]);
         }
@@ -193,8 +197,10 @@ TEST_F(QuestPresenterTest, TheIndicatorRuleAndTheCardsItMarksSeen) {
         {"time up, nothing for sale", seen(expiredNoSale), false, QuestIndicatorState::None, true},
         {"a lost timer is no timer", lostTimer, false, QuestIndicatorState::Alert, false},
         {"completed, unclaimed", quest("Done"), true, QuestIndicatorState::Complete, true},
-        {"claimed, paid repeat", claimed(repeating("Again", 1, 2.0f)), true, QuestIndicatorState::Repeat, true},
-        {"claimed, seen, no paid repeat", seen(claimed(quest("Over"))), true, QuestIndicatorState::None, true},
+        {"claimed, paid repeat", claimed(repeating("Again", 1, 2.0f)), true, QuestIndicatorState::Repeat,
+         true},
+        {"claimed, seen, no paid repeat", seen(claimed(quest("Over"))), true, QuestIndicatorState::None,
+         true},
         {"claimed, unseen", claimed(quest("Unseen2")), true, QuestIndicatorState::Alert, false},
     };
     for (const Case& c : cases) {
