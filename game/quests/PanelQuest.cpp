@@ -253,11 +253,19 @@ void PanelQuest::ButtonToggle(int i) {
 }
 
 void PanelQuest::PrevButton() {
-    QuestIndex.setValue(QuestIndex.value() - 1);
+    moveSelection(-1);
 }
 
 void PanelQuest::NextButton() {
-    QuestIndex.setValue(QuestIndex.value() + 1);
+    moveSelection(1);
+}
+
+void PanelQuest::moveSelection(int step) {
+    // Past either end the selection stays: a place beyond the list would be kept and selected later.
+    const int to = QuestIndex.value() + step;
+    if (to >= 0 && to < static_cast<int>(PresentedQuest.size())) {
+        QuestIndex.setValue(to);
+    }
 }
 
 void PanelQuest::DeselectQuest() {

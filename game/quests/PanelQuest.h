@@ -90,6 +90,7 @@ public:
 
 private:
     void onQuestIndex(int index);
+    void moveSelection(int step);
     void onToggleIndex(int index);
     void onHidden();
     void subscribeToSlot();

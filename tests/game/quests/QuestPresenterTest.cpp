@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Selectable.h"
 #include "game/economy/ShopTemplateActionsItems.h"
 #include "game/economy/ShopTemplateActionsMoney.h"
 #include "game/economy/ShopTemplateActionsPet.h"
@@ -261,6 +262,23 @@ TEST_F(QuestPresenterTest, TheListModelsCarrySevenRewardNamesItemsThenMoneyThenP
     EXPECT_EQ(p.IndicatorState, QuestIndicatorState::Alert);
     EXPECT_EQ(list->data[0].Index, 0);
     EXPECT_EQ(list->data[1].Index, 1);
+}
+
+TEST_F(QuestPresenterTest, WithOneQuestBothPreviousAndNextAreOffOnceItIsSelected) {
+    window->BtnNext = child(window->gameObject(), "Next")->AddComponent<eng::Button>();
+    window->BtnPrev = child(window->gameObject(), "Prev")->AddComponent<eng::Button>();
+    QuestPtr only = quest("Only");
+    started().Add(only);
+    window->CheckPresentedQuests();
+    window->SelectQuest(only);
+    EXPECT_EQ(window->QuestIndex.value(), 0);
+    EXPECT_FALSE(window->BtnNext->interactable());
+    EXPECT_FALSE(window->BtnPrev->interactable());
+    // Past either end nothing moves.
+    window->NextButton();
+    EXPECT_EQ(window->QuestIndex.value(), 0);
+    window->PrevButton();
+    EXPECT_EQ(window->QuestIndex.value(), 0);
 }
 
 }  // namespace

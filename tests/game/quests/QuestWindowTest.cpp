@@ -22,8 +22,10 @@
 #include "game/quests/ActionEntityWhereFromShop.h"
 #include "game/quests/Get.h"
 #include "game/quests/IncendentChecker.h"
+#include "game/quests/MenuQuestContainer.h"
 #include "game/quests/PanelQuest.h"
 #include "game/quests/QuestBox.h"
+#include "game/quests/QuestInfoPanel.h"
 #include "game/quests/QuestMainScroll.h"
 #include "game/quests/SceneQuest.h"
 #include "game/quests/TimerAlarm.h"
@@ -99,7 +101,11 @@ TEST_F(QuestWindowTest, OpensFromACallPausesListsTheStartedQuestsAndClosesUnpaus
             startedWithCards.push_back(q->Name);
         }
     }
-    ASSERT_FALSE(startedWithCards.empty()) << "a new game starts its first quests ";
+    ASSERT_FALSE(startedWithCards.empty()) << "a new game starts its first quests";
+    EXPECT_EQ(window()->IncendentChecker, SceneQuest::Instance->Checker.get()) << "injected";
+    EXPECT_NE(window()->TimerCheck, nullptr);
+    EXPECT_EQ(window()->QuestContainer.get(), SceneQuest::Instance->MenuQuest.get());
+    EXPECT_NE(window()->InfoPanel.get(), nullptr);
     EXPECT_FALSE(canvas()->activeSelf());
 
     open();
@@ -164,7 +170,8 @@ TEST_F(QuestWindowTest, ASecondTabShowsForThreeFramesThenTheFirstComesBack) {
 }
 
 TEST_F(QuestWindowTest, PreviousAndNextStopAtTheEndsAndATapSelectsItsOwnQuest) {
-    lists().started.Add(waiting("ZzFirstExtra"));
+    const QuestPtr first = waiting("ZzFirstExtra");
+    lists().started.Add(first);
     lists().started.Add(waiting("ZzSecondExtra"));
     open();
     const std::vector<QuestPtr> shown = window()->PresentedQuest;
@@ -185,26 +192,40 @@ TEST_F(QuestWindowTest, PreviousAndNextStopAtTheEndsAndATapSelectsItsOwnQuest) {
     ASSERT_TRUE(test::clickButton(std::string(kWindow) + "/BtnNext")) << "disabled: nothing moves";
     EXPECT_EQ(window()->QuestIndex.value(), static_cast<int>(shown.size()) - 1);
 
-    // The list sorts again: a tap goes to the quest it shows, whatever place it had before.
-    lists().started.Remove(shown.front());
+    // A completed quest's claim button selects it, once.
+    QuestPtr done = waiting("Done");
+    lists().completed.Add(done);
     step(0.1f);
-    const QuestPtr target = window()->PresentedQuest.front();
-    ASSERT_TRUE(test::clickButton(cellPath(target->Name)));
+    QuestBox* doneCell = cellOf("Done");
+    ASSERT_NE(doneCell, nullptr);
+    doneCell->Progress.setValue(1);
+    ASSERT_TRUE(doneCell->ClaimButton->gameObject()->activeSelf());
+    int shows = 0;
+    const eng::Disposable counting = window()->QuestIndex.Subscribe([&shows](const int&) { ++shows; });
+    shows = 0;
+    ASSERT_TRUE(test::clickButton(cellPath("Done") + "/BtnClaim"));
     frames(3);
-    EXPECT_EQ(window()->PresentedQuest[static_cast<std::size_t>(window()->QuestIndex.value())], target);
-
-    // One quest: both disabled once it is selected.
-    window()->DeselectQuest();
-    for (const QuestPtr& q : std::vector<QuestPtr>(lists().started.begin(), lists().started.end())) {
-        if (q != target) {
-            lists().started.Remove(q);
-        }
-    }
+    EXPECT_EQ(window()->PresentedQuest[static_cast<std::size_t>(window()->QuestIndex.value())], done);
+    EXPECT_EQ(shows, 1);
+    counting.Dispose();
+    lists().completed.Remove(done);
     step(0.1f);
-    ASSERT_EQ(window()->PresentedQuest.size(), 1u);
-    window()->SelectQuest(target);
-    EXPECT_FALSE(window()->BtnNext->interactable());
-    EXPECT_FALSE(window()->BtnPrev->interactable());
+
+    // The list sorts again: a tap goes to the quest it shows, whatever place it had before.
+    const auto placeOf = [](const std::string& name) {
+        const auto& shownNow = window()->PresentedQuest;
+        return std::find_if(shownNow.begin(), shownNow.end(),
+                            [&](const QuestPtr& q) { return q->Name == name; }) -
+               shownNow.begin();
+    };
+    const auto before = placeOf("ZzSecondExtra");
+    lists().started.Remove(first);
+    step(0.1f);
+    ASSERT_EQ(placeOf("ZzSecondExtra"), before - 1);
+    ASSERT_TRUE(test::clickButton(cellPath("ZzSecondExtra")));
+    frames(3);
+    EXPECT_EQ(window()->PresentedQuest[static_cast<std::size_t>(window()->QuestIndex.value())]->Name,
+              "ZzSecondExtra");
 }
 
 TEST_F(QuestWindowTest, ACellShowsClaimOrProgressRoundedHalfToEven) {
