@@ -41,7 +41,6 @@ bool sellsRepeat(const Incendent& quest) {
     return rules && rules->Cost.has_value();
 }
 
-// A value the order cannot compare (NaN) counts as 0, so the order stays a strict weak one.
 float orderable(float value) {
     return std::isnan(value) ? 0.0f : value;
 }
@@ -150,15 +149,33 @@ void QuestPresenter::ShowSelectedQuest(const std::shared_ptr<Incendent>& quest) 
     }
 }
 
+const QuestSorter::Figures& QuestSorter::figuresOf(Incendent& quest) const {
+    auto [at, added] = _figures.try_emplace(&quest);
+    Figures& f = at->second;
+    if (added) {
+        f.completed = inCompleted(quest);
+        // A value the order cannot compare (NaN) counts as 0, so the order stays a strict weak one.
+        if (const IncendentTimerProperties* limit = limitOf(quest); limit && _timerChecker) {
+            f.timeLeft = orderable(_timerChecker->LeftTime(limit->TimerGuid, limit->Timer));
+        }
+        if (_incendentChecker) {
+            f.completion = orderable(_incendentChecker->ComputeCompletionPercentage(quest));
+        }
+    }
+    return f;
+}
+
 int QuestSorter::Compare(const std::shared_ptr<Incendent>& xp, const std::shared_ptr<Incendent>& yp) const {
     if (!xp || !yp) {
         return !xp && !yp ? 0 : (!xp ? 1 : -1);
     }
     const Incendent& x = *xp;
     const Incendent& y = *yp;
+    const Figures& fx = figuresOf(*xp);
+    const Figures& fy = figuresOf(*yp);
     bool both = false;
     if (auto first = firstWith(
-            x, y, [](const Incendent& q) { return inCompleted(q); }, both)) {
+            x, y, [&](const Incendent& q) { return (&q == &x ? fx : fy).completed; }, both)) {
         return *first;
     }
     if (both) {
@@ -181,28 +198,15 @@ int QuestSorter::Compare(const std::shared_ptr<Incendent>& xp, const std::shared
         return *first;
     }
     if (both) {
-        float left[2] = {0, 0};
-        if (_timerChecker) {
-            left[0] = _timerChecker->LeftTime(limitOf(x)->TimerGuid, limitOf(x)->Timer);
-            left[1] = _timerChecker->LeftTime(limitOf(y)->TimerGuid, limitOf(y)->Timer);
-        }
-        const float lx = orderable(left[0]);
-        const float ly = orderable(left[1]);
-        if (lx != ly) {
-            return lx < ly ? -1 : 1;
+        if (fx.timeLeft != fy.timeLeft) {
+            return fx.timeLeft < fy.timeLeft ? -1 : 1;
         }
         return byName(x, y);
     }
-    float px = 0;
-    float py = 0;
-    if (_incendentChecker) {
-        px = orderable(_incendentChecker->ComputeCompletionPercentage(*xp));
-        py = orderable(_incendentChecker->ComputeCompletionPercentage(*yp));
-    }
-    if (std::abs(px - py) < std::numeric_limits<float>::denorm_min()) {
+    if (std::abs(fx.completion - fy.completion) < std::numeric_limits<float>::denorm_min()) {
         return byName(x, y);
     }
-    return px > py ? -1 : 1;
+    return fx.completion > fy.completion ? -1 : 1;
 }
 
 }  // namespace Veldrin::Incendent
