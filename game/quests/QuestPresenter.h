@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,8 +53,18 @@ public:
     virtual int Compare(const std::shared_ptr<Incendent>& x, const std::shared_ptr<Incendent>& y) const;
 
 private:
+    // What a quest is compared by that costs a walk of the lists or the log: worked out once per quest
+    // for the sorter's life (one sort), so a long list is not evaluated again at every comparison.
+    struct Figures {
+        bool completed = false;
+        float timeLeft = 0;
+        float completion = 0;
+    };
+    const Figures& figuresOf(Incendent& quest) const;
+
     ::Veldrin::Incendent::IncendentChecker* _incendentChecker;
     Veldrin::Timer::TimerChecker* _timerChecker;
+    mutable std::unordered_map<const Incendent*, Figures> _figures;
 };
 
 }  // namespace Veldrin::Incendent
