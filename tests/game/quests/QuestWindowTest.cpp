@@ -321,6 +321,12 @@ TEST_F(QuestWindowTest, TappingARepeatCellSelectsNothingAndAnAlertCellShowsItsNe
     for (QuestBox* cell : list().QuestBoxesList) {
         EXPECT_FALSE(cell->Selected.value()) << cell->Incendent->Name;
     }
+    eng::GameObject* popup = eng::GameObject::Find("QuestPopups/RepeatPanel");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->activeSelf()) << "the repeat popup opened on the quest";
+    ASSERT_TRUE(test::clickButton("QuestPopups/RepeatPanel/Window/BtnClose"));
+    frames(3);
+    EXPECT_FALSE(popup->activeSelf());
 
     QuestBox* alert = cellOf("Unseen");
     ASSERT_NE(alert, nullptr);
