@@ -98,7 +98,9 @@ void QuestPresenter::CheckPresentedQuests() {
         const IncendentRepeatProperties* rules = repeatsOf(*quest);
         const bool waitsForClaim = quest->Quest && !quest->Quest->Claimed;
         const bool runsAgain = rules && (!rules->Repeats || *rules->Repeats > 0);
-        if (waitsForClaim || runsAgain) {
+        // Its runs used up, a repeat with a price is still offered: the list is where it is bought.
+        const bool repeatForSale = rules && rules->Cost.has_value();
+        if (waitsForClaim || runsAgain || repeatForSale) {
             add(quest);
         }
     }

@@ -68,24 +68,26 @@ TEST_F(QuestPresenterTest, ListsStartedCardsAndCompletedQuestsThatWaitOrRunAgain
     endless->Quest->Claimed = true;
     QuestPtr twoMore = repeating("TwoMore", 2, std::nullopt);
     twoMore->Quest->Claimed = true;
+    QuestPtr forSale = repeating("ForSale", 0, 20.0f);  // runs used up, a repeat to buy
+    forSale->Quest->Claimed = true;
     QuestPtr bare = std::make_shared<Incendent>();  // claimed card, no properties: no repeat rule
     bare->Name = "Bare";
     bare->Quest.emplace().Claimed = true;
     for (const QuestPtr& q : {noCard, running, both}) {
         started().Add(q);
     }
-    for (const QuestPtr& q : {both, unclaimed, spent, endless, twoMore, bare}) {
+    for (const QuestPtr& q : {both, unclaimed, spent, endless, twoMore, forSale, bare}) {
         completed().Add(q);
     }
     std::vector<std::string> names = presented();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Both", "Endless", "Running", "TwoMore", "Unclaimed"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Both", "Endless", "ForSale", "Running", "TwoMore", "Unclaimed"}));
 
     // Outside a slot the list stays as it was.
     SaveController::SetCurrentSlot(-1);
     started().Clear();
     window->CheckPresentedQuests();
-    EXPECT_EQ(window->PresentedQuest.size(), 5u);
+    EXPECT_EQ(window->PresentedQuest.size(), 6u);
 }
 
 TEST_F(QuestPresenterTest, TheOrderTakesTheFirstRuleThatSeparatesTwoQuests) {
