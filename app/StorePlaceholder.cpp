@@ -21,7 +21,7 @@ constexpr int kSortingOrder = 31999;
 
 plat::LocalStoreService::Presenter StorePlaceholder::presenter() {
     std::weak_ptr<Inbox> inbox = inbox_;
-    return [inbox](const std::string& productId, const std::string& price, plat::StoreOutcome outcome,
+    return [inbox](const std::string& title, const std::string& price, plat::StoreOutcome outcome,
                    std::function<void(plat::StoreOutcome)> finish) {
         std::shared_ptr<Inbox> box = inbox.lock();
         if (!box) {
@@ -34,7 +34,7 @@ plat::LocalStoreService::Presenter StorePlaceholder::presenter() {
             finish(plat::StoreOutcome::Cancelled);
             return;
         }
-        box->request = Request{productId, price, outcome, std::move(finish)};
+        box->request = Request{title, price, outcome, std::move(finish)};
     };
 }
 
@@ -69,7 +69,7 @@ void StorePlaceholder::open() {
         build();
     }
     if (product_) {
-        product_->setText(current_->productId);
+        product_->setText(current_->title);
     }
     if (price_) {
         price_->setText(current_->price);
@@ -101,7 +101,7 @@ void StorePlaceholder::build() {
             finish();
         }
     });
-    // The product's id and its price: nothing here needs translating.
+    // The product's title, already in the player's language, and its price.
     product_ = eng::Ref<eng::Text>(label(dialog, "Product", {0, 0.55f}, {1, 0.85f}, 40));
     price_ = eng::Ref<eng::Text>(label(dialog, "Price", {0, 0.15f}, {1, 0.45f}, 56));
     root_ = eng::Ref<eng::GameObject>(modal);

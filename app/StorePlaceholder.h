@@ -12,8 +12,8 @@
 #include "platform/services/LocalStoreService.h"
 
 // The window's stand-in for the store's purchase dialog: a modal panel above everything that names
-// the product and its price, and ends the purchase as the store's outcome says after a short moment,
-// or at once when it is clicked. The store asks for it on its worker; the panel is made, timed and
+// the product as its card does and its price, and ends the purchase as the store's outcome says after a short
+// moment, or at once when it is clicked. The store asks for it on its worker; the panel is made, timed and
 // hidden on the main thread, once a frame.
 class StorePlaceholder {
 public:
@@ -32,7 +32,7 @@ public:
 
 private:
     struct Request {
-        std::string productId;
+        std::string title;
         std::string price;
         plat::StoreOutcome outcome{};
         std::function<void(plat::StoreOutcome)> finish;

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/AdPlaceholder.h"
-#include "app/StorePlaceholder.h"
 #include "app/ContentFolder.h"
 #include "app/DesktopWindow.h"
 #include "app/StepFile.h"
 #include "app/StepFileRunner.h"
+#include "app/StorePlaceholder.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     std::string screenshotPath;
     app.add_option("--screenshot", screenshotPath,
                    "when the run ends (after --frames N, say), write the window's picture to this PNG file");
+    app.footer(
+        "Environment:\n  ISLAND_CONTENT_DIR  load the game's content from this folder (else the content "
+        "installed "
+        "beside the program, else the source tree's)");
     CLI11_PARSE(app, argc, argv);
 
     // Read whole before anything starts, so that a bad line costs no play time.

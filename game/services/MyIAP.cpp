@@ -8,14 +8,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/Balance.h"
 #include "game/core/BuildSettings.h"
 #include "game/core/DesignDocument.h"
 #include "game/core/DoOnMainThread.h"
 #include "game/core/Events.h"
+#include "game/core/Localization.h"
 #include "game/core/MyDebug.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/ShopCollection.h"
+#include "game/economy/ShopTemplate.h"
 #include "game/services/LocalData.h"
 #include "game/world/SceneIsland.h"
 #include "platform/xml/XmlSerializer.h"
@@ -125,6 +128,25 @@ std::string storeSpecificId(TRV::IAP::TargetStore store, const std::string& name
             break;
     }
     return BuildSettings::IAPBundleGoogle() + "." + name;
+}
+
+// What the store's dialog calls a product: what its card says, in the player's language. A bank
+// pack's card shows its amount beside the currency's icon, so the dialog names the currency; a
+// product no shop entry sells (an offer's) goes by its id.
+std::string dialogTitle(const std::string& productId) {
+    const auto shop = ParseObjects::instance().shop();
+    const std::shared_ptr<ShopTemplate> entry = shop ? shop->GetTemplate(productId) : nullptr;
+    if (!entry) {
+        return {};
+    }
+    if (entry->type == ShopItemType::SPECIAL) {
+        return Localization::GetText(entry->properties.name);
+    }
+    const bool bank = entry->type == ShopItemType::GOLD || entry->type == ShopItemType::SAPPHIRE;
+    if (bank && !entry->money.empty()) {
+        return entry->properties.name + " " + Balance::GetNameLocalization(entry->money.front().currency);
+    }
+    return entry->GetName();
 }
 
 const char* failureName(plat::StorePurchaseFailure reason) {
@@ -254,7 +276,7 @@ void MyIAP::InitiatePurchase(const std::string& productId) {
     if (!controller_ || !isInitialize) {
         return;
     }
-    Service().purchase(productId);
+    Service().purchase(productId, dialogTitle(productId));
 }
 
 void MyIAP::SetPlace(std::string place) {

@@ -141,10 +141,10 @@ void LocalStoreService::initializeOnWorker() {
     }
 }
 
-void LocalStoreService::purchase(const std::string& productId) {
+void LocalStoreService::purchase(const std::string& productId, const std::string& title) {
     // The outcome set when the player asked, whatever is set while the request waits.
     StoreOutcome outcome = this->outcome();
-    post([this, productId, outcome] { purchaseOnWorker(productId, outcome); });
+    post([this, productId, title, outcome] { purchaseOnWorker(productId, title, outcome); });
 }
 
 const StoreProductDefinition* LocalStoreService::product(const std::string& id) const {
@@ -156,7 +156,8 @@ const StoreProductDefinition* LocalStoreService::product(const std::string& id) 
     return nullptr;
 }
 
-void LocalStoreService::purchaseOnWorker(const std::string& productId, StoreOutcome outcome) {
+void LocalStoreService::purchaseOnWorker(const std::string& productId, const std::string& title,
+                                         StoreOutcome outcome) {
     std::unique_lock guard(lock_);
     if (!initialized_) {
         guard.unlock();
@@ -186,7 +187,8 @@ void LocalStoreService::purchaseOnWorker(const std::string& productId, StoreOutc
     // A dialog may end from its own thread, late, twice, or after the service is gone.
     auto once = std::make_shared<std::atomic<bool>>(false);
     std::weak_ptr<LocalStoreService> self = weak_from_this();
-    presenter(chosen.id, priceText(chosen), outcome, [self, once, chosen](StoreOutcome result) {
+    const std::string& shown = title.empty() ? chosen.id : title;
+    presenter(shown, priceText(chosen), outcome, [self, once, chosen](StoreOutcome result) {
         if (once->exchange(true)) {
             return;
         }

@@ -64,9 +64,9 @@ public:
 // Answers come on a worker thread of its own. Hold it in a shared_ptr: a dialog may end after it is gone.
 class LocalStoreService : public std::enable_shared_from_this<LocalStoreService> {
 public:
-    // Shows the purchase of `productId` at `price` ("149 RUB") and calls `finish` once, from any
-    // thread, with how it ended.
-    using Presenter = std::function<void(const std::string& productId, const std::string& price,
+    // Shows the purchase of the product named `title` at `price` ("149 RUB") and calls `finish` once,
+    // from any thread, with how it ended.
+    using Presenter = std::function<void(const std::string& title, const std::string& price,
                                          StoreOutcome outcome, std::function<void(StoreOutcome)> finish)>;
 
     static constexpr const char* kFileName = "LocalStoreTransactions.txt";
@@ -82,8 +82,9 @@ public:
     // stays for the later answers; null stops them (returning once none runs).
     void initialize(std::vector<StoreProductDefinition> products, StoreListener* listener);
     void setListener(StoreListener* listener);
-    // Starts a purchase of a ready product; the answer comes on the worker.
-    void purchase(const std::string& productId);
+    // Starts a purchase of a ready product; the answer comes on the worker. The dialog names it
+    // `title`, what the game's card calls it in the player's language; its id when empty.
+    void purchase(const std::string& productId, const std::string& title = {});
     // The game has granted the purchase of this receipt: the store forgets it. Unknown receipts are
     // ignored. False, with a log line, when the file could not be written (it is delivered again).
     bool confirm(const std::string& receipt);
@@ -118,7 +119,7 @@ private:
     void post(std::function<void()> task);
     void work(std::stop_token stop);
     void initializeOnWorker();
-    void purchaseOnWorker(const std::string& productId, StoreOutcome outcome);
+    void purchaseOnWorker(const std::string& productId, const std::string& title, StoreOutcome outcome);
     void finishPurchase(const StoreProductDefinition& product, StoreOutcome outcome);
     const StoreProductDefinition* product(const std::string& id) const;
     std::string newReceipt();

@@ -614,6 +614,77 @@ TEST_F(ShopWindowTest, ACardsRibbonLeavesItsTitleAndItsTextsClear) {
     }
 }
 
+// Every card's short line, in every language the game speaks, wraps inside its box.
+TEST_F(ShopWindowTest, ACardsShortLineFitsItsBoxInEveryLanguage) {
+    openShop();
+    PanelShopSlotTemplate* slot = card();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->DescriptionText);
+    std::vector<std::shared_ptr<ShopTemplate>> lined;
+    for (const auto& e : ParseObjects::instance().shop()->Templates) {
+        if (!e->properties.text.empty()) {
+            lined.push_back(e);
+        }
+    }
+    ASSERT_FALSE(lined.empty()) << "the catalogue has cards with a short line";
+    const auto* line = slot->DescriptionText->gameObject()->GetComponent<eng::RectTransform>();
+    const auto* box = slot->DescriptionText->gameObject()
+                          ->transform()
+                          ->parent()
+                          ->gameObject()
+                          ->GetComponent<eng::RectTransform>();
+    for (const char* language : {"EN", "RU", "BR", "TH", "KO"}) {
+        Localization::instance().SetLanguage(language, false);
+        for (const auto& e : lined) {
+            SCOPED_TRACE(std::string(language) + " " + e->name);
+            slot->SetTemplate(e);
+            const eng::Text& text = *slot->DescriptionText;
+            EXPECT_EQ(text.text(), Localization::GetText(e->properties.text));
+            EXPECT_LE(text.preferredHeight(), line->rect().height) << '"' << text.text() << '"';
+            const eng::Rect outer = box->worldRect(), inner = line->worldRect();
+            EXPECT_TRUE(inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() &&
+                        inner.yMin() >= outer.yMin() && inner.yMax() <= outer.yMax());
+        }
+    }
+}
+
+// The store's dialog names what the card sells, in the player's language, with its price.
+TEST_F(ShopWindowTest, TheStoresDialogNamesTheCardsTitleAndPrice) {
+    struct Shown {
+        std::string title, price;
+    };
+    std::vector<Shown> shownDialogs;
+    MyIAP::Service().setPresenter([&shownDialogs](const std::string& title, const std::string& price,
+                                                  plat::StoreOutcome,
+                                                  std::function<void(plat::StoreOutcome)> finish) {
+        shownDialogs.push_back({title, price});
+        finish(plat::StoreOutcome::Cancelled);
+    });
+    struct Case {
+        const char* language;
+        const char* product;
+        std::string title;
+    };
+    const std::string pack = entry("gold_pack_1")->properties.name;
+    for (const Case& c :
+         {Case{"EN", "gold_pack_1", pack + " Gold"}, Case{"BR", "gold_pack_1", pack + " Ouro"},
+          Case{"EN", "kentrosaurus_bundle", "Kentrosaurus bundle"},
+          Case{"BR", "kentrosaurus_bundle", "Pacote Kentrossauro"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.product);
+        Localization::instance().SetLanguage(c.language, false);
+        shownDialogs.clear();
+        MyIAP::instance().Buy(c.product);
+        for (int n = 0; n < 3; ++n) {
+            MyIAP::Service().waitIdle();
+            step(0.15f);
+        }
+        ASSERT_EQ(shownDialogs.size(), 1u);
+        EXPECT_EQ(shownDialogs[0].title, c.title);
+        EXPECT_EQ(shownDialogs[0].price, MyIAP::instance().GetLocalizedPriceString(c.product));
+    }
+    MyIAP::Service().setPresenter(nullptr);
+}
+
 TEST_F(ShopWindowTest, TheStoreGrantPaysEachReceiptOnceWithTheBonusAndOnlyOnceItsSaveIsOnDisk) {
     test::bonusSale(ShopCategory::GOLD, 1.5f);
     const auto grant = [](const std::string& product, const std::string& receipt) {

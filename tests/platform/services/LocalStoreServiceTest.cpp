@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -139,6 +140,29 @@ TEST_F(LocalStoreServiceTest, EachPurchaseEndsAsTheOutcomeSetSaysWithAReceiptOfI
     }
     service->waitIdle();
     EXPECT_EQ(std::set<std::string>(recorder.receipts.begin(), recorder.receipts.end()).size(), 20u);
+}
+
+// The dialog names the product as the game asked, or by its id when the game gave no title, and ends
+// the purchase as the dialog ends it.
+TEST_F(LocalStoreServiceTest, TheDialogShowsTheTitleTheGameGaveAndThePrice) {
+    Recorder recorder;
+    auto service = start(recorder);
+    recorder.take();
+    std::vector<std::string> shown;
+    service->setPresenter([&shown](const std::string& title, const std::string& price, StoreOutcome outcome,
+                                   std::function<void(StoreOutcome)> finish) {
+        shown.push_back(title + " | " + price);
+        finish(outcome);
+    });
+    service->purchase("gold_1", "600 Gold");
+    service->waitIdle();
+    service->purchase("gems_1");
+    service->waitIdle();
+    service->setPresenter(nullptr);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"600 Gold | " + plat::LocalStoreService::priceText(products()[0]),
+                                        "gems_1 | " + plat::LocalStoreService::priceText(products()[2])}));
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"paid gold_1", "paid gems_1"}));
 }
 
 TEST_F(LocalStoreServiceTest, WhatIsNotConfirmedIsDeliveredAgainAtTheNextInitAndDeferralsSettleThere) {
