@@ -88,7 +88,10 @@ void MenuQuestContainer::Init(::Veldrin::Incendent::IncendentChecker* engine,
 }
 
 void MenuQuestContainer::inject(eng::DiContainer& container) {
-    container.Call(*this, &MenuQuestContainer::Init);
+    using OwnInit =
+        void (MenuQuestContainer::*)(::Veldrin::Incendent::IncendentChecker*,
+                                     ::Veldrin::Incendent::PanelQuest*, Veldrin::Timer::TimerChecker*);
+    container.Call(*this, static_cast<OwnInit>(&MenuQuestContainer::Init));
     if (!RepeatPanel) {
         RepeatPanel = container.TryResolve<::Veldrin::Incendent::RepeatPanel>();
     }

@@ -47,6 +47,7 @@ public:
     eng::Ref<eng::Transform> OpenMenuTransform;
     eng::Ref<eng::Transform> AppleQuestBoxTransform;
 
+    using QuestPresenter::Init;
     void Init(::Veldrin::Incendent::IncendentChecker* engine, ::Veldrin::Incendent::PanelQuest* window,
               Veldrin::Timer::TimerChecker* timers);
     // Also takes the popups the installer binds, where the content set none.

@@ -67,6 +67,7 @@ public:
     eng::Ref<eng::Transform> BelowScroller;
     eng::ReactiveProperty<int> ToggleIndex{-1};
 
+    using QuestPresenter::Init;
     void Init(::Veldrin::Incendent::IncendentChecker* engine, Veldrin::Timer::TimerChecker* timers,
               MenuQuestContainer* container, QuestInfoPanel* infoPanel);
     void inject(eng::DiContainer& container);
