@@ -99,7 +99,8 @@ void TutorialController::reflect(eng::Reflector& r) {
         .field("deactiveButton2", &TutorialController::deactiveButton2)
         .field("deactiveToggle", &TutorialController::deactiveToggle)
         .field("Inventory", &TutorialController::Inventory)
-        .field("InventoryRect", &TutorialController::InventoryRect);
+        .field("InventoryRect", &TutorialController::InventoryRect)
+        .method("SetStep", static_cast<void (TutorialController::*)(int)>(&TutorialController::SetStep));
 }
 
 void TutorialController::Awake() {
@@ -410,7 +411,8 @@ void TutorialController::frameAt(const eng::RectTransform* target, eng::Vector2 
     }
     TutorialBack->setSizeDelta(size);
     TutorialBack->gameObject()->SetActive(true);
-    TutorialBack->setPosition(target->position());
+    // Over the middle of the target, wherever its pivot is.
+    TutorialBack->setPosition(target->worldRect().center());
 }
 
 void TutorialController::stopArrow() {

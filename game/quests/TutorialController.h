@@ -61,6 +61,8 @@ public:
 
     // Stores the step and shows it.
     void SetStep(TutorialSteps step);
+    // By number, as content and scripts name it.
+    void SetStep(int step) { SetStep(static_cast<TutorialSteps>(step)); }
     // A new game's start: the start kit goes to the bag, and the tutorial runs from its first step.
     // Once per game: a second call while this game's tutorial has begun gives nothing.
     void StartTutorial();
