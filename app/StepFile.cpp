@@ -11,11 +11,11 @@
 #include "engine/input/KeyboardMapping.h"
 #include "game/animals/NPCColorEnum.h"
 #include "game/animals/PlayerPetType.h"
-#include "platform/services/LocalStoreService.h"
 #include "game/core/Currency.h"
 #include "game/player/StatEnum.h"
 #include "game/world/CloudCover.h"
 #include "game/world/WeatherKind.h"
+#include "platform/services/LocalStoreService.h"
 #include "platform/text/DateTime.h"
 
 namespace {
@@ -88,6 +88,10 @@ const Form kForms[] = {
     {"axis", ScriptedStepKind::SetAxis, "NAME VALUE", 2},
     {"expect text", ScriptedStepKind::ExpectText, "PATH TEXT", 2},
     {"expect active", ScriptedStepKind::ExpectActive, "PATH true|false", 2},
+    {"expect interactable", ScriptedStepKind::ExpectInteractable, "PATH true|false", 2},
+    {"expect sprite", ScriptedStepKind::ExpectSprite, "PATH NAME", 2},
+    {"expect paused", ScriptedStepKind::ExpectPaused, "true|false", 1},
+    {"expect analytics", ScriptedStepKind::ExpectAnalytics, "CATEGORY ACTION LABEL", 3},
     {"expect field", ScriptedStepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
     {"expect axis", ScriptedStepKind::ExpectAxis, "NAME VALUE", 2},
     {"expect scene", ScriptedStepKind::ExpectScene, "NAME true|false", 2},
@@ -270,8 +274,8 @@ bool checkPet(ScriptedStep& step, std::string& error) {
         for (std::size_t i = 1; i < a.size(); ++i) {
             double v = 0;
             if (!readFinite(a[i], v) || v < 0) {
-                error = "expect pet hp needs hit points and a tolerance, finite numbers from 0, not \"" + a[i] +
-                        "\"";
+                error = "expect pet hp needs hit points and a tolerance, finite numbers from 0, not \"" +
+                        a[i] + "\"";
                 return false;
             }
             step.numbers.push_back(v);
@@ -327,6 +331,18 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::ExpectAxis:
             if (!readFinite(a[1], step.number)) {
                 error = "an axis value is a finite number, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectPaused:
+            if (!eng::detail::parseBool(a[0], step.flag)) {
+                error = "expect paused needs true or false, not \"" + a[0] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectInteractable:
+            if (!eng::detail::parseBool(a[1], step.flag)) {
+                error = "expect interactable needs true or false, not \"" + a[1] + "\"";
                 return false;
             }
             return true;
@@ -685,8 +701,11 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             return true;
         case ScriptedStepKind::StoreNext:
             if (!plat::LocalStoreService::outcomeNamed(a[0])) {
-                error = "store next needs purchased, cancelled, failed, deferred-purchased or deferred-cancelled, "
-                        "not \"" + a[0] + "\"";
+                error =
+                    "store next needs purchased, cancelled, failed, deferred-purchased or "
+                    "deferred-cancelled, "
+                    "not \"" +
+                    a[0] + "\"";
                 return false;
             }
             return true;
@@ -724,8 +743,8 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
         case ScriptedStepKind::ExpectColour: {
             NPCColorEnum colour{};
             if (!memberByName(a[1], colour)) {
-                error = "expect colour needs a colour (NORMAL, BLACK, BLUE, GREEN, RED, YELLOW), not \"" + a[1] +
-                        "\"";
+                error = "expect colour needs a colour (NORMAL, BLACK, BLUE, GREEN, RED, YELLOW), not \"" +
+                        a[1] + "\"";
                 return false;
             }
             step.number = static_cast<double>(colour);

@@ -84,6 +84,10 @@ enum class ScriptedStepKind {
     ExpectReceipt,
     ExpectReward,
     ClaimReward,
+    ExpectInteractable,
+    ExpectSprite,
+    ExpectPaused,
+    ExpectAnalytics,
 };
 
 struct ScriptedStep {

@@ -276,6 +276,14 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectReward(step);
         case ScriptedStepKind::ClaimReward:
             return claimReward(step);
+        case ScriptedStepKind::ExpectInteractable:
+            return expectInteractable(step);
+        case ScriptedStepKind::ExpectSprite:
+            return expectSprite(step);
+        case ScriptedStepKind::ExpectPaused:
+            return expectPaused(step);
+        case ScriptedStepKind::ExpectAnalytics:
+            return expectAnalytics(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

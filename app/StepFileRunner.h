@@ -125,6 +125,12 @@ private:
     // panel's claim button tapped as a player would.
     bool expectReward(const ScriptedStep& step);
     bool claimReward(const ScriptedStep& step);
+    // The interface steps (StepFileInterface.cpp): a control's lock, an image's picture, the game's
+    // pause, and a categorised event in the run's analytics file.
+    bool expectInteractable(const ScriptedStep& step);
+    bool expectSprite(const ScriptedStep& step);
+    bool expectPaused(const ScriptedStep& step);
+    bool expectAnalytics(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);

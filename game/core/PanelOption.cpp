@@ -13,6 +13,7 @@
 #include "game/core/SceneOption.h"
 #include "game/economy/PanelShop.h"
 #include "game/economy/ShopItemType.h"
+#include "game/quests/TutorialController.h"
 #include "game/services/MyAnalytics.h"
 #include "game/world/PanelCraft.h"
 #include "game/world/WorldEventRecords.h"
@@ -23,12 +24,7 @@ namespace {
 
 // Seams for the features that come later and what the menu will call on them then.
 
-// The tutorial's controller: until it exists the tutorial is at no step.
-enum class TutorialStep { DinoInventory, Tame, Close, End };
-bool tutorialIsAt(TutorialStep) {
-    return false;
-}
-void tutorialMoveTo(TutorialStep) {}
+using TutorialStep = TutorialController::TutorialSteps;
 
 // The shop window's selected page and the name of the card tabs' current page type, as the shop page
 // view reports them.
@@ -141,9 +137,9 @@ void PanelOption::ChangeToggle(OptionTabs tab) {
         case OptionTabs::Pet:
             ActiveToggle(static_cast<int>(tab));
             MenuSound::PetShopOpen();
-            if (tutorialIsAt(TutorialStep::DinoInventory)) {
+            if (TutorialController::IsActiveAt(TutorialStep::DinoInventory)) {
                 MyAnalytics::Tutorial(5);
-                tutorialMoveTo(TutorialStep::Tame);
+                TutorialController::instance->SetStep(TutorialStep::Tame);
             }
             break;
         case OptionTabs::Craft:
@@ -214,9 +210,9 @@ void PanelOption::ActiveToggle(int n) {
 void PanelOption::Hide() {
     gameObject()->SetActive(false);
     eng::Resources::UnloadUnusedAssets();
-    if (tutorialIsAt(TutorialStep::Close)) {
+    if (TutorialController::IsActiveAt(TutorialStep::Close)) {
         MyAnalytics::Tutorial(7);
-        tutorialMoveTo(TutorialStep::End);
+        TutorialController::instance->SetStep(TutorialStep::End);
     }
 }
 

@@ -135,7 +135,10 @@ void MyAnalytics::LogEvent(const std::string& eventCategory, const std::string& 
 }
 
 void MyAnalytics::Tutorial(int step) {
-    LogEvent("Tutorial", "V1", "Step_" + std::to_string(step));
+    const std::string label = "Step_" + std::to_string(step);
+    LogEvent("Tutorial", "V1", label);
+    // The tutorial's funnel is read from the event stream, so its steps go there as well.
+    send("Tutorial", {{"action", "V1"}, {"label", label}});
 }
 
 // --- money ---

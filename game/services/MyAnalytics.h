@@ -39,6 +39,7 @@ public:
                          const std::string& eventLabel, const std::string& eventSubLabel,
                          const std::string& eventLastSubLabel);
 
+    // A tutorial step: a categorised line, and the custom event "Tutorial" {action "V1", label "Step_N"}.
     static void Tutorial(int step);
 
     // Money granted from `eventPlace`: gold and sapphire lines in order, up to the first line of any

@@ -466,10 +466,11 @@ TEST_F(PanelPetTest, AColourIsChargedOnlyWhenItCanBeKept) {
 
 TEST_F(PanelPetTest, TheTutorialsTamingStepCallsTheNewPetAndMovesToClose) {
     ASSERT_NE(TutorialController::instance, nullptr);
-    TutorialController::instance->IsActive = true;
-    TutorialController::instance->SetStep(TutorialController::TutorialSteps::Tame);
     player().AddItemSilently("DodoEgg", 5);
+    TutorialController::instance->IsActive = true;
+    TutorialController::instance->SetStep(TutorialController::TutorialSteps::DinoInventory);
     openPets();
+    ASSERT_EQ(TutorialController::instance->TutorialStep, TutorialController::TutorialSteps::Tame);
     ASSERT_TRUE(press("Tame/Window/Buy/BtnBuy"));
     EXPECT_TRUE(player().petCollection.isTame("Dodo"));
     EXPECT_EQ(player().pet.id, species("Dodo")->npc_id);

@@ -266,9 +266,12 @@ std::vector<Row> catalogue() {
           {"ADS_REWARDED", {{"type", "Free_Starter"}}},
           {"ADS_ERROR", {{"type", "Add_HP"}}}},
          {"LogEvent: ADS Offer Free_Starter"}},
+        {"tutorial step",
+         [] { MyAnalytics::Tutorial(3); },
+         {{"Tutorial", {{"action", "V1"}, {"label", "Step_3"}}}},
+         {"LogEvent: Tutorial V1 Step_3"}},
         {"lines without custom events",
          [] {
-             MyAnalytics::Tutorial(3);
              MyAnalytics::ViewPage("GOLD", "2");
              MyAnalytics::ShopAds("Shop", "Shop", "Free_Gold");
              MyAnalytics::ShopAds("Offer", "", "Free_Gold");
@@ -286,13 +289,13 @@ std::vector<Row> catalogue() {
              MyAnalytics::TestEvent();
          },
          {},
-         {"LogEvent: Tutorial V1 Step_3", std::string(shop) + "Bank View GOLD2",
-          std::string(shop) + "Shop Shop Free_Gold", std::string(shop) + "Offer Free_Gold",
-          std::string(shop) + "ABTest Player_A_Enter ", std::string(shop) + "ABTest Player_B_Enter",
-          std::string(shop) + "StartGame_Offer_Transition ", "LogEvent: Purchases New Inventory slot 25",
-          "LogEvent: Purchases Shop Buy Axe", "LogEvent: Purchase Error Shop r1",
-          "LogEvent: Game Difficult HARD", "LogEvent: Quest Start Raft", "LogEvent: Quest Complete Raft",
-          "LogEvent: Offer Inapp Special_1", "LogEvent: Push Open Daily", "LogEvent: TEST TEST TEST"}},
+         {std::string(shop) + "Bank View GOLD2", std::string(shop) + "Shop Shop Free_Gold",
+          std::string(shop) + "Offer Free_Gold", std::string(shop) + "ABTest Player_A_Enter ",
+          std::string(shop) + "ABTest Player_B_Enter", std::string(shop) + "StartGame_Offer_Transition ",
+          "LogEvent: Purchases New Inventory slot 25", "LogEvent: Purchases Shop Buy Axe",
+          "LogEvent: Purchase Error Shop r1", "LogEvent: Game Difficult HARD", "LogEvent: Quest Start Raft",
+          "LogEvent: Quest Complete Raft", "LogEvent: Offer Inapp Special_1", "LogEvent: Push Open Daily",
+          "LogEvent: TEST TEST TEST"}},
     };
 }
 
@@ -396,6 +399,7 @@ TEST_F(MyAnalyticsTest, EveryCatalogueEventIsWrittenAsOneJsonLineInTheStateFolde
     EXPECT_EQ(names, (std::set<std::string>{
                          "LAUNCH_FIRST_TIME",
                          "LAUNCH_SESSION_START",
+                         "Tutorial",
                          "CURRENCY_SOFT_GAINED",
                          "CURRENCY_HARD_GAINED",
                          "CURRENCY_SOFT_RECIEVED",
