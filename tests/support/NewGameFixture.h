@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "game/player/UserControlPerson.h"
+#include "game/quests/TutorialController.h"
 #include "game/services/Settings.h"
 #include "game/world/SceneIsland.h"
 #include "tests/support/HeadlessFixture.h"
@@ -46,5 +47,13 @@ protected:
         ASSERT_NE(UserControlPerson::instance(), nullptr);
     }
 };
+
+// For a test that is not about it: a new game's tutorial, which locks the HUD's bag and hides the stick
+// until the gift is taken, ends at once.
+inline void endTutorial() {
+    if (TutorialController::instance && TutorialController::instance->IsActive) {
+        TutorialController::instance->SetStep(TutorialController::TutorialSteps::End);
+    }
+}
 
 }  // namespace test

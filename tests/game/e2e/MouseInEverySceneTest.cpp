@@ -19,6 +19,7 @@
 #include "game/services/Settings.h"
 #include "tests/game/e2e/GateWalk.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/NewGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -98,6 +99,7 @@ void island(MouseInEverySceneTest& t) {
     ASSERT_TRUE(t.waitFor("UI_RewardedChest"));
     ASSERT_TRUE(t.isLoaded("UI_Controller"));
     t.frames(2);
+    test::endTutorial();
 }
 
 void cave(MouseInEverySceneTest& t) {
@@ -117,6 +119,7 @@ void pixelIsland(MouseInEverySceneTest& t) {
     ASSERT_TRUE(t.waitFor("UI_RewardedChest-Low"));
     ASSERT_TRUE(t.isLoaded("UI_Controller-Low"));
     t.frames(2);
+    test::endTutorial();
 }
 
 TEST_P(MouseInEverySceneTest, AClickAtAButtonsCentrePressesIt) {

@@ -63,6 +63,7 @@ protected:
     void SetUp() override {
         NewGameTest::SetUp();
         startNewGame();
+        test::endTutorial();
         if (HasFatalFailure()) {
             return;
         }
