@@ -62,6 +62,38 @@ bool nearlyEqual(double a, double b) {
     return std::fabs(a - b) <= kTolerance * std::max(1.0, std::fabs(b));
 }
 
+// "196.36072" and "196.3607", or vectors written "x,y,z": the same numbers within the tolerance, so
+// that a float's last digit (another compiler, another build) does not fail a step.
+bool sameNumbers(const std::string& actual, const std::string& expected) {
+    const auto split = [](const std::string& text) {
+        std::vector<double> numbers;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = text.find(',', start);
+            double value = 0;
+            if (!eng::detail::parseNumber(text.substr(start, comma - start), value)) {
+                return std::vector<double>{};
+            }
+            numbers.push_back(value);
+            if (comma == std::string::npos) {
+                return numbers;
+            }
+            start = comma + 1;
+        }
+    };
+    const std::vector<double> a = split(actual);
+    const std::vector<double> b = split(expected);
+    if (a.empty() || a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!nearlyEqual(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -542,12 +574,7 @@ bool StepFileRunner::expectField(const ScriptedStep& step) {
     }
     const eng::FieldInfo& field = *eng::TypeRegistry::instance().find(step.args[1])->findField(step.args[2]);
     const std::string actual = field.get(*component);
-    double a = 0;
-    double b = 0;
-    const bool same = field.typeName == "number" && eng::detail::parseNumber(actual, a) &&
-                              eng::detail::parseNumber(step.args[3], b)
-                          ? nearlyEqual(a, b)
-                          : actual == step.args[3];
+    const bool same = actual == step.args[3] || sameNumbers(actual, step.args[3]);
     if (!same) {
         return fail(step, what + ": is " + quoted(actual) + ", expected " + quoted(step.args[3]));
     }
