@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/BenchWorld.h"
+#include "bench/QuestEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/MyNetworkTime.h"
@@ -35,19 +36,8 @@ const plat::DateTime kNow(2026, 12, 18, 12, 0, 0, 0, plat::DateTimeKind::Utc);
 
 class OpenWindow {
 public:
-    OpenWindow() {
-        RegisterXmlKinds();
-        MyNetworkTime::useForTests(kNow);
-        SaveController::SetCurrentSlot(0);
-        MyPlayer::NewGame();
-        eng::GameObject* root = eng::GameObject::Create("Quest");
-        auto* atomic = root->AddComponent<AtomicActionChecker>();
-        atomic->Log = ParseObjects::instance().ActionsLog();
-        AtomicActionChecker::Instance = atomic;
-        timers_ = root->AddComponent<Veldrin::Timer::TimerChecker>();
-        eng::GameObject* engineObject = eng::GameObject::Create("Checker");
-        engineObject->SetActive(false);
-        checker_ = engineObject->AddComponent<IncendentChecker>();
+    OpenWindow() : quests_(kNow), timers_(quests_.timers), checker_(quests_.checker) {
+        AtomicActionChecker* atomic = quests_.atomic;
         canvas_ = eng::Instantiate("prefabs/ui/QuestWindow");
         if (!canvas_) {
             return;
@@ -89,31 +79,17 @@ public:
 
 private:
     std::shared_ptr<Incendent> quest(int i) {
-        auto q = std::make_shared<Incendent>();
-        q->Name = "Quest" + std::to_string(i);
-        q->Properties.emplace();
-        q->Quest.emplace().Properties.emplace().Icon = "Wood";
+        std::shared_ptr<Incendent> q =
+            quests_.gatheringQuest(i, "Wood", i % 4 == 0 ? static_cast<float>(600 + i) : 0.0f);
         q->Quest->Looked = i % 3 == 0;
-        auto get = std::make_shared<Get>();
-        get->Accumulate = true;
-        get->Amount = static_cast<float>(10 + i);
-        get->Whats.emplace().push_back(std::make_shared<ActionEntityWhatItem>(i % 2 ? "Wood" : "Stone"));
-        Condition condition;
-        condition.Actions = {get};
-        q->Completes = {condition};
-        Aftermath& reward = q->Aftermaths.emplace().emplace_back();
-        reward.Items.emplace_back("Wood", 5);
+        Aftermath& reward = q->Aftermaths->front();
         reward.Items.emplace_back("Stone", 5);
         reward.Money.emplace_back().name = "GOLD";
-        if (i % 4 == 0) {
-            IncendentTimerProperties& limit = q->Properties->Timer.emplace();
-            limit.Timer = static_cast<float>(600 + i);
-            limit.TimerGuid = timers_->AddTimer();
-        }
         return q;
     }
 
     bench::BenchWorld world_;
+    bench::QuestEngine quests_;
     Veldrin::Timer::TimerChecker* timers_ = nullptr;
     IncendentChecker* checker_ = nullptr;
     eng::GameObject* canvas_ = nullptr;

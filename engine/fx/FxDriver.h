@@ -45,11 +45,15 @@ public:
     static FxDriver& get();
 
     void addTween(std::shared_ptr<TweenCore> tween);
-    // The tweens not yet killed or nested in a sequence, in the order they were made.
-    template <class Fn>
-    void forEachTopTween(Fn&& fn) {
+    // The tweens made here, in the order they were made, that `match` accepts: a kill by target asks
+    // this of every tween there is, and holds just those it reaches.
+    template <class Match, class Fn>
+    void forEachTopTween(Match&& match, Fn&& fn) {
         const std::size_t count = tweens_.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if (!match(static_cast<const TweenCore&>(*tweens_[i]))) {
+                continue;
+            }
             std::shared_ptr<TweenCore> t = tweens_[i];
             fn(*t);
         }

@@ -402,12 +402,14 @@ namespace {
 template <class Fn>
 int forEachActive(const TweenTarget* target, Fn&& fn) {
     int reached = 0;
-    detail::FxDriver::get().forEachTopTween([&](detail::TweenCore& t) {
-        if (!t.killed && !t.nested && (!target || t.target == *target)) {
+    detail::FxDriver::get().forEachTopTween(
+        [target](const detail::TweenCore& t) {
+            return !t.killed && !t.nested && (!target || t.target == *target);
+        },
+        [&](detail::TweenCore& t) {
             fn(t);
             ++reached;
-        }
-    });
+        });
     return reached;
 }
 }  // namespace

@@ -24,8 +24,10 @@ void RectTransform::reflect(Reflector& r) {
         .field("anchoredPosition", &RectTransform::anchoredPosition_);
 }
 
+// By the registered types rather than dynamic_cast: every layout pass asks this of each rect and its
+// parent, and the casts' string compares were a good share of a window's opening.
 RectTransform* rectOf(const GameObject* object) {
-    return object ? object->GetComponent<RectTransform>() : nullptr;
+    return object ? static_cast<RectTransform*>(object->GetComponent(RectTransform::staticType())) : nullptr;
 }
 
 void RectTransform::changed() {
@@ -53,18 +55,22 @@ void RectTransform::refreshCache() const {
     if (!gameObject()) {
         return;
     }
+    // Sorted by the registered types, as rectOf is.
     for (const auto& c : gameObject()->components()) {
         Component* part = c.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(part); canvas && !cachedCanvas_) {
-            cachedCanvas_ = canvas;
-        } else if (auto* group = dynamic_cast<LayoutGroup*>(part)) {
-            cachedParts_.groups.emplace_back(group);
-        } else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(part)) {
-            cachedParts_.fitters.emplace_back(fitter);
-        } else if (auto* graphic = dynamic_cast<Graphic*>(part)) {
-            cachedParts_.graphics.emplace_back(graphic);
-        } else if (auto* element = dynamic_cast<LayoutElement*>(part)) {
-            cachedParts_.elements.emplace_back(element);
+        const TypeInfo& type = part->typeInfo();
+        if (type.isA(Canvas::staticType())) {
+            if (!cachedCanvas_) {
+                cachedCanvas_ = static_cast<Canvas*>(part);
+            }
+        } else if (type.isA(LayoutGroup::staticType())) {
+            cachedParts_.groups.emplace_back(static_cast<LayoutGroup*>(part));
+        } else if (type.isA(ContentSizeFitter::staticType())) {
+            cachedParts_.fitters.emplace_back(static_cast<ContentSizeFitter*>(part));
+        } else if (type.isA(Graphic::staticType())) {
+            cachedParts_.graphics.emplace_back(static_cast<Graphic*>(part));
+        } else if (type.isA(LayoutElement::staticType())) {
+            cachedParts_.elements.emplace_back(static_cast<LayoutElement*>(part));
         }
     }
 }

@@ -45,6 +45,11 @@ MenuSound* MenuSound::instance() {
     return SceneSingleton<MenuSound>::find();
 }
 
+void MenuSound::OnEnable() {
+    // The first window sound of a game must not search the whole island for its player.
+    SceneSingleton<MenuSound>::offer(this);
+}
+
 void MenuSound::TakeScreenshot() {
     playStatic(&MenuSound::sndTakeScreenshot, "MenuSound.TakeScreenshot");
 }

@@ -47,4 +47,6 @@ public:
     void FanfaraStartPlay();
     void FanfaraEndPlay();
     void PrizePlay();
+
+    void OnEnable() override;
 };

@@ -28,6 +28,16 @@ public:
         return state.found.get();
     }
 
+    // A component that knows when it comes on offers itself, so that the first use needs no search of
+    // the loaded scenes: it is kept unless one is kept already.
+    static void offer(T* candidate) {
+        State& state = cached();
+        if (candidate && !state.found) {
+            state.found = eng::Ref<T>(candidate);
+            state.missedAt.reset();
+        }
+    }
+
 private:
     struct State {
         eng::Ref<T> found;

@@ -72,4 +72,22 @@ TEST_F(SceneSingletonTest, AMissIsRememberedUntilOneCanHaveAppeared) {
     }
 }
 
+// One that offers itself is kept without a search: a second offer does not take its place, and once the
+// kept one is destroyed the next look searches again.
+TEST_F(SceneSingletonTest, AnOfferedOneIsKeptUntilDestroyed) {
+    eng::GameObject* first = eng::GameObject::Create("First");
+    eng::GameObject* second = eng::GameObject::Create("Second");
+    auto* kept = first->AddComponent<LoneKeeper>();
+    auto* other = second->AddComponent<LoneKeeper>();
+    Keeper::offer(other);
+    Keeper::offer(kept);
+    EXPECT_EQ(Keeper::find(), other);
+    eng::Destroy(second);
+    frames(1);
+    EXPECT_EQ(Keeper::find(), kept);
+    eng::Destroy(first);
+    frames(1);
+    EXPECT_EQ(Keeper::find(), nullptr);
+}
+
 }  // namespace
