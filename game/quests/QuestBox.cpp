@@ -27,20 +27,10 @@ namespace Veldrin::Incendent {
 
 namespace {
 
-// The state icons, by indicator state; the countdown and None show none.
+// The state icons, by indicator state, as the HUD's corner shows them; a cell's countdown and None show
+// none.
 const char* indicatorSprite(QuestIndicatorState state) {
-    switch (state) {
-        case QuestIndicatorState::Alert:
-            return "icon/quest/indicators/indicator-attention";
-        case QuestIndicatorState::Question:
-            return "icon/quest/indicators/indicator-question";
-        case QuestIndicatorState::Repeat:
-            return "icon/quest/indicators/indicator-repeat";
-        case QuestIndicatorState::Complete:
-            return "icon/quest/indicators/indicator-done";
-        default:
-            return nullptr;
-    }
+    return state == QuestIndicatorState::Time ? nullptr : MenuQuestContainer::IndicatorSprite(state);
 }
 
 void setActive(eng::Component* part, bool active) {

@@ -525,6 +525,13 @@ void QuestInfoPanel::UpdateConditionScroll() {
         if (engine) {
             engine->PercentEntities(*action, *quest, count);
         }
+        // A done action reads as done, and a count past what is needed stops at it (a skip checks the
+        // action without the count, and a stock can hold more than the quest asks).
+        if (action->Check) {
+            count = action->Amount;
+        } else if (action->Amount > 0 && count > action->Amount) {
+            count = action->Amount;
+        }
         m.ConditionCount = plat::formatFloat(count) + "/" + plat::formatFloat(action->Amount);
         m.MainText = action->Text.value_or(std::string());
     }

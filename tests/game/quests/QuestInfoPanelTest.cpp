@@ -330,8 +330,9 @@ TEST_F(QuestInfoPanelTest, ActionModelsOfferSkipsOnlyForUncheckedChargeableActio
         int cost;
         const char* count;
     };
+    // The checked action reads as done whatever its logged count (a skip checks it without one).
     const Want wants[] = {{State::Cost, 12, "3/5"}, {State::None, 0, "0/2.5"}, {State::None, 0, "0/1"},
-                          {State::None, 0, "3/5"},  {State::Cost, 7, "2/5"},   {State::Check, 0, "0/1"}};
+                          {State::None, 0, "3/5"},  {State::Cost, 7, "2/5"},   {State::Check, 0, "1/1"}};
     for (std::size_t i = 0; i < models().size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(models()[i].Index, static_cast<int>(i));
@@ -345,6 +346,15 @@ TEST_F(QuestInfoPanelTest, ActionModelsOfferSkipsOnlyForUncheckedChargeableActio
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->ConditionCountText->text(), "3/5");
     EXPECT_EQ(first->CheckCostText->text(), "12");
+
+    // A count past what is needed stops at it.
+    auto over = inList(started(), "Over", {gets("Wood", 2)});
+    panel->Show(over);
+    frames(6);
+    ASSERT_EQ(models().size(), 1u);
+    EXPECT_EQ(models()[0].ConditionCount, "2/2");
+    panel->Show(q);
+    frames(6);
 
     // A completed quest's actions cannot be skipped any more.
     started().Remove(q);
