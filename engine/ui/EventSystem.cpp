@@ -281,17 +281,20 @@ void EventSystem::press(PointerEventData& data, GameObject* hit) {
     }
     SetSelectedGameObject(selectable);
     GameObject* pressed = executeHierarchy(hit, PointerHook::Down, data);
+    GameObject* clicked = eventHandlerFor(hit, PointerHook::Click);
     if (!pressed) {
-        pressed = eventHandlerFor(hit, PointerHook::Click);
+        pressed = clicked;
     }
+    GameObject* counted = clicked ? clicked : pressed;
     const float now = Time::unscaledTime();
-    if (pressed && pressed == data.pointerPress.get() && now - data.clickTime < 0.3f) {
+    if (counted && counted == data.pointerClick.get() && now - data.clickTime < 0.3f) {
         ++data.clickCount;
     } else {
         data.clickCount = 1;
     }
     data.clickTime = now;
     data.pointerPress = pressed;
+    data.pointerClick = clicked;
     data.rawPointerPress = hit;
     data.pointerDrag = eventHandlerFor(hit, PointerHook::Drag);
 }
@@ -327,8 +330,8 @@ void EventSystem::release(PointerEventData& data, GameObject* hit) {
     }
     execute(data.pointerPress.get(), PointerHook::Up, data);
     GameObject* clickHandler = eventHandlerFor(hit, PointerHook::Click);
-    if (data.pointerPress && data.pointerPress.get() == clickHandler && data.eligibleForClick) {
-        execute(data.pointerPress.get(), PointerHook::Click, data);
+    if (data.pointerClick && data.pointerClick.get() == clickHandler && data.eligibleForClick) {
+        execute(data.pointerClick.get(), PointerHook::Click, data);
     }
     if (data.pointerDrag && data.dragging && hit) {
         executeHierarchy(hit, PointerHook::Drop, data);
@@ -341,6 +344,7 @@ void EventSystem::release(PointerEventData& data, GameObject* hit) {
     data.dragging = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
+    data.pointerClick = nullptr;
     data.pointerDrag = nullptr;
 }
 

@@ -33,6 +33,9 @@ struct PointerEventData {
     Ref<GameObject> pointerEnter;
     Ref<GameObject> pointerPress;
     Ref<GameObject> rawPointerPress;
+    // Who gets the click: found apart from the press, so that an ancestor taking the press (a look
+    // area under the HUD, say) does not swallow a child's click.
+    Ref<GameObject> pointerClick;
     Ref<GameObject> pointerDrag;
     bool eligibleForClick = false;
     bool dragging = false;

@@ -25,6 +25,7 @@
 #include "game/core/SceneOption.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
+#include "game/quests/MenuQuestContainer.h"
 #include "game/services/MyAnalytics.h"
 
 ENGINE_REGISTER_COMPONENT(TutorialController, eng::Component)
@@ -198,6 +199,7 @@ void TutorialController::showGift() {
         eng::Log::error("TutorialController: the HUD has no interaction panel; the gift step shows nothing");
         return;
     }
+    lockHudButtons();
     if (hud->GiftButton) {
         hud->GiftButton->gameObject()->SetActive(true);
     }
@@ -358,6 +360,30 @@ void TutorialController::remember(eng::Selectable& control) {
 void TutorialController::unlock(eng::Selectable* control) {
     if (control) {
         control->setInteractable(true);
+    }
+}
+
+void TutorialController::lockHudButtons() {
+    const PanelInteraction* hud = panelInteraction.get();
+    eng::Transform* status = Inventory ? Inventory->transform()->parent() : nullptr;
+    if (!hud || !status) {
+        return;
+    }
+    std::vector<eng::GameObject*> roots{status->gameObject()};
+    if (auto* quests = hud->transform()
+                           ->root()
+                           ->gameObject()
+                           ->GetComponentInChildren<Veldrin::Incendent::MenuQuestContainer>(true)) {
+        roots.push_back(quests->gameObject());
+    }
+    for (eng::GameObject* root : roots) {
+        for (eng::Button* button : root->GetComponentsInChildren<eng::Button>(true)) {
+            if (button == hud->GiftButton.get() || button == Inventory.get()) {
+                continue;
+            }
+            remember(*button);
+            button->setInteractable(false);
+        }
     }
 }
 

@@ -97,6 +97,9 @@ private:
     // is kept, so that the End gives back what the control had before the tutorial.
     std::vector<eng::Ref<eng::Button>> lockMenuButtons();
     std::vector<eng::Ref<eng::Toggle>> lockMenuToggles();
+    // The HUD's other ways out of the walk (the side menu, building, the quest corner) wait for the
+    // tutorial too: a menu opened past it would leave the steps behind.
+    void lockHudButtons();
     void remember(eng::Selectable& control);
     void unlock(eng::Selectable* control);
 

@@ -80,6 +80,28 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(HoverProbe, eng::Component)
 
+// Takes presses only, as a look area under the HUD does.
+class PressProbe : public eng::Component {
+    ENGINE_COMPONENT(PressProbe)
+public:
+    void OnPointerDown(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".down");
+    }
+    void OnPointerUp(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".up");
+    }
+};
+ENGINE_REGISTER_COMPONENT(PressProbe, eng::Component)
+
+class ClickProbe : public eng::Component {
+    ENGINE_COMPONENT(ClickProbe)
+public:
+    void OnPointerClick(eng::PointerEventData&) override {
+        journal().push_back(gameObject()->name() + ".click");
+    }
+};
+ENGINE_REGISTER_COMPONENT(ClickProbe, eng::Component)
+
 eng::Button* button(eng::GameObject* parent, const std::string& name, const Placement& p, int& clicks) {
     eng::GameObject* o = uitest::imageRect(parent, name, p);
     auto* b = o->AddComponent<eng::Button>();
@@ -267,6 +289,29 @@ TEST_F(UiEvents, DragAndDropBetweenTwoTargets) {
     journal().clear();
     test::tapAt(uitest::worldRect(item).center());
     EXPECT_EQ(journal(), (std::vector<std::string>{"Item.click"}));
+}
+
+// A parent that takes presses does not swallow the click of a child that takes clicks only; a press
+// that ends off the child is no click.
+TEST_F(UiEvents, AChildTakesItsClickUnderAParentThatTakesThePress) {
+    journal().clear();
+    eng::GameObject* canvas = uitest::canvas(engine());
+    eng::GameObject* area =
+        uitest::imageRect(canvas, "Area", Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, {400, 400}, {300, 300}});
+    area->AddComponent<PressProbe>();
+    eng::GameObject* cell =
+        uitest::imageRect(area, "Cell", Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}, {0, 0}});
+    cell->AddComponent<ClickProbe>();
+    frames(1);
+    test::tapAt(uitest::worldRect(cell).center());
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Area.down", "Area.up", "Cell.click"}));
+
+    journal().clear();
+    eng::EventSystem& es = test::eventSystem();
+    const eng::Vector2 centre = uitest::worldRect(cell).center();
+    es.processPointer(0, centre, eng::PointerPhase::Down);
+    es.processPointer(0, centre + eng::Vector2{150, 0}, eng::PointerPhase::Up);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Area.down", "Area.up"}));
 }
 
 // A drag starts at the threshold's distance exactly, not a pixel short of it.

@@ -36,6 +36,7 @@
 #include "game/world/SceneIsland.h"
 #include "tests/game/e2e/GateWalk.h"
 #include "tests/support/HeadlessFixture.h"
+#include "engine/ui/Selectable.h"
 #include "tests/support/NewGameFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -174,8 +175,11 @@ TEST_F(SceneFlowTest, ANewGameGivesTheStartKitOnceStartsTheTutorialAndOffersTheB
     frames(2);
     EXPECT_EQ(kit(), once);
 
-    // The island allows building: the button is there from the start and enters build mode.
+    // The island allows building: the button is there from the start (locked while the tutorial runs)
+    // and enters build mode.
     ASSERT_TRUE(active("HUD/HudStatus/BtnBuild"));
+    EXPECT_FALSE(eng::GameObject::Find("HUD/HudStatus/BtnBuild")->GetComponent<eng::Button>()->interactable());
+    test::endTutorial();
     MyPlayer::instance().AddItem("WoodFoundation", 1, "World");
     ASSERT_TRUE(test::clickButton("HUD/HudStatus/BtnBuild"));
     frames(1);

@@ -47,6 +47,7 @@ protected:
 
 TEST_F(HudQuestCornerTest, ANewGamesHudShowsTheCornerFoldedInAndItFoldsOutToTheRunningQuests) {
     startNewGame();
+    test::endTutorial();
     ASSERT_NE(corner(), nullptr);
     auto* container = corner()->GetComponent<MenuQuestContainer>();
     ASSERT_NE(container, nullptr);
