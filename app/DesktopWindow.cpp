@@ -267,6 +267,13 @@ void DesktopWindow::handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             eng::Input::feedMousePosition(toScreen(event.motion.x, event.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            // Some systems report a natural-scrolling wheel flipped.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            eng::Input::feedMouseScroll(
+                {flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int button = mouseButtonOf(event.button.button);

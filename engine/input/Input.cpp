@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
 
 struct Event {
-    enum class Kind { Touch, Key, MouseButton, MousePosition };
+    enum class Kind { Touch, Key, MouseButton, MousePosition, MouseScroll };
     Kind kind;
     int code = 0;  // finger id, key or button
     TouchAction action = TouchAction::Down;
@@ -42,6 +42,7 @@ struct InputState {
     ButtonStates keys;
     ButtonStates mouse;
     Vector2 mousePosition;
+    Vector2 mouseScroll;       // this frame's
     Vector2 fedMousePosition;  // the latest fed, which the mouse's touch starts from
     bool mouseAsTouch = true;
     float horizontal = 0;
@@ -162,6 +163,9 @@ bool apply(const Event& e) {
         case Event::Kind::MousePosition:
             s.mousePosition = e.position;
             return true;
+        case Event::Kind::MouseScroll:
+            s.mouseScroll += e.position;
+            return true;
     }
     return true;
 }
@@ -252,6 +256,10 @@ Vector2 Input::mousePosition() {
     return state().mousePosition;
 }
 
+Vector2 Input::mouseScrollDelta() {
+    return state().mouseScroll;
+}
+
 bool Input::GetButton(std::string_view name) {
     return GetKey(buttonKeyOrWarn(name));
 }
@@ -325,6 +333,12 @@ void Input::feedMousePosition(Vector2 position) {
     }
 }
 
+void Input::feedMouseScroll(Vector2 delta) {
+    if (delta != Vector2{}) {
+        feed(Event{Event::Kind::MouseScroll, 0, TouchAction::Move, false, delta});
+    }
+}
+
 void Input::setMouseAsTouch(bool on) {
     state().mouseAsTouch = on;
 }
@@ -342,6 +356,7 @@ void Input::advanceFrame(float unscaledDeltaTime) {
         b->down.reset();
         b->up.reset();
     }
+    s.mouseScroll = Vector2::zero();
     std::vector<Event> events;
     events.swap(s.pending);
     std::set<std::pair<int, int>> waiting;
@@ -366,6 +381,7 @@ void Input::reset() {
     s.keys = {};
     s.mouse = {};
     s.mousePosition = Vector2::zero();
+    s.mouseScroll = Vector2::zero();
     s.fedMousePosition = Vector2::zero();
     s.mouseAsTouch = true;
     s.horizontal = 0;

@@ -56,6 +56,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // The wheel's turn this frame, in notches: y > 0 away from the user, x > 0 to the right.
+    static Vector2 mouseScrollDelta();
     // Input buttons by name ("Jump": Space, see KeyboardMapping); another name is false with one warning.
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
@@ -74,6 +76,8 @@ public:
     static void feedKey(KeyCode key, bool down);
     static void feedMouseButton(int button, bool down);
     static void feedMousePosition(Vector2 position);
+    // A turn of the wheel (the turns of one frame add up).
+    static void feedMouseScroll(Vector2 delta);
     // Text the player typed (UTF-8, as the window's text events give it). With each press of an edit
     // key (backspace, delete, return, escape, left and right arrows, home, end; repeats included) it
     // goes, in the order fed, to the input field that has the keyboard.

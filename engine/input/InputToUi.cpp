@@ -101,6 +101,11 @@ void forwardMouse() {
     if (Input::GetMouseButtonUp(0)) {
         sendPointer(kMousePointerId, at, PointerPhase::Up);
     }
+    if (const Vector2 turn = Input::mouseScrollDelta(); turn != Vector2{}) {
+        if (EventSystem* es = EventSystem::current()) {
+            es->processScroll(kMousePointerId, at, turn);
+        }
+    }
     mouse().last = at;
 }
 

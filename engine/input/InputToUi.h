@@ -21,8 +21,9 @@ bool isEditKey(KeyCode key);
 // Hands this frame's input to the UI, called at the end of Input::advanceFrame: each finger's touch
 // (began, moved, ended, cancelled) becomes a pointer down, move, up or cancel of the current event
 // system under the finger's id; the mouse becomes pointer kMousePointerId (hover, press with the
-// left button, drag, release), in place of the touch it also makes (its other buttons stay out of
-// the UI); then the typed text and edit keys go, in order, to the input field that has the keyboard.
+// left button, drag, release, the wheel's turn), in place of the touch it also makes (its other
+// buttons stay out of the UI); then the typed text and edit keys go, in order, to the input field that
+// has the keyboard.
 // Without an event system or a focused field, those parts are dropped.
 void forwardToUi(const std::vector<Typed>& typed);
 

@@ -116,6 +116,26 @@ GameObject* eventHandlerFor(GameObject* object, PointerHook hook) {
     return nullptr;
 }
 
+namespace {
+ScrollHandler* scrollHandlerOf(Component& c) {
+    if (!c.isActiveAndEnabled() || c.destroyRequested()) {
+        return nullptr;
+    }
+    return dynamic_cast<ScrollHandler*>(&c);
+}
+}  // namespace
+
+GameObject* scrollHandlerFor(GameObject* object) {
+    for (GameObject* o = object; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (scrollHandlerOf(*c)) {
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
 GameObject* executeHierarchy(GameObject* object, PointerHook hook, PointerEventData& data) {
     GameObject* handler = eventHandlerFor(object, hook);
     execute(handler, hook, data);
@@ -262,6 +282,42 @@ void EventSystem::processPointer(int pointerId, Vector2 screenPosition, PointerP
             pointers_.erase(pointerId);
         }
     }
+}
+
+bool EventSystem::processScroll(int pointerId, Vector2 screenPosition, Vector2 scrollDelta) {
+    if (scrollDelta == Vector2{}) {
+        return false;
+    }
+    // The pointer's own record, so that a wheel turned mid-drag leaves the drag as it is.
+    PointerEventData data = pointers_.count(pointerId) ? pointers_[pointerId] : PointerEventData{};
+    data.pointerId = pointerId;
+    data.position = screenPosition;
+    data.scrollDelta = scrollDelta;
+    data.used = false;
+    const std::vector<RaycastResult> hits = RaycastAll(screenPosition);
+    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    GameObject* handler = scrollHandlerFor(data.pointerCurrentRaycast.gameObject.get());
+    if (!handler) {
+        return false;
+    }
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : handler->components()) {
+        if (scrollHandlerOf(*c)) {
+            targets.emplace_back(c.get());
+        }
+    }
+    for (const Ref<Component>& c : targets) {
+        ScrollHandler* h = c ? scrollHandlerOf(*c) : nullptr;
+        if (!h) {
+            continue;
+        }
+        try {
+            h->OnScroll(data);
+        } catch (const std::exception& e) {
+            Log::error(handler->path() + ": a scroll hook threw: " + e.what());
+        }
+    }
+    return true;
 }
 
 void EventSystem::press(PointerEventData& data, GameObject* hit) {

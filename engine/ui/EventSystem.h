@@ -28,6 +28,9 @@ struct PointerEventData {
     Vector2 position;
     Vector2 delta;
     Vector2 pressPosition;
+    // A wheel's turn for a scroll: notches (fractions on fine wheels and touch pads); y > 0 is away
+    // from the user, x > 0 to the right.
+    Vector2 scrollDelta;
     RaycastResult pointerPressRaycast;
     RaycastResult pointerCurrentRaycast;
     Ref<GameObject> pointerEnter;
@@ -46,10 +49,21 @@ struct PointerEventData {
     void Use() { used = true; }
 };
 
+// What takes a wheel's turn over it (a scroll view). The nearest object up from the hit that has an
+// enabled component of this kind gets it.
+class ScrollHandler {
+public:
+    virtual void OnScroll(PointerEventData& event) = 0;
+
+protected:
+    ~ScrollHandler() = default;
+};
+
 // Routes pointers to the UI: hit-tests against the raycast targets in drawing order (canvas sort order,
 // then hierarchy order; the top-most first) and delivers enter, exit, down, up, click, begin-drag (past
 // the drag threshold), drag, end-drag and drop to the nearest object up from the hit that takes the
-// event. Mouse pointers (negative ids) keep hovering after their button goes up; touches exit.
+// event; a wheel's turn goes to the nearest scroll handler up from the hit. Mouse pointers (negative
+// ids) keep hovering after their button goes up; touches exit.
 class EventSystem : public Component {
     ENGINE_COMPONENT(EventSystem)
 public:
@@ -66,6 +80,8 @@ public:
     // What the input layer (and tests) call for each pointer sample.
     void processPointer(int pointerId, Vector2 screenPosition, PointerPhase phase,
                         InputButton button = InputButton::Left);
+    // A wheel's turn with the pointer at a screen point; true when a scroll handler took it.
+    bool processScroll(int pointerId, Vector2 screenPosition, Vector2 scrollDelta);
     // Hits at a point, top-most first (what is drawn there, event system or not).
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
     bool IsPointerOverGameObject(int pointerId) const;
@@ -90,6 +106,8 @@ private:
 GameObject* eventHandlerFor(GameObject* object, PointerHook hook);
 // Calls the hook on every enabled component of that nearest object; returns the object (or null).
 GameObject* executeHierarchy(GameObject* object, PointerHook hook, PointerEventData& data);
+// The nearest object from `object` up with an enabled scroll handler; null if none.
+GameObject* scrollHandlerFor(GameObject* object);
 // Calls the hook on the object's own components; false when none takes it.
 bool execute(GameObject* object, PointerHook hook, PointerEventData& data);
 

@@ -289,4 +289,21 @@ void ScrollRect::OnEndDrag(PointerEventData& event) {
     }
 }
 
+void ScrollRect::OnScroll(PointerEventData& event) {
+    if (!content || dragging_) {
+        return;
+    }
+    Vector2 turn = event.scrollDelta;
+    // A list that scrolls one way only takes either turn of the wheel along that way.
+    if (vertical && !horizontal && std::abs(turn.x) > std::abs(turn.y)) {
+        turn = {0, -turn.x};
+    } else if (horizontal && !vertical && std::abs(turn.y) > std::abs(turn.x)) {
+        turn = {-turn.y, 0};
+    }
+    // Away from the user shows what is above (or to the left): the content moves down (or right).
+    velocity_ = {};
+    moveContent(Vector2{-turn.x, -turn.y} * scrollSensitivity);
+    event.Use();
+}
+
 }  // namespace eng

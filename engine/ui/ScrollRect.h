@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIEvent.h"
 
 namespace eng {
@@ -21,8 +22,10 @@ struct EnumNames<MovementType> {
 
 // Moves its content under its viewport by dragging, with inertia on real time (so a paused game's
 // menus still scroll). Clamped and Elastic movement both keep the content within its bounds (no
-// rubber band yet). Normalized positions: 0 is the left or bottom end, 1 the right or top.
-class ScrollRect : public Component {
+// rubber band yet). Normalized positions: 0 is the left or bottom end, 1 the right or top. A wheel
+// turned over it moves the content `scrollSensitivity` view units a notch: away from the user toward
+// the top (or, in a list that only scrolls sideways, toward the left end).
+class ScrollRect : public Component, public ScrollHandler {
     ENGINE_COMPONENT(ScrollRect)
 public:
     static void reflect(Reflector& r);
@@ -34,7 +37,7 @@ public:
     MovementType movementType = MovementType::Elastic;
     bool inertia = true;
     float decelerationRate = 0.135f;  // the speed left after a second
-    float scrollSensitivity = 1;
+    float scrollSensitivity = 40;     // view units a wheel notch moves
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
     UIEvent<Vector2> onValueChanged;
@@ -63,6 +66,7 @@ public:
     void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
     void OnEndDrag(PointerEventData& event) override;
+    void OnScroll(PointerEventData& event) override;
 
 private:
     RectTransform* viewRect() const;

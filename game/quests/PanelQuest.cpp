@@ -164,6 +164,7 @@ void PanelQuest::Start() {
 
 void PanelQuest::OnDestroy() {
     subscriptions_.Dispose();
+    progressTicker_.Dispose();
     scaleTween_.Kill();
     if (open_) {
         // A window destroyed while open leaves no pause behind.
@@ -207,6 +208,12 @@ void PanelQuest::Show() {
     MApplication::pause(true);
     MApplication::fullMenu(true);
     UpdateQuestScroll();
+    // The rows follow the quests while the window is open, as the detail panel does.
+    if (progressTicker_.IsDisposed()) {
+        progressTicker_ = eng::Observables::Interval(1.0f, eng::TimeKind::Real)
+                              .Subscribe([this](std::int64_t) { UpdateProgress(); })
+                              .AddTo(this);
+    }
     if (ClickSound* click = ClickSound::instance()) {
         click->PlayClick1();
     }
@@ -220,6 +227,7 @@ void PanelQuest::Hide() {
         return;
     }
     scaleTween_.Kill();
+    progressTicker_.Dispose();
     UpdateQuestScroll();
     if (ClickSound* click = ClickSound::instance()) {
         click->PlayClick1();
@@ -237,6 +245,7 @@ void PanelQuest::Hide() {
 
 void PanelQuest::onHidden() {
     open_ = false;
+    progressTicker_.Dispose();
     if (eng::GameObject* back = Background.get()) {
         back->SetActive(false);
     }
@@ -296,6 +305,7 @@ void PanelQuest::UpdateQuestScroll() {
     }
     MApplication::fullMenu(true);
     CheckPresentedQuests();
+    followSelection();
     std::vector<QuestMainScroll::QuestModel> models;
     models.reserve(PresentedQuest.size());
     for (std::size_t i = 0; i < PresentedQuest.size(); ++i) {
@@ -337,6 +347,54 @@ int PanelQuest::positionOf(const std::shared_ptr<Incendent>& quest) const {
     return named != PresentedQuest.end() ? static_cast<int>(named - PresentedQuest.begin()) : -1;
 }
 
+std::shared_ptr<Incendent> PanelQuest::selectedQuest() const {
+    if (const QuestInfoPanel* info = InfoPanel.get()) {
+        // A detail panel closed without its Hide (the HUD opens the window so) shows no selection.
+        return info->gameObject()->activeSelf() && info->CurrentIncendent == shownQuest_ ? shownQuest_
+                                                                                         : nullptr;
+    }
+    return shownQuest_;
+}
+
+bool PanelQuest::isSelected(const std::shared_ptr<Incendent>& quest) const {
+    const std::shared_ptr<Incendent> selected = selectedQuest();
+    // A record read again since is the same quest by its name.
+    return quest && selected && (quest == selected || quest->Name == selected->Name);
+}
+
+void PanelQuest::followSelection() {
+    const std::shared_ptr<Incendent> selected = selectedQuest();
+    if (!selected) {
+        return;
+    }
+    const int at = positionOf(selected);
+    if (at == QuestIndex.value()) {
+        return;
+    }
+    following_ = true;
+    QuestIndex.setValue(at);
+    following_ = false;
+}
+
+void PanelQuest::UpdateProgress() {
+    QuestMainScroll* list = MainScroll.get();
+    if (!list || !IncendentChecker) {
+        return;
+    }
+    // The shown cells only: a cell bound later reads its entry, brought up to date here once shown.
+    for (QuestBox* cell : list->QuestBoxesList) {
+        const int at = cell->Index;
+        if (!cell->Incendent || !cell->gameObject()->activeInHierarchy() || at < 0 ||
+            at >= static_cast<int>(list->data.size()) ||
+            list->data[static_cast<std::size_t>(at)].Incendent != cell->Incendent) {
+            continue;
+        }
+        const float progress = IncendentChecker->ComputeCompletionPercentage(*cell->Incendent);
+        list->data[static_cast<std::size_t>(at)].Progress = progress;
+        cell->Progress.SetValueAndForceNotify(progress);
+    }
+}
+
 void PanelQuest::SelectQuest(const std::shared_ptr<Incendent>& quest) {
     if (!quest) {
         return;
@@ -365,6 +423,9 @@ void PanelQuest::onQuestIndex(int index) {
     }
     if (eng::Button* prev = BtnPrev.get()) {
         prev->setInteractable(index != 0);
+    }
+    if (following_) {
+        return;
     }
     if (QuestMainScroll* list = MainScroll.get()) {
         list->ScrollTo(index);

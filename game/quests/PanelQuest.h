@@ -88,6 +88,12 @@ public:
     void UpdateQuestScroll() override;
     // Selects a quest by itself rather than by a place in the list, which a refresh may have changed.
     void SelectQuest(const std::shared_ptr<Incendent>& quest);
+    // The quest the detail panel shows as the selection, or null: the list's frame goes to its cell,
+    // wherever a drag or a new order has put it.
+    std::shared_ptr<Incendent> selectedQuest() const;
+    bool isSelected(const std::shared_ptr<Incendent>& quest) const;
+    // Brings the shown cells' progress and claim up to the quests' (once a second while open).
+    void UpdateProgress();
 
 private:
     void onQuestIndex(int index);
@@ -96,12 +102,19 @@ private:
     void onHidden();
     void subscribeToSlot();
     int positionOf(const std::shared_ptr<Incendent>& quest) const;
+    // After a new order: QuestIndex follows the selected quest to its new place, without showing it
+    // again or moving the list.
+    void followSelection();
 
     bool open_ = false;
     bool initialised_ = false;
     // The quest the detail panel was last given: a tap on another quest at the same place shows it.
     std::shared_ptr<Incendent> shownQuest_;
     eng::Tween scaleTween_;
+    // Set while QuestIndex only follows the selected quest to its new place.
+    bool following_ = false;
+    // One progress ticker while the window is open.
+    eng::Disposable progressTicker_;
     eng::Disposable rebind_;
     eng::Disposable mark_;
     eng::Disposable tabReturn_;

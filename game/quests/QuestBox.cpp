@@ -127,14 +127,18 @@ void QuestBox::Bind(const QuestMainScroll::QuestModel& model, QuestMainScroll* s
             Scroll->QuestBoxesList.push_back(this);
         }
     }
-    ImagePath.setValue(model.ImagePath);
-    Name.setValue(model.Caption);
-    Index = model.Index;
-    Progress.setValue(model.Progress);
+    // The quest first: what the progress shows (claim or bar) depends on its state.
     Incendent = model.Incendent;
     if (!model.Incendent) {
         eng::Log::warning("QuestBox: a cell bound to no quest");
     }
+    ImagePath.setValue(model.ImagePath);
+    Name.setValue(model.Caption);
+    Index = model.Index;
+    Progress.SetValueAndForceNotify(model.Progress);
+    // The frame goes with the quest, not with the cell: a recycled cell may have shown the selection.
+    const PanelQuest* panel = window();
+    Selected.setValue(panel && panel->isSelected(model.Incendent));
     IndicatorState.SetValueAndForceNotify(model.IndicatorState);
     for (std::size_t i = 0; i < RewardImagePaths.size(); ++i) {
         RewardImagePaths[i].setValue(i < model.RewardImages.size() ? model.RewardImages[i] : std::string());
@@ -164,10 +168,16 @@ void QuestBox::showName(const std::string& name) {
 }
 
 void QuestBox::showProgress(float progress) {
+    // Claim only what pays: a completed quest whose reward waits, as the detail panel offers it. A
+    // claimed one is done with nothing to take; a started one at full progress waits for the engine.
+    const bool done = Incendent && QuestPresenter::IsClaimable(*Incendent);
     if (std::isnan(progress)) {
         progress = 0;
     }
-    const bool done = progress - 1 >= 0;
+    if (Incendent && !done && QuestPresenter::IsCompleted(*Incendent)) {
+        progress = 1;
+    }
+    progress = std::clamp(progress, 0.0f, 1.0f);
     if (eng::GameObject* bar = ProgressContainer.get()) {
         bar->SetActive(!done);
     }

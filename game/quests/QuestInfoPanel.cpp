@@ -400,11 +400,7 @@ std::string QuestInfoPanel::CheckPlacers(const std::string& key) const {
 
 bool QuestInfoPanel::claimable() const {
     const Incendent* quest = CurrentIncendent.get();
-    if (!quest || (quest->Quest && quest->Quest->Claimed)) {
-        return false;
-    }
-    std::optional<Engine::SlotLists> lists = Engine::CurrentSlotLists();
-    return lists && holdsName(lists->completed, quest->Name);
+    return quest && QuestPresenter::IsClaimable(*quest);
 }
 
 bool QuestInfoPanel::started() const {
@@ -550,6 +546,12 @@ void QuestInfoPanel::SkipAction(Action& action) {
         return;
     }
     engine->SkipAction(action, *quest);
+    if (action.Check) {
+        // The quest's last open action may have gone: it completes now, and the list shows its claim
+        // on the next frame rather than at the engine's next round.
+        engine->CheckCompletes();
+        UpdatePercentage();
+    }
     UpdateConditionScroll();
 }
 

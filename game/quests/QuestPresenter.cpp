@@ -145,6 +145,14 @@ QuestIndicatorState QuestPresenter::CheckIndicator(Incendent& quest, Veldrin::Ti
     return sellsRepeat(quest) ? QuestIndicatorState::Repeat : QuestIndicatorState::None;
 }
 
+bool QuestPresenter::IsCompleted(const Incendent& quest) {
+    return inCompleted(quest);
+}
+
+bool QuestPresenter::IsClaimable(const Incendent& quest) {
+    return !(quest.Quest && quest.Quest->Claimed) && inCompleted(quest);
+}
+
 void QuestPresenter::ShowSelectedQuest(const std::shared_ptr<Incendent>& quest) {
     if (IncendentChecker) {
         IncendentChecker->ShowSelectedQuest(quest);

@@ -37,6 +37,10 @@ public:
     virtual void CheckPresentedQuests();
     virtual void UpdateQuestScroll() {}
 
+    // Completed: a quest of its name is in the current slot's completed list.
+    static bool IsCompleted(const Incendent& quest);
+    // Completed and its reward not taken yet: the only state in which a claim pays.
+    static bool IsClaimable(const Incendent& quest);
     // The state a quest shows; marks its card seen where the rule says so. `timers` may be null.
     static QuestIndicatorState CheckIndicator(Incendent& quest, Veldrin::Timer::TimerChecker* timers);
     void ShowSelectedQuest(const std::shared_ptr<Incendent>& quest);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RecyclingListAdapter.h"
 #include "engine/ui/ScrollRect.h"
@@ -145,6 +146,38 @@ TEST_F(UiRecyclingList, DragScrollsWithInertiaOnRealTimeAndStopsAtTheEnd) {
     frames(60);
     EXPECT_NEAR(list->scrollOffset(), 0, 1e-3);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4);
+    expectHoldersMatchItems();
+}
+
+TEST_F(UiRecyclingList, TheMouseWheelOverTheListScrollsItByNotchesWithinItsEnds) {
+    eng::Time::setTimeScale(0);
+    const eng::Rect view = uitest::worldRect(scroll->gameObject());
+    const eng::Vector2 over{view.center().x, view.center().y};
+    const float notch = scroll->scrollSensitivity;
+    ASSERT_GT(notch, 1) << "a notch moves a visible distance";
+    // Fed to the input layer as the window does, with the mouse over an item of the list.
+    const auto turn = [this](eng::Vector2 at, float notches) {
+        eng::Input::feedMousePosition(at);
+        eng::Input::feedMouseScroll({0, notches});
+        frames(1);
+    };
+    turn(over, 1);
+    EXPECT_NEAR(list->scrollOffset(), 0, 1e-3) << "away from the user at the top: it stays";
+    turn(over, -3);
+    EXPECT_NEAR(list->scrollOffset(), 3 * notch, 1e-2) << "toward the user: down the list";
+    expectHoldersMatchItems();
+    turn(over, 1);
+    EXPECT_NEAR(list->scrollOffset(), 2 * notch, 1e-2);
+    turn({view.xMax() + 50, view.center().y}, -5);
+    EXPECT_NEAR(list->scrollOffset(), 2 * notch, 1e-2) << "a turn beside the list leaves it";
+    EXPECT_EQ(eng::Input::mouseScrollDelta(), eng::Vector2(0, -5));
+    frames(1);
+    EXPECT_EQ(eng::Input::mouseScrollDelta(), eng::Vector2()) << "a turn counts for its frame only";
+    list->ScrollTo(999);
+    frames(1);
+    const float end = list->scrollOffset();
+    turn(over, -2);
+    EXPECT_NEAR(list->scrollOffset(), end, 1e-2) << "past the end it stays";
     expectHoldersMatchItems();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/Balance.h"
 #include "game/core/CanvasSwitcher.h"
 #include "game/core/Localization.h"
 #include "game/core/MApplication.h"
@@ -23,6 +24,7 @@
 #include "game/quests/Get.h"
 #include "game/quests/IncendentChecker.h"
 #include "game/quests/MenuQuestContainer.h"
+#include "game/quests/MyScrollRectAdapter.h"
 #include "game/quests/PanelQuest.h"
 #include "game/quests/QuestBox.h"
 #include "game/quests/QuestInfoPanel.h"
@@ -87,6 +89,17 @@ protected:
     }
     static std::string cellPath(const std::string& name) {
         return std::string(kWindow) + "/List/Content/[" + name + "]";
+    }
+    // The quests whose shown cells wear the selection frame.
+    static std::vector<std::string> framed() {
+        std::vector<std::string> names;
+        for (QuestBox* cell : list().QuestBoxesList) {
+            if (cell->gameObject()->activeInHierarchy() && cell->Selected.value()) {
+                names.push_back(cell->Incendent ? cell->Incendent->Name : "?");
+                EXPECT_EQ(cell->QuestPlank->sprite, cell->SelectedSprite) << names.back();
+            }
+        }
+        return names;
     }
     static eng::Image* image(const std::string& path) {
         eng::GameObject* found = eng::GameObject::Find(std::string(kWindow) + "/" + path);
@@ -228,20 +241,34 @@ TEST_F(QuestWindowTest, PreviousAndNextStopAtTheEndsAndATapSelectsItsOwnQuest) {
               "ZzSecondExtra");
 }
 
-TEST_F(QuestWindowTest, ACellShowsClaimOrProgressRoundedHalfToEven) {
+TEST_F(QuestWindowTest, ACellShowsClaimOnlyForARewardThatWaitsElseProgressRoundedHalfToEven) {
+    const QuestPtr waits = waiting("Waits");
+    lists().completed.Add(waits);
+    const QuestPtr claimed = waiting("Claimed");
+    claimed->Properties->Repeats.emplace().Cost = 5.0f;
+    claimed->Quest->Claimed = true;
+    lists().completed.Add(claimed);
+    const QuestPtr running = waiting("Running");
+    lists().started.Add(running);
     open();
     ASSERT_FALSE(list().QuestBoxesList.empty());
     QuestBox* cell = list().QuestBoxesList.front();
     struct Case {
+        QuestPtr quest;
         float progress;
         bool claim;
         const char* percent;
         float fill;
     };
-    for (const Case& c : {Case{1.0f, true, "", 0}, Case{0.995f, false, "100%", 0.995f},
-                          Case{0.125f, false, "12%", 0.125f}, Case{1.5f, true, "", 0}}) {
-        SCOPED_TRACE(c.progress);
+    for (const Case& c : {Case{waits, 1.0f, true, "", 0}, Case{running, 0.995f, false, "100%", 0.995f},
+                          Case{running, 0.125f, false, "12%", 0.125f}, Case{waits, 1.5f, true, "", 0},
+                          // Full, but the engine has not completed it yet: nothing to take so far.
+                          Case{running, 1.0f, false, "100%", 1},
+                          // Its reward taken, a repeat for sale: done, and no claim beside the repeat.
+                          Case{claimed, 1.0f, false, "100%", 1}, Case{claimed, 0.5f, false, "100%", 1}}) {
+        SCOPED_TRACE(c.quest->Name + " " + std::to_string(c.progress));
         QuestMainScroll::QuestModel model = list().data.front();
+        model.Incendent = c.quest;
         model.Progress = c.progress;
         model.RewardImages.assign(7, "");
         model.RewardImages[0] = "Wood";
@@ -337,6 +364,95 @@ TEST_F(QuestWindowTest, TappingARepeatCellSelectsNothingAndAnAlertCellShowsItsNe
     EXPECT_EQ(alert->IndicatorState.value(), QuestIndicatorState::None);
     EXPECT_TRUE(alert->Selected.value());
     EXPECT_EQ(window()->PresentedQuest[static_cast<std::size_t>(window()->QuestIndex.value())], unseen);
+}
+
+TEST_F(QuestWindowTest, TheSelectionFrameFollowsItsQuestThroughScrollingANewOrderAndRecycledCells) {
+    for (const char* name : {"ZzA", "ZzB", "ZzC", "ZzD", "ZzE", "ZzF", "ZzG", "ZzH"}) {
+        lists().started.Add(waiting(name));
+    }
+    open();
+    const std::vector<QuestPtr> shown = window()->PresentedQuest;
+    ASSERT_GE(shown.size(), 9u) << "more quests than the list shows at once";
+    const QuestPtr chosen = shown[1];
+    ASSERT_TRUE(test::clickButton(cellPath(chosen->Name)));
+    step(0.1f);
+    ASSERT_EQ(window()->InfoPanel->CurrentIncendent, chosen);
+    EXPECT_EQ(framed(), std::vector<std::string>{chosen->Name});
+
+    // Scrolled to the end, the cells come back with other quests: none of them wears the frame.
+    list()._Adapter->ScrollTo(static_cast<int>(shown.size()) - 1);
+    frames(2);
+    EXPECT_EQ(cellOf(chosen->Name), nullptr) << "the chosen quest's row is out of sight";
+    EXPECT_TRUE(framed().empty());
+    list()._Adapter->ScrollTo(0);
+    frames(2);
+    EXPECT_EQ(framed(), std::vector<std::string>{chosen->Name}) << "back in sight, framed again";
+
+    // A completed quest goes first: the chosen quest moves down a row, and the frame with it.
+    lists().completed.Add(waiting("AaDone"));
+    step(0.1f);
+    const std::vector<QuestPtr>& now = window()->PresentedQuest;
+    ASSERT_EQ(now.front()->Name, "AaDone");
+    const auto at = std::find(now.begin(), now.end(), chosen) - now.begin();
+    ASSERT_EQ(at, 2);
+    EXPECT_EQ(framed(), std::vector<std::string>{chosen->Name});
+    EXPECT_EQ(window()->InfoPanel->CurrentIncendent, chosen);
+    EXPECT_EQ(window()->QuestIndex.value(), at) << "the selection is the quest, at its new place";
+    // Next goes to the quest after the chosen one in the new order.
+    const QuestPtr after = now[static_cast<std::size_t>(at) + 1];
+    ASSERT_TRUE(test::clickButton(std::string(kWindow) + "/BtnNext"));
+    step(0.1f);
+    EXPECT_EQ(window()->InfoPanel->CurrentIncendent, after);
+    EXPECT_EQ(framed(), std::vector<std::string>{after->Name});
+}
+
+TEST_F(QuestWindowTest, TheRowsFollowProgressWhileOpenAndAFinishingSkipShowsTheClaimAtOnce) {
+    const QuestPtr quest = waiting("Zzz");
+    auto second = std::make_shared<Get>();
+    second->Amount = 1000;
+    second->Whats.emplace().push_back(std::make_shared<ActionEntityWhatItem>("NoSuchThing"));
+    second->CurrencySkip = Currency::SAPPHIRE;
+    second->Cost = 3;
+    second->Switch = SkipSwitch::constant;
+    quest->Completes.front().Actions.push_back(second);
+    lists().started.Add(quest);
+    open();
+    QuestBox* cell = cellOf("Zzz");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->ProgressPercent->text(), "0%");
+
+    // Half done while the window is open: the row catches up within a second, nothing rebuilt.
+    Action& first = *quest->Completes.front().Actions.front();
+    first.Check = true;
+    first.Skipped = true;  // as a skip elsewhere leaves it, which the engine's rounds keep
+    step(1.1f);
+    EXPECT_EQ(cell->ProgressPercent->text(), "50%");
+    EXPECT_FLOAT_EQ(cell->ProgressBar->fillAmount(), 0.5f);
+
+    // The skip of the last action completes the quest: its claim shows on the next frame, in the list
+    // as in the detail panel.
+    ASSERT_TRUE(test::clickButton(cellPath("Zzz")));
+    step(0.1f);
+    QuestInfoPanel& info = *window()->InfoPanel;
+    ASSERT_EQ(info.CurrentIncendent, quest);
+    Balance::Set(Currency::SAPPHIRE, 10);
+    info.SkipAction(*second);
+    ASSERT_TRUE(second->Check) << "paid";
+    frames(2);
+    QuestBox* done = cellOf("Zzz");
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->ClaimButton->gameObject()->activeSelf());
+    EXPECT_FALSE(done->ProgressContainer->activeSelf());
+    EXPECT_TRUE(info.ClaimButton->interactable());
+    EXPECT_EQ(framed(), std::vector<std::string>{"Zzz"}) << "still the selection, first in the list now";
+}
+
+TEST_F(QuestWindowTest, TheListAndTheDetailPanelNameTheClaimAlikeInEveryLanguage) {
+    for (const char* language : {"EN", "RU", "BR", "TH", "KO"}) {
+        Localization::instance().SetLanguage(language, false);
+        EXPECT_EQ(Localization::GetText("#QuestListClaim"), Localization::GetText("#QuestInfoClaim"))
+            << language;
+    }
 }
 
 }  // namespace
