@@ -434,6 +434,12 @@ void PanelQuest::onToggleIndex(int index) {
         DeselectQuest();
     }
     UpdateQuestScroll();
+    // Nothing to step through on a tab without quests.
+    for (eng::Button* button : {BtnNext.get(), BtnPrev.get()}) {
+        if (button) {
+            button->setInteractable(!PresentedQuest.empty());
+        }
+    }
 }
 
 }  // namespace Veldrin::Incendent

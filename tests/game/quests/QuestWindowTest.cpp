@@ -177,6 +177,8 @@ TEST_F(QuestWindowTest, ATabStaysSelectedWithItsOwnListAndTheWindowReopensOnTheQ
         EXPECT_EQ(cellOf(before.front()->Name), nullptr) << "no cell of the quests tab is left";
         EXPECT_FALSE(window()->InfoPanel->gameObject()->activeSelf());
         EXPECT_EQ(window()->QuestIndex.value(), -1);
+        EXPECT_FALSE(window()->BtnNext->interactable());
+        EXPECT_FALSE(window()->BtnPrev->interactable());
     }
     ASSERT_TRUE(test::clickButton(std::string(kWindow) + "/BelowScroller/TabQuests"));
     step(0.5f);
@@ -185,6 +187,7 @@ TEST_F(QuestWindowTest, ATabStaysSelectedWithItsOwnListAndTheWindowReopensOnTheQ
     EXPECT_EQ(image("BelowScroller/TabEvents")->sprite, window()->ButtonToggleInActiveSprite);
     EXPECT_EQ(window()->PresentedQuest, before) << "the quests come back";
     EXPECT_NE(cellOf(before.front()->Name), nullptr);
+    EXPECT_TRUE(window()->BtnNext->interactable());
 
     window()->ButtonToggle(7);
     EXPECT_EQ(window()->ToggleIndex.value(), 0) << "a tab the window lacks";
