@@ -62,6 +62,11 @@ std::string Localization::getTextByKey(const std::string& key) const {
     return key;
 }
 
+bool Localization::HasText(const std::string& key) {
+    const Localization& self = instance();
+    return self.dictionary && self.dictionary->contains(key);
+}
+
 std::string Localization::LanguageName(LocalizationLanguage language) {
     for (const auto& [name, value] : eng::EnumNames<LocalizationLanguage>::entries) {
         if (value == language) {

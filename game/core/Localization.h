@@ -21,6 +21,8 @@ public:
     // The text for `key` in the current language; a key without a text yields the key itself.
     static std::string GetText(const std::string& key);
     std::string getTextByKey(const std::string& key) const;
+    // Whether the tables hold a text for `key`: a text may read the same as its key ("Stockpile").
+    static bool HasText(const std::string& key);
 
     // Picks the language by name, ignoring case (empty: the system language; unknown: EN), rebuilds the
     // table, stores the language as the preference when `saveLang`, and raises EventSetLang.

@@ -326,12 +326,12 @@ void QuestInfoPanel::UpdateInfo() {
         }
     }
     const std::string caption = Localization::GetText(quest->Name);
-    if (caption == quest->Name) {
+    if (!Localization::HasText(quest->Name)) {
         eng::Log::warning("QuestInfoPanel: quest \"" + quest->Name + "\" has no name text");
     }
     setText(QuestCaptionText.get(), caption);
     if (card && card->Description) {
-        if (Localization::GetText(*card->Description) == *card->Description) {
+        if (!Localization::HasText(*card->Description)) {
             eng::Log::warning("QuestInfoPanel: quest \"" + quest->Name +
                               "\" has no text for its description " + *card->Description);
         }

@@ -7,7 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Localization.h"
 #include "game/core/MyNetworkTime.h"
+#include "game/core/ParseObjects.h"
 #include "game/quests/IncendentChecker.h"
+#include "game/quests/IncendentConfigCollection.h"
 #include "game/quests/PanelQuest.h"
 #include "game/quests/QuestConditionsScroll.h"
 #include "game/quests/QuestInfoPanel.h"
@@ -62,6 +64,48 @@ TEST_F(QuestInfoPanelContentTest, ANewGamesStartedQuestIsShownWithItsTextsAndAct
 
     panel->Hide();
     EXPECT_FALSE(shown->activeSelf());
+}
+
+// A text may read as its own key ("Stockpile" in English): only a key the tables lack is missing.
+TEST_F(QuestInfoPanelContentTest, EveryShippedQuestShowsItsTextsInEnglishWithoutAMissingTextWarning) {
+    MyNetworkTime::useForTests(plat::DateTime(2026, 12, 18, 12, 0, 0, 0, plat::DateTimeKind::Utc));
+    startNewGame();
+    Localization::instance().SetLanguage("EN", false);
+    PanelQuest* window = IncendentChecker::Instance->Panel.get();
+    ASSERT_NE(window, nullptr);
+    window->transform()->parent()->gameObject()->SetActive(true);
+    QuestInfoPanel* panel = window->InfoPanel.get();
+    ASSERT_NE(panel, nullptr);
+
+    const auto definitions = ParseObjects::instance().incendent();
+    ASSERT_NE(definitions, nullptr);
+    bool sawStockpile = false;
+    for (const IncendentList& list : definitions->Incindents) {
+        for (const std::shared_ptr<Incendent>& quest : list.Incindents) {
+            if (!quest || !quest->Quest) {
+                continue;
+            }
+            SCOPED_TRACE(quest->Name);
+            sawStockpile = sawStockpile || quest->Name == "Stockpile";
+            log.clear();
+            panel->Show(quest);
+            EXPECT_EQ(panel->QuestCaptionText->text(), Localization::GetText(quest->Name));
+            EXPECT_FALSE(log.contains("has no name text"));
+            EXPECT_FALSE(log.contains("has no text for its description"));
+        }
+    }
+    EXPECT_TRUE(sawStockpile);
+
+    auto unnamed = std::make_shared<Incendent>();
+    unnamed->Name = "NoTextForThisQuest";
+    QuestProperties& card = unnamed->Quest.emplace().Properties.emplace();
+    card.Icon = "Wood";
+    card.Description = "#QuestStockpileDescription";
+    log.clear();
+    panel->Show(unnamed);
+    EXPECT_TRUE(log.contains("quest \"NoTextForThisQuest\" has no name text"));
+    EXPECT_EQ(panel->QuestCaptionText->text(), "NoTextForThisQuest");
+    panel->Hide();
 }
 
 }  // namespace

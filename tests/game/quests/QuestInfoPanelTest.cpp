@@ -151,6 +151,17 @@ TEST_F(QuestInfoPanelTest, ProgressShowsTheClaimOnlyForADoneUnclaimedQuestAndThe
 }
 
 TEST_F(QuestInfoPanelTest, TheGlowStartsOnceAndTheTickerFollowsProgressOnlyWhileShown) {
+    EXPECT_TRUE(panel->Glow->Stars.empty()) << "the shipped panel glows without stars";
+    // Stars of the test's own, to see them hand over.
+    for (int i = 0; i < 3; ++i) {
+        eng::GameObject* star = eng::GameObject::Create("Star" + std::to_string(i));
+        star->transform()->SetParent(panel->Glow->transform(), false);
+        star->AddComponent<eng::RectTransform>();
+        auto* image = star->AddComponent<eng::Image>();
+        image->color = eng::Color(1, 1, 1, 0);
+        star->SetActive(false);
+        panel->Glow->Stars.emplace_back(image);
+    }
     auto done = inList(completed(), "Done", {checked()});
     panel->Show(done);
     ASSERT_TRUE(panel->Glow->_isGlow);
