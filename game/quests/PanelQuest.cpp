@@ -205,8 +205,6 @@ void PanelQuest::Show() {
     if (eng::GameObject* back = Background.get()) {
         back->SetActive(true);
     }
-    // The window opens on the island's quests, where a HUD cell's quest is found.
-    ButtonToggle(0);
     MApplication::pause(true);
     MApplication::fullMenu(true);
     UpdateQuestScroll();
@@ -260,18 +258,7 @@ void PanelQuest::onHidden() {
 }
 
 void PanelQuest::ButtonToggle(int i) {
-    if (i < 0 || (!ButtonFolderToggles.empty() && i >= static_cast<int>(ButtonFolderToggles.size()))) {
-        return;
-    }
     ToggleIndex.setValue(i);
-}
-
-void PanelQuest::CheckPresentedQuests() {
-    QuestPresenter::CheckPresentedQuests();
-    if (ToggleIndex.value() != 0) {
-        // The island has neither daily nor event quests: those tabs list none.
-        PresentedQuest.clear();
-    }
 }
 
 void PanelQuest::PrevButton() {
@@ -412,7 +399,6 @@ void PanelQuest::SelectQuest(const std::shared_ptr<Incendent>& quest) {
     if (!quest) {
         return;
     }
-    ButtonToggle(0);
     int at = positionOf(quest);
     if (at < 0) {
         CheckPresentedQuests();
@@ -483,23 +469,12 @@ void PanelQuest::onToggleIndex(int index) {
             icon->setSprite(icons[i]);
         }
     }
-    if (index == listedTab_) {
-        return;
-    }
-    listedTab_ = index;
-    // The quest shown belongs to the tab left behind.
-    QuestInfoPanel* info = InfoPanel.get();
-    if (info && info->gameObject()->activeSelf()) {
-        info->Hide();
-    } else {
-        DeselectQuest();
-    }
-    UpdateQuestScroll();
-    // Nothing to step through on a tab without quests.
-    for (eng::Button* button : {BtnNext.get(), BtnPrev.get()}) {
-        if (button) {
-            button->setInteractable(!PresentedQuest.empty());
-        }
+    tabReturn_.Dispose();
+    if (index == 1 || index == 2) {
+        // Only the first tab has quests of its own so far: the others spring back.
+        tabReturn_ = eng::Observables::TimerFrame(kTabReturnFrames)
+                         .Subscribe([this](std::int64_t) { ToggleIndex.setValue(0); })
+                         .AddTo(this);
     }
 }
 

@@ -40,6 +40,8 @@ public:
     // Real-time delays: the list's rebind after a refresh, the cell's mark after a selection.
     static constexpr float kRebindDelay = 0.02f;
     static constexpr float kMarkDelay = 0.05f;
+    // Frames a pressed tab other than the first stays drawn before the first comes back.
+    static constexpr int kTabReturnFrames = 3;
 
     // The dimming backdrop shown while the window is open.
     eng::Ref<eng::GameObject> Background;
@@ -63,7 +65,6 @@ public:
     // The active tab is drawn over the list, the others under it.
     eng::Ref<eng::Transform> AboveScroller;
     eng::Ref<eng::Transform> BelowScroller;
-    // The tab shown: 0 the island's quests, 1 the daily ones, 2 the events.
     eng::ReactiveProperty<int> ToggleIndex{-1};
 
     using QuestPresenter::Init;
@@ -78,15 +79,12 @@ public:
     void Hide();
     // Whether the window is open (from Show until its shrink has ended).
     bool isOpen() const { return open_; }
-    // Switches to tab i; a tab the window lacks is ignored.
     void ButtonToggle(int i);
     void PrevButton();
     void NextButton();
     // No quest selected: every cell loses its mark, QuestIndex -1.
     void DeselectQuest();
     void ClaimReward(const std::shared_ptr<Incendent>& quest);
-    // The quests of the tab shown.
-    void CheckPresentedQuests() override;
     void UpdateQuestScroll() override;
     // Selects a quest by itself rather than by a place in the list, which a refresh may have changed.
     void SelectQuest(const std::shared_ptr<Incendent>& quest);
@@ -110,8 +108,6 @@ private:
 
     bool open_ = false;
     bool initialised_ = false;
-    // The tab whose quests the list holds.
-    int listedTab_ = 0;
     // The quest the detail panel was last given: a tap on another quest at the same place shows it.
     std::shared_ptr<Incendent> shownQuest_;
     eng::Tween scaleTween_;
@@ -121,6 +117,7 @@ private:
     eng::Disposable progressTicker_;
     eng::Disposable rebind_;
     eng::Disposable mark_;
+    eng::Disposable tabReturn_;
     eng::CompositeDisposable subscriptions_;
 };
 
