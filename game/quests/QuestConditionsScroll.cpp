@@ -1,5 +1,6 @@
 #include "game/quests/QuestConditionsScroll.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -67,10 +68,18 @@ void QuestConditionsScroll::OnDestroy() {
 }
 
 void QuestConditionsScroll::UpdateQuests(std::vector<ConditionModel> models) {
-    adapterParams.data.clear();
+    // The same actions again (the panel's refresh each second): the rows shown take the new counts where
+    // they stand, so that a list the player scrolled stays where it is.
+    const bool same =
+        std::equal(models.begin(), models.end(), adapterParams.data.begin(), adapterParams.data.end(),
+                   [](const ConditionModel& a, const ConditionModel& b) { return a.Action == b.Action; });
     adapterParams.data = std::move(models);
     if (MyScrollRectAdapter* adapter = _Adapter.get(); adapter && _initialized) {
-        adapter->ResetItems(static_cast<int>(adapterParams.data.size()));
+        if (same && adapter->GetItemsCount() == static_cast<int>(adapterParams.data.size())) {
+            adapter->Refresh();
+        } else {
+            adapter->ResetItems(static_cast<int>(adapterParams.data.size()));
+        }
     }
 }
 

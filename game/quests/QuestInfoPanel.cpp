@@ -212,7 +212,11 @@ void QuestInfoPanel::Show(std::shared_ptr<Incendent> quest) {
     // One ticker however often the panel is shown; every hide releases it.
     if (_ticker.IsDisposed()) {
         _ticker = eng::Observables::Interval(1, eng::TimeKind::Real)
-                      .Subscribe([this](std::int64_t) { UpdatePercentage(); })
+                      .Subscribe([this](std::int64_t) {
+                          UpdatePercentage();
+                          // The actions' counts move on with the play as the bar does.
+                          UpdateConditionScroll();
+                      })
                       .AddTo(this)
                       .AddTo(_disposables);
     }

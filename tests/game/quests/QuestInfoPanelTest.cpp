@@ -186,9 +186,15 @@ TEST_F(QuestInfoPanelTest, TheGlowStartsOnceAndTheTickerFollowsProgressOnlyWhile
         EXPECT_FALSE(s->gameObject()->activeSelf());
     }
     EXPECT_EQ(text(panel->ProgressPercent), "0%");
+    frames(6);
+    ConditionBox* row = cell(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->ConditionCountText->text(), "0/4");
     logged<Veldrin::Incendent::AtomicGet>("Wood", 1);
     step(1.1f);
     EXPECT_EQ(text(panel->ProgressPercent), "25%") << "the ticker refreshes every second";
+    EXPECT_EQ(cell(0), row) << "the row is refreshed where it stands";
+    EXPECT_EQ(row->ConditionCountText->text(), "1/4") << "and so do the actions' counts";
 
     // Hidden by its window directly, as the HUD does: the ticker goes all the same.
     panel->gameObject()->SetActive(false);
