@@ -218,6 +218,7 @@ TEST_F(HudQuestStripTest, ATapOpensThePopupTheQuestWaitsForOrTheWindowOnTheQuest
     ASSERT_TRUE(test::clickButton(boxPath("FirstSteps")));
     EXPECT_TRUE(first->Quest->Looked);
     EXPECT_EQ(boxOf("FirstSteps")->IndicatorState.value(), S::None);
+    EXPECT_FALSE(boxOf("FirstSteps")->Indicator->gameObject()->activeSelf()) << "no mark once seen";
     step(1.5f);
     EXPECT_FALSE(active("QuestPopups/AddTimePanel"));
     PanelQuest* window = SceneQuest::Instance->Panel.get();
