@@ -34,6 +34,22 @@
 
 namespace test {
 
+// A quest with a card and its icon that never completes by itself: it waits for nothing in the game.
+inline std::shared_ptr<Veldrin::Incendent::Incendent> waitingQuest(const std::string& name) {
+    auto q = std::make_shared<Veldrin::Incendent::Incendent>();
+    q->Name = name;
+    q->Properties.emplace();
+    q->Quest.emplace().Properties.emplace().Icon = "Wood";
+    auto never = std::make_shared<Veldrin::Incendent::Get>();
+    never->Amount = 1000;
+    never->Whats.emplace().push_back(
+        std::make_shared<Veldrin::Incendent::ActionEntityWhatItem>("NoSuchThing"));
+    Veldrin::Incendent::Condition c;
+    c.Actions = {never};
+    q->Completes = {c};
+    return q;
+}
+
 // Counts the quest events raised.
 class QuestEvents {
 public:

@@ -32,6 +32,7 @@
 #include "game/quests/SceneQuest.h"
 #include "game/quests/TimerAlarm.h"
 #include "game/quests/TimerChecker.h"
+#include "tests/game/quests/QuestEngineFixture.h"
 #include "tests/support/NewGameFixture.h"
 
 namespace {
@@ -66,19 +67,7 @@ protected:
         step(1.1f);
     }
     // A started quest that never completes by itself.
-    static QuestPtr waiting(const std::string& name) {
-        auto q = std::make_shared<Incendent>();
-        q->Name = name;
-        q->Properties.emplace();
-        q->Quest.emplace().Properties.emplace().Icon = "Wood";
-        auto never = std::make_shared<Get>();
-        never->Amount = 1000;
-        never->Whats.emplace().push_back(std::make_shared<ActionEntityWhatItem>("NoSuchThing"));
-        Condition c;
-        c.Actions = {never};
-        q->Completes = {c};
-        return q;
-    }
+    static QuestPtr waiting(const std::string& name) { return test::waitingQuest(name); }
     static QuestBox* cellOf(const std::string& name) {
         for (QuestBox* cell : list().QuestBoxesList) {
             if (cell->Incendent && cell->Incendent->Name == name && cell->gameObject()->activeInHierarchy()) {
