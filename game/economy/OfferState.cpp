@@ -149,7 +149,12 @@ void OfferState::SaveAllOffers() {
     record->ExpiredOffers = ExpiredOffers;
     Veldrin::SaveGeneration generation;
     Veldrin::SaveGeneration::onClose([this, alive = std::weak_ptr<bool>(alive_)](bool committed) {
-        if (!committed && alive.lock()) {
+        if (committed) {
+            return;
+        }
+        // The registry's record is the one that did not commit, whoever holds the lists now.
+        ParseObjects::instance().ClearCurrentUserOffers();
+        if (alive.lock()) {
             reloadAfterFailedSave();
         }
     });
@@ -172,7 +177,6 @@ bool OfferState::StampFirstLaunch() {
 // was not queued either), nor a claim stay claimed.
 void OfferState::reloadAfterFailedSave() {
     eng::Log::error("offers: the offer state's save failed; the offers are read again from the last save");
-    ParseObjects::instance().ClearCurrentUserOffers();
     LoadOffers();
 }
 
