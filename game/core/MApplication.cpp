@@ -9,11 +9,13 @@
 #include "game/core/MyGameManager.h"
 #include "game/core/MyMusic.h"
 #include "game/core/MySound.h"
+#include "game/core/ParseObjects.h"
 #include "game/core/RenderSeam.h"
 #include "game/core/SceneLoading.h"
+#include "game/economy/OffersCollections.h"
 #include "game/services/DevToDevAnalytics.h"
-#include "game/services/MyIAP.h"
 #include "game/services/MyAnalytics.h"
+#include "game/services/MyIAP.h"
 #include "game/world/SceneIsland.h"
 
 namespace {
@@ -65,6 +67,11 @@ void MApplication::initialise() {
     });
 
     MyAnalytics::StartSession();
+    // The real-money offers sell through the store beside the shop's packs.
+    MyIAP::SetOfferProducts([] {
+        const auto offers = ParseObjects::instance().Offers();
+        return offers ? offers->StoreProducts() : std::vector<std::string>();
+    });
     MyIAP::instance().Init(TRV::IAP::PlatformConfiguration::ForMarket(BuildSettings::Market()));
     DevToDevAnalytics::Initialize();
     Localization::instance().SetLanguage(MyGameManager::language(), false);

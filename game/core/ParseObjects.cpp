@@ -10,6 +10,8 @@
 #include "game/core/RecipeCollection.h"
 #include "game/core/SceneCollection.h"
 #include "game/core/TestCollection.h"
+#include "game/economy/CurrentUserOffers.h"
+#include "game/economy/OffersCollections.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/PetResurrectionTimersCollection.h"
@@ -36,6 +38,7 @@ using namespace Veldrin::Save;
 using Veldrin::Incendent::AtomicActionsLog;
 using Veldrin::Incendent::CurrentIncendentsCollection;
 using Veldrin::Incendent::IncendentConfigCollection;
+namespace OfferRecords = Veldrin::Interface::Game::Offer;
 
 namespace {
 
@@ -138,6 +141,8 @@ void ParseObjects::ResetInit() {
     defaultValue_.loaded = false;
     isTest_.loaded = false;
     shop_.loaded = false;
+    offers_.value.reset();
+    offers_.loaded = false;
 }
 
 void ParseObjects::Clear() {
@@ -159,6 +164,10 @@ void ParseObjects::ClearRecipes() {
 void ParseObjects::ClearShop() {
     shop_.value.reset();
     shop_.loaded = false;
+}
+
+void ParseObjects::ClearCurrentUserOffers() {
+    currentUserOffers_.value.reset();
 }
 
 std::shared_ptr<ItemCollection> ParseObjects::items() {
@@ -203,6 +212,32 @@ std::shared_ptr<CurrentIncendentsCollection> ParseObjects::CurrentUserIncendents
 void ParseObjects::CurrentUserIncendents(std::shared_ptr<CurrentIncendentsCollection> value) {
     store(currentUserIncendents_, std::move(value), &CurrentIncendentsCollection::SaveCurrentIncendents,
           "CurrentUserIncendents");
+}
+
+std::shared_ptr<OfferRecords::OffersCollections> ParseObjects::Offers() {
+    return once(offers_, [] { return OfferRecords::OffersCollections::LoadFromTextAsset("data/offer"); });
+}
+
+std::shared_ptr<OfferRecords::CurrentUserOffers> ParseObjects::CurrentUserOffers() {
+    const std::string path = OfferRecords::CurrentUserOffers::Path();
+    if (!currentUserOffers_.value || currentUserOffersPath_ != path) {
+        auto state = OfferRecords::CurrentUserOffers::LoadFromPersistentData();
+        if (!state) {
+            // Not even the empty state could be written: the offers run without a file.
+            eng::Log::error("ParseObjects: the offer state cannot be read or written; it starts empty");
+            state = std::make_shared<OfferRecords::CurrentUserOffers>();
+        }
+        state->CompleteLists();
+        currentUserOffers_.value = std::move(state);
+        currentUserOffersPath_ = path;
+    }
+    return currentUserOffers_.value;
+}
+
+void ParseObjects::CurrentUserOffers(std::shared_ptr<OfferRecords::CurrentUserOffers> value) {
+    currentUserOffersPath_ = OfferRecords::CurrentUserOffers::Path();
+    store(currentUserOffers_, std::move(value), &OfferRecords::CurrentUserOffers::SaveCurrentUserOffers,
+          "CurrentUserOffers");
 }
 
 std::shared_ptr<AtomicActionsLog> ParseObjects::ActionsLog() {

@@ -41,6 +41,11 @@ namespace Veldrin::Timer {
 class TimerCollection;
 }  // namespace Veldrin::Timer
 
+namespace Veldrin::Interface::Game::Offer {
+class OffersCollections;
+class CurrentUserOffers;
+}  // namespace Veldrin::Interface::Game::Offer
+
 // The one place through which the game reaches its design documents and the player's saved records.
 // Each property loads its object on first use and keeps it; callers get the cached object itself and
 // hand the same object back to a setter, which stores it and writes its file at once. A load that
@@ -61,6 +66,8 @@ public:
     void ClearRecipes();
     // The shop window drops the catalogue when it closes.
     void ClearShop();
+    // The next read of the offer state reads its file (after a save of it that did not commit).
+    void ClearCurrentUserOffers();
 
     // Design documents.
     std::shared_ptr<ItemCollection> items();
@@ -77,6 +84,9 @@ public:
     // empties the cache, so that the next read loads the document afresh (a new game does that).
     std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> incendent();
     void incendent(std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> value);
+    // The offer definitions ("data/offer"), read once until Reset: a missing or broken document is
+    // reported once and leaves the offers off.
+    std::shared_ptr<Veldrin::Interface::Game::Offer::OffersCollections> Offers();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -112,6 +122,11 @@ public:
     void CurrentUserIncendents(std::shared_ptr<Veldrin::Incendent::CurrentIncendentsCollection> value);
     std::shared_ptr<Veldrin::Incendent::AtomicActionsLog> ActionsLog();
     void ActionsLog(std::shared_ptr<Veldrin::Incendent::AtomicActionsLog> value);
+    // The offer state of the running world type, read on first use and again after a change of world
+    // type; its absent lists but the expired one read as empty. Never null. A setter keeps the object
+    // and writes its file (in the caller's open save generation when there is one).
+    std::shared_ptr<Veldrin::Interface::Game::Offer::CurrentUserOffers> CurrentUserOffers();
+    void CurrentUserOffers(std::shared_ptr<Veldrin::Interface::Game::Offer::CurrentUserOffers> value);
     // Null until the statistics are first saved.
     std::shared_ptr<SavePlayerStatistic> PlayerStatistic();
     void PlayerStatistic(std::shared_ptr<SavePlayerStatistic> value);
@@ -156,6 +171,10 @@ private:
     Cached<Veldrin::Incendent::IncendentConfigCollection> incendent_;
     Cached<Veldrin::Incendent::CurrentIncendentsCollection> currentUserIncendents_;
     Cached<Veldrin::Incendent::AtomicActionsLog> actionsLog_;
+    Cached<Veldrin::Interface::Game::Offer::OffersCollections> offers_;
+    Cached<Veldrin::Interface::Game::Offer::CurrentUserOffers> currentUserOffers_;
+    // The record path the offer state was read from: each world type has its own.
+    std::string currentUserOffersPath_;
 
     Cached<Veldrin::Save::BalanceDataCollection> currentBalance_;
     Cached<Veldrin::Save::SaveUserData> userData_;

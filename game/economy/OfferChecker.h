@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/Offer.h"
 #include "game/economy/ShopTemplateActionsItems.h"
 #include "game/economy/ShopTemplateActionsMoney.h"
 #include "game/economy/ShopTemplateActionsPet.h"
 
 namespace Veldrin::Interface::Game::Offer {
-
-// An offer definition; the offers bring it.
-class Offer;
 
 // What the store grant of the shop asks of the offers. The offer scheduler replaces this in place;
 // until it lands there is no offer, so a store purchase is always a catalogue entry or nothing.
