@@ -19,6 +19,9 @@
 #include "game/core/NISTDate.h"
 #include "game/core/ParseObjects.h"
 #include "game/economy/EssencesCollection.h"
+#include "game/economy/PanelShopItem.h"
+#include "game/economy/PendingRewards.h"
+#include "game/economy/ShopCollection.h"
 #include "game/player/MyPlayer.h"
 #include "game/world/UniqueObject.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -345,6 +348,30 @@ TEST_F(EssencesKillTest, AKillInTheHuntPaysItsBonusGoldWithTheLoot) {
     killDodo();
     EXPECT_EQ(count("Raw_Prime_Meat"), 4);
     EXPECT_FLOAT_EQ(Balance::Get(Currency::GOLD), gold + 50) << "the hunt is over";
+}
+
+// A purchase for gold queues its bonus with its goods, in the one reward its price paid for.
+TEST_F(EssencesKillTest, AShopPurchaseQueuesItsBonusLinesWithItsGoods) {
+    MyNetworkTime::useForTests(kInside);
+    std::vector<std::string> errors;
+    auto bonuses = EssencesCollection::LoadFromText(R"(<essences_collection><essences name="Wood">
+        <source name="shop"><awards name="Stone" count_issued="1" count_required="5"/></source>
+        </essences></essences_collection>)",
+                                                    "data/essenses", errors);
+    ASSERT_TRUE(bonuses);
+    ParseObjects::instance().Essences()->essences = bonuses->essences;
+    Balance::Add(Currency::GOLD, 100);
+    using Veldrin::Interface::Game::Shop::PanelShopItem;
+    eng::GameObject::Create("ShopItems")
+        ->AddComponent<PanelShopItem>()
+        ->Buy(ParseObjects::instance().shop()->GetTemplate("shop_wood"), "Shop");
+    const PendingReward* queued = PendingRewards::instance().Head();
+    ASSERT_TRUE(queued);
+    std::vector<std::string> lines;
+    for (const auto& line : queued->items) {
+        lines.push_back(line->name + " " + std::to_string(line->amount) + (line->Bonus ? " +" : ""));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Wood 10", "Stone 2 +"}));
 }
 
 }  // namespace
