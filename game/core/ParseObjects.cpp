@@ -12,6 +12,7 @@
 #include "game/core/TestCollection.h"
 #include "game/economy/CurrentUserOffers.h"
 #include "game/economy/OffersCollections.h"
+#include "game/economy/EssencesCollection.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/PetResurrectionTimersCollection.h"
@@ -184,6 +185,10 @@ std::shared_ptr<ShopCollection> ParseObjects::shop() {
         const ABTestVersion group = user ? user->AbTest : ABTestVersion::A;
         return ShopCollection::LoadFromTextAsset("data/shop" + eng::enumName(group));
     });
+}
+
+std::shared_ptr<EssencesCollection> ParseObjects::Essences() {
+    return once(essences_, [] { return EssencesCollection::LoadFromTextAsset("data/essenses"); });
 }
 
 std::shared_ptr<IncendentConfigCollection> ParseObjects::incendent() {

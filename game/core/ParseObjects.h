@@ -11,6 +11,7 @@ class ResourcesCollection;
 class SceneCollection;
 class ShopCollection;
 class DefaultCollection;
+class EssencesCollection;
 class TestCollection;
 
 class SavePlayerStatistic;
@@ -80,6 +81,9 @@ public:
     std::shared_ptr<ResourcesCollection> resources();
     // The catalogue of the install's test group ("data/shop" + A, B or IOS).
     std::shared_ptr<ShopCollection> shop();
+    // The bonus awards ("data/essenses"), read once for the process: without the document (missing or
+    // unreadable) there are none, and the fault is logged once.
+    std::shared_ptr<EssencesCollection> Essences();
     // The quest definitions ("data/incendent"), read when the cache is empty. Setting any value only
     // empties the cache, so that the next read loads the document afresh (a new game does that).
     std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> incendent();
@@ -168,6 +172,7 @@ private:
     Cached<TestCollection> isTest_;
     Cached<ResourcesCollection> resources_;
     Cached<ShopCollection> shop_;
+    Cached<EssencesCollection> essences_;
     Cached<Veldrin::Incendent::IncendentConfigCollection> incendent_;
     Cached<Veldrin::Incendent::CurrentIncendentsCollection> currentUserIncendents_;
     Cached<Veldrin::Incendent::AtomicActionsLog> actionsLog_;

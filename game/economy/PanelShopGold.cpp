@@ -179,17 +179,14 @@ void PanelShopGold::ReceiptListener(EventReceiptCommitted& event) {
 
 bool PanelShopGold::grant(const std::vector<ShopTemplateActionsItems>& items,
                           const std::vector<ShopTemplateActionsMoney>& moneys,
-                          const std::vector<ShopTemplateActionsPet>& pets, const std::string& bonusSource,
+                          const std::vector<ShopTemplateActionsPet>& pets, EssenceSourceEnum bonusSource,
                           const std::string& receipt, const std::string& sourceName,
                           const ShopTemplate* bought) {
-    std::vector<ShopTemplateActionsItems> allItems = items;
-    std::vector<ShopTemplateActionsMoney> allMoneys = moneys;
-    const RouletteAwards bonus = EssencesBonusManager::CheckForBonus(RouletteAwards{}, bonusSource);
-    allItems.insert(allItems.end(), bonus.items.begin(), bonus.items.end());
-    allMoneys.insert(allMoneys.end(), bonus.moneys.begin(), bonus.moneys.end());
+    const ShopTemplate granted =
+        EssencesBonusManager::Instance().CheckForBonus(items, moneys, pets, bonusSource);
     {
         Veldrin::SaveGeneration generation;
-        ShowReward(allItems, allMoneys, pets, Currency::REAL,
+        ShowReward(granted.items, granted.money, granted.pet, Currency::REAL,
                    Veldrin::Incendent::ActionEntityWhereFromShop(sourceName));
         if (bought) {
             RecordPurchase(*bought);
@@ -242,7 +239,8 @@ void PanelShopGold::BuyItemListener(EventBuyItem& event) {
             }
             moneys.push_back(copy);
         }
-        event.granted = grant(entry->items, moneys, entry->pet, "shop", event.receipt, kStorePlace, entry.get());
+        event.granted = grant(entry->items, moneys, entry->pet, EssenceSourceEnum::shop, event.receipt,
+                              kStorePlace, entry.get());
     } else if (std::shared_ptr<Veldrin::Interface::Game::Offer::Offer> offer = TryGetOffer(name)) {
         using Veldrin::Interface::Game::Offer::OfferChecker;
         MyAnalytics::BuyOffer(name);
@@ -251,8 +249,8 @@ void PanelShopGold::BuyItemListener(EventBuyItem& event) {
         const OfferChecker& offers = OfferChecker::Instance();
         const OfferChecker::Lines lines =
             offers.HasCard(*offer) ? offers.CheckCard(*offer, 0) : offers.ValuableRewards(*offer);
-        event.granted =
-            grant(lines.items, lines.moneys, lines.pets, "offers", event.receipt, kStorePlace, nullptr);
+        event.granted = grant(lines.items, lines.moneys, lines.pets, EssenceSourceEnum::offers, event.receipt,
+                              kStorePlace, nullptr);
         WorldEvents::EventOfferBuy();
     } else {
         eng::Log::warning("PanelShopGold: the store sold \"" + name +

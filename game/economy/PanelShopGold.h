@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/economy/EssenceSourceEnum.h"
 #include "game/economy/ShopCategory.h"
 #include "game/economy/ShopItemType.h"
 #include "game/economy/ShopTemplateActionsItems.h"
@@ -82,7 +83,7 @@ private:
     // generation is on disk.
     bool grant(const std::vector<ShopTemplateActionsItems>& items,
                const std::vector<ShopTemplateActionsMoney>& moneys,
-               const std::vector<ShopTemplateActionsPet>& pets, const std::string& bonusSource,
+               const std::vector<ShopTemplateActionsPet>& pets, EssenceSourceEnum bonusSource,
                const std::string& receipt, const std::string& sourceName, const ShopTemplate* bought);
 };
 

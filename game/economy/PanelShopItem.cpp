@@ -178,11 +178,8 @@ void PanelShopItem::Buy(const std::shared_ptr<ShopTemplate>& entry, const std::s
             }
             namespace ActionReports = Veldrin::Incendent::ActionReports;
             using Veldrin::Incendent::ActionEntityWhereFromShop;
-            std::vector<ShopTemplateActionsItems> items = entry->items;
-            std::vector<ShopTemplateActionsMoney> moneys = entry->money;
-            const RouletteAwards bonus = EssencesBonusManager::CheckForBonus(RouletteAwards{}, "shop");
-            items.insert(items.end(), bonus.items.begin(), bonus.items.end());
-            moneys.insert(moneys.end(), bonus.moneys.begin(), bonus.moneys.end());
+            const ShopTemplate granted = EssencesBonusManager::Instance().CheckForBonus(
+                entry->items, entry->money, entry->pet, EssenceSourceEnum::shop);
             // The price and the reward waiting for its claim commit together.
             Veldrin::SaveGeneration generation;
             Balance::Add(entry->currency, static_cast<float>(-price));
@@ -190,7 +187,8 @@ void PanelShopItem::Buy(const std::shared_ptr<ShopTemplate>& entry, const std::s
                                  ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
             MyAnalytics::ResourceBuy(entry.get(), place);
             MyAnalytics::SpendCurrency(entry->currency, price, "Shop", entry->name);
-            ShowReward(items, moneys, entry->pet, entry->currency, ActionEntityWhereFromShop(entry->name));
+            ShowReward(granted.items, granted.money, granted.pet, entry->currency,
+                       ActionEntityWhereFromShop(entry->name));
             MyPlayer::instance().SaveAllInGame();
             break;
         }

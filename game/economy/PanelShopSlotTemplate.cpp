@@ -460,11 +460,8 @@ void PanelShopSlotTemplate::ClickItem() {
                 }
                 return;
             }
-            std::vector<ShopTemplateActionsItems> items = entry->items;
-            std::vector<ShopTemplateActionsMoney> moneys = entry->money;
-            const RouletteAwards bonus = EssencesBonusManager::CheckForBonus(RouletteAwards{}, "shop");
-            items.insert(items.end(), bonus.items.begin(), bonus.items.end());
-            moneys.insert(moneys.end(), bonus.moneys.begin(), bonus.moneys.end());
+            const ShopTemplate granted = EssencesBonusManager::Instance().CheckForBonus(
+                entry->items, entry->money, entry->pet, EssenceSourceEnum::shop);
             if (currency == Currency::SAPPHIRE) {
                 MyAnalytics::BuyInapp(entry->name);
             }
@@ -474,7 +471,8 @@ void PanelShopSlotTemplate::ClickItem() {
                 Balance::Add(currency, static_cast<float>(-price));
                 ActionReports::Spend(currency, static_cast<float>(price),
                                      ActionReports::Named<ActionEntityWhereFromShop>(entry->name));
-                ShowReward(items, moneys, entry->pet, currency, ActionEntityWhereFromShop(entry->name));
+                ShowReward(granted.items, granted.money, granted.pet, currency,
+                           ActionEntityWhereFromShop(entry->name));
                 PanelShopGold::RecordPurchase(*entry);
                 MyPlayer::instance().SaveAllInGame();
             }

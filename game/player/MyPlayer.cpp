@@ -1833,7 +1833,12 @@ void MyPlayer::AttackAnimals(UniqueObject* uniqueObject, float damage, const std
     RouletteAwards loot = AnimalsManager::AddItem(*animal->template_);
     loot.AddAward(AnimalsManager::AddItem(*animal));
     const ActionReports::ItemSource source(ActionReports::Named<ActionEntityWhereFromDino>(species), killer);
-    AddItem(EssencesBonusManager::CheckForBonus(loot, "dino"), "Dino_Hunt");
+    // Loot pays no pets, bonus ones included.
+    const ShopTemplate withBonus =
+        EssencesBonusManager::Instance().CheckForBonus(loot.items, loot.moneys, {}, EssenceSourceEnum::dino);
+    loot.items = withBonus.items;
+    loot.moneys = withBonus.money;
+    AddItem(loot, "Dino_Hunt");
     if (eng::Engine::exists()) {
         eng::Observables::Timer(1).Subscribe([alive = std::weak_ptr<int>(alive_), this](std::int64_t) {
             if (alive.lock()) {
