@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ namespace Veldrin::Timer {
 class TimerCollection;
 }  // namespace Veldrin::Timer
 
+namespace Veldrin::Interface::Game::Sales {
+class SalesCollection;
+class CurrentUserSale;
+}  // namespace Veldrin::Interface::Game::Sales
+
 // The one place through which the game reaches its design documents and the player's saved records.
 // Each property loads its object on first use and keeps it; callers get the cached object itself and
 // hand the same object back to a setter, which stores it and writes its file at once. A load that
@@ -77,6 +83,9 @@ public:
     // empties the cache, so that the next read loads the document afresh (a new game does that).
     std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> incendent();
     void incendent(std::shared_ptr<Veldrin::Incendent::IncendentConfigCollection> value);
+    // The timed sales ("data/sales"), read afresh after Reset; a document that does not read stays
+    // null (sales are off) until then.
+    std::shared_ptr<Veldrin::Interface::Game::Sales::SalesCollection> Sales();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -118,6 +127,10 @@ public:
     // The play-time timers of every slot, kept across new games and slot changes.
     std::shared_ptr<Veldrin::Timer::TimerCollection> TimerCollection();
     void TimerCollection(std::shared_ptr<Veldrin::Timer::TimerCollection> value);
+    // The sale state of the world type being played, each read once and kept for the process (Reset
+    // leaves them): the two world types run their sales apart.
+    std::shared_ptr<Veldrin::Interface::Game::Sales::CurrentUserSale> CurrentUserSale();
+    void CurrentUserSale(std::shared_ptr<Veldrin::Interface::Game::Sales::CurrentUserSale> value);
 
     // Only instance() makes the one the game uses.
     ParseObjects();
@@ -172,6 +185,9 @@ private:
     Cached<Veldrin::Save::SaveTemp> temp_;
     Cached<SavePlayerStatistic> playerStatistic_;
     Cached<Veldrin::Timer::TimerCollection> timerCollection_;
+    Cached<Veldrin::Interface::Game::Sales::SalesCollection> sales_;
+    // By QualityManager::prefixScene.
+    std::map<std::string, Cached<Veldrin::Interface::Game::Sales::CurrentUserSale>> currentUserSale_;
 
     // The region each region-bound record was loaded for.
     std::optional<std::string> _positionRegion = std::string();
