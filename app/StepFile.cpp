@@ -92,6 +92,8 @@ const Form kForms[] = {
     {"expect sprite", ScriptedStepKind::ExpectSprite, "PATH NAME", 2},
     {"expect paused", ScriptedStepKind::ExpectPaused, "true|false", 1},
     {"expect analytics", ScriptedStepKind::ExpectAnalytics, "CATEGORY ACTION LABEL", 3},
+    {"expect sale", ScriptedStepKind::ExpectSale,
+     "group_discount|group_bonus|category_discount|category_bonus|sale|none", 1},
     {"expect field", ScriptedStepKind::ExpectField, "PATH COMPONENT FIELD VALUE", 4},
     {"expect axis", ScriptedStepKind::ExpectAxis, "NAME VALUE", 2},
     {"expect scene", ScriptedStepKind::ExpectScene, "NAME true|false", 2},
@@ -153,6 +155,7 @@ const Form kForms[] = {
     {"expect receipt", ScriptedStepKind::ExpectReceipt, "PRODUCT issued|waiting|none", 2},
     {"expect reward", ScriptedStepKind::ExpectReward, "NAME N|none, or none", 1, 1},
     {"claim reward", ScriptedStepKind::ClaimReward, "", 0},
+    {"sale", ScriptedStepKind::SetSale, "NAME|none", 1},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -693,6 +696,21 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                 return false;
             }
             return true;
+        case ScriptedStepKind::ExpectSale: {
+            bool known = false;
+            for (const char* kind :
+                 {"group_discount", "group_bonus", "category_discount", "category_bonus", "sale", "none"}) {
+                known = known || a[0] == kind;
+            }
+            if (!known) {
+                error =
+                    "a sale is group_discount, group_bonus, category_discount, category_bonus, sale (a "
+                    "plain one) or none, not \"" +
+                    a[0] + "\"";
+                return false;
+            }
+            return true;
+        }
         case ScriptedStepKind::ExpectPurchase:
             if (a[1] != "available" && a[1] != "cooling") {
                 error = "a purchase is available or cooling, not \"" + a[1] + "\"";

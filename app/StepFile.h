@@ -88,6 +88,8 @@ enum class ScriptedStepKind {
     ExpectSprite,
     ExpectPaused,
     ExpectAnalytics,
+    ExpectSale,
+    SetSale,
 };
 
 struct ScriptedStep {

@@ -316,6 +316,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectPaused(step);
         case ScriptedStepKind::ExpectAnalytics:
             return expectAnalytics(step);
+        case ScriptedStepKind::ExpectSale:
+            return expectSale(step);
+        case ScriptedStepKind::SetSale:
+            return setSale(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

@@ -111,6 +111,8 @@ private:
     bool petRow(const ScriptedStep& step);
     // The shop steps (StepFileShop.cpp): a catalogue entry's cool-down as the purchase rows hold it.
     bool expectPurchase(const ScriptedStep& step);
+    bool expectSale(const ScriptedStep& step);
+    bool setSale(const ScriptedStep& step);
     // The store steps (StepFileStore.cpp): how the local store ends the next purchases, a receipt
     // delivered again, and a product's row in the receipt ledger.
     bool storeNext(const ScriptedStep& step);

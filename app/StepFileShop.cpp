@@ -1,12 +1,17 @@
 // The shop steps of a scripted playthrough: whether a catalogue entry can be bought again, as its
-// purchase row and the network clock say.
+// purchase row and the network clock say; which timed sale applies, and a sale started or ended.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/StepFileRunner.h"
 #include "game/core/MyNetworkTime.h"
 #include "game/core/ParseObjects.h"
+#include "game/economy/CurrentUserSale.h"
+#include "game/economy/Sale.h"
+#include "game/economy/SalesChecker.h"
+#include "game/economy/SalesCollection.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/SavePurchases.h"
 
@@ -27,5 +32,53 @@ bool StepFileRunner::expectPurchase(const ScriptedStep& step) {
     if (state != step.args[1]) {
         return fail(step, "expect purchase " + name + ": it is " + state + ", expected " + step.args[1]);
     }
+    return true;
+}
+
+bool StepFileRunner::expectSale(const ScriptedStep& step) {
+    using Veldrin::Interface::Game::Sales::SalesChecker;
+    const std::shared_ptr<Veldrin::Interface::Game::Sales::Sale> sale = SalesChecker::AppliedSale();
+    const std::string kind = sale ? sale->KindName() : "none";
+    if (kind != step.args[0]) {
+        return fail(step, "expect sale " + step.args[0] + ": the sale that applies is " +
+                              (sale ? kind + " \"" + sale->Name + "\"" : kind));
+    }
+    return true;
+}
+
+bool StepFileRunner::setSale(const ScriptedStep& step) {
+    using namespace Veldrin::Interface::Game::Sales;
+    SalesChecker* checker = SalesChecker::Instance;
+    if (!checker || !MyNetworkTime::Instance().isNetworkTime) {
+        return fail(step, "sale " + step.args[0] +
+                              ": sales run in the menu scene on network time, and "
+                              "neither is up");
+    }
+    CurrentUserSale* state = checker->State();
+    if (!state) {
+        return fail(step, "sale " + step.args[0] + ": there is no sale state");
+    }
+    if (step.args[0] == "none") {
+        // Ended, with a down time longer than any script runs.
+        state->ActiveSale.reset();
+        state->CurrentDownTimeStart = MyNetworkTime::Instance().GetTimeUTC();
+        state->CurrentDownTime = 365.0f * 86400.0f;
+    } else {
+        const std::shared_ptr<SalesCollection> sales = ParseObjects::instance().Sales();
+        std::shared_ptr<Sale> found;
+        for (const auto& sale : sales ? sales->AutoSales : std::vector<std::shared_ptr<Sale>>{}) {
+            if (sale && sale->Name == step.args[0]) {
+                found = sale;
+                break;
+            }
+        }
+        if (!found) {
+            return fail(step, "sale " + step.args[0] + ": data/sales has no sale of that name");
+        }
+        // As if drawn a second ago, so that it applies at once.
+        state->ActiveSale = found;
+        found->StartTime = MyNetworkTime::Instance().GetTimeUTC().addSeconds(-1);
+    }
+    checker->CheckSales();
     return true;
 }

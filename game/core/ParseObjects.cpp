@@ -7,12 +7,15 @@
 #include "game/animals/NPCCollection.h"
 #include "game/core/DefaultCollection.h"
 #include "game/core/ItemCollection.h"
+#include "game/core/QualityManager.h"
 #include "game/core/RecipeCollection.h"
 #include "game/core/SceneCollection.h"
 #include "game/core/TestCollection.h"
 #include "game/economy/CurrentUserOffers.h"
+#include "game/economy/CurrentUserSale.h"
 #include "game/economy/EssencesCollection.h"
 #include "game/economy/OffersCollections.h"
+#include "game/economy/SalesCollection.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/PetResurrectionTimersCollection.h"
@@ -40,6 +43,7 @@ using Veldrin::Incendent::AtomicActionsLog;
 using Veldrin::Incendent::CurrentIncendentsCollection;
 using Veldrin::Incendent::IncendentConfigCollection;
 namespace OfferRecords = Veldrin::Interface::Game::Offer;
+using Veldrin::Interface::Game::Sales::SalesCollection;
 
 namespace {
 
@@ -144,6 +148,7 @@ void ParseObjects::ResetInit() {
     shop_.loaded = false;
     offers_.value.reset();
     offers_.loaded = false;
+    sales_.loaded = false;
 }
 
 void ParseObjects::Clear() {
@@ -410,4 +415,25 @@ std::shared_ptr<SavePlayerStatistic> ParseObjects::PlayerStatistic() {
 
 void ParseObjects::PlayerStatistic(std::shared_ptr<SavePlayerStatistic> value) {
     store(playerStatistic_, std::move(value), &SavePlayerStatistic::SaveCurrentStatistic, "PlayerStatistic");
+}
+
+std::shared_ptr<SalesCollection> ParseObjects::Sales() {
+    return once(sales_, [] { return SalesCollection::LoadFromTextAsset(SalesCollection::kPath); });
+}
+
+std::shared_ptr<Veldrin::Interface::Game::Sales::CurrentUserSale> ParseObjects::CurrentUserSale() {
+    return whenEmpty(currentUserSale_[QualityManager::prefixScene()], [] {
+        auto state = Veldrin::Interface::Game::Sales::CurrentUserSale::LoadFromPersistentData();
+        if (!state) {
+            // Not even the fresh state could be written: the sales run without a file.
+            eng::Log::error("ParseObjects: the sale state cannot be read or written; it starts fresh");
+            state = std::make_shared<Veldrin::Interface::Game::Sales::CurrentUserSale>();
+        }
+        return state;
+    });
+}
+
+void ParseObjects::CurrentUserSale(std::shared_ptr<Veldrin::Interface::Game::Sales::CurrentUserSale> value) {
+    store(currentUserSale_[QualityManager::prefixScene()], std::move(value),
+          &Veldrin::Interface::Game::Sales::CurrentUserSale::SaveCurrentUserSales, "CurrentUserSale");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ namespace Veldrin::Interface::Game::Offer {
 class OffersCollections;
 class CurrentUserOffers;
 }  // namespace Veldrin::Interface::Game::Offer
+namespace Veldrin::Interface::Game::Sales {
+class SalesCollection;
+class CurrentUserSale;
+}  // namespace Veldrin::Interface::Game::Sales
 
 // The one place through which the game reaches its design documents and the player's saved records.
 // Each property loads its object on first use and keeps it; callers get the cached object itself and
@@ -91,6 +96,9 @@ public:
     // The offer definitions ("data/offer"), read once until Reset: a missing or broken document is
     // reported once and leaves the offers off.
     std::shared_ptr<Veldrin::Interface::Game::Offer::OffersCollections> Offers();
+    // The timed sales ("data/sales"), read afresh after Reset; a document that does not read stays
+    // null (sales are off) until then.
+    std::shared_ptr<Veldrin::Interface::Game::Sales::SalesCollection> Sales();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -137,6 +145,10 @@ public:
     // The play-time timers of every slot, kept across new games and slot changes.
     std::shared_ptr<Veldrin::Timer::TimerCollection> TimerCollection();
     void TimerCollection(std::shared_ptr<Veldrin::Timer::TimerCollection> value);
+    // The sale state of the world type being played, each read once and kept for the process (Reset
+    // leaves them): the two world types run their sales apart.
+    std::shared_ptr<Veldrin::Interface::Game::Sales::CurrentUserSale> CurrentUserSale();
+    void CurrentUserSale(std::shared_ptr<Veldrin::Interface::Game::Sales::CurrentUserSale> value);
 
     // Only instance() makes the one the game uses.
     ParseObjects();
@@ -196,6 +208,9 @@ private:
     Cached<Veldrin::Save::SaveTemp> temp_;
     Cached<SavePlayerStatistic> playerStatistic_;
     Cached<Veldrin::Timer::TimerCollection> timerCollection_;
+    Cached<Veldrin::Interface::Game::Sales::SalesCollection> sales_;
+    // By QualityManager::prefixScene.
+    std::map<std::string, Cached<Veldrin::Interface::Game::Sales::CurrentUserSale>> currentUserSale_;
 
     // The region each region-bound record was loaded for.
     std::optional<std::string> _positionRegion = std::string();

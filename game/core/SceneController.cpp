@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/animals/PanelInteractionRide.h"
 #include "game/animals/PanelInteractionTame.h"
 #include "game/core/PanelController.h"
@@ -48,6 +50,8 @@ void SceneController::reflect(eng::Reflector& r) {
         .field("panelPlayerChest", &SceneController::panelPlayerChest)
         .field("panelLoot", &SceneController::panelLoot)
         .field("buildScript", &SceneController::buildScript)
+        .field("SalesButton", &SceneController::SalesButton)
+        .field("SalesButtonImage", &SceneController::SalesButtonImage)
         .method("EnableDinoButtons", &SceneController::EnableDinoButtons);
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Button;
 class GameObject;
+class Image;
 class Transform;
 }  // namespace eng
 
@@ -72,6 +74,9 @@ public:
     eng::Ref<Veldrin::Interface::Game::AfterResurrect::PanelAfterResurrect> panelAfterResurrect;
     // Build mode of the HUD.
     eng::Ref<BuildScript> buildScript;
+    // The sales button, shown by the menu scene's sale checker while a sale runs.
+    eng::Ref<eng::Button> SalesButton;
+    eng::Ref<eng::Image> SalesButtonImage;
 
     void Awake() override;
     ~SceneController() override;

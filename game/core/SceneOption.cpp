@@ -3,10 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/animals/PanelPet.h"
+#include "game/core/Events.h"
 #include "game/core/PanelOption.h"
 #include "game/core/PanelSettings.h"
+#include "game/core/WorldEvents.h"
 #include "game/economy/PanelShop.h"
 #include "game/economy/PanelShopGold.h"
+#include "game/economy/SalesChecker.h"
 #include "game/economy/SalesPanelAddon.h"
 #include "game/economy/ShopPageScroller.h"
 
@@ -28,7 +31,8 @@ void SceneOption::reflect(eng::Reflector& r) {
         .field("panelSettings", &SceneOption::panelSettings)
         .field("panelShop", &SceneOption::panelShop)
         .field("panelPet", &SceneOption::panelPet)
-        .field("panelInventory", &SceneOption::panelInventory);
+        .field("panelInventory", &SceneOption::panelInventory)
+        .field("Checker", &SceneOption::Checker);
 }
 
 void SceneOption::Awake() {
@@ -52,6 +56,21 @@ void SceneOption::Awake() {
     setActive(panelOption ? panelOption->gameObject() : nullptr, true);
     setActive(panelInventory.get(), true);
     StartCoroutine(CloseAfterSetUp());
+}
+
+void SceneOption::OnEnable() {
+    Events::instance().AddListener(this, &SceneOption::GetRef);
+}
+
+void SceneOption::OnDisable() {
+    Events::instance().RemoveListener(this, &SceneOption::GetRef);
+}
+
+void SceneOption::GetRef(EventUILoaded&) {
+    if (Veldrin::Interface::Game::Sales::SalesChecker* checker = Checker.get()) {
+        checker->gameObject()->SetActive(true);
+        checker->Init();
+    }
 }
 
 eng::Routine SceneOption::CloseAfterSetUp() {

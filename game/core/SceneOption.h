@@ -16,6 +16,10 @@ class PanelPet;
 namespace Veldrin::Interface::Game::Shop {
 class PanelShop;
 }
+namespace Veldrin::Interface::Game::Sales {
+class SalesChecker;
+}
+class EventUILoaded;
 
 // The root of the in-game menu scene ("UI_Option"): publishes itself and sets its panels up once.
 class SceneOption : public eng::Component {
@@ -32,11 +36,16 @@ public:
     eng::Ref<Veldrin::Interface::Game::Pet::PanelPet> panelPet;
     // The bag page; its window arrives with the inventory and is switched on and off here until then.
     eng::Ref<eng::GameObject> panelInventory;
+    // The timed sales; its object is activated when the interface has loaded.
+    eng::Ref<Veldrin::Interface::Game::Sales::SalesChecker> Checker;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     ~SceneOption() override;
 
 private:
+    void GetRef(EventUILoaded& e);
     // The menu and the bag run their own set-up while briefly active, then the menu starts closed.
     eng::Routine CloseAfterSetUp();
 };

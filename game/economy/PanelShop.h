@@ -21,11 +21,15 @@ namespace Veldrin::Interface::Game::Pet {
 class PetUIModel;
 }
 
+namespace Veldrin::Interface::Game::Sales {
+class SalesPanelAddon;
+}
+
 namespace Veldrin::Interface::Game::Shop {
 
 class PanelShopGold;
 class PanelShopItem;
-class SalesPanelAddon;
+using Veldrin::Interface::Game::Sales::SalesPanelAddon;
 
 // The shop: the Shop tab of the in-game menu, with the item tab and the three card tabs (gold bank,
 // sapphire bank, special bundles). It also tells the HUD which tabs hold a free video and which offer

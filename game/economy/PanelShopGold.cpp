@@ -145,18 +145,16 @@ std::shared_ptr<Veldrin::Interface::Game::Offer::Offer> PanelShopGold::TryGetOff
 }
 
 std::optional<float> PanelShopGold::CheckBonus(ShopCategory category) {
-    // No bonus before the sale state is loaded, nor without a running sale.
-    const std::shared_ptr<CurrentUserSale>& state = SalesChecker::Instance().CurrentSale;
-    if (!state) {
-        return std::nullopt;
-    }
-    const auto* sale = dynamic_cast<const CategoryBonusSale*>(state->ActiveSale.get());
+    // No bonus without a sale that applies now (network time, inside its window).
+    using namespace Veldrin::Interface::Game::Sales;
+    const std::shared_ptr<Sale> running = SalesChecker::AppliedSale();
+    const auto* sale = dynamic_cast<const CategoryBonusSale*>(running.get());
     if (!sale) {
         return std::nullopt;
     }
-    for (const auto& params : sale->CategoriesSale) {
-        if (params && params->SaleCategory == category) {
-            return params->SaleQuantityCoef;
+    for (const CategoryBonusSaleParams& params : sale->CategoriesSale) {
+        if (params.SaleCategory == category) {
+            return params.SaleQuantityCoef;
         }
     }
     return std::nullopt;

@@ -27,10 +27,14 @@ namespace Veldrin::Interface::Game::Offer {
 class Offer;
 }
 
+namespace Veldrin::Interface::Game::Sales {
+class SalesPanelAddon;
+}
+
 namespace Veldrin::Interface::Game::Shop {
 
 class PanelShopSlotTemplate;
-class SalesPanelAddon;
+using Veldrin::Interface::Game::Sales::SalesPanelAddon;
 class ShopPageScroller;
 
 // The card tabs of the shop (gold bank, sapphire bank, special bundles): their entries as cards in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -147,7 +148,9 @@ void PanelShopItem::PanelInventoryIsFullHide() {
 bool PanelShopItem::CheckAddItem(const ShopTemplate& entry, int extra) const {
     MyPlayer& player = MyPlayer::instance();
     for (const ShopTemplateActionsItems& line : entry.items) {
-        if (!player.CheckAddItem(line.name, line.amount + 2 * extra)) {
+        const long long wanted = static_cast<long long>(line.amount) + 2LL * extra;
+        if (!player.CheckAddItem(
+                line.name, static_cast<int>(std::min<long long>(wanted, std::numeric_limits<int>::max())))) {
             return false;
         }
     }
@@ -159,6 +162,7 @@ void PanelShopItem::Buy(const std::shared_ptr<ShopTemplate>& entry, const std::s
         eng::Log::warning("PanelShopItem.Buy: no entry to buy");
         return;
     }
+    using Veldrin::Interface::Game::Sales::SalesChecker;
     const SalesChecker::CostAmount sale = SalesChecker::GetCurrentCostAmount(*entry);
     if (!CheckAddItem(*entry, sale.addAmount)) {
         PanelInventoryIsFullShow();
@@ -178,8 +182,16 @@ void PanelShopItem::Buy(const std::shared_ptr<ShopTemplate>& entry, const std::s
             }
             namespace ActionReports = Veldrin::Incendent::ActionReports;
             using Veldrin::Incendent::ActionEntityWhereFromShop;
+            std::vector<ShopTemplateActionsItems> items = entry->items;
+            // A bonus sale's extra, shown on the entry, comes with its first item line.
+            if (sale.addAmount > 0 && !items.empty()) {
+                int& amount = items.front().amount;
+                amount = sale.addAmount > std::numeric_limits<int>::max() - amount
+                             ? std::numeric_limits<int>::max()
+                             : amount + sale.addAmount;
+            }
             const ShopTemplate granted = EssencesBonusManager::Instance().CheckForBonus(
-                entry->items, entry->money, entry->pet, EssenceSourceEnum::shop);
+                items, entry->money, entry->pet, EssenceSourceEnum::shop);
             // The price and the reward waiting for its claim commit together.
             Veldrin::SaveGeneration generation;
             Balance::Add(entry->currency, static_cast<float>(-price));

@@ -66,7 +66,7 @@ std::string priceText(float cost) {
 // What a purchase of the entry charges: the buy path charges the sale price, so the button must
 // test that and not the catalogue price.
 int chargedPrice(const ShopTemplate& entry) {
-    return SalesChecker::GetCurrentCostAmount(entry).newCost;
+    return Veldrin::Interface::Game::Sales::SalesChecker::GetCurrentCostAmount(entry).newCost;
 }
 
 plat::DateTime coolDownEnd(const PurchaseTemplate& row, const ShopTemplate& entry) {
@@ -142,6 +142,11 @@ void PanelShopItemSelect::Set(const std::shared_ptr<ShopTemplate>& entry) {
 void PanelShopItemSelect::Clear() {
     _timerDispose.Clear();
     selectTemplate.reset();
+    if (PanelShopItem* tab = panelShopItem.get()) {
+        if (PanelShop* shop = tab->panelShop.get(); shop && shop->SalesAddon) {
+            shop->SalesAddon->UpdateShopItemSale(nullptr);
+        }
+    }
     selectItem = 0;
     if (panelShopItemIngredients) {
         panelShopItemIngredients->Hide();

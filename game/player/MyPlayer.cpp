@@ -1411,7 +1411,9 @@ void MyPlayer::loadPlayerPosition(const Veldrin::Save::SavePlayerPosition* posit
 
 void MyPlayer::saveSales() {
     // The sale state has no load step here: the sales read their own record.
-    SalesChecker::Instance().SaveAllSales();
+    if (auto* sales = Veldrin::Interface::Game::Sales::SalesChecker::Instance) {
+        sales->SaveAllSales();
+    }
 }
 
 // Inventory.

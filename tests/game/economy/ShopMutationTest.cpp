@@ -72,10 +72,6 @@ protected:
         shop = PanelShop::Current();
         ASSERT_NE(shop, nullptr);
     }
-    void TearDown() override {
-        SalesChecker::Instance().CurrentSale.reset();
-        test::NewGameTest::TearDown();
-    }
     static std::vector<PendingReward>& rewards() { return PendingRewards::instance().Rewards; }
     static bool grant(const std::string& product, const std::string& receipt, bool grantedBefore = false) {
         EventBuyItem buy(product);

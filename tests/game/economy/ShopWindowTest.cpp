@@ -77,16 +77,13 @@ protected:
             return;
         }
         MyNetworkTime::useForTests(kTen);
+        test::noSale();
         ads = std::make_shared<plat::LocalAdService>();
         MyAppodeal::SetService(ads);
         MyAppodeal::Instance().Init();
         settleAds();
         shop = PanelShop::Current();
         ASSERT_NE(shop, nullptr) << "the menu scene holds the shop";
-    }
-    void TearDown() override {
-        SalesChecker::Instance().CurrentSale.reset();
-        test::NewGameTest::TearDown();
     }
 
     void openShop() {
