@@ -21,13 +21,14 @@ namespace {
 template <class Line, class Key>
 std::vector<std::pair<Line, bool>> firstOfEach(const std::vector<std::pair<Line, bool>>& lines, Key key) {
     std::vector<std::pair<Line, bool>> kept;
-    for (const auto& [line, marked] : lines) {
-        auto same = std::find_if(kept.begin(), kept.end(),
-                                 [&](const std::pair<Line, bool>& k) { return key(k.first) == key(line); });
+    for (const std::pair<Line, bool>& entry : lines) {
+        auto same = std::find_if(kept.begin(), kept.end(), [&](const std::pair<Line, bool>& k) {
+            return key(k.first) == key(entry.first);
+        });
         if (same == kept.end()) {
-            kept.emplace_back(line, marked);
+            kept.push_back(entry);
         } else {
-            same->second = same->second || marked;
+            same->second = same->second || entry.second;
         }
     }
     return kept;
