@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/TemplateRows.h"
 
 ENGINE_REGISTER_COMPONENT(PanelRouletteEggInfo, eng::Component)
 
@@ -147,27 +148,11 @@ void PanelRouletteEggInfo::Hide() {
 }
 
 PanelRouletteEggInfoTemplate* PanelRouletteEggInfo::GetChild(int index) {
-    if (!panelTemplateRectTransform || !panelContentRectTransform) {
-        eng::Log::warning("PanelRouletteEggInfo: no cell template or content to put cells in");
-        return nullptr;
-    }
-    while (static_cast<int>(childObject.size()) <= index) {
-        eng::GameObject* made = eng::Instantiate(*panelTemplateRectTransform->gameObject(),
-                                                 panelContentRectTransform->transform());
-        auto* cell = made ? made->GetComponent<PanelRouletteEggInfoTemplate>() : nullptr;
-        if (!cell) {
-            eng::Log::warning(
-                "PanelRouletteEggInfo: the cell template carries no PanelRouletteEggInfoTemplate");
-            if (made) {
-                eng::Destroy(made);
-            }
-            return nullptr;
-        }
-        made->setName("Item_" + std::to_string(childObject.size()));
-        made->SetActive(true);
-        made->transform()->setLocalScale(eng::Vector3::one());
+    PanelRouletteEggInfoTemplate* cell =
+        TemplateRowAt(childObject, index, panelTemplateRectTransform.get(), panelContentRectTransform.get(),
+                      "PanelRouletteEggInfo");
+    if (cell) {
         cell->panelEggInfo = this;
-        childObject.emplace_back(cell);
     }
-    return childObject[static_cast<std::size_t>(index)].get();
+    return cell;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/ItemTemplate.h"
+#include "game/core/TemplateRows.h"
 #include "game/economy/PanelShopItemSelect.h"
 #include "game/economy/ShopTemplate.h"
 #include "game/economy/ShopTemplateActionsItems.h"
@@ -84,28 +85,8 @@ void PanelShopItemIngredients::SetChild() {
 }
 
 PanelShopItemIngredientTemplate* PanelShopItemIngredients::GetChild(int index) {
-    if (!panelTemplateRectTransform || !panelContentRectTransform) {
-        eng::Log::warning("PanelShopItemIngredients: no row template or content to put rows in");
-        return nullptr;
-    }
-    while (static_cast<int>(childObject.size()) <= index) {
-        eng::GameObject* made = eng::Instantiate(*panelTemplateRectTransform->gameObject(),
-                                                 panelContentRectTransform->transform());
-        auto* row = made ? made->GetComponent<PanelShopItemIngredientTemplate>() : nullptr;
-        if (!row) {
-            eng::Log::warning(
-                "PanelShopItemIngredients: the row template carries no PanelShopItemIngredientTemplate");
-            if (made) {
-                eng::Destroy(made);
-            }
-            return nullptr;
-        }
-        made->SetActive(true);
-        made->setName("Item_" + std::to_string(childObject.size()));
-        made->transform()->setLocalScale(eng::Vector3::one());
-        childObject.emplace_back(row);
-    }
-    return childObject[static_cast<std::size_t>(index)].get();
+    return TemplateRowAt(childObject, index, panelTemplateRectTransform.get(),
+                         panelContentRectTransform.get(), "PanelShopItemIngredients");
 }
 
 void PanelShopItemIngredients::Hide() {
