@@ -156,6 +156,8 @@ const Form kForms[] = {
     {"expect reward", ScriptedStepKind::ExpectReward, "NAME N|none, or none", 1, 1},
     {"claim reward", ScriptedStepKind::ClaimReward, "", 0},
     {"sale", ScriptedStepKind::SetSale, "NAME|none", 1},
+    {"expect offer", ScriptedStepKind::ExpectOffer, "NAME presented|bought|none", 2},
+    {"expect offers", ScriptedStepKind::ExpectOffers, "N", 1},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -709,6 +711,21 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
                     a[0] + "\"";
                 return false;
             }
+            return true;
+        }
+        case ScriptedStepKind::ExpectOffer:
+            if (a[1] != "presented" && a[1] != "bought" && a[1] != "none") {
+                error = "an offer is presented, bought or none, not \"" + a[1] + "\"";
+                return false;
+            }
+            return true;
+        case ScriptedStepKind::ExpectOffers: {
+            long count = 0;
+            if (!eng::detail::parseInteger(a[0], count) || count < 0 || count > 1'000'000) {
+                error = "expect offers needs a whole number from 0 to 1000000, not \"" + a[0] + "\"";
+                return false;
+            }
+            step.number = static_cast<double>(count);
             return true;
         }
         case ScriptedStepKind::ExpectPurchase:

@@ -90,6 +90,8 @@ enum class ScriptedStepKind {
     ExpectAnalytics,
     ExpectSale,
     SetSale,
+    ExpectOffer,
+    ExpectOffers,
 };
 
 struct ScriptedStep {

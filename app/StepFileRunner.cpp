@@ -320,6 +320,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectSale(step);
         case ScriptedStepKind::SetSale:
             return setSale(step);
+        case ScriptedStepKind::ExpectOffer:
+            return expectOffer(step);
+        case ScriptedStepKind::ExpectOffers:
+            return expectOffers(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

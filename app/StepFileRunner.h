@@ -112,6 +112,8 @@ private:
     // The shop steps (StepFileShop.cpp): a catalogue entry's cool-down as the purchase rows hold it.
     bool expectPurchase(const ScriptedStep& step);
     bool expectSale(const ScriptedStep& step);
+    bool expectOffer(const ScriptedStep& step);
+    bool expectOffers(const ScriptedStep& step);
     bool setSale(const ScriptedStep& step);
     // The store steps (StepFileStore.cpp): how the local store ends the next purchases, a receipt
     // delivered again, and a product's row in the receipt ledger.

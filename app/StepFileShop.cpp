@@ -1,5 +1,6 @@
 // The shop steps of a scripted playthrough: whether a catalogue entry can be bought again, as its
-// purchase row and the network clock say; which timed sale applies, and a sale started or ended.
+// purchase row and the network clock say; which timed sale applies, and a sale started or ended;
+// which offers the offer scheduler presents and which the player has bought.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/core/MyNetworkTime.h"
 #include "game/core/ParseObjects.h"
 #include "game/economy/CurrentUserSale.h"
+#include "game/economy/OfferChecker.h"
 #include "game/economy/Sale.h"
 #include "game/economy/SalesChecker.h"
 #include "game/economy/SalesCollection.h"
@@ -80,5 +82,49 @@ bool StepFileRunner::setSale(const ScriptedStep& step) {
         found->StartTime = MyNetworkTime::Instance().GetTimeUTC().addSeconds(-1);
     }
     checker->CheckSales();
+    return true;
+}
+
+bool StepFileRunner::expectOffer(const ScriptedStep& step) {
+    using Veldrin::Interface::Game::Offer::OfferChecker;
+    const std::string& name = step.args[0];
+    const OfferChecker* checker = OfferChecker::Instance;
+    if (!checker || !checker->State.IsLoaded()) {
+        return fail(step, "expect offer " + name +
+                              ": the offer scheduler has not started (the offer scene is not up)");
+    }
+    const bool presented = checker->IsPresented(name);
+    const bool bought = checker->IsBought(name);
+    const std::string& wanted = step.args[1];
+    const bool holds = wanted == "presented" ? presented
+                       : wanted == "bought"  ? bought
+                                             : !presented && !bought;
+    if (!holds) {
+        const std::string state = presented && bought ? "presented and bought"
+                                  : presented         ? "presented"
+                                  : bought            ? "bought"
+                                                      : "neither presented nor bought";
+        return fail(step, "expect offer " + name + " " + wanted + ": it is " + state);
+    }
+    return true;
+}
+
+bool StepFileRunner::expectOffers(const ScriptedStep& step) {
+    using Veldrin::Interface::Game::Offer::OfferChecker;
+    const OfferChecker* checker = OfferChecker::Instance;
+    if (!checker || !checker->State.IsLoaded()) {
+        return fail(step, "expect offers " + step.args[0] +
+                              ": the offer scheduler has not started (the offer scene is not up)");
+    }
+    const int wanted = static_cast<int>(step.number);
+    if (checker->PresentedOffers.count() != wanted) {
+        std::string names;
+        for (const auto& offer : checker->PresentedOffers) {
+            names += (names.empty() ? "" : ", ") + offer->Name;
+        }
+        return fail(step, "expect offers " + step.args[0] + ": " +
+                              std::to_string(checker->PresentedOffers.count()) + " are presented" +
+                              (names.empty() ? "" : " (" + names + ")"));
+    }
     return true;
 }

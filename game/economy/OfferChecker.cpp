@@ -431,7 +431,8 @@ plat::TimeSpan OfferChecker::LeftDuration(const Offer& offer, const plat::DateTi
 }
 
 bool OfferChecker::DurationCheck(Offer& offer, const plat::DateTime& now) {
-    const bool inside = AfterStartTime(offer, now) >= plat::TimeSpan{} && LeftDuration(offer, now) > plat::TimeSpan{};
+    const bool inside =
+        AfterStartTime(offer, now) >= plat::TimeSpan{} && LeftDuration(offer, now) > plat::TimeSpan{};
     if (!inside && offer.AdsProperty && offer.AdsProperty->Count > 0) {
         AdsPropertyDelayCountSets(offer);
     }
@@ -566,11 +567,13 @@ void OfferChecker::removePasses(std::vector<std::shared_ptr<T>>& list, const pla
     pass([&](T& entry) { return entry.OneBuy && !entry.Card && IsBought(entry.Name); });
 }
 
-void OfferChecker::CheckRemoveOffers(std::vector<std::shared_ptr<TimedOffer>>& list, const plat::DateTime& now) {
+void OfferChecker::CheckRemoveOffers(std::vector<std::shared_ptr<TimedOffer>>& list,
+                                     const plat::DateTime& now) {
     removePasses(list, now);
 }
 
-void OfferChecker::CheckRemoveOffers(std::vector<std::shared_ptr<AutoOffer>>& list, const plat::DateTime& now) {
+void OfferChecker::CheckRemoveOffers(std::vector<std::shared_ptr<AutoOffer>>& list,
+                                     const plat::DateTime& now) {
     removePasses(list, now);
 }
 
@@ -710,7 +713,8 @@ void OfferChecker::AutoOfferFire(IndividualOffersCollection& list, const plat::D
     OfferTimeParams& times = ownTimes(*chosen);
     times.ActualStartTime = networkNow();
     if (times.Duration) {
-        list.NextStart = plusSeconds(times.ActualStartTime, static_cast<double>(*times.Duration) + downTime(list));
+        list.NextStart =
+            plusSeconds(times.ActualStartTime, static_cast<double>(*times.Duration) + downTime(list));
     } else {
         list.NextStart = times.EndTime;
     }
@@ -768,7 +772,8 @@ void OfferChecker::syncCard(const Offer& offer) {
 
 void OfferChecker::CheckBuyOffer(const std::shared_ptr<Offer>& offer) {
     if (!offer || !State.IsLoaded()) {
-        eng::Log::warning("offers: a purchase was recorded before the offer state was loaded; it is not kept");
+        eng::Log::warning(
+            "offers: a purchase was recorded before the offer state was loaded; it is not kept");
         return;
     }
     if (!dynamic_cast<TimedOffer*>(offer.get())) {
@@ -815,7 +820,8 @@ OfferChecker::Goods OfferChecker::GetGoodsCollections(Offer& offer) {
         ClaimCard(offer, interval);
         return goods;
     }
-    const RewardCollection* set = SimpleRewardCheck(offer) ? offer.SimpleRewards.get() : offer.ValuableRewards.get();
+    const RewardCollection* set =
+        SimpleRewardCheck(offer) ? offer.SimpleRewards.get() : offer.ValuableRewards.get();
     Goods goods;
     if (!set) {
         return goods;
@@ -1016,10 +1022,12 @@ plat::TimeSpan OfferChecker::EndInterval(const Offer& offer, const plat::DateTim
         CardIntervalNum.setValue(interval);
     }
     const float duration = std::max(0.0f, offer.Card->IntervalDuration);
-    return plusSeconds(CardStartTime(offer), static_cast<double>(duration * static_cast<float>(interval))) - now;
+    return plusSeconds(CardStartTime(offer), static_cast<double>(duration * static_cast<float>(interval))) -
+           now;
 }
 
-ClaimButtonState OfferChecker::claimState(const Offer& offer, const plat::DateTime& now, int& interval) const {
+ClaimButtonState OfferChecker::claimState(const Offer& offer, const plat::DateTime& now,
+                                          int& interval) const {
     interval = 0;
     if (!offer.Card || !IsBought(offer.Name)) {
         return ClaimButtonState::Buy;
@@ -1075,8 +1083,9 @@ void OfferChecker::OnAdsShow(const std::shared_ptr<Offer>& offer) {
         Veldrin::SaveGeneration generation;
         const Goods goods = GetGoodsCollections(*offer);
         AdsPropertyDelayCountSets(*offer);
-        ActionReports::Spend(offer->Currency, offer->Cost,
-                             ActionReports::Named<ActionEntityWhereFromOffer>(eng::enumName(offer->Currency)));
+        ActionReports::Spend(
+            offer->Currency, offer->Cost,
+            ActionReports::Named<ActionEntityWhereFromOffer>(eng::enumName(offer->Currency)));
         RewardPanel::Show(goods.Items, goods.Money, goods.Pet, offer->Currency,
                           ActionEntityWhereFromOffer(offer->Name));
         CheckBuyOffer(offer);
@@ -1105,9 +1114,11 @@ bool OfferChecker::BuyWithWallet(const std::shared_ptr<Offer>& offer) {
         const Goods goods = GetGoodsCollections(*offer);
         if (price > 0) {
             Balance::Add(currency, -price);
-            ActionReports::Spend(currency, price, ActionReports::Named<ActionEntityWhereFromOffer>(offer->Name));
+            ActionReports::Spend(currency, price,
+                                 ActionReports::Named<ActionEntityWhereFromOffer>(offer->Name));
         }
-        RewardPanel::Show(goods.Items, goods.Money, goods.Pet, currency, ActionEntityWhereFromOffer(offer->Name));
+        RewardPanel::Show(goods.Items, goods.Money, goods.Pet, currency,
+                          ActionEntityWhereFromOffer(offer->Name));
         AdsPropertyDelayCountSets(*offer);
         CheckBuyOffer(offer);
     }
@@ -1145,7 +1156,8 @@ bool OfferChecker::ClaimCardInterval(const std::shared_ptr<Offer>& offer) {
 void OfferChecker::RecordStorePurchase(const std::string& name) {
     const std::shared_ptr<Offer> offer = FindOffer(name);
     if (!offer) {
-        eng::Log::warning("offers: a store purchase of \"" + name + "\", which no offer holds, is not recorded");
+        eng::Log::warning("offers: a store purchase of \"" + name +
+                          "\", which no offer holds, is not recorded");
         return;
     }
     AdsPropertyDelayCountSets(*offer);

@@ -18,6 +18,7 @@
 #include "game/core/SceneLoadManager.h"
 #include "game/core/SceneLoader.h"
 #include "game/persistence/SaveController.h"
+#include "tests/support/ContentOverlay.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/OlderSaveBytes.h"
 
@@ -28,19 +29,7 @@ namespace test {
 class MenuContent {
 public:
     MenuContent() {
-        namespace fs = std::filesystem;
-        const fs::path real = eng::Resources::contentRoot();
-        for (const auto& entry : fs::directory_iterator(real)) {
-            if (entry.path().filename() != "scenes") {
-                fs::create_directory_symlink(entry.path(), dir_.path() / entry.path().filename());
-            }
-        }
-        fs::create_directories(dir_.path() / "scenes");
-        for (const auto& entry : fs::directory_iterator(real / "scenes")) {
-            if (entry.path().filename() != "SceneLoader.xml") {
-                fs::create_symlink(entry.path(), dir_.path() / "scenes" / entry.path().filename());
-            }
-        }
+        linkShippedContentExcept(dir_.path(), "scenes", "SceneLoader.xml");
         dir_.write("scenes/SceneLoader.xml", R"(<scene><object name="TransitionFixture"/></scene>)");
     }
     const std::filesystem::path& path() const { return dir_.path(); }

@@ -23,6 +23,7 @@
 #include "game/economy/RewardPanel.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/quests/ActionEntityWhereFromOffer.h"
+#include "tests/support/ContentOverlay.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -41,18 +42,7 @@ std::string readFile(const fs::path& file) {
 class OfferStateTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
-        const fs::path real = eng::Resources::contentRoot();
-        for (const auto& entry : fs::directory_iterator(real)) {
-            if (entry.path().filename() != "data") {
-                fs::create_directory_symlink(entry.path(), content_.path() / entry.path().filename());
-            }
-        }
-        fs::create_directories(content_.path() / "data");
-        for (const auto& entry : fs::directory_iterator(real / "data")) {
-            if (entry.path().filename() != "offer.xml") {
-                fs::create_symlink(entry.path(), content_.path() / "data" / entry.path().filename());
-            }
-        }
+        test::linkShippedContentExcept(content_.path(), "data", "offer.xml");
         definitions(1, kCardPrice, 3);
         HeadlessTest::SetUp();
         MyNetworkTime::useForTests(kNow);
