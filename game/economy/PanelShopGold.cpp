@@ -39,6 +39,16 @@ namespace Veldrin::Interface::Game::Shop {
 
 namespace {
 
+template <class Line>
+std::vector<Line> derefLines(const std::vector<std::shared_ptr<Line>>& lines) {
+    std::vector<Line> out;
+    out.reserve(lines.size());
+    for (const auto& line : lines) {
+        out.push_back(*line);
+    }
+    return out;
+}
+
 constexpr const char* kStorePlace = "Shop";
 
 // The store's data of the product, or none while the store is not ready: the report goes without.
@@ -141,7 +151,8 @@ std::shared_ptr<ShopTemplate> PanelShopGold::TryGetTemplate(const std::string& n
 
 std::shared_ptr<Veldrin::Interface::Game::Offer::Offer> PanelShopGold::TryGetOffer(
     const std::string& name) const {
-    return Veldrin::Interface::Game::Offer::OfferChecker::Instance().GetOffer(name);
+    using Veldrin::Interface::Game::Offer::OfferChecker;
+    return OfferChecker::Instance ? OfferChecker::Instance->GetOffer(name) : nullptr;
 }
 
 std::optional<float> PanelShopGold::CheckBonus(ShopCategory category) {
@@ -244,11 +255,19 @@ void PanelShopGold::BuyItemListener(EventBuyItem& event) {
         MyAnalytics::BuyOffer(name);
         MyAnalytics::OfferStatistic("Inapp", name);
         MyAnalytics::AppsFlyerLogPurchases(storeData(name), "Offer", name);
-        const OfferChecker& offers = OfferChecker::Instance();
-        const OfferChecker::Lines lines =
-            offers.HasCard(*offer) ? offers.CheckCard(*offer, 0) : offers.ValuableRewards(*offer);
-        event.granted = grant(lines.items, lines.moneys, lines.pets, EssenceSourceEnum::offers, event.receipt,
-                              kStorePlace, nullptr);
+        // The goods, the claimed interval, the used-up view and the purchase record commit with the
+        // reward: a cancelled store purchase never reaches here, so it uses nothing up.
+        OfferChecker& offers = *OfferChecker::Instance;
+        {
+            Veldrin::SaveGeneration generation;
+            const OfferChecker::Goods goods = offers.StoreGoods(*offer);
+            offers.RecordStorePurchase(name);
+            (void)grant(derefLines(goods.Items), derefLines(goods.Money), derefLines(goods.Pet),
+                        EssenceSourceEnum::offers, event.receipt, kStorePlace, nullptr);
+        }
+        // Granted only once the generation holding the receipt is on disk.
+        event.granted = event.receipt.empty() || ShopReceipts::IsGranted(event.receipt);
+        offers.RefreshAfterPurchase();
         WorldEvents::EventOfferBuy();
     } else {
         eng::Log::warning("PanelShopGold: the store sold \"" + name +
