@@ -245,6 +245,18 @@ private:
     void presentOffers();
     void restartCardClaims(Offer& offer);
     void onSceneUnloaded(eng::Scene& scene);
+    template <class T>
+    void removePasses(std::vector<std::shared_ptr<T>>& list, const plat::DateTime& now);
+    // An offer that leaves the running list after it was presented counts as seen (OneVision).
+    void markSeen(const Offer& offer);
+    bool isExpired(const std::string& name) const;
+    // Whether an unchained offer is inside its date window, or a chained one's wait is over.
+    bool chainReady(const Offer& offer, const ChainParams* chain, const plat::DateTime& now) const;
+    // The current interval of a bought card (0 while not bought) and its button's state.
+    ClaimButtonState claimState(const Offer& offer, const plat::DateTime& now, int& interval) const;
+    // Every object of the offer's name in the lists takes its card's start and claims.
+    void syncCard(const Offer& offer);
+    void forEachNamed(const std::string& name, const std::function<void(Offer&)>& action);
 
     eng::CompositeDisposable _disposables;
     eng::CompositeDisposable _observers;
@@ -253,7 +265,8 @@ private:
     // The bought collection the purchase listener is attached to.
     const void* listenedBuyed_ = nullptr;
     plat::DateTime lastCheck_;
-    int unloadHandler_ = -1;
+    eng::Scene* ownScene_ = nullptr;
+    int unloadHandler_ = 0;
     bool inited_ = false;
 };
 

@@ -260,7 +260,7 @@ void PanelShopGold::BuyItemListener(EventBuyItem& event) {
         OfferChecker& offers = *OfferChecker::Instance;
         {
             Veldrin::SaveGeneration generation;
-            const OfferChecker::Goods goods = offers.StoreGoods(*offer);
+            const OfferChecker::Goods goods = offers.StoreGoods(*offers.FindOffer(name));
             offers.RecordStorePurchase(name);
             (void)grant(derefLines(goods.Items), derefLines(goods.Money), derefLines(goods.Pet),
                         EssenceSourceEnum::offers, event.receipt, kStorePlace, nullptr);
