@@ -38,14 +38,15 @@ public:
 
     // The entry's click: selects its offer in the window.
     void Click();
+    // Enters the owning list's OfferBoxesList once: when the entry starts, and when it is first bound
+    // (an entry made mid-frame may start before its list is known).
+    void joinList();
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
-    void joinList();
-
     eng::CompositeDisposable bindings_;
 };
 

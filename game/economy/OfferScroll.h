@@ -67,6 +67,8 @@ public:
 
     private:
         void InitOrUpdateItemViewHolder(OfferViewsHolder& holder);
+        // Makes the holder's entry from the template under the content; no root when it cannot.
+        void makeView(OfferViewsHolder& holder);
         float templateSize() const;
 
         MyParams* params_ = nullptr;
@@ -76,6 +78,8 @@ public:
 
     static void reflect(eng::Reflector& r);
 
+    // The entry template's path, which the adapter's parameters take when the list wakes.
+    std::string ItemPrefab;
     MyParams adapterParams;
     eng::Ref<MyScrollRectAdapter> _Adapter;
     eng::Ref<PanelOfferBuy> OfferPanel;
