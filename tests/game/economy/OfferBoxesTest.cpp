@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +28,7 @@
 #include "game/economy/OfferBox.h"
 #include "game/economy/OfferGoodBox.h"
 #include "game/economy/OfferScroll.h"
+#include "game/economy/PigInPokeOffer.h"
 #include "game/economy/RewardItemInfo.h"
 #include "game/economy/TimedOffer.h"
 #include "tests/engine/ui/UiBuild.h"
@@ -183,6 +187,47 @@ TEST_F(OfferBoxesTest, ThePromptSaysWhichCurrencyIsShortAndKeepsItsTextForAnyOth
     // Without an in-game menu the go-to-shop button only closes the prompt.
     prompt->SwitchToShop();
     EXPECT_FALSE(prompt->gameObject()->activeSelf());
+}
+
+TEST_F(OfferBoxesTest, TheMysteryPackageTwinklesItsStarsOnRealTimeAndStopsWhenHidden) {
+    eng::GameObject* picture = eng::Instantiate("prefabs/ui/PigInPoke", canvas->transform());
+    ASSERT_NE(picture, nullptr);
+    auto* package = picture->findChild("Stars")->GetComponent<PigInPokeOffer>();
+    ASSERT_NE(package, nullptr);
+    ASSERT_EQ(package->_stars.size(), 6u) << "every image under the stars' object but its own";
+    auto shown = [&] {
+        int count = 0;
+        for (const auto& star : package->_stars) {
+            count += star->gameObject()->activeSelf() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(shown(), 3) << "three stars start at once, two of them after a delay";
+    eng::Time::setTimeScale(0);  // a paused game: the stars go on
+    std::vector<bool> everShown(package->_stars.size(), false);
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        for (std::size_t s = 0; s < everShown.size(); ++s) {
+            everShown[s] = everShown[s] || package->_stars[s]->gameObject()->activeSelf();
+        }
+    }
+    EXPECT_EQ(shown(), 3) << "each star that has faded hands over to the next";
+    EXPECT_EQ(std::count(everShown.begin(), everShown.end(), true), 6);
+    EXPECT_GT(package->GlowEffect->transform()->localScale().x, 1.0f);
+
+    picture->SetActive(false);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FLOAT_EQ(package->GlowEffect->transform()->localScale().x, 1.0f);
+    eng::Time::setTimeScale(1);
+
+    // A picture without stars only pulses.
+    eng::GameObject* bare = uitest::imageRect(canvas, "Bare");
+    bare->SetActive(false);
+    auto* empty = bare->AddComponent<PigInPokeOffer>();
+    bare->SetActive(true);
+    frames(30);
+    EXPECT_TRUE(empty->_stars.empty());
+    EXPECT_TRUE(empty->_isInit);
 }
 
 // The offer window's list, as the window holds it: a scroll view over a content, the list and its
