@@ -12,9 +12,8 @@
 #include "engine/fx/Tween.h"
 #include "game/core/Currency.h"
 #include "game/economy/AwardInterfaceType.h"
-#include "game/economy/ShopTemplateActionsItems.h"
-#include "game/economy/ShopTemplateActionsMoney.h"
-#include "game/economy/ShopTemplateActionsPet.h"
+#include "game/economy/OfferChecker.h"
+#include "game/economy/ShopTemplateAction.h"
 #include "platform/text/DateTime.h"
 
 namespace eng {
@@ -41,7 +40,7 @@ class OfferScroll;
 // actions, and the list of all presented offers. It keeps no offer state of its own: the selection,
 // the index, the lists and the card interval are the scheduler's (OfferChecker), which refreshes the
 // window when they change. Every action works on the offer the player has on screen, by name.
-class PanelOfferBuy : public eng::Component {
+class PanelOfferBuy : public eng::Component, public OfferWindowView {
     ENGINE_COMPONENT(PanelOfferBuy)
 public:
     static void reflect(eng::Reflector& r);
@@ -113,35 +112,31 @@ public:
 
     static inline PanelOfferBuy* Instance = nullptr;
 
-    using Items = std::vector<std::shared_ptr<ShopTemplateActionsItems>>;
-    using Moneys = std::vector<std::shared_ptr<ShopTemplateActionsMoney>>;
-    using Pets = std::vector<std::shared_ptr<ShopTemplateActionsPet>>;
-    // One good of the selected offer, as the boxes take it.
-    struct Good {
-        std::shared_ptr<ShopTemplateActionsItems> item;
-        std::shared_ptr<ShopTemplateActionsMoney> money;
-        std::shared_ptr<ShopTemplateActionsPet> pet;
-    };
+    // The goods of the selected offer as the boxes show them: pet lines, then money, then items.
+    using Goods = std::vector<std::shared_ptr<ShopTemplateAction>>;
 
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
     // Opens on the presented offer of that name, else on the first; nothing without network time.
     void Show(const std::string& offerName);
     // Fills the window for the scheduler's selected offer (or its empty state).
-    void UpdateSelectOffer();
-    // Completes the purchase of the offer of that name: the record, a check and a refresh. The store
-    // grant and the video grant call it with the offer they paid.
-    void UpdateBuyOffer(const std::string& offerName);
+    void UpdateSelectOffer() override;
+    // After a purchase the scheduler has recorded (by the offer's name, in the purchase's own save
+    // generation): a check and a refresh now, and again 0.2 s of game time later.
+    void UpdateBuyOffer();
     // Rebuilds the list's entries from the presented offers.
-    void UpdateOfferScroll();
+    void UpdateOfferScroll() override;
     // A list entry was clicked.
     void UpdateSelectedOffer(const std::string& offerName);
-    void ScrollNextButtonSwitch(bool on);
-    void ScrollPrevButtonSwitch(bool on);
+    void ScrollNextButtonSwitch(bool on) override;
+    void ScrollPrevButtonSwitch(bool on) override;
+    void MarkSelectedEntry(int index) override;
+    void ScrollTo(int index) override;
     void ScrollNextButtonFlashing();
     void ScrollPrevButtonFlashing();
     void ScrollNextButtonStopFlash();
@@ -163,11 +158,11 @@ public:
     // Hours (without a limit), minutes and seconds, each of two digits at least: 51:00:00.
     static std::string TimerFormat(plat::TimeSpan span);
     plat::TimeSpan GetRewardedVideoSpan() const;
-    std::vector<Good> UniteItems();
-    bool SetItemBox(const std::vector<Good>& goods, OfferGoodBox* box, int i);
-    void UpdateCommonOffer(int slot);
-    void UpdateSpecOffer(int slot);
-    // The goods fills answer false when the design data has too many goods for the layout.
+    Goods UniteItems();
+    bool SetItemBox(const Goods& goods, OfferGoodBox* box, int i);
+    // The fill routines answer false when they stop at a fault of the design data (logged).
+    bool UpdateCommonOffer(int slot);
+    bool UpdateSpecOffer(int slot);
     bool UpdateNormalItemsContainer();
     bool UpdateSuperValuableItemContainer();
     bool UpdateDinoContainer();
@@ -187,13 +182,17 @@ private:
 
     void OnBuyItemEnd(EventBuyItemEnd& e);
     void selectByName(const std::string& offerName);
-    void lookAtSelected();
+    // Adds the offer to the looked-at offers, once by name.
+    void lookAtSelected(const std::shared_ptr<Offer>& offer);
+    void moveSelection(int step);
+    std::shared_ptr<eng::Sprite> currencySprite(::Currency currency) const;
     void showEmptyState(bool empty);
     void onShown(const std::string& offerName);
     void onHidden();
-    void flash(eng::Image* image, eng::Button* button);
-    void stopFlash(eng::Image* image, eng::Button* button);
     void grantVideo(const std::string& offerName);
+    void setClaimHandler(int slot, void (PanelOfferBuy::*handler)());
+    void hideGoods();
+    void stopCountdowns();
 
     std::map<std::string, int> _offerVariantsNameToPos;
     std::map<int, FillRoutine> _offerVariantsDictionary;

@@ -28,19 +28,7 @@ namespace test {
 class MenuContent {
 public:
     MenuContent() {
-        namespace fs = std::filesystem;
-        const fs::path real = eng::Resources::contentRoot();
-        for (const auto& entry : fs::directory_iterator(real)) {
-            if (entry.path().filename() != "scenes") {
-                fs::create_directory_symlink(entry.path(), dir_.path() / entry.path().filename());
-            }
-        }
-        fs::create_directories(dir_.path() / "scenes");
-        for (const auto& entry : fs::directory_iterator(real / "scenes")) {
-            if (entry.path().filename() != "SceneLoader.xml") {
-                fs::create_symlink(entry.path(), dir_.path() / "scenes" / entry.path().filename());
-            }
-        }
+        dir_.linkContentWithout("scenes", "SceneLoader.xml");
         dir_.write("scenes/SceneLoader.xml", R"(<scene><object name="TransitionFixture"/></scene>)");
     }
     const std::filesystem::path& path() const { return dir_.path(); }

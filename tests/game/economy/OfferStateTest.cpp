@@ -41,18 +41,7 @@ std::string readFile(const fs::path& file) {
 class OfferStateTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
-        const fs::path real = eng::Resources::contentRoot();
-        for (const auto& entry : fs::directory_iterator(real)) {
-            if (entry.path().filename() != "data") {
-                fs::create_directory_symlink(entry.path(), content_.path() / entry.path().filename());
-            }
-        }
-        fs::create_directories(content_.path() / "data");
-        for (const auto& entry : fs::directory_iterator(real / "data")) {
-            if (entry.path().filename() != "offer.xml") {
-                fs::create_symlink(entry.path(), content_.path() / "data" / entry.path().filename());
-            }
-        }
+        content_.linkContentWithout("data", "offer.xml");
         definitions(1, kCardPrice, 3);
         HeadlessTest::SetUp();
         MyNetworkTime::useForTests(kNow);
