@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/animals/NPCCollection.h"
 #include "game/animals/NPCTemplate.h"
@@ -28,6 +31,9 @@
 #include "game/economy/OfferBox.h"
 #include "game/economy/OfferGoodBox.h"
 #include "game/economy/OfferScroll.h"
+#include "game/economy/PanelOfferBuy.h"
+#include "game/economy/OfferChecker.h"
+#include "game/core/MyNetworkTime.h"
 #include "game/economy/PigInPokeOffer.h"
 #include "game/economy/RewardItemInfo.h"
 #include "game/economy/TimedOffer.h"
@@ -304,6 +310,54 @@ TEST_F(OfferListTest, ScrollingToAnOfferShowsTheOneBeforeItAndTheFirstAtTheStart
         EXPECT_FLOAT_EQ(adapter->scrollOffset(), 0) << first;
     }
     EXPECT_FALSE(log.contains("error"));
+}
+
+// The shipped window's own list over the scheduler's presented offers: one entry per offer once the
+// list has started, and a touch on an entry selects that offer, by its name.
+class OfferListInWindowTest : public test::HeadlessTest {
+protected:
+    void SetUp() override {
+        content_.linkContentWithout("data", "offer.xml");
+        HeadlessTest::SetUp();
+        MyNetworkTime::useForTests(plat::DateTime(2026, 12, 18, 12, 0, 0, 0, plat::DateTimeKind::Utc));
+    }
+    std::optional<std::filesystem::path> contentDir() const override { return content_.path(); }
+    static std::string timed(const std::string& name, int sort) {
+        return "<timed name=\"" + name + "\" currency=\"GOLD\" cost=\"10\" sort=\"" + std::to_string(sort) +
+               "\"><interface ui=\"Common\" icon=\"GOLD\" text=\"#OfferGoldChest\" awards_ui=\"Base\"/>"
+               "<valuable><add_item name=\"Wood\" amount=\"1\"/></valuable><times duration=\"86400\"/></timed>\n";
+    }
+    test::TempDir content_;
+};
+
+TEST_F(OfferListInWindowTest, TouchingAnEntrySelectsItsOfferByName) {
+    content_.write("data/offer.xml", "<offer_collections version=\"1\"><auto_offers/><common_date_offer>\n" +
+                                         timed("first", 1) + timed("second", 2) + timed("third", 3) +
+                                         "</common_date_offer><subscriptions/></offer_collections>");
+    eng::GameObject* canvas = uitest::canvas(engine(), "OfferCanvas", 1280, 720);
+    eng::GameObject* made = eng::Instantiate("prefabs/ui/OfferWindow", canvas->transform());
+    ASSERT_NE(made, nullptr);
+    auto* window = made->GetComponent<PanelOfferBuy>();
+    auto* checker = eng::GameObject::Create("Checker")->AddComponent<OfferChecker>();
+    checker->OfferPanel = window;
+    checker->Init();
+    ASSERT_EQ(checker->PresentedOffers.count(), 3);
+    window->Show("first");
+    step(1.2f);
+    OfferScroll* list = window->OffersScroll.get();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->OfferBoxesList.size(), 3u) << "the list started and the window filled it";
+    OfferBox* second = nullptr;
+    for (OfferBox* box : list->OfferBoxesList) {
+        EXPECT_EQ(box->Selected.value(), box->Name == "first") << box->Name;
+        second = box->Name == "second" ? box : second;
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->_clickTrigger, nullptr);
+    second->_clickTrigger->onClick.Invoke();
+    frames(1);
+    ASSERT_NE(checker->SelectedOffer.value(), nullptr);
+    EXPECT_EQ(checker->SelectedOffer.value()->Name, "second");
 }
 
 }  // namespace
