@@ -41,6 +41,8 @@ public:
 
     const std::string& name() const { return name_; }
     DiContainer* parent() const { return parent_; }
+    // Where resolutions go when this container has no binding; null for none.
+    void setParent(DiContainer* parent) { parent_ = parent; }
 
     // An object that lives elsewhere. A component is held as a Ref, so once destroyed it resolves as an
     // error rather than a dangling pointer. Binding a type twice in one container is a warning; the

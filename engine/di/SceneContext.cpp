@@ -1,8 +1,10 @@
 #include "engine/di/SceneContext.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -34,18 +36,63 @@ void collect(GameObject& object, std::vector<Component*>& out) {
     }
 }
 
+// The contexts that are awake, in the order they woke.
+std::vector<SceneContext*>& liveContexts() {
+    static std::vector<SceneContext*> contexts;
+    return contexts;
+}
+
+[[maybe_unused]] const bool resetRegistered = (Engine::addResetHook([] { liveContexts().clear(); }), true);
+
+bool shareAName(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (const std::string& name : a) {
+        if (std::find(b.begin(), b.end(), name) != b.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void SceneContext::reflect(Reflector& r) {
     r.field("installers", &SceneContext::installers)
+        .field("contractNames", &SceneContext::contractNames)
+        .field("parentContractNames", &SceneContext::parentContractNames)
         .field("autoRun", &SceneContext::autoRun)
         .method("Run", &SceneContext::Run);
 }
 
 void SceneContext::Awake() {
+    liveContexts().push_back(this);
     if (autoRun) {
         Run();
     }
+}
+
+void SceneContext::OnDestroy() {
+    std::erase(liveContexts(), this);
+    if (!container_) {
+        return;
+    }
+    for (SceneContext* other : liveContexts()) {
+        if (other->container_ && other->container_->parent() == &*container_) {
+            other->container_->setParent(&ProjectContext::Container());
+        }
+    }
+}
+
+DiContainer& SceneContext::parentContainer() const {
+    if (!parentContractNames.empty()) {
+        for (SceneContext* other : liveContexts()) {
+            if (other != this && other->container_ && shareAName(parentContractNames, other->contractNames)) {
+                return *other->container_;
+            }
+        }
+        Log::debug("scene context on " + detail::objectPath(gameObject()) +
+                   ": no parent context is loaded; it falls back to the project's");
+    }
+    return ProjectContext::Container();
 }
 
 void SceneContext::addInstaller(std::shared_ptr<Installer> installer) {
@@ -60,7 +107,7 @@ void SceneContext::Run() {
     }
     Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     container_.emplace("scene context " + (scene ? scene->name() : std::string("(no scene)")),
-                       &ProjectContext::Container());
+                       &parentContainer());
     for (std::size_t i = 0; i < installers.size(); ++i) {
         MonoInstaller* installer = installers[i].get();
         if (!installer) {

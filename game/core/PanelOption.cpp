@@ -11,7 +11,9 @@
 #include "game/core/MenuSound.h"
 #include "game/core/MyNetworkTime.h"
 #include "game/core/SceneOption.h"
+#include "game/economy/PanelOfferBuy.h"
 #include "game/economy/PanelShop.h"
+#include "game/economy/SceneOffer.h"
 #include "game/economy/ShopItemType.h"
 #include "game/quests/TutorialController.h"
 #include "game/services/MyAnalytics.h"
@@ -45,7 +47,18 @@ struct LaterWindow {
 };
 // Shows with no preselected offer (PanelOfferBuy.Show with the empty string).
 LaterWindow offerWindow() {
-    return {};
+    using Veldrin::Interface::Game::Offer::PanelOfferBuy;
+    using Veldrin::Interface::Game::Offer::SceneOffer;
+    PanelOfferBuy* window = SceneOffer::Instance ? SceneOffer::Instance->PanelOffer.get() : nullptr;
+    if (!window) {
+        return {};
+    }
+    eng::Ref<PanelOfferBuy> ref(window);
+    return {window->gameObject(), [ref] {
+                if (PanelOfferBuy* w = ref.get()) {
+                    w->Show("");
+                }
+            }};
 }
 LaterWindow newsWindow() {
     return {};
@@ -95,6 +108,11 @@ void PanelOption::reflect(eng::Reflector& r) {
         .method("ToogleCraftClick", &PanelOption::ToogleCraftClick)
         .method("TooglePetClick", &PanelOption::TooglePetClick)
         .method("ToogleInventoryClick", &PanelOption::ToogleInventoryClick);
+}
+
+bool PanelOption::IsOpen() {
+    const SceneOption* options = SceneOption::instance;
+    return options && options->panelOption && options->panelOption->gameObject()->activeInHierarchy();
 }
 
 void PanelOption::Init() {

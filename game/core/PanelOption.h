@@ -24,6 +24,10 @@ class PanelOption : public eng::Component {
 public:
     static void reflect(eng::Reflector& r);
 
+    // Whether the option scene's menu is on screen: panels that close over it leave the pause and the
+    // full-menu flag to it.
+    static bool IsOpen();
+
     // Indexed by OptionTabs: the pages of tabs 0 to 6, and the highlights of the tab buttons.
     std::vector<eng::Ref<eng::GameObject>> panelGroup;
     std::vector<eng::Ref<eng::GameObject>> GroupBack;

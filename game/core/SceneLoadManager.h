@@ -21,8 +21,10 @@ public:
 
     // Scenes loaded before the user-interface scenes, one per load notification, by their plain names.
     std::vector<std::string> SceneList;
-    std::vector<std::string> UiSceneList{"UI_Controller", "UI_Offer",    "UI_Tutorial",     "UI_Option",
-                                         "UI_Other",      "UI_Roulette", "UI_RewardedChest"};
+    // The offer scene first: its context is the parent of the HUD's, whose quest engine takes the
+    // reward panel and the shop prompt from it.
+    std::vector<std::string> UiSceneList{"UI_Offer", "UI_Controller", "UI_Tutorial",     "UI_Option",
+                                         "UI_Other", "UI_Roulette",   "UI_RewardedChest"};
 
     // The main menu asked for a new game; consumed when the scenes are ready.
     static inline bool IsNewGame = false;

@@ -12,7 +12,6 @@
 #include "game/core/MyDebug.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
-#include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/EssencesBonusManager.h"
 #include "game/economy/OfferChecker.h"
@@ -57,11 +56,6 @@ Product::Metadata storeData(const std::string& name) {
     return product ? product->metadata : Product::Metadata{};
 }
 
-bool menuOpen() {
-    const PanelOption* menu = SceneOption::instance ? SceneOption::instance->panelOption.get() : nullptr;
-    return menu && menu->gameObject()->activeInHierarchy();
-}
-
 }  // namespace
 
 void PanelShopGold::reflect(eng::Reflector& r) {
@@ -102,7 +96,7 @@ void PanelShopGold::OnDisable() {
     hidePreviews();
     selectItems.reset();
     // The far clip follows the menu: a tab closing with the menu must not set it after the menu cleared it.
-    if (menuOpen()) {
+    if (PanelOption::IsOpen()) {
         MApplication::fullMenu(true);
     }
 }

@@ -81,11 +81,6 @@ bool islandReady() {
     return manager && manager->isLoaded();
 }
 
-bool menuOpen() {
-    const SceneOption* options = SceneOption::instance;
-    return options && options->panelOption && options->panelOption->gameObject()->activeInHierarchy();
-}
-
 void playSound(void (MenuSound::*play)()) {
     if (MenuSound* sound = MenuSound::instance()) {
         (sound->*play)();
@@ -365,7 +360,7 @@ void RewardPanel::ClaimReward() {
             SceneOption::instance->panelPet->SelectSlotByName(pets.front()->name);
         }
     }
-    if (!menuOpen()) {
+    if (!PanelOption::IsOpen()) {
         MApplication::pause(false);
     }
     if (TutorialController::IsActiveAt(TutorialController::TutorialSteps::Inventory)) {

@@ -12,7 +12,6 @@
 #include "game/core/MApplication.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
-#include "game/core/SceneOption.h"
 #include "game/economy/PanelShopGold.h"
 #include "game/economy/Sale.h"
 #include "game/economy/SalesChecker.h"
@@ -46,11 +45,6 @@ void setText(eng::Text* text, const std::string& value) {
     if (text) {
         text->setText(value);
     }
-}
-
-bool menuOpen() {
-    const PanelOption* menu = SceneOption::instance ? SceneOption::instance->panelOption.get() : nullptr;
-    return menu && menu->gameObject()->activeInHierarchy();
 }
 
 // The sections of the entries a group sale names, each once, in the order they first appear.
@@ -238,7 +232,7 @@ void SalesPanelAddon::OnEnable() {
 void SalesPanelAddon::OnDisable() {
     // The far clip follows the menu: closing with it must not undo what the menu's own close did, and
     // leaving the shop for another tab keeps the menu full-screen.
-    if (menuOpen()) {
+    if (PanelOption::IsOpen()) {
         MApplication::fullMenu(true);
     }
 }

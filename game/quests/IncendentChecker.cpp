@@ -326,11 +326,11 @@ void IncendentChecker::Init(AtomicActionChecker* atomicChecker, RewardPanel* rew
 }
 
 void IncendentChecker::inject(eng::DiContainer& container) {
-    // The reward panel lives in the offer scene, which may load after the quests; a claim reaches it
-    // through the reward queue either way.
+    // The reward panel and the shop prompt come from the offer scene, which loads first; without it
+    // (a scene loaded alone) a claim still reaches the reward queue and a short charge only says no.
     Init(&container.Resolve<AtomicActionChecker>(), container.TryResolve<RewardPanel>(),
          &container.Resolve<QuestInfoPanel>(), &container.Resolve<Veldrin::Timer::TimerChecker>(),
-         &container.Resolve<GoToShop>(), &container.Resolve<PanelQuest>());
+         container.TryResolve<GoToShop>(), &container.Resolve<PanelQuest>());
 }
 
 void IncendentChecker::Start() {

@@ -1,8 +1,6 @@
 #include "game/quests/IncendentInstaller.h"
 
 #include "engine/di/DiContainer.h"
-#include "game/economy/GoToShop.h"
-#include "game/economy/RewardPanel.h"
 #include "game/quests/AddTimePanel.h"
 #include "game/quests/AtomicActionChecker.h"
 #include "game/quests/IncendentChecker.h"
@@ -24,7 +22,6 @@ void IncendentInstaller::reflect(eng::Reflector& r) {
         .field("_panelQuest", &IncendentInstaller::_panelQuest)
         .field("_timerChecker", &IncendentInstaller::_timerChecker)
         .field("_menuQuestContainer", &IncendentInstaller::_menuQuestContainer)
-        .field("_goToShop", &IncendentInstaller::_goToShop)
         .field("_repeatPanel", &IncendentInstaller::_repeatPanel)
         .field("_addTimePanel", &IncendentInstaller::_addTimePanel);
 }
@@ -38,12 +35,6 @@ void IncendentInstaller::InstallBindings(eng::DiContainer& container) {
     container.BindInstance(_menuQuestContainer);
     container.BindInstance(_repeatPanel);
     container.BindInstance(_addTimePanel);
-    if (!container.HasBinding<GoToShop>()) {
-        container.BindInstance(_goToShop);
-    }
-    if (!container.HasBinding<RewardPanel>() && RewardPanel::Instance) {
-        container.BindInstance(*RewardPanel::Instance);
-    }
 }
 
 }  // namespace Veldrin::Incendent

@@ -3,8 +3,6 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Installer.h"
 
-class GoToShop;
-
 namespace Veldrin::Timer {
 class TimerChecker;
 }
@@ -20,7 +18,8 @@ class QuestInfoPanel;
 class RepeatPanel;
 
 // The quests' installer: binds the quest scene's engine, action log, timers and windows, set in the
-// scene, for the components that are injected with them.
+// scene, for the components that are injected with them. The reward panel and the shop prompt come
+// from the offer scene's context, the parent of the quest scene's.
 class IncendentInstaller : public eng::MonoInstaller {
     ENGINE_COMPONENT(IncendentInstaller)
 public:
@@ -35,9 +34,6 @@ public:
     // The paid popups the HUD strip's buttons and the window's cells open.
     eng::Ref<RepeatPanel> _repeatPanel;
     eng::Ref<AddTimePanel> _addTimePanel;
-    // The shop prompt the engine's charges open, and the reward window: bound here while no
-    // installer of the shop binds them.
-    eng::Ref<GoToShop> _goToShop;
 
     void InstallBindings(eng::DiContainer& container) override;
 };

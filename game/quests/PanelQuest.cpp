@@ -16,7 +16,6 @@
 #include "game/core/ClickSound.h"
 #include "game/core/MApplication.h"
 #include "game/core/PanelOption.h"
-#include "game/core/SceneOption.h"
 #include "game/economy/RewardPanel.h"
 #include "game/quests/AddTimePanel.h"
 #include "game/quests/Incendent.h"
@@ -69,8 +68,7 @@ bool anotherPanelHoldsPause() {
     if (RewardPanel::Instance && RewardPanel::Instance->isShowing()) {
         return true;
     }
-    const SceneOption* options = SceneOption::instance;
-    return options && options->panelOption && options->panelOption->gameObject()->activeInHierarchy();
+    return PanelOption::IsOpen();
 }
 
 // The window's canvas: the outermost canvas above it, else the window itself.

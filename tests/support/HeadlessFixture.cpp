@@ -31,6 +31,22 @@ std::filesystem::path TempDir::write(std::string_view relative, std::string_view
     return file;
 }
 
+void TempDir::linkContentWithout(std::string_view folder, std::string_view file) const {
+    namespace fs = std::filesystem;
+    const fs::path real = eng::Resources::contentRoot();
+    for (const auto& entry : fs::directory_iterator(real)) {
+        if (entry.path().filename() != folder) {
+            fs::create_directory_symlink(entry.path(), path_ / entry.path().filename());
+        }
+    }
+    fs::create_directories(path_ / folder);
+    for (const auto& entry : fs::directory_iterator(real / folder)) {
+        if (entry.path().filename() != file) {
+            fs::create_symlink(entry.path(), path_ / folder / entry.path().filename());
+        }
+    }
+}
+
 void HeadlessTest::SetUp() {
     eng::Log::setQuiet(true);
     eng::Engine::resetSingletons();

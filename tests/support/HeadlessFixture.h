@@ -23,6 +23,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Writes a file below the folder, creating its folders.
     std::filesystem::path write(std::string_view relative, std::string_view text) const;
+    // Makes the folder a copy of the shipped content by links, without `folder/file` ("data",
+    // "offer.xml"), which the test writes itself: writing through a link would change the shipped file.
+    void linkContentWithout(std::string_view folder, std::string_view file) const;
 
 private:
     std::filesystem::path path_;

@@ -18,7 +18,6 @@
 #include "game/core/SceneLoadManager.h"
 #include "game/core/SceneLoader.h"
 #include "game/persistence/SaveController.h"
-#include "tests/support/ContentOverlay.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/OlderSaveBytes.h"
 
@@ -29,7 +28,7 @@ namespace test {
 class MenuContent {
 public:
     MenuContent() {
-        linkShippedContentExcept(dir_.path(), "scenes", "SceneLoader.xml");
+        dir_.linkContentWithout("scenes", "SceneLoader.xml");
         dir_.write("scenes/SceneLoader.xml", R"(<scene><object name="TransitionFixture"/></scene>)");
     }
     const std::filesystem::path& path() const { return dir_.path(); }

@@ -144,5 +144,56 @@ TEST_F(SceneContextTest, AnAutoRunContextRunsAsItWakes) {
     EXPECT_EQ(panel("Sub")->injections, 1);
 }
 
+// A scene whose context serves others by contract name: its timer is what the quest scene's panels
+// lack.
+constexpr const char* kSharedScene = R"(<scene>
+  <object name="SharedContext">
+    <component type="SceneContext">
+      <field name="installers"><item ref="SharedContext"/></field>
+      <field name="contractNames"><item value="Shared"/></field>
+      <field name="autoRun" value="true"/>
+    </component>
+    <component type="QuestInstallerProbe"><field name="timer" ref="SharedTimer"/></component>
+  </object>
+  <object name="SharedTimer"><component type="QuestTimerProbe"/></object>
+</scene>)";
+
+constexpr const char* kChildScene = R"(<scene>
+  <object name="ChildContext">
+    <component type="SceneContext">
+      <field name="parentContractNames"><item value="Other"/><item value="Shared"/></field>
+      <field name="autoRun" value="true"/>
+    </component>
+  </object>
+  <object name="ChildPanel"><component type="QuestPanelProbe"/></object>
+</scene>)";
+
+TEST_F(SceneContextTest, AContextTakesWhatItLacksFromTheLoadedContextItsContractNames) {
+    ASSERT_TRUE(loadSceneText(kSharedScene, "Shared"));
+    writeScene("Child", kChildScene);
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("Child", LoadSceneMode::Additive));
+    auto* child = GameObject::Find("ChildContext")->GetComponent<SceneContext>();
+    auto* shared = GameObject::Find("SharedContext")->GetComponent<SceneContext>();
+    auto* panel = GameObject::Find("ChildPanel")->GetComponent<QuestPanelProbe>();
+    EXPECT_EQ(panel->timer, GameObject::Find("SharedTimer")->GetComponent<QuestTimerProbe>());
+    EXPECT_EQ(panel->clock, &clock);  // the parent falls back to the project's
+    ASSERT_EQ(child->container()->parent(), shared->container());
+
+    // The parent goes first: the child falls back to the project's container, never to a dead one.
+    Destroy(shared->gameObject());
+    frames(1);
+    EXPECT_EQ(child->container()->parent(), &ProjectContext::Container());
+    EXPECT_EQ(child->container()->TryResolve<QuestTimerProbe>(), nullptr);
+    EXPECT_EQ(&child->container()->Resolve<ProjectClockProbe>(), &clock);
+}
+
+TEST_F(SceneContextTest, WithoutItsParentLoadedAContextFallsBackToTheProjects) {
+    ASSERT_TRUE(loadSceneText(kChildScene, "Child"));
+    auto* child = GameObject::Find("ChildContext")->GetComponent<SceneContext>();
+    EXPECT_EQ(child->container()->parent(), &ProjectContext::Container());
+    EXPECT_EQ(GameObject::Find("ChildPanel")->GetComponent<QuestPanelProbe>()->injections, 0);
+    EXPECT_TRUE(log.contains("injecting QuestPanelProbe on ChildPanel"));
+}
+
 }  // namespace
 }  // namespace eng

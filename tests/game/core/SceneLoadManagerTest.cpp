@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kUi[] = {"UI_Controller", "UI_Offer",    "UI_Tutorial",     "UI_Option",
-                           "UI_Other",      "UI_Roulette", "UI_RewardedChest"};
+const char* const kUi[] = {"UI_Offer", "UI_Controller", "UI_Tutorial",     "UI_Option",
+                           "UI_Other", "UI_Roulette",   "UI_RewardedChest"};
 
 struct UiLoadedCount {
     UiLoadedCount() { Events::instance().AddListener(this, &UiLoadedCount::On); }
@@ -207,7 +207,7 @@ TEST_F(SceneLoadManagerTest, AnotherSceneFinishingMidwayDoesNotHurryTheChain) {
     for (int i = 0; i < 60 && loaded.size() < 2; ++i) {
         frames(1);
     }
-    ASSERT_EQ(loaded, (std::vector<std::string>{"UI_Controller", "UI_Offer"}));
+    ASSERT_EQ(loaded, (std::vector<std::string>{"UI_Offer", "UI_Controller"}));
     engine().scenes().LoadSceneAsync("Unrelated", eng::LoadSceneMode::Additive);
     frames(60);
 

@@ -71,8 +71,8 @@ protected:
 TEST_F(SceneFlowTest, ANewGameLoadsTheRegionThenTheSevenInterfaceScenesInOrderAndSaves) {
     UiLoadedCount uiLoaded;
     startNewGame();
-    const std::vector<std::string> expected{"UI_Controller", "UI_Offer",    "UI_Tutorial",     "UI_Option",
-                                            "UI_Other",      "UI_Roulette", "UI_RewardedChest"};
+    const std::vector<std::string> expected{"UI_Offer", "UI_Controller", "UI_Tutorial",     "UI_Option",
+                                            "UI_Other", "UI_Roulette",   "UI_RewardedChest"};
     auto island = std::find(loaded.begin(), loaded.end(), "Island_1");
     ASSERT_NE(island, loaded.end());
     std::vector<std::string> after(island + 1, loaded.end());

@@ -24,7 +24,6 @@
 #include "game/persistence/SaveGeneration.h"
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFrom.h"
-#include "tests/support/ContentOverlay.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -84,7 +83,7 @@ std::shared_ptr<Card> card(float interval, std::optional<int> quantity) {
 class OfferCheckerTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
-        test::linkShippedContentExcept(content_.path(), "data", "offer.xml");
+        content_.linkContentWithout("data", "offer.xml");
         content_.write("data/offer.xml", R"(<offer_collections version="1" after_start="600"/>)");
         HeadlessTest::SetUp();
         eng::Random::setSeed(kSeed);

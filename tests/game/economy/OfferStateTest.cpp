@@ -23,7 +23,6 @@
 #include "game/economy/RewardPanel.h"
 #include "game/persistence/SaveGeneration.h"
 #include "game/quests/ActionEntityWhereFromOffer.h"
-#include "tests/support/ContentOverlay.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -42,7 +41,7 @@ std::string readFile(const fs::path& file) {
 class OfferStateTest : public test::HeadlessTest {
 protected:
     void SetUp() override {
-        test::linkShippedContentExcept(content_.path(), "data", "offer.xml");
+        content_.linkContentWithout("data", "offer.xml");
         definitions(1, kCardPrice, 3);
         HeadlessTest::SetUp();
         MyNetworkTime::useForTests(kNow);

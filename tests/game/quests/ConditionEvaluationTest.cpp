@@ -159,7 +159,7 @@ TEST_F(ConditionEvaluationTest, ProgressAndSkipPrices) {
     dear->Cost = 1000;
     dear->Switch = SkipSwitch::constant;
     checker->SkipAction(*dear, *incident);
-    EXPECT_EQ(shop->shownCurrency, Currency::SAPPHIRE);
+    EXPECT_EQ(shop->_currentCurr, Currency::SAPPHIRE);
     EXPECT_FALSE(dear->Check);
     EXPECT_FALSE(window->gameObject()->activeSelf());
 

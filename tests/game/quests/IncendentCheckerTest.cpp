@@ -377,7 +377,7 @@ TEST_F(IncendentCheckerTest, ExtraTimeSetsANewLimitFromNowAndKeepsTheStartTime) 
     checker->AddTime(record);
     EXPECT_EQ(Balance::golds(), 15);
     EXPECT_EQ(*record->Properties->Timer->Cost, 20);
-    EXPECT_EQ(shop->shownCurrency, Currency::GOLD);
+    EXPECT_EQ(shop->_currentCurr, Currency::GOLD);
     EXPECT_FALSE(window->gameObject()->activeSelf());
     EXPECT_FALSE(info->gameObject()->activeSelf());
 
