@@ -204,6 +204,15 @@ void PanelOfferBuy::OnEnable() {
 }
 
 void PanelOfferBuy::OnDisable() {
+    // Another flow may close the window without its shrink (the prompt's way to the shop does).
+    if (open_) {
+        open_ = false;
+        scaleTween_.Kill();
+        showSelect_.Dispose();
+        if (eng::RectTransform* body = OfferPanel.get()) {
+            body->transform()->setLocalScale(eng::Vector3::one());
+        }
+    }
     // The menu's own flag stays while the menu is open behind the window.
     if (!PanelOption::IsOpen()) {
         MApplication::fullMenu(false);
@@ -831,8 +840,12 @@ void PanelOfferBuy::BtnBuy() {
                                  [self, name](bool shown) {
                                      if (!shown) {
                                          WorldEvents::VideoNotLoad("Free_" + name);
-                                     } else if (PanelOfferBuy* window = self.get()) {
-                                         window->grantVideo(name);
+                                         return;
+                                     }
+                                     // A video watched to the end is paid even if the window has gone.
+                                     grantVideo(name);
+                                     if (PanelOfferBuy* window = self.get()) {
+                                         window->UpdateBuyOffer();
                                      }
                                  });
             break;
@@ -861,7 +874,6 @@ void PanelOfferBuy::grantVideo(const std::string& offerName) {
         return;
     }
     checker->OnAdsShow(offer);
-    UpdateBuyOffer();
 }
 
 void PanelOfferBuy::UpdateBuyOffer() {

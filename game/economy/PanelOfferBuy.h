@@ -189,7 +189,8 @@ private:
     void showEmptyState(bool empty);
     void onShown(const std::string& offerName);
     void onHidden();
-    void grantVideo(const std::string& offerName);
+    // Pays the watched video of the offer of that name through the scheduler.
+    static void grantVideo(const std::string& offerName);
     void setClaimHandler(int slot, void (PanelOfferBuy::*handler)());
     void hideGoods();
     void stopCountdowns();

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Balance.h"
+#include "game/core/DoOnMainThread.h"
 #include "game/core/Localization.h"
 #include "game/core/MApplication.h"
 #include "game/core/MyNetworkTime.h"
@@ -27,6 +28,8 @@
 #include "game/economy/RewardPanel.h"
 #include "game/economy/SceneOffer.h"
 #include "game/economy/TimedOffer.h"
+#include "game/services/MyAppodeal.h"
+#include "platform/services/LocalAdService.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -336,6 +339,40 @@ TEST_F(PanelOfferBuyTest, ClosingUnderTheMenuKeepsThePause) {
     EXPECT_FALSE(window->gameObject()->activeSelf());
     EXPECT_TRUE(MApplication::pause()) << "the menu is still open";
     SceneOption::instance = nullptr;
+}
+
+TEST_F(PanelOfferBuyTest, AVideoWatchedToTheEndPaysItsOfferOnceAndASkippedOneNothing) {
+    eng::GameObject::Create("MainThread")->AddComponent<DoOnMainThread>();
+    auto ads = std::make_shared<plat::LocalAdService>();
+    MyAppodeal::SetService(ads);
+    MyAppodeal::Instance().Init();
+    ads->waitIdle();
+    const std::string limits = "<period period=\"86400\" count=\"3\" current_count=\"3\"/>";
+    start(timed("video", "ADS", 0, "Common", "Base",
+                limits + "<simple><add_item name=\"Wood\" amount=\"20\"/></simple>"));
+    const auto answer = [&] {
+        for (int i = 0; i < 2; ++i) {
+            ads->waitIdle();
+            step(0.15f);
+        }
+    };
+    open("video");
+    ASSERT_EQ(selected(), "video");
+    ASSERT_TRUE(at("Body/Layout0/BtnWatch")->GetComponent<eng::Button>()->interactable());
+
+    ads->setOutcome(plat::AdType::RewardedVideo, plat::AdOutcome::Skipped);
+    window->BtnBuy();
+    answer();
+    EXPECT_TRUE(PendingRewards::instance().Rewards.empty());
+    EXPECT_FALSE(checker->IsBought("video"));
+
+    // The answer comes after the window has gone: the video is paid all the same.
+    ads->setOutcome(plat::AdType::RewardedVideo, plat::AdOutcome::Finished);
+    window->BtnBuy();
+    eng::Destroy(window->gameObject());
+    answer();
+    EXPECT_EQ(PendingRewards::instance().Rewards.size(), 1u);
+    EXPECT_TRUE(checker->IsBought("video"));
 }
 
 // The shipped offer scene holds the window where the menu's Offers tab finds it, closed.
