@@ -23,6 +23,7 @@
 #include "game/player/MyPlayer.h"
 #include "game/quests/ActionEntityWhereFromOffer.h"
 #include "game/quests/ActionReports.h"
+#include "game/quests/QuestSave.h"
 #include "game/services/MyAnalytics.h"
 #include "game/services/MyIAP.h"
 
@@ -158,7 +159,8 @@ void OfferChecker::OnDestroy() {
 }
 
 void OfferChecker::OnApplicationQuit() {
-    SaveAllOffers();
+    // With the quest state, the timers and the game's records, in the quit's one commit.
+    Veldrin::Incendent::QuestSave::CommitAtQuit();
     _disposables.Clear();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/ParseObjects.h"
+#include "game/economy/OfferChecker.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveGeneration.h"
@@ -80,6 +81,10 @@ void QuestSave::Commit() {
     }
     registry.CurrentBalance(registry.CurrentBalance());
     MyPlayer::instance().SaveAllInGame();
+    // The offers' state too: a quit or a focus loss is one commit.
+    if (Veldrin::Interface::Game::Offer::OfferChecker* offers = Veldrin::Interface::Game::Offer::OfferChecker::Instance) {
+        offers->SaveAllOffers();
+    }
 }
 
 void QuestSave::CommitAtQuit() {

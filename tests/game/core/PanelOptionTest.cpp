@@ -109,7 +109,10 @@ TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
     eng::Transform* shopButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[4]);
     ASSERT_NE(shopButton, nullptr);
     EXPECT_TRUE(shopButton->gameObject()->activeSelf()) << "the shop is there";
-    for (const int hidden : {7, 8, 9}) {
+    eng::Transform* offersButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[7]);
+    ASSERT_NE(offersButton, nullptr);
+    EXPECT_TRUE(offersButton->gameObject()->activeSelf()) << "the offers are there";
+    for (const int hidden : {8, 9}) {
         eng::Transform* button = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[hidden]);
         ASSERT_NE(button, nullptr) << kTabs[hidden];
         EXPECT_FALSE(button->gameObject()->activeSelf()) << kTabs[hidden];
