@@ -143,10 +143,11 @@ TEST_F(ContinueDamagedSlotTest, ADamagedRecordContinuesFromTheSaveBeforeAndKeeps
         restartAndContinue();
         EXPECT_EQ(MyPlayer::instance().items.Items.size(), stacksFirst)
             << "not the save before the damaged one";
-        EXPECT_TRUE(anySetAsideHolds(damaged)) << "the damaged bytes are gone";
 
-        // Play on: the next two saves are whole again, as before the damage.
+        // Play on: the next two saves are whole again, as before the damage, and the damaged bytes are
+        // kept beside them (set aside at the continue's own save or at the first save of play).
         SaveManager::instance()->SaveGame();
+        EXPECT_TRUE(anySetAsideHolds(damaged)) << "the damaged bytes are gone";
         MyPlayer::instance().AddItemSilently("Blue_Lychee", 5);
         SaveManager::instance()->SaveGame();
     }

@@ -186,6 +186,10 @@ TEST_F(HudQuestStripTest, ATapOpensThePopupTheQuestWaitsForOrTheWindowOnTheQuest
     frames(3);
     EXPECT_EQ(Balance::golds(), 3) << "not enough gold buys nothing";
     EXPECT_TRUE(stripHolds("Again"));
+    // Short of gold, the shop's prompt came up over the HUD: closed, the strip is in reach again.
+    ASSERT_TRUE(active("CanvasOffer/GoToShop"));
+    ASSERT_TRUE(test::clickButton("CanvasOffer/GoToShop/Panel/BtnClose"));
+    frames(2);
     Balance::golds(12);
     ASSERT_TRUE(test::clickButton(boxPath("Again")));
     frames(3);
