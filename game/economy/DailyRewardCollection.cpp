@@ -48,7 +48,7 @@ std::shared_ptr<DailyRewardCollection> DailyRewardCollection::LoadFromText(std::
 void DailyRewardCollection::PrintArray() const {
     MyDebug::Log("DailyRewardCollection Count:" + std::to_string(Templates.size()));
     for (const DailyRewardTemplate& day : Templates) {
-        MyDebug::Log(std::string(DailyRewardTemplate::xmlType) + " " + Balance::CurrencyName(day.currency) + " " +
-                     std::to_string(day.amount));
+        MyDebug::Log(std::string(DailyRewardTemplate::xmlType) + " " + Balance::CurrencyName(day.currency) +
+                     " " + std::to_string(day.amount));
     }
 }

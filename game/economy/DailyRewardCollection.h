@@ -20,7 +20,8 @@ public:
     // entry that does not read, or pays less than nothing, is reported and reads as 0 in its place, so
     // that the days after it keep their numbers; a table of fewer than seven days is reported.
     static std::shared_ptr<DailyRewardCollection> LoadFromTextAsset(const std::string& path);
-    static std::shared_ptr<DailyRewardCollection> LoadFromText(std::string_view text, const std::string& source,
+    static std::shared_ptr<DailyRewardCollection> LoadFromText(std::string_view text,
+                                                               const std::string& source,
                                                                std::vector<std::string>& errors);
 
     // "DailyRewardCollection Count: N" and one line per entry, to the developer log.

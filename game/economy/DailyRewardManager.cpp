@@ -26,15 +26,6 @@ ENGINE_REGISTER_COMPONENT(DailyRewardManager, eng::Component)
 
 namespace {
 
-// The no-connection notice opens once a run, not at every region's load.
-bool& noticeShownThisRun() {
-    static bool shown = false;
-    return shown;
-}
-
-[[maybe_unused]] const bool resetRegistered =
-    (eng::Engine::addResetHook([] { noticeShownThisRun() = false; }), true);
-
 eng::Prefs& prefs() {
     return eng::Engine::instance().prefs();
 }
@@ -57,7 +48,8 @@ void DailyRewardManager::reflect(eng::Reflector& r) {
         .method("Init", &DailyRewardManager::Init)
         .method("Show", &DailyRewardManager::Show)
         .method("Hide", &DailyRewardManager::Hide)
-        .method("TakeReward", &DailyRewardManager::TakeReward);
+        .method("TakeReward", &DailyRewardManager::TakeReward)
+        .method("ShowNotConnection", &DailyRewardManager::ShowNotConnection);
 }
 
 std::int64_t DailyRewardManager::rewardTime() {
@@ -100,16 +92,13 @@ void DailyRewardManager::OnDestroy() {
 }
 
 void DailyRewardManager::OnUILoaded(EventUILoaded&) {
-    if (MyNetworkTime::Instance().isNetworkTime) {
-        Show();
+    Show();
+}
+
+void DailyRewardManager::ShowNotConnection() {
+    if (BuildSettings::Market() == TargetMarket::IOS) {
         return;
     }
-    // Without network time no day falls due. A player with a streak going is told why once a run; on
-    // iOS the store's own rules keep the game quiet about it.
-    if (rewardDay() == 0 || noticeShownThisRun() || BuildSettings::Market() == TargetMarket::IOS) {
-        return;
-    }
-    noticeShownThisRun() = true;
     setActive(Content, false);
     setActive(NotConnection, true);
     setWindow(true);
@@ -127,16 +116,17 @@ void DailyRewardManager::settlePending() {
 }
 
 void DailyRewardManager::Show() {
+    // A day that fell due and waits for its collect needs no clock to be shown again.
+    settlePending();
+    if (const int pending = prefs().getInt(kPendingDay, 0); pending != 0) {
+        display(pending);
+        return;
+    }
     MyNetworkTime& clock = MyNetworkTime::Instance();
     if (!clock.isNetworkTime) {
         if (!windowActive()) {
             Hide();
         }
-        return;
-    }
-    settlePending();
-    if (const int pending = prefs().getInt(kPendingDay, 0); pending != 0) {
-        display(pending);
         return;
     }
     const std::int64_t now = clock.GetTimeUTCSecond();

@@ -20,8 +20,8 @@ class PanelDailyRewardSlot;
 // the first check that finds network time, each later one a day after the one before was shown; a
 // player back a day or more after a day fell due starts again at day 1, and day 7 is followed by day 1.
 // The shown day waits (a pending-day preference) until its collect button queues its reward for the
-// reward panel, so a closed window or a kill loses nothing: the pending day shows again. The check runs
-// when the menu's or the island's UI has loaded.
+// reward panel, so a closed window or a kill loses nothing: the pending day shows again, with or without
+// network time. The check runs when the menu's or the island's UI has loaded.
 class DailyRewardManager : public eng::Component {
     ENGINE_COMPONENT(DailyRewardManager)
 public:
@@ -66,6 +66,9 @@ public:
     void Hide();
     // The collect button: queues the shown day's reward in one save generation with the record of it.
     void TakeReward();
+    // The window with the notice that the reward needs network time (not on iOS). Nothing opens it at
+    // a load: offline, it would stand over the menu at every start.
+    void ShowNotConnection();
 
     void OnDestroy() override;
 

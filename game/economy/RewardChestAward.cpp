@@ -44,7 +44,8 @@ std::shared_ptr<RewardChestAward> RewardChestAward::LoadFromTextAsset(const std:
     return DesignDocument::LoadAsset<RewardChestAward>(path);
 }
 
-std::shared_ptr<RewardChestAward> RewardChestAward::LoadFromText(std::string_view text, const std::string& source,
+std::shared_ptr<RewardChestAward> RewardChestAward::LoadFromText(std::string_view text,
+                                                                 const std::string& source,
                                                                  std::vector<std::string>& errors) {
     return DesignDocument::Read<RewardChestAward>(
         text, source, kNames, errors, [&](RewardChestAward& awards, const pugi::xml_node& root) {

@@ -121,8 +121,8 @@ RewardChestAward::Pick RewardChestAward::PickRewards(Draw&& draw) const {
 
 template <>
 struct eng::EnumNames<Veldrin::Interface::RewardedChest::ParachuteAwardType> {
-    static constexpr std::pair<std::string_view, Veldrin::Interface::RewardedChest::ParachuteAwardType> entries[] =
-        {{"Egg", Veldrin::Interface::RewardedChest::ParachuteAwardType::Egg},
-         {"Resource", Veldrin::Interface::RewardedChest::ParachuteAwardType::Resource},
-         {"Gold", Veldrin::Interface::RewardedChest::ParachuteAwardType::Gold}};
+    static constexpr std::pair<std::string_view, Veldrin::Interface::RewardedChest::ParachuteAwardType>
+        entries[] = {{"Egg", Veldrin::Interface::RewardedChest::ParachuteAwardType::Egg},
+                     {"Resource", Veldrin::Interface::RewardedChest::ParachuteAwardType::Resource},
+                     {"Gold", Veldrin::Interface::RewardedChest::ParachuteAwardType::Gold}};
 };

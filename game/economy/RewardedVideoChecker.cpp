@@ -17,8 +17,8 @@
 #include "game/core/CanvasSwitcher.h"
 #include "game/core/ClickSound.h"
 #include "game/core/MApplication.h"
-#include "game/core/ParseObjects.h"
 #include "game/core/PanelOption.h"
+#include "game/core/ParseObjects.h"
 #include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/RewardChestAward.h"
@@ -142,16 +142,18 @@ void RewardedVideoChecker::DropChest() {
     }
     eng::RectTransform& chest = *RewardChest;
     const eng::Device& device = eng::Engine::instance().device();
+    // A source of its own: the drops follow real time, and a seeded run's other draws (the quests a
+    // weighted list starts) must not depend on how many chests fell.
     const float x = static_cast<float>(DropX(device.screenWidth(), [](int from, int to) {
-        return eng::Random::range(from, to);
+        return eng::Random::stream(kDropStream).nextInt(from, to);
     }));
     eng::Tweens::Kill(&chest);
     chest.setPosition({x, static_cast<float>(device.screenHeight())});
     chest.gameObject()->SetActive(true);
     eng::Ref<eng::RectTransform> held(&chest);
     eng::Tweens::To<eng::Vector2>(
-        &chest, [&chest] { return chest.position(); }, [&chest](const eng::Vector2& p) { chest.setPosition(p); },
-        {x, kBelowScreen}, kFallTime)
+        &chest, [&chest] { return chest.position(); },
+        [&chest](const eng::Vector2& p) { chest.setPosition(p); }, {x, kBelowScreen}, kFallTime)
         .SetUpdate(eng::TimeKind::Real)
         .OnComplete([held] {
             if (held) {

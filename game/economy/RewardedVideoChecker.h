@@ -27,11 +27,12 @@ public:
     static void reflect(eng::Reflector& r);
 
     static constexpr const char* kPlacement = "Parachute";
-    static constexpr float kFirstDrop = 60;    // seconds of game time
-    static constexpr float kRepeat = 120;      // seconds of real time
-    static constexpr float kFallTime = 30;     // seconds
-    static constexpr float kMargin = 400;      // pixels kept free at each side of the drop
+    static constexpr float kFirstDrop = 60;  // seconds of game time
+    static constexpr float kRepeat = 120;    // seconds of real time
+    static constexpr float kFallTime = 30;   // seconds
+    static constexpr float kMargin = 400;    // pixels kept free at each side of the drop
     static constexpr float kBelowScreen = -400;
+    static constexpr int kDropStream = 2;
 
     // The last one created.
     static inline RewardedVideoChecker* Instance = nullptr;

@@ -209,7 +209,8 @@ TEST_F(DailyRewardTest, AKillAtEveryFsyncOfACollectPaysOnce) {
         manager().Show();
         ASSERT_TRUE(prefs().save());
         const int before = queued();
-        finished = !test::killAfterSync(syncPoint, {}, [] {}, [this] { manager().TakeReward(); });
+        finished = !test::killAfterSync(
+            syncPoint, {}, [] {}, [this] { manager().TakeReward(); });
         restartEngine();
         Veldrin::SaveGeneration::reset();
         open();
@@ -234,19 +235,25 @@ TEST_F(DailyRewardTest, AKillAtEveryFsyncOfACollectPaysOnce) {
     EXPECT_TRUE(finished);
 }
 
-TEST_F(DailyRewardTest, WithoutNetworkTimeNothingFallsDueAndAStreakIsToldWhyOnce) {
-    MyNetworkTime::useForTests(NISTDate::UTC_TIME);
-    streak(3, 0);
+TEST_F(DailyRewardTest, WithoutNetworkTimeNothingFallsDueButAWaitingDayShows) {
+    streak(3, at(0) - 5);
     manager().Show();
-    EXPECT_FALSE(windowShown());
+    manager().Hide();
+    MyNetworkTime::useForTests(NISTDate::UTC_TIME);
     WorldEvents::UIIsLoaded();
     EXPECT_TRUE(windowShown());
+    EXPECT_EQ(markedDay(), 3);
+    manager().TakeReward();
+    EXPECT_EQ(queued(), 1);
+
+    streak(5, 0);
+    WorldEvents::UIIsLoaded();
+    EXPECT_FALSE(windowShown());
+    EXPECT_EQ(DailyRewardManager::rewardDay(), 5);
+    EXPECT_EQ(DailyRewardManager::rewardTime(), 0);
+    manager().ShowNotConnection();
     EXPECT_TRUE(manager().NotConnection->activeSelf());
     EXPECT_FALSE(manager().Content->activeSelf());
-    manager().Hide();
-    WorldEvents::UIIsLoaded();
-    EXPECT_FALSE(windowShown()) << "once a run";
-    EXPECT_EQ(DailyRewardManager::rewardDay(), 3);
 }
 
 TEST(DailyRewardCollectionTest, FaultsAreReportedAndTheDaysKeepTheirNumbers) {
@@ -255,12 +262,16 @@ TEST(DailyRewardCollectionTest, FaultsAreReportedAndTheDaysKeepTheirNumbers) {
         std::vector<int> amounts;
         const char* fault;
     } cases[] = {
-        {"<daily_rewards><daily_reward amount=\"1\"/><daily_reward amount=\"2\"/><daily_reward currency=\"SAPPHIRE\" "
+        {"<daily_rewards><daily_reward amount=\"1\"/><daily_reward amount=\"2\"/><daily_reward "
+         "currency=\"SAPPHIRE\" "
          "amount=\"3\"/></daily_rewards>",
-         {1, 2, 3}, "3 days of login reward, not 7; the days it lacks fall back to day 1"},
-        {"<daily_rewards><daily_reward amount=\"-5\"/><daily_reward amount=\"x\"/><daily_reward amount=\"2\"/>"
+         {1, 2, 3},
+         "3 days of login reward, not 7; the days it lacks fall back to day 1"},
+        {"<daily_rewards><daily_reward amount=\"-5\"/><daily_reward amount=\"x\"/><daily_reward "
+         "amount=\"2\"/>"
          "<daily_reward/><daily_reward/><daily_reward/><daily_reward/></daily_rewards>",
-         {0, 0, 2, 0, 0, 0, 0}, "day 1 pays -5; it pays nothing"},
+         {0, 0, 2, 0, 0, 0, 0},
+         "day 1 pays -5; it pays nothing"},
         {"<daily_reward/>", {}, "daily_rewards"},
     };
     for (const auto& c : cases) {

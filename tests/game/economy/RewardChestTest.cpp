@@ -45,7 +45,8 @@ TEST(RewardChestAwardTest, EachGroupGivesOneItemAndOneMoneyLineByWeight) {
     } draws[] = {{0, "A"}, {1, "A"}, {1.001f, "B"}, {4, "B"}};
     for (const auto& d : draws) {
         SCOPED_TRACE(d.r);
-        const RewardChestAward::Pick pick = awards->PickRewards([&](float total) { return total == 0 ? 0 : d.r; });
+        const RewardChestAward::Pick pick =
+            awards->PickRewards([&](float total) { return total == 0 ? 0 : d.r; });
         ASSERT_EQ(pick.items.size(), 1u) << "the empty group gives nothing";
         EXPECT_EQ(pick.items[0]->name, d.item);
         ASSERT_EQ(pick.moneys.size(), 1u);
@@ -59,9 +60,10 @@ TEST(RewardChestAwardTest, EachGroupGivesOneItemAndOneMoneyLineByWeight) {
 
 TEST(RewardChestAwardTest, BadDocumentsAreReportedWithTheirFile) {
     std::vector<std::string> errors;
-    const auto awards = read("<awards name=\"Egg\"><add_item name=\"A\" amount=\"1\" weight=\"-4\"/></awards>"
-                             "<awards name=\"Nothing\"/>",
-                             errors);
+    const auto awards = read(
+        "<awards name=\"Egg\"><add_item name=\"A\" amount=\"1\" weight=\"-4\"/></awards>"
+        "<awards name=\"Nothing\"/>",
+        errors);
     ASSERT_NE(awards, nullptr);
     ASSERT_EQ(awards->Awards.size(), 1u) << "the group of an unknown kind is left out";
     EXPECT_EQ(awards->Awards[0].RewardItems[0].weight, 0);
