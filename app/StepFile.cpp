@@ -158,6 +158,8 @@ const Form kForms[] = {
     {"sale", ScriptedStepKind::SetSale, "NAME|none", 1},
     {"expect offer", ScriptedStepKind::ExpectOffer, "NAME presented|bought|none", 2},
     {"expect offers", ScriptedStepKind::ExpectOffers, "N", 1},
+    {"device time", ScriptedStepKind::DeviceTime, "YYYY-MM-DDTHH:MM:SS", 1},
+    {"expect pref", ScriptedStepKind::ExpectPref, "KEY VALUE|none", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -615,11 +617,12 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         }
-        case ScriptedStepKind::NetworkTime: {
+        case ScriptedStepKind::NetworkTime:
+        case ScriptedStepKind::DeviceTime: {
             const std::optional<plat::DateTime> time = plat::DateTime::parseXml(a[0]);
             if (!time) {
-                error =
-                    "network time needs a date and time such as 2026-06-01T12:00:00, not \"" + a[0] + "\"";
+                error = std::string(step.kind == ScriptedStepKind::NetworkTime ? "network" : "device") +
+                        " time needs a date and time such as 2026-06-01T12:00:00, not \"" + a[0] + "\"";
                 return false;
             }
             return true;  // read again when it runs: a double would not keep every tick

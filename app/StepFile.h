@@ -92,6 +92,8 @@ enum class ScriptedStepKind {
     SetSale,
     ExpectOffer,
     ExpectOffers,
+    DeviceTime,
+    ExpectPref,
 };
 
 struct ScriptedStep {

@@ -324,6 +324,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectOffer(step);
         case ScriptedStepKind::ExpectOffers:
             return expectOffers(step);
+        case ScriptedStepKind::DeviceTime:
+            return deviceTime(step);
+        case ScriptedStepKind::ExpectPref:
+            return expectPref(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

@@ -24,9 +24,13 @@ void MenuController::OnDestroy() {
 }
 
 // The menu window and its scene context live in "UI_Menu": announcing any earlier arrival would
-// show the loading screen away before there is a menu to see, and the menu would never show.
+// show the loading screen away before there is a menu to see, and the menu would never show. The
+// shared panels of "UI_Other" (the daily reward among them) hear it too, so both must be there.
 void MenuController::OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode) {
-    if (scene.name() != std::string_view(kMenuScenes[0])) {
+    const eng::SceneManager& scenes = eng::Engine::instance().scenes();
+    const std::string_view menu = kMenuScenes[0];
+    const std::string_view shared = kMenuScenes[1];
+    if ((scene.name() != menu && scene.name() != shared) || !scenes.IsLoaded(menu) || !scenes.IsLoaded(shared)) {
         return;
     }
     stopListening();

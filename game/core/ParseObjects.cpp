@@ -13,8 +13,10 @@
 #include "game/core/TestCollection.h"
 #include "game/economy/CurrentUserOffers.h"
 #include "game/economy/CurrentUserSale.h"
+#include "game/economy/DailyRewardCollection.h"
 #include "game/economy/EssencesCollection.h"
 #include "game/economy/OffersCollections.h"
+#include "game/economy/RewardChestAward.h"
 #include "game/economy/SalesCollection.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
@@ -149,6 +151,7 @@ void ParseObjects::ResetInit() {
     offers_.value.reset();
     offers_.loaded = false;
     sales_.loaded = false;
+    ClearDailyReward();
 }
 
 void ParseObjects::Clear() {
@@ -189,6 +192,24 @@ std::shared_ptr<ShopCollection> ParseObjects::shop() {
         const std::shared_ptr<SaveUserData> user = UserData();
         const ABTestVersion group = user ? user->AbTest : ABTestVersion::A;
         return ShopCollection::LoadFromTextAsset("data/shop" + eng::enumName(group));
+    });
+}
+
+std::shared_ptr<DailyRewardCollection> ParseObjects::dailyReward() {
+    return once(dailyReward_, [] { return DailyRewardCollection::LoadFromTextAsset("data/daily_rewards"); });
+}
+
+void ParseObjects::ClearDailyReward() {
+    // A table that did not read stays off, so that its fault is not reported at every check.
+    if (dailyReward_.value) {
+        dailyReward_.value.reset();
+        dailyReward_.loaded = false;
+    }
+}
+
+std::shared_ptr<Veldrin::Interface::RewardedChest::RewardChestAward> ParseObjects::RewardChest() {
+    return once(rewardChest_, [] {
+        return Veldrin::Interface::RewardedChest::RewardChestAward::LoadFromTextAsset("data/rewardChestAward");
     });
 }
 

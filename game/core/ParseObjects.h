@@ -14,6 +14,10 @@ class ShopCollection;
 class DefaultCollection;
 class EssencesCollection;
 class TestCollection;
+class DailyRewardCollection;
+namespace Veldrin::Interface::RewardedChest {
+class RewardChestAward;
+}
 
 class SavePlayerStatistic;
 
@@ -99,6 +103,15 @@ public:
     // The timed sales ("data/sales"), read afresh after Reset; a document that does not read stays
     // null (sales are off) until then.
     std::shared_ptr<Veldrin::Interface::Game::Sales::SalesCollection> Sales();
+
+    // The login reward table ("data/daily_rewards"), read on first use and again after
+    // ClearDailyReward or Reset; a document that does not read is reported once and stays off for the
+    // process.
+    std::shared_ptr<DailyRewardCollection> dailyReward();
+    void ClearDailyReward();
+    // The parachute chest's awards ("data/rewardChestAward"), read once for the process; without the
+    // document (missing or unreadable) the chest is off, and the fault is logged once.
+    std::shared_ptr<Veldrin::Interface::RewardedChest::RewardChestAward> RewardChest();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -209,6 +222,8 @@ private:
     Cached<SavePlayerStatistic> playerStatistic_;
     Cached<Veldrin::Timer::TimerCollection> timerCollection_;
     Cached<Veldrin::Interface::Game::Sales::SalesCollection> sales_;
+    Cached<DailyRewardCollection> dailyReward_;
+    Cached<Veldrin::Interface::RewardedChest::RewardChestAward> rewardChest_;
     // By QualityManager::prefixScene.
     std::map<std::string, Cached<Veldrin::Interface::Game::Sales::CurrentUserSale>> currentUserSale_;
 

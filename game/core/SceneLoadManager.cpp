@@ -14,6 +14,7 @@
 #include "game/core/SceneLoading.h"
 #include "game/core/SceneTemplate.h"
 #include "game/core/WorldEvents.h"
+#include "game/economy/RewardedVideoChecker.h"
 #include "game/persistence/SaveManager.h"
 #include "game/player/MyPlayer.h"
 #include "game/player/ThirdPersonCameraController.h"
@@ -107,6 +108,9 @@ void SceneLoadManager::LoadSceneList(const std::string& name) {
     if (name.find("UI_RewardedChest") != std::string::npos) {
         _uiisLoaded = true;
         WorldEvents::UIIsLoaded();
+        if (auto* chest = Veldrin::Interface::RewardedChest::RewardedVideoChecker::Instance) {
+            chest->StartChestTimer();
+        }
         SceneController* hud = SceneController::instance;
         const SceneIsland* island = SceneIsland::instance;
         if (hud && hud->caveEffect && island && island->CurrentScene) {

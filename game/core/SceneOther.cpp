@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/PanelBigSystemMsg.h"
 #include "game/core/PanelWaitLoading.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/services/PanelShare.h"
 
 ENGINE_REGISTER_COMPONENT(SceneOther, eng::Component)
@@ -16,7 +17,8 @@ namespace {
 void SceneOther::reflect(eng::Reflector& r) {
     r.field("panelWaitLoading", &SceneOther::panelWaitLoading)
         .field("panelBigSystemMsg", &SceneOther::panelBigSystemMsg)
-        .field("panelShare", &SceneOther::panelShare);
+        .field("panelShare", &SceneOther::panelShare)
+        .field("dailyRewardManager", &SceneOther::dailyRewardManager);
 }
 
 void SceneOther::Awake() {
@@ -31,9 +33,19 @@ void SceneOther::Awake() {
     } else {
         eng::Log::warning("shared panels root: no message panel is set");
     }
+    if (dailyRewardManager) {
+        dailyRewardManager->Init();
+    } else {
+        eng::Log::warning("shared panels root: no daily reward is set");
+    }
 }
 
 void SceneOther::OnDestroy() {
+    // A message panel that stayed hidden never woke, so the engine does not end it: the listener this
+    // root's Init gave it would outlive the scene.
+    if (panelBigSystemMsg && !panelBigSystemMsg->gameObject()->activeInHierarchy()) {
+        panelBigSystemMsg->OnDestroy();
+    }
     if (instance == this) {
         instance = nullptr;
     }

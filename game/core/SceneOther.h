@@ -3,12 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+class DailyRewardManager;
 class PanelBigSystemMsg;
 class PanelShare;
 class PanelWaitLoading;
 
 // The root of "UI_Other": the panels the menu and the game share. Publishes itself and initialises
-// them. The rate-us panel and the daily reward join it with their features.
+// them. The rate-us panel joins it with its feature.
 class SceneOther : public eng::Component {
     ENGINE_COMPONENT(SceneOther)
 public:
@@ -20,6 +21,7 @@ public:
     eng::Ref<PanelWaitLoading> panelWaitLoading;
     eng::Ref<PanelBigSystemMsg> panelBigSystemMsg;
     eng::Ref<PanelShare> panelShare;
+    eng::Ref<DailyRewardManager> dailyRewardManager;
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,7 +6,8 @@
 # With WINDOW the runs open the game's window under Xvfb (skipped, saying so, without Xvfb), each run on a server of its own.
 # LOCALE is the machine's locale the game sees (LC_ALL); LAST_STEP steps ("|" between them) added to
 # the end of the last script (run from a copy), for checks that differ by locale. ALLOW is a pattern of
-# warnings that do not fail the run: content another piece of work brings, until it has come.
+# warnings (or errors) that do not fail the run: content another piece of work brings, until it has
+# come, or what an outcome the run chose (--ads failed) logs.
 set(launch "${ISLAND}" --headless)
 if(WINDOW)
     find_program(XVFB Xvfb)
@@ -65,7 +66,7 @@ foreach(script IN LISTS scripts)
     endif()
     set(checked "${out}")
     if(ALLOW)
-        string(REGEX REPLACE "\\[warning\\] ${ALLOW}" "" checked "${checked}")
+        string(REGEX REPLACE "\\[(warning|error)\\] ${ALLOW}" "" checked "${checked}")
     endif()
     if(checked MATCHES "\\[(warning|error)\\]")
         message(FATAL_ERROR "${script}: the run logged a warning or an error")
