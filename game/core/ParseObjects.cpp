@@ -15,6 +15,7 @@
 #include "game/economy/CurrentUserSale.h"
 #include "game/economy/EssencesCollection.h"
 #include "game/economy/OffersCollections.h"
+#include "game/economy/RouletteCollection.h"
 #include "game/economy/SalesCollection.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
@@ -149,6 +150,7 @@ void ParseObjects::ResetInit() {
     offers_.value.reset();
     offers_.loaded = false;
     sales_.loaded = false;
+    roulette_.loaded = false;
 }
 
 void ParseObjects::Clear() {
@@ -170,6 +172,15 @@ void ParseObjects::ClearRecipes() {
 void ParseObjects::ClearShop() {
     shop_.value.reset();
     shop_.loaded = false;
+}
+
+void ParseObjects::ClearRoulette() {
+    roulette_.value.reset();
+    roulette_.loaded = false;
+}
+
+std::shared_ptr<RouletteCollection> ParseObjects::roulette() {
+    return once(roulette_, [] { return RouletteCollection::LoadFromTextAsset("data/roulette"); });
 }
 
 void ParseObjects::ClearCurrentUserOffers() {

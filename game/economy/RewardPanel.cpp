@@ -38,7 +38,13 @@ ENGINE_REGISTER_COMPONENT_NAMED(RewardPanel, eng::Component, "RewardPanel")
 namespace {
 
 [[maybe_unused]] const bool resetRegistered =
-    (eng::Engine::addResetHook([] { RewardPanel::Instance = nullptr; }), true);
+    (eng::Engine::addResetHook([] {
+         RewardPanel::Instance = nullptr;
+         while (RewardPanel::isHeld()) {
+             RewardPanel::Release();
+         }
+     }),
+     true);
 
 std::shared_ptr<Veldrin::Incendent::ActionEntityWhereFrom> copyOf(
     const Veldrin::Incendent::ActionEntityWhereFrom& from) {
@@ -173,8 +179,22 @@ bool RewardPanel::isShowing() const {
     return gameObject()->activeSelf();
 }
 
+void RewardPanel::Hold() {
+    ++holds_;
+}
+
+void RewardPanel::Release() {
+    if (holds_ == 0) {
+        eng::Log::warning("RewardPanel.Release without a Hold");
+        return;
+    }
+    if (--holds_ == 0 && Instance) {
+        Instance->present();
+    }
+}
+
 void RewardPanel::present() {
-    if (isShowing()) {
+    if (isShowing() || isHeld()) {
         return;
     }
     const PendingRewards& queue = PendingRewards::instance();
