@@ -156,6 +156,8 @@ const Form kForms[] = {
     {"expect reward", ScriptedStepKind::ExpectReward, "NAME N|none, or none", 1, 1},
     {"claim reward", ScriptedStepKind::ClaimReward, "", 0},
     {"sale", ScriptedStepKind::SetSale, "NAME|none", 1},
+    {"device time", ScriptedStepKind::DeviceTime, "YYYY-MM-DDTHH:MM:SS", 1},
+    {"expect pref", ScriptedStepKind::ExpectPref, "KEY VALUE|none", 2},
 };
 
 std::size_t nameLength(std::string_view words) {
@@ -613,11 +615,12 @@ bool checkArguments(ScriptedStep& step, std::string& error) {
             }
             return true;
         }
-        case ScriptedStepKind::NetworkTime: {
+        case ScriptedStepKind::NetworkTime:
+        case ScriptedStepKind::DeviceTime: {
             const std::optional<plat::DateTime> time = plat::DateTime::parseXml(a[0]);
             if (!time) {
-                error =
-                    "network time needs a date and time such as 2026-06-01T12:00:00, not \"" + a[0] + "\"";
+                error = std::string(step.kind == ScriptedStepKind::NetworkTime ? "network" : "device") +
+                        " time needs a date and time such as 2026-06-01T12:00:00, not \"" + a[0] + "\"";
                 return false;
             }
             return true;  // read again when it runs: a double would not keep every tick

@@ -90,6 +90,8 @@ enum class ScriptedStepKind {
     ExpectAnalytics,
     ExpectSale,
     SetSale,
+    DeviceTime,
+    ExpectPref,
 };
 
 struct ScriptedStep {

@@ -320,6 +320,10 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectSale(step);
         case ScriptedStepKind::SetSale:
             return setSale(step);
+        case ScriptedStepKind::DeviceTime:
+            return deviceTime(step);
+        case ScriptedStepKind::ExpectPref:
+            return expectPref(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

@@ -133,6 +133,9 @@ private:
     bool expectSprite(const ScriptedStep& step);
     bool expectPaused(const ScriptedStep& step);
     bool expectAnalytics(const ScriptedStep& step);
+    // The device steps (StepFileDevice.cpp): the device's clock set to a date, and a preference's value.
+    bool deviceTime(const ScriptedStep& step);
+    bool expectPref(const ScriptedStep& step);
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);

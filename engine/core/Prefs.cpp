@@ -10,9 +10,11 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/AtomicWrite.h"
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/XmlCheck.h"
@@ -42,6 +44,24 @@ bool sameValue(const auto& a, const auto& b) {
         return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     }
     return a == b;
+}
+
+// The kind byte that opens an array of three-component vectors.
+constexpr unsigned char kVector3ArrayKind = 5;
+
+void appendFloat(std::string& bytes, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    }
+}
+
+float readFloat(const char* bytes) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        bits |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    }
+    return std::bit_cast<float>(bits);
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -78,12 +98,92 @@ std::string Prefs::getString(std::string_view key, std::string def) const {
     return value ? *value : def;
 }
 
+std::int64_t Prefs::getInt64(std::string_view key, std::int64_t def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return def;
+    }
+    if (const std::int64_t* wide = std::get_if<std::int64_t>(&it->second)) {
+        return *wide;
+    }
+    const int* narrow = std::get_if<int>(&it->second);
+    return narrow ? *narrow : def;
+}
+
+bool Prefs::getBool(std::string_view key, bool def) const {
+    auto it = values_.find(key);
+    const bool* value = it == values_.end() ? nullptr : std::get_if<bool>(&it->second);
+    return value ? *value : def;
+}
+
+std::vector<Vector3> Prefs::getVector3Array(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return {};
+    }
+    auto damaged = [&](const std::string& why) {
+        Log::error("preference '" + printableText(key) + "' is not an array of vectors (" + why +
+                   "); read as empty");
+        return std::vector<Vector3>{};
+    };
+    const std::string* text = std::get_if<std::string>(&it->second);
+    if (!text) {
+        return damaged("it is not a text");
+    }
+    std::string why;
+    std::optional<std::string> bytes = base64Decode(*text, why);
+    if (!bytes) {
+        return damaged(why);
+    }
+    if (bytes->empty() || static_cast<unsigned char>((*bytes)[0]) != kVector3ArrayKind) {
+        return damaged("its kind byte is not " + std::to_string(kVector3ArrayKind));
+    }
+    if ((bytes->size() - 1) % 12 != 0) {
+        return damaged(std::to_string(bytes->size() - 1) +
+                       " bytes after the kind byte, not a multiple of 12");
+    }
+    std::vector<Vector3> values;
+    values.reserve((bytes->size() - 1) / 12);
+    for (std::size_t at = 1; at < bytes->size(); at += 12) {
+        const char* p = bytes->data() + at;
+        values.emplace_back(readFloat(p), readFloat(p + 4), readFloat(p + 8));
+    }
+    return values;
+}
+
+std::optional<std::string> Prefs::text(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return valueText(it->second);
+}
+
 void Prefs::setInt(std::string_view key, int value) {
-    set(key, value);
+    set(key, Value(std::in_place_type<int>, value));
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
-    set(key, value);
+    set(key, Value(std::in_place_type<float>, value));
+}
+
+void Prefs::setInt64(std::string_view key, std::int64_t value) {
+    set(key, Value(std::in_place_type<std::int64_t>, value));
+}
+
+void Prefs::setBool(std::string_view key, bool value) {
+    set(key, Value(std::in_place_type<bool>, value));
+}
+
+void Prefs::setVector3Array(std::string_view key, std::span<const Vector3> values) {
+    std::string bytes(1, static_cast<char>(kVector3ArrayKind));
+    bytes.reserve(1 + values.size() * 12);
+    for (const Vector3& v : values) {
+        appendFloat(bytes, v.x);
+        appendFloat(bytes, v.y);
+        appendFloat(bytes, v.z);
+    }
+    set(key, Value(std::in_place_type<std::string>, base64Encode(bytes)));
 }
 
 void Prefs::setString(std::string_view key, std::string value) {
@@ -93,7 +193,7 @@ void Prefs::setString(std::string_view key, std::string value) {
                    "cannot hold at " + std::to_string(*at));
         return;
     }
-    set(key, std::move(value));
+    set(key, Value(std::in_place_type<std::string>, std::move(value)));
 }
 
 bool Prefs::hasKey(std::string_view key) const {
@@ -156,20 +256,9 @@ std::string Prefs::serialize() const {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("prefs");
     for (const auto& [key, value] : values_) {
-        pugi::xml_node node;
-        std::string text;
-        if (const int* i = std::get_if<int>(&value)) {
-            node = root.append_child("int");
-            text = std::to_string(*i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            node = root.append_child("float");
-            text = formatFloat(*f);
-        } else {
-            node = root.append_child("string");
-            text = std::get<std::string>(value);
-        }
+        pugi::xml_node node = root.append_child(kTypeNames[value.index()]);
         node.append_attribute("key").set_value(key.c_str());
-        node.append_attribute("value").set_value(text.c_str());
+        node.append_attribute("value").set_value(valueText(value).c_str());
     }
     StringWriter writer;
     doc.save(writer, "    ", pugi::format_default, pugi::encoding_utf8);
@@ -242,10 +331,41 @@ void Prefs::load() {
             values_.insert_or_assign(key.value(), number);
         } else if (type == "string") {
             values_.insert_or_assign(key.value(), std::string(value.value()));
+        } else if (type == "long") {
+            std::int64_t number = 0;
+            if (!parseNumber(value.value(), number)) {
+                skip("'" + std::string(value.value()) + "' is not a 64-bit int");
+                continue;
+            }
+            values_.insert_or_assign(key.value(), number);
+        } else if (type == "bool") {
+            const std::string_view text = value.value();
+            if (text != "true" && text != "false") {
+                skip("'" + std::string(text) + "' is not true or false");
+                continue;
+            }
+            values_.insert_or_assign(key.value(), text == "true");
         } else {
             skip("unknown type");
         }
     }
+}
+
+std::string Prefs::valueText(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return v ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, float>) {
+                return formatFloat(v);
+            } else {
+                return std::to_string(v);
+            }
+        },
+        value);
 }
 
 void Prefs::setAside(const std::string& reason) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Device.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -26,12 +27,12 @@ std::string shortest(float value) {
 }  // namespace
 
 std::int64_t MyUtils::getTime() {
-    auto now = std::chrono::system_clock::now();
+    auto now = eng::DeviceClock::now();
     return std::chrono::duration_cast<std::chrono::milliseconds>(now - epochStart).count();
 }
 
 std::int64_t MyUtils::getTimeSec() {
-    auto now = std::chrono::system_clock::now();
+    auto now = eng::DeviceClock::now();
     return std::chrono::duration_cast<std::chrono::seconds>(now - epochStart).count();
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -429,7 +430,7 @@ std::shared_ptr<eng::Sprite> SaveController::ByteToSprite(
 }
 
 std::string SaveController::GetDataTimeToString() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(eng::DeviceClock::now());
     std::tm local{};
     localtime_r(&now, &local);
     return GetDataTimeToString(local);

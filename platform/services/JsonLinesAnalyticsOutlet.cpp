@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 
 namespace plat {
@@ -43,7 +44,7 @@ std::string utcText(std::chrono::system_clock::time_point time) {
 JsonLinesAnalyticsOutlet::JsonLinesAnalyticsOutlet(std::filesystem::path file, Clock clock)
     : file_(std::move(file)), clock_(std::move(clock)) {
     if (!clock_) {
-        clock_ = [] { return std::chrono::system_clock::now(); };
+        clock_ = [] { return eng::DeviceClock::now(); };
     }
 }
 

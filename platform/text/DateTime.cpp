@@ -5,6 +5,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/core/DeviceClock.h"
 #include "platform/text/Numbers.h"
 
 namespace plat {
@@ -148,7 +149,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 DateTime DateTime::utcNow() {
     using namespace std::chrono;
     auto since = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-        system_clock::now().time_since_epoch());
+        eng::DeviceClock::now().time_since_epoch());
     return DateTime(unixEpochTicks + since.count(), DateTimeKind::Utc);
 }
 

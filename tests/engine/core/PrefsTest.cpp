@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/TempDir.h"
 
@@ -239,7 +243,7 @@ TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
         "<int key=\"overflow\" value=\"99999999999\"/>"
         "<float key=\"good\" value=\"1.5\"/>"
         "<int value=\"3\"/>"
-        "<bool key=\"flag\" value=\"true\"/>"
+        "<vector key=\"flag\" value=\"1 2 3\"/>"
         "<string key=\"lang\"/>"
         "</prefs>");
     Log::Capture capture;
@@ -249,7 +253,7 @@ TEST_F(PrefsTest, BadEntriesAreSkippedAndTheRestKept) {
         EXPECT_FALSE(prefs.hasKey(key)) << key;
     }
     EXPECT_TRUE(capture.contains("'abc' is not an int"));
-    EXPECT_TRUE(capture.contains("<bool>"));
+    EXPECT_TRUE(capture.contains("<vector>"));
     EXPECT_TRUE(fs::exists(file_));
     EXPECT_FALSE(prefs.dirty());
 }
@@ -269,6 +273,113 @@ TEST_F(PrefsTest, TextTheFileCannotHoldIsRefused) {
         EXPECT_FALSE(prefs.dirty());
         EXPECT_EQ(capture.lines().size(), 2u);
     }
+}
+
+TEST_F(PrefsTest, WideIntsBoolsAndVectorArraysRoundTripThroughTheFile) {
+    const std::vector<Vector3> points = {{1.5f, -2.0f, 1e-30f}, {0, 0, 0}, {-0.0f, 3e38f, 0.1f}};
+    {
+        Prefs prefs(file_);
+        prefs.setInt64("min", INT64_MIN);
+        prefs.setInt64("max", INT64_MAX);
+        prefs.setBool("yes", true);
+        prefs.setBool("no", false);
+        prefs.setVector3Array("points", points);
+        prefs.setVector3Array("none", {});
+        ASSERT_TRUE(prefs.save());
+    }
+    Prefs prefs(file_);
+    EXPECT_EQ(prefs.getInt64("min"), INT64_MIN);
+    EXPECT_EQ(prefs.getInt64("max"), INT64_MAX);
+    EXPECT_TRUE(prefs.getBool("yes"));
+    EXPECT_FALSE(prefs.getBool("no", true));
+    const std::vector<Vector3> read = prefs.getVector3Array("points");
+    ASSERT_EQ(read.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read[i].x), std::bit_cast<std::uint32_t>(points[i].x));
+        EXPECT_EQ(read[i].y, points[i].y);
+        EXPECT_EQ(read[i].z, points[i].z);
+    }
+    EXPECT_TRUE(prefs.getVector3Array("none").empty());
+    EXPECT_EQ(prefs.getString("none"), "BQ==") << "an empty array is its kind byte alone";
+    EXPECT_FALSE(prefs.dirty());
+}
+
+// The element names an older build skips with a warning, keeping every entry it knows.
+TEST_F(PrefsTest, NewKindsAreTheirOwnElementsAndArraysAreText) {
+    Prefs prefs(file_);
+    prefs.setInt64("NextPushTime", 3'976'000'000LL);
+    prefs.setBool("taken", true);
+    prefs.setVector3Array("spot", std::vector<Vector3>{{1, 2, 3}});
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(read(file_),
+              "<?xml version=\"1.0\"?>\n"
+              "<prefs>\n"
+              "    <long key=\"NextPushTime\" value=\"3976000000\" />\n"
+              "    <string key=\"spot\" value=\"BQAAgD8AAABAAABAQA==\" />\n"
+              "    <bool key=\"taken\" value=\"true\" />\n"
+              "</prefs>\n");
+    EXPECT_EQ(prefs.text("NextPushTime"), "3976000000");
+    EXPECT_EQ(prefs.text("taken"), "true");
+    EXPECT_EQ(prefs.text("missing"), std::nullopt);
+}
+
+TEST_F(PrefsTest, AnOlderFileStillReadsAndItsIntsReadAsWideOnes) {
+    write(
+        "<prefs><int key=\"NextPushTime\" value=\"-7\"/><float key=\"v\" value=\"0.5\"/>"
+        "<string key=\"s\" value=\"x\"/></prefs>");
+    Prefs prefs(file_);
+    EXPECT_EQ(prefs.getInt64("NextPushTime", 9), -7);
+    EXPECT_EQ(prefs.getInt("NextPushTime"), -7);
+    EXPECT_EQ(prefs.getFloat("v"), 0.5f);
+    EXPECT_EQ(prefs.getString("s"), "x");
+    // The other way a get of another kind stays the default.
+    prefs.setInt64("wide", 1);
+    EXPECT_EQ(prefs.getInt("wide", 4), 4);
+    EXPECT_EQ(prefs.getBool("NextPushTime", true), true);
+    // The same value under another kind is a change.
+    prefs.setInt64("NextPushTime", -7);
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_EQ(prefs.text("NextPushTime"), "-7");
+}
+
+TEST_F(PrefsTest, DamagedNewValuesAreSkippedOrReadAsEmptyArrays) {
+    write(
+        "<prefs>"
+        "<long key=\"over\" value=\"9223372036854775808\"/>"
+        "<long key=\"half\" value=\"1.5\"/>"
+        "<bool key=\"one\" value=\"1\"/>"
+        "<bool key=\"caps\" value=\"True\"/>"
+        "<long key=\"good\" value=\"-9223372036854775808\"/>"
+        "</prefs>");
+    Log::Capture capture;
+    Prefs prefs(file_);
+    for (const char* key : {"over", "half", "one", "caps"}) {
+        EXPECT_FALSE(prefs.hasKey(key)) << key;
+    }
+    EXPECT_EQ(prefs.getInt64("good"), INT64_MIN);
+    EXPECT_TRUE(capture.contains("is not a 64-bit int"));
+    EXPECT_TRUE(capture.contains("'True' is not true or false"));
+
+    const struct {
+        const char* what;
+        std::string text;
+    } arrays[] = {
+        {"not Base64", "BQ=!"},
+        {"another kind", base64Encode("\x04"s + std::string(12, '\0'))},
+        {"a vector cut short", base64Encode("\x05"s + std::string(11, '\0'))},
+        {"no kind byte", ""},
+    };
+    for (const auto& c : arrays) {
+        SCOPED_TRACE(c.what);
+        prefs.setString("spots", c.text);
+        Log::Capture arrayCapture;
+        EXPECT_TRUE(prefs.getVector3Array("spots").empty());
+        EXPECT_TRUE(arrayCapture.contains("'spots' is not an array of vectors"));
+        EXPECT_EQ(prefs.getString("spots"), c.text) << "the damaged text is kept, not overwritten";
+    }
+    Log::Capture quiet;
+    EXPECT_TRUE(prefs.getVector3Array("never set").empty());
+    EXPECT_TRUE(quiet.lines().empty());
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "platform/crypto/Base64.h"
+#include "engine/core/Base64.h"
 
 #include <array>
 #include <cstdint>
 
 #include "engine/core/Log.h"
 
-namespace plat {
+namespace eng {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -55,7 +55,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
     std::string why;
     std::optional<std::string> bytes = base64Decode(text, why);
     if (!bytes) {
-        eng::Log::warning("base64: " + why);
+        Log::warning("base64: " + why);
     }
     return bytes;
 }
@@ -103,4 +103,4 @@ std::optional<std::string> base64Decode(std::string_view text, std::string& why)
     return out;
 }
 
-}  // namespace plat
+}  // namespace eng

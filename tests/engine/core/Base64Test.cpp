@@ -1,4 +1,4 @@
-#include "platform/crypto/Base64.h"
+#include "engine/core/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 
-namespace plat {
+namespace eng {
 namespace {
 
 TEST(Base64Test, MatchesTheRfc4648Vectors) {
@@ -73,4 +73,4 @@ TEST(Base64Test, DecodeRejectsMalformedText) {
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace eng
