@@ -11,7 +11,9 @@
 #include "game/core/MenuSound.h"
 #include "game/core/MyNetworkTime.h"
 #include "game/core/SceneOption.h"
+#include "game/economy/PanelRoulette.h"
 #include "game/economy/PanelShop.h"
+#include "game/economy/SceneRoulette.h"
 #include "game/economy/ShopItemType.h"
 #include "game/quests/TutorialController.h"
 #include "game/services/MyAnalytics.h"
@@ -51,7 +53,17 @@ LaterWindow newsWindow() {
     return {};
 }
 LaterWindow rouletteWindow() {
-    return {};
+    SceneRoulette* scene = SceneRoulette::instance;
+    PanelRoulette* window = scene ? scene->panelRoulette.get() : nullptr;
+    if (!window) {
+        return {};
+    }
+    eng::Ref<PanelRoulette> held(window);
+    return {window->gameObject(), [held] {
+                if (held) {
+                    held->Show();
+                }
+            }};
 }
 
 void openLaterWindow(const LaterWindow& later, const char* what) {

@@ -37,14 +37,13 @@ ENGINE_REGISTER_COMPONENT_NAMED(RewardPanel, eng::Component, "RewardPanel")
 
 namespace {
 
-[[maybe_unused]] const bool resetRegistered =
-    (eng::Engine::addResetHook([] {
-         RewardPanel::Instance = nullptr;
-         while (RewardPanel::isHeld()) {
-             RewardPanel::Release();
-         }
-     }),
-     true);
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   RewardPanel::Instance = nullptr;
+                                                   while (RewardPanel::isHeld()) {
+                                                       RewardPanel::Release();
+                                                   }
+                                               }),
+                                               true);
 
 std::shared_ptr<Veldrin::Incendent::ActionEntityWhereFrom> copyOf(
     const Veldrin::Incendent::ActionEntityWhereFrom& from) {

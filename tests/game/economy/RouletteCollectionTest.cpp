@@ -51,12 +51,15 @@ TEST_F(RouletteCollectionTest, TheWeightedDrawWalksMoneyFirstAndNeverReachesTheL
     };
     const Case cases[] = {
         // W = 4: r = 1 is the money line, 2 and 3 the item line, though the item line comes first.
-        {"sum 4", R"(<awards><add_item name="Wood" amount="1" weight="3"/><add_money currency="SAPPHIRE" amount="1" weight="1"/></awards>)",
+        {"sum 4",
+         R"(<awards><add_item name="Wood" amount="1" weight="3"/><add_money currency="SAPPHIRE" amount="1" weight="1"/></awards>)",
          {{"SAPPHIRE", 100}, {"Wood", 200}}},
         {"sum 1", R"(<awards><add_item name="Wood" amount="1" weight="1"/></awards>)", {{"Wood", 300}}},
-        {"last weight 1", R"(<awards><add_item name="Wood" amount="1" weight="5"/><add_item name="Stone" amount="1" weight="1"/></awards>)",
+        {"last weight 1",
+         R"(<awards><add_item name="Wood" amount="1" weight="5"/><add_item name="Stone" amount="1" weight="1"/></awards>)",
          {{"Wood", 300}}},
-        {"weight 0 and negative", R"(<awards><add_money currency="GOLD" amount="1" weight="0"/><add_item name="Flint" amount="1" weight="-7"/><add_item name="Wood" amount="1" weight="2"/></awards>)",
+        {"weight 0 and negative",
+         R"(<awards><add_money currency="GOLD" amount="1" weight="0"/><add_item name="Flint" amount="1" weight="-7"/><add_item name="Wood" amount="1" weight="2"/></awards>)",
          {{"Wood", 300}}},
         {"all 0", R"(<awards><add_item name="Wood" amount="1" weight="0"/></awards>)", {}},
     };
@@ -76,8 +79,9 @@ TEST_F(RouletteCollectionTest, TheWeightedDrawWalksMoneyFirstAndNeverReachesTheL
 }
 
 TEST_F(RouletteCollectionTest, TenDrawsMergeIntoOneLineAndNoDrawGivesNothing) {
-    auto collection = read(R"(<awards><add_item name="Wood" amount="2" weight="7"/></awards>)"
-                           R"(<awards type="SAPPHIRE"><add_money currency="GOLD" amount="30" weight="3"/></awards>)");
+    auto collection =
+        read(R"(<awards><add_item name="Wood" amount="2" weight="7"/></awards>)"
+             R"(<awards type="SAPPHIRE"><add_money currency="GOLD" amount="30" weight="3"/></awards>)");
     ASSERT_TRUE(collection);
     const RouletteAwards wood = collection->Awards[0]->GetAwards(10);
     ASSERT_EQ(wood.items.size(), 1u);
@@ -146,8 +150,9 @@ TEST_F(RouletteCollectionTest, ADamagedOrMissingDocumentIsOneLineAndTheRouletteI
 }
 
 TEST_F(RouletteCollectionTest, NegativeWeightsReadAsZeroWithTheirLine) {
-    auto collection = read("<awards>\n<add_money currency=\"GOLD\" amount=\"5\" weight=\"-2\"/>\n"
-                           "<add_item name=\"Wood\" amount=\"1\" weight=\"-1\"/></awards>");
+    auto collection = read(
+        "<awards>\n<add_money currency=\"GOLD\" amount=\"5\" weight=\"-2\"/>\n"
+        "<add_item name=\"Wood\" amount=\"1\" weight=\"-1\"/></awards>");
     ASSERT_TRUE(collection);
     const auto& table = *collection->Awards[0];
     EXPECT_EQ(table.money[0].weight, 0);
