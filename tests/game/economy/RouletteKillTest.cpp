@@ -109,13 +109,7 @@ protected:
     }
 
     Holdings load() {
-        log.clear();
-        restartEngine();
-        Veldrin::SaveGeneration::reset();
-        openRegion();
-        quiet();
-        SaveController::SetCurrentSlot(0);
-        manager->LoadGame(false);
+        continueSlot(&quiet);
         return holdings();
     }
 
