@@ -152,11 +152,17 @@ void PanelRouletteEgg::crash(int eggs, int price, const char* place) {
     namespace ActionReports = Veldrin::Incendent::ActionReports;
     using Veldrin::Incendent::ActionEntityWhereFromCrystalGacha;
     using Veldrin::Incendent::ActionEntityWhereFromGoldGacha;
-    count(count() + eggs);
     {
         // The price and the draw waiting for its claim commit together; the reward panel waits for
-        // the egg to crack.
+        // the egg to crack. The day's count follows the commit, so that a kill cannot count an egg
+        // that was not paid for.
         Veldrin::SaveGeneration generation;
+        eng::Ref<PanelRouletteEgg> self(this);
+        Veldrin::SaveGeneration::onClose([self, eggs](bool committed) {
+            if (committed && self) {
+                self->count(self->count() + eggs);
+            }
+        });
         Balance::Add(currency, static_cast<float>(-price));
         RewardPanel::Hold();
         holding_ = true;
@@ -172,6 +178,9 @@ void PanelRouletteEgg::crash(int eggs, int price, const char* place) {
                               ActionEntityWhereFromGoldGacha());
         }
         MyPlayer::instance().SaveAllInGame();
+    }
+    if (dayAward) {
+        dayAward->UpdateData(count());
     }
     if (anim) {
         anim->Play("Crash");

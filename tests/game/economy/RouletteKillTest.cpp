@@ -42,6 +42,7 @@ struct Holdings {
     int queuedDraws = 0;   // queued rewards of wood
     int queuedClaims = 0;  // queued rewards of stone
     bool claimed = false;
+    int counted = 0;  // the day's eggs
     std::string describe() const {
         return "gold " + std::to_string(gold) + ", draws " + std::to_string(queuedDraws) + ", claims " +
                std::to_string(queuedClaims) + (claimed ? ", claimed" : "");
@@ -105,6 +106,7 @@ protected:
         }
         Veldrin::Save::SaveRouletteDay::forget();
         h.claimed = RouletteDayPrefs::IsTaked(Currency::GOLD, 1);
+        h.counted = RouletteDayPrefs::Count(Currency::GOLD);
         return h;
     }
 
@@ -141,6 +143,7 @@ protected:
         EXPECT_EQ(static_cast<int>(kStartGold) - h.gold, h.queuedDraws * kPrice)
             << "a price paid without its draw, or a draw without its price";
         EXPECT_LE(h.queuedClaims, 1) << "a milestone paid twice";
+        EXPECT_LE(h.counted, h.queuedDraws) << "an egg counted that was not paid for";
         EXPECT_EQ(h.claimed, h.queuedClaims == 1)
             << "a claim without its reward, or a reward without its claim";
     }
