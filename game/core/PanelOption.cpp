@@ -12,8 +12,10 @@
 #include "game/core/MyNetworkTime.h"
 #include "game/core/SceneOption.h"
 #include "game/economy/PanelOfferBuy.h"
+#include "game/economy/PanelRoulette.h"
 #include "game/economy/PanelShop.h"
 #include "game/economy/SceneOffer.h"
+#include "game/economy/SceneRoulette.h"
 #include "game/economy/ShopItemType.h"
 #include "game/quests/TutorialController.h"
 #include "game/services/MyAnalytics.h"
@@ -64,7 +66,17 @@ LaterWindow newsWindow() {
     return {};
 }
 LaterWindow rouletteWindow() {
-    return {};
+    SceneRoulette* scene = SceneRoulette::instance;
+    PanelRoulette* window = scene ? scene->panelRoulette.get() : nullptr;
+    if (!window) {
+        return {};
+    }
+    eng::Ref<PanelRoulette> held(window);
+    return {window->gameObject(), [held] {
+                if (held) {
+                    held->Show();
+                }
+            }};
 }
 
 void openLaterWindow(const LaterWindow& later, const char* what) {

@@ -17,6 +17,7 @@
 #include "game/economy/EssencesCollection.h"
 #include "game/economy/OffersCollections.h"
 #include "game/economy/RewardChestAward.h"
+#include "game/economy/RouletteCollection.h"
 #include "game/economy/SalesCollection.h"
 #include "game/economy/ShopCollection.h"
 #include "game/persistence/BalanceDataCollection.h"
@@ -152,6 +153,7 @@ void ParseObjects::ResetInit() {
     offers_.loaded = false;
     sales_.loaded = false;
     ClearDailyReward();
+    roulette_.loaded = false;
 }
 
 void ParseObjects::Clear() {
@@ -173,6 +175,15 @@ void ParseObjects::ClearRecipes() {
 void ParseObjects::ClearShop() {
     shop_.value.reset();
     shop_.loaded = false;
+}
+
+void ParseObjects::ClearRoulette() {
+    roulette_.value.reset();
+    roulette_.loaded = false;
+}
+
+std::shared_ptr<RouletteCollection> ParseObjects::roulette() {
+    return once(roulette_, [] { return RouletteCollection::LoadFromTextAsset("data/roulette"); });
 }
 
 void ParseObjects::ClearCurrentUserOffers() {

@@ -9,6 +9,7 @@ class ItemCollection;
 class NPCCollection;
 class RecipeCollection;
 class ResourcesCollection;
+class RouletteCollection;
 class SceneCollection;
 class ShopCollection;
 class DefaultCollection;
@@ -78,6 +79,8 @@ public:
     void ClearShop();
     // The next read of the offer state reads its file (after a save of it that did not commit).
     void ClearCurrentUserOffers();
+    // The roulette window drops its definitions when it closes (its pages keep the tables they hold).
+    void ClearRoulette();
 
     // Design documents.
     std::shared_ptr<ItemCollection> items();
@@ -100,6 +103,9 @@ public:
     // The offer definitions ("data/offer"), read once until Reset: a missing or broken document is
     // reported once and leaves the offers off.
     std::shared_ptr<Veldrin::Interface::Game::Offer::OffersCollections> Offers();
+    // The egg roulette's tables ("data/roulette"), read once until ClearRoulette or Reset: a missing or
+    // damaged document is reported once and leaves the roulette off (null).
+    std::shared_ptr<RouletteCollection> roulette();
     // The timed sales ("data/sales"), read afresh after Reset; a document that does not read stays
     // null (sales are off) until then.
     std::shared_ptr<Veldrin::Interface::Game::Sales::SalesCollection> Sales();
@@ -197,6 +203,7 @@ private:
     Cached<TestCollection> isTest_;
     Cached<ResourcesCollection> resources_;
     Cached<ShopCollection> shop_;
+    Cached<RouletteCollection> roulette_;
     Cached<EssencesCollection> essences_;
     Cached<Veldrin::Incendent::IncendentConfigCollection> incendent_;
     Cached<Veldrin::Incendent::CurrentIncendentsCollection> currentUserIncendents_;

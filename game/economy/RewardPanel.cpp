@@ -37,8 +37,13 @@ ENGINE_REGISTER_COMPONENT_NAMED(RewardPanel, eng::Component, "RewardPanel")
 
 namespace {
 
-[[maybe_unused]] const bool resetRegistered =
-    (eng::Engine::addResetHook([] { RewardPanel::Instance = nullptr; }), true);
+[[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook([] {
+                                                   RewardPanel::Instance = nullptr;
+                                                   while (RewardPanel::isHeld()) {
+                                                       RewardPanel::Release();
+                                                   }
+                                               }),
+                                               true);
 
 std::shared_ptr<Veldrin::Incendent::ActionEntityWhereFrom> copyOf(
     const Veldrin::Incendent::ActionEntityWhereFrom& from) {
@@ -168,8 +173,22 @@ bool RewardPanel::isShowing() const {
     return gameObject()->activeSelf();
 }
 
+void RewardPanel::Hold() {
+    ++holds_;
+}
+
+void RewardPanel::Release() {
+    if (holds_ == 0) {
+        eng::Log::warning("RewardPanel.Release without a Hold");
+        return;
+    }
+    if (--holds_ == 0 && Instance) {
+        Instance->present();
+    }
+}
+
 void RewardPanel::present() {
-    if (isShowing()) {
+    if (isShowing() || isHeld()) {
         return;
     }
     const PendingRewards& queue = PendingRewards::instance();

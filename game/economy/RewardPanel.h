@@ -73,6 +73,13 @@ public:
                      const std::vector<ShopTemplateActionsMoney>& moneys,
                      const std::vector<ShopTemplateActionsPet>& pets, Currency currency,
                      const Veldrin::Incendent::ActionEntityWhereFrom& from);
+    // A reveal of its own before the panel (the roulette's cracking egg) keeps a reward it has queued
+    // from showing until the reveal ends: each Hold is matched by one Release, and the last Release
+    // shows what waits.
+    static void Hold();
+    static void Release();
+    static bool isHeld() { return holds_ > 0; }
+
     // The claim button: grants the reward on show and closes; outside the island only its money
     // (MenuClaimReward). A pet opens the menu's pet tab on it.
     void ClaimReward();
@@ -102,6 +109,7 @@ private:
 
     void shieldClaim();
 
+    static inline int holds_ = 0;
     bool warnedPairs_ = false;
     eng::Disposable shieldTimer_;
 };

@@ -16,6 +16,7 @@
 #include "game/animals/PanelPetTame.h"
 #include "game/animals/PanelPetTemplate.h"
 #include "game/core/Balance.h"
+#include "game/core/CanvasSwitcher.h"
 #include "game/core/Localization.h"
 #include "game/core/MyLoad.h"
 #include "game/core/MyNetworkTime.h"
@@ -26,6 +27,7 @@
 #include "game/core/WorldEvents.h"
 #include "game/economy/PanelRoulette.h"
 #include "game/economy/PanelShop.h"
+#include "game/economy/SceneRoulette.h"
 #include "game/persistence/BalanceDataCollection.h"
 #include "game/persistence/PetsData.h"
 #include "game/persistence/SaveGeneration.h"
@@ -239,11 +241,19 @@ TEST_F(PanelPetTest, TooFewItemsTakeNothingAndSendThePlayerToWhereTheItemsComeFr
         EXPECT_EQ(player().items.GetItemCountByTemplateId(species(c.species)->tame.item), 1);
         switch (c.take) {
             case NPCTakeEnum::gold_gacha:
-                EXPECT_EQ(PanelRoulette::lastPage(), 0);
+            case NPCTakeEnum::crystal_gacha: {
+                const int page = c.take == NPCTakeEnum::gold_gacha ? 0 : 1;
+                EXPECT_EQ(PanelRoulette::lastPage(), page);
+                // The roulette opens over the menu on that egg's page; closing it goes back to the menu.
+                frames(CanvasSwitcher::kShowDelayFrames + 1);
+                PanelRoulette* roulette =
+                    SceneRoulette::instance ? SceneRoulette::instance->panelRoulette.get() : nullptr;
+                ASSERT_NE(roulette, nullptr);
+                EXPECT_TRUE(roulette->gameObject()->activeInHierarchy());
+                EXPECT_EQ(roulette->selectItem, page);
+                roulette->Hide();
                 break;
-            case NPCTakeEnum::crystal_gacha:
-                EXPECT_EQ(PanelRoulette::lastPage(), 1);
-                break;
+            }
             case NPCTakeEnum::offers:
                 EXPECT_EQ(PanelRoulette::lastPage(), pageBefore);
                 EXPECT_EQ(shop->selectType, ShopItemType::SPECIAL) << "the shop opens on the special bundles";

@@ -164,7 +164,7 @@ TEST_P(GameStartView, TabsAndButtonsOfWindowsStillToComeStayHidden) {
     start(true);
     step(3);
     const char* const hidden[] = {
-        "OptionMenu/PanelOption/TogglesMenu/TabNews",   "OptionMenu/PanelOption/TogglesMenu/TabRoulette",
+        "OptionMenu/PanelOption/TogglesMenu/TabNews",
         "HUD/HudStatus/PanelSliderMenu/Buttons/BtnPet", "HUD/HudStatus/OfferPanel/SpecialOffer",
         "HUD/HudStatus/OfferPanel/DinoOffer",           "HUD/HudStatus/OfferPanel/GoldenItemsOffer",
     };
@@ -182,6 +182,7 @@ TEST_P(GameStartView, TabsAndButtonsOfWindowsStillToComeStayHidden) {
         "HUD/HudStatus/PanelSliderMenu/Buttons/BtnSettings", "HUD/HudStatus/PanelSliderMenu/Buttons/BtnMap",
         "OptionMenu/PanelOption/TogglesMenu/TabShop",        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnShop",
         "OptionMenu/PanelOption/TogglesMenu/TabOffers",
+        "OptionMenu/PanelOption/TogglesMenu/TabRoulette",
     };
     for (const char* path : shown) {
         const eng::GameObject* object = findAny(path);

@@ -104,7 +104,8 @@ protected:
 
 // The tab table: clicked by path, each tab shows its page and highlight (tabs 7 to 9 change neither),
 // plays its sound and reports what it reports, and the game stays paused as a full-screen menu. The
-// tabs of windows still to come are hidden in the content; shown here, they keep their behaviour.
+// tabs of windows still to come are hidden in the content; shown here, they keep their behaviour. The
+// roulette's tab opens its own window, which this menu alone lacks.
 TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
     eng::Transform* shopButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[4]);
     ASSERT_NE(shopButton, nullptr);
@@ -112,7 +113,10 @@ TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
     eng::Transform* offersButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[7]);
     ASSERT_NE(offersButton, nullptr);
     EXPECT_TRUE(offersButton->gameObject()->activeSelf()) << "the offers are there";
-    for (const int hidden : {8, 9}) {
+    eng::Transform* rouletteButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[9]);
+    ASSERT_NE(rouletteButton, nullptr);
+    EXPECT_TRUE(rouletteButton->gameObject()->activeSelf()) << "the roulette is there";
+    for (const int hidden : {8}) {
         eng::Transform* button = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[hidden]);
         ASSERT_NE(button, nullptr) << kTabs[hidden];
         EXPECT_FALSE(button->gameObject()->activeSelf()) << kTabs[hidden];

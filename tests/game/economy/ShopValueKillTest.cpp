@@ -173,13 +173,7 @@ protected:
 
     // A new process continuing the slot.
     Holdings load() {
-        log.clear();
-        restartEngine();
-        Veldrin::SaveGeneration::reset();
-        openRegion();
-        quiet();
-        SaveController::SetCurrentSlot(0);
-        manager->LoadGame(false);
+        continueSlot(&quiet);
         openShop();
         return holdings();
     }

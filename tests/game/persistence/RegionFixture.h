@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,8 @@
 #include "engine/math/Vector3.h"
 #include "game/core/ParseObjects.h"
 #include "game/persistence/AutoSave.h"
+#include "game/persistence/SaveController.h"
+#include "game/persistence/SaveGeneration.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePlayerPosition.h"
 #include "game/player/MyPlayer.h"
@@ -60,6 +63,20 @@ protected:
         manager = saves->AddComponent<SaveManager>();
         autosave = saves->AddComponent<AutoSave>();
         island->saveManager = eng::Ref<SaveManager>(manager);
+    }
+
+    // A new process continuing slot 0: the engine started again with a fresh save store, the region
+    // built again and the slot loaded; `beforeLoad` runs just before the load.
+    void continueSlot(const std::function<void()>& beforeLoad = {}) {
+        log.clear();
+        restartEngine();
+        Veldrin::SaveGeneration::reset();
+        openRegion();
+        if (beforeLoad) {
+            beforeLoad();
+        }
+        SaveController::SetCurrentSlot(0);
+        manager->LoadGame(false);
     }
 
     // Puts the avatar at x; a save writes that x into the position record.
