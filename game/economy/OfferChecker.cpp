@@ -78,9 +78,16 @@ auto firstNamed(const List& list, const std::string& name) -> std::remove_cvref_
     return nullptr;
 }
 
+// The offers draw from a stream of their own, so that offers firing in the background do not move what
+// the world or the rewards draw in a seeded run.
+constexpr int kOfferStream = 3;
+float draw(float min, float max) {
+    return eng::Random::stream(kOfferStream).nextFloat(min, max);
+}
+
 // A delay of `min` seconds, or one drawn between the two when `max` is above 0.
 float drawDelay(float min, float max) {
-    return max > 0 ? eng::Random::range(std::min(min, max), std::max(min, max)) : min;
+    return max > 0 ? draw(std::min(min, max), std::max(min, max)) : min;
 }
 
 float downTime(const IndividualOffersCollection& list) {
@@ -703,7 +710,7 @@ void OfferChecker::AutoOfferFire(IndividualOffersCollection& list, const plat::D
     if (candidates.empty()) {
         return;
     }
-    const float r = eng::Random::range(0.0f, total);
+    const float r = draw(0.0f, total);
     std::shared_ptr<AutoOffer> chosen = candidates.back().first;
     for (const auto& [offer, runningTotal] : candidates) {
         if (runningTotal >= r) {
@@ -878,7 +885,7 @@ std::vector<std::shared_ptr<ShopTemplateAction>> OfferChecker::RandomReward(
         }
     }
     if (!candidates.empty()) {
-        const float r = eng::Random::range(0.0f, total);
+        const float r = draw(0.0f, total);
         std::shared_ptr<ShopTemplateAction> chosen = candidates.back().first;
         for (const auto& [line, runningTotal] : candidates) {
             if (runningTotal >= r) {
