@@ -421,3 +421,24 @@ TEST_F(PanelOfferBuyTest, AnOfferArrivingAheadOfTheSelectionMovesItsIndexAndTheM
     window->BtnNextClick();
     EXPECT_EQ(selected(), "deal");
 }
+
+TEST_F(PanelOfferBuyTest, AMoveWhileTheWindowGrowsIsNotUndoneWhenItHasGrown) {
+    start(timed("first", "GOLD", 10, "Common", "Base", items(1)) +
+          timed("second", "GOLD", 20, "Common", "Base", items(2)));
+    for (const bool byList : {false, true}) {
+        SCOPED_TRACE(byList ? "a tap in the list" : "next");
+        window->Show("first");
+        step(0.5f);
+        if (byList) {
+            window->UpdateSelectedOffer("second");
+        } else {
+            window->BtnNextClick();
+        }
+        EXPECT_EQ(selected(), "second");
+        step(1.2f);
+        EXPECT_EQ(selected(), "second");
+        EXPECT_EQ(checker->OfferIndex.value(), 1);
+        window->Hide();
+        step(0.5f);
+    }
+}
