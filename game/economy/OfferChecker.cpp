@@ -315,13 +315,16 @@ void OfferChecker::presentOffers() {
         const std::shared_ptr<Offer> selected = SelectedOffer.value();
         const std::shared_ptr<Offer> same = selected ? firstNamed(PresentedOffers, selected->Name) : nullptr;
         if (!same) {
-            OfferIndex.setValue(0);
-            if (PresentedOffers.count() > 0) {
-                SelectedOffer.setValue(PresentedOffers[0]);
+            followSelection(0);
+            SelectedOffer.setValue(PresentedOffers[0]);
+        } else {
+            if (same != selected) {
+                // The state was read again (a save that did not commit): the selection follows its name.
+                SelectedOffer.setValue(same);
             }
-        } else if (same != selected) {
-            // The state was read again (a save that did not commit): the selection follows its name.
-            SelectedOffer.setValue(same);
+            // An offer that came or went before it moved the selection's place in the list.
+            const auto& items = PresentedOffers.items();
+            followSelection(static_cast<int>(std::find(items.begin(), items.end(), same) - items.begin()));
         }
     }
     if (OfferWindowView* window = view()) {
@@ -329,9 +332,22 @@ void OfferChecker::presentOffers() {
     }
 }
 
+void OfferChecker::followSelection(int index) {
+    if (OfferIndex.value() != index) {
+        followingSelection_ = true;
+        OfferIndex.setValue(index);
+        followingSelection_ = false;
+    }
+    const int count = PresentedOffers.count();
+    if (OfferWindowView* window = view()) {
+        window->ScrollNextButtonSwitch(index < count - 1);
+        window->ScrollPrevButtonSwitch(index > 0);
+    }
+}
+
 void OfferChecker::onSelectIndex(int index) {
     const int count = PresentedOffers.count();
-    if (count == 0 || index < 0 || index >= count) {
+    if (followingSelection_ || count == 0 || index < 0 || index >= count) {
         return;
     }
     if (OfferWindowView* window = view()) {

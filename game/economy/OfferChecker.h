@@ -241,6 +241,9 @@ public:
 private:
     OfferWindowView* view() const;
     void onSelectIndex(int index);
+    // The selection kept by name across a change of the list: its index and the move buttons follow
+    // it, without a click.
+    void followSelection(int index);
     void attachPurchaseListener();
     void presentOffers();
     void restartCardClaims(Offer& offer);
@@ -268,6 +271,7 @@ private:
     eng::Scene* ownScene_ = nullptr;
     int unloadHandler_ = 0;
     bool inited_ = false;
+    bool followingSelection_ = false;
 };
 
 }  // namespace Veldrin::Interface::Game::Offer

@@ -263,6 +263,7 @@ void PanelOfferBuy::Show(const std::string& offerName) {
     MApplication::pause(true);
     MenuSound::ShopOpen();
     open_ = true;
+    playerChose_ = false;
     gameObject()->SetActive(true);
     scaleTween_.Kill();
     if (eng::RectTransform* body = OfferPanel.get()) {
@@ -284,7 +285,9 @@ void PanelOfferBuy::Show(const std::string& offerName) {
 }
 
 void PanelOfferBuy::onShown(const std::string& offerName) {
-    selectByName(offerName);
+    if (!playerChose_) {
+        selectByName(offerName);
+    }
     if (eng::RectTransform* body = OfferPanel.get()) {
         body->transform()->setLocalScale(eng::Vector3::one());
     }
@@ -940,6 +943,8 @@ void PanelOfferBuy::moveSelection(int step) {
     if (!checker) {
         return;
     }
+    playerChose_ = true;
+    showSelect_.Dispose();
     const std::shared_ptr<Offer> before = checker->SelectedOffer.value();
     checker->OfferIndex.setValue(checker->OfferIndex.value() + step);
     lookAtSelected(before);
@@ -959,6 +964,8 @@ void PanelOfferBuy::UpdateSelectedOffer(const std::string& offerName) {
     if (!checker) {
         return;
     }
+    playerChose_ = true;
+    showSelect_.Dispose();
     const std::shared_ptr<Offer> before = checker->SelectedOffer.value();
     checker->OfferIndex.setValue(GetOfferIndex(offerName));
     lookAtSelected(before);

@@ -205,6 +205,8 @@ private:
     eng::Disposable showSelect_;
     eng::Tween scaleTween_;
     bool open_ = false;
+    // The player moved the selection while the window grew: the opening's own selection stands down.
+    bool playerChose_ = false;
     bool listening_ = false;
 };
 

@@ -443,7 +443,7 @@ TEST_F(OfferCheckerTest, TheSelectionStaysOnItsOfferUntilThatOfferEnds) {
     checkAt(1);
     EXPECT_EQ(presentedNames().front(), "first");
     EXPECT_EQ(checker->SelectedOffer.value()->Name, "c") << "a new offer sorted first keeps the selection";
-    EXPECT_EQ(checker->OfferIndex.value(), 2);
+    EXPECT_EQ(checker->OfferIndex.value(), 3) << "the index follows the selection to its new place";
 
     checker->FindOffer("c")->TimeParams->Duration = 1;
     checkAt(2);

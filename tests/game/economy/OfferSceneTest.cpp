@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/di/SceneContext.h"
 #include "engine/ui/Text.h"
 #include "game/core/Localization.h"
+#include "game/core/MyNetworkTime.h"
 #include "game/core/OptionTabs.h"
 #include "game/core/PanelOption.h"
 #include "game/core/SceneOption.h"
@@ -113,6 +118,52 @@ TEST_F(OfferSceneTest, OnTheIslandTheQuestsGetTheOfferScenesPanelAndPromptWhichL
         menu->Hide();
         frames(2);
     }
+}
+
+TEST_F(OfferSceneTest, TheShippedOffersWaitTheirDelaysFromTheFirstLaunch) {
+    const plat::DateTime start{2026, 6, 1, 12, 0, 0, 0, plat::DateTimeKind::Utc};
+    MyNetworkTime::useForTests(start);
+    startNewGame();
+    ASSERT_FALSE(HasFatalFailure());
+    OfferChecker* checker = OfferChecker::Instance;
+    ASSERT_NE(checker, nullptr);
+    // Stamped at the first check on network time, a few seconds into the game.
+    const plat::DateTime first = checker->State.FirstTimeLaunch;
+    ASSERT_GE(first, start);
+    auto presented = [&] {
+        std::set<std::string> names;
+        for (const auto& offer : checker->PresentedOffers.items()) {
+            names.insert(offer->Name);
+        }
+        return names;
+    };
+    auto listOf = [&](const std::string& name) {
+        for (const char* video : {"offer_video_resources", "offer_video_food"}) {
+            if (name == video) {
+                return "video";
+            }
+        }
+        return name == "offer_builder_gold" || name == "offer_hunter_sapphire" ? "deal" : "timed";
+    };
+    struct Case {
+        double after;
+        int timed, video, deal;
+    };
+    // The gold starter after ten minutes; the automatic lists only after the global twenty.
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{599, 0, 0, 0}, Case{601, 1, 0, 0}, Case{1199, 1, 0, 0},
+                          Case{1201, 1, 1, 1}}) {
+        SCOPED_TRACE(c.after);
+        MyNetworkTime::useForTests(first.addSeconds(c.after));
+        checker->CheckOffers();
+        std::map<std::string, int> lists;
+        for (const std::string& name : presented()) {
+            ++lists[listOf(name)];
+        }
+        EXPECT_EQ(lists["timed"], c.timed);
+        EXPECT_EQ(lists["video"], c.video);
+        EXPECT_EQ(lists["deal"], c.deal);
+    }
+    EXPECT_TRUE(presented().count("offer_starter_gold"));
 }
 
 }  // namespace

@@ -389,3 +389,56 @@ TEST_F(PanelOfferBuyTest, TheOfferSceneHoldsTheWindowClosed) {
 }
 
 }  // namespace
+
+TEST_F(PanelOfferBuyTest, AnOfferArrivingAheadOfTheSelectionMovesItsIndexAndTheMoveButtons) {
+    // "deal" runs at once; "newcomer" sorts ahead of it and comes ten minutes after the first launch.
+    start(R"(<timed name="deal" currency="GOLD" cost="10" sort="2"><interface ui="Common" icon="GOLD"
+               text="#OfferGoldChest" awards_ui="Base"/>)" +
+          items(1) + R"(<times duration="86400"/></timed>
+             <timed name="newcomer" currency="GOLD" cost="20" sort="1"><interface ui="Common" icon="GOLD"
+               text="#OfferGoldChest" awards_ui="Base"/>)" +
+          items(2) + R"(<times duration="86400" after_start="600"/></timed>)");
+    open("deal");
+    ASSERT_EQ(checker->PresentedOffers.count(), 1);
+    auto movable = [&](const char* path) {
+        return at(path)->GetComponent<eng::Selectable>()->interactable();
+    };
+    EXPECT_FALSE(movable("Body/BtnPrev"));
+    EXPECT_FALSE(movable("Body/BtnNext"));
+
+    MyNetworkTime::useForTests(kNow.addSeconds(601));
+    checker->CheckOffers();
+    ASSERT_EQ(checker->PresentedOffers.count(), 2);
+    EXPECT_EQ(selected(), "deal") << "the window stays on what the player looks at";
+    EXPECT_EQ(checker->OfferIndex.value(), 1);
+    EXPECT_TRUE(movable("Body/BtnPrev"));
+    EXPECT_FALSE(movable("Body/BtnNext"));
+
+    window->BtnPrevClick();
+    EXPECT_EQ(selected(), "newcomer");
+    EXPECT_FALSE(movable("Body/BtnPrev"));
+    EXPECT_TRUE(movable("Body/BtnNext"));
+    window->BtnNextClick();
+    EXPECT_EQ(selected(), "deal");
+}
+
+TEST_F(PanelOfferBuyTest, AMoveWhileTheWindowGrowsIsNotUndoneWhenItHasGrown) {
+    start(timed("first", "GOLD", 10, "Common", "Base", items(1)) +
+          timed("second", "GOLD", 20, "Common", "Base", items(2)));
+    for (const bool byList : {false, true}) {
+        SCOPED_TRACE(byList ? "a tap in the list" : "next");
+        window->Show("first");
+        step(0.5f);
+        if (byList) {
+            window->UpdateSelectedOffer("second");
+        } else {
+            window->BtnNextClick();
+        }
+        EXPECT_EQ(selected(), "second");
+        step(1.2f);
+        EXPECT_EQ(selected(), "second");
+        EXPECT_EQ(checker->OfferIndex.value(), 1);
+        window->Hide();
+        step(0.5f);
+    }
+}
