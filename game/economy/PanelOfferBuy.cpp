@@ -390,6 +390,12 @@ void PanelOfferBuy::UpdateSelectOffer() {
     const std::shared_ptr<Offer> offer = checker->SelectedOffer.value();
     const bool empty = !offer || checker->PresentedOffers.count() == 0;
     showEmptyState(empty);
+    // Previous and next follow the selection's place at every fill: an opening that selects the offer
+    // already at the index changes no index, so the scheduler's switch alone would leave them as they were.
+    const int index = checker->OfferIndex.value();
+    const int count = static_cast<int>(checker->PresentedOffers.count());
+    ScrollPrevButtonSwitch(!empty && index > 0);
+    ScrollNextButtonSwitch(!empty && index < count - 1);
     if (empty) {
         return;
     }
@@ -500,8 +506,10 @@ PanelOfferBuy::Goods PanelOfferBuy::UniteItems() {
     const std::shared_ptr<RewardCollection> valuable = orEmpty(offer->ValuableRewards);
     const std::shared_ptr<RewardCollection> simple = orEmpty(offer->SimpleRewards);
     if (offer->Card) {
+        // Before its purchase a card shows what the purchase pays (interval 0), not the interval its
+        // window has reached.
         checker->CheckCardInterval();
-        const OfferChecker::Goods lines = OfferChecker::CheckCard(*offer, checker->GetInterval());
+        const OfferChecker::Goods lines = OfferChecker::CheckCard(*offer, checker->CardIntervalNum.value());
         appendOnce(goods, lines.Pet);
         appendOnce(goods, lines.Money);
         appendOnce(goods, lines.Items);
@@ -945,8 +953,14 @@ void PanelOfferBuy::moveSelection(int step) {
     }
     playerChose_ = true;
     showSelect_.Dispose();
+    // The list's ends hold: an index outside it would stay behind, and the next move would start from it.
+    const int count = static_cast<int>(checker->PresentedOffers.count());
+    const int index = checker->OfferIndex.value() + step;
+    if (index < 0 || index >= count) {
+        return;
+    }
     const std::shared_ptr<Offer> before = checker->SelectedOffer.value();
-    checker->OfferIndex.setValue(checker->OfferIndex.value() + step);
+    checker->OfferIndex.setValue(index);
     lookAtSelected(before);
     checker->CheckOffers();
 }

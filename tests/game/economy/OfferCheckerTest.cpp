@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AtomicWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Random.h"
@@ -567,7 +568,14 @@ TEST_F(OfferCheckerTest, AWatchedVideoGrantsItsOwnOffer) {
     checkAt(0);
     ASSERT_EQ(checker->SelectedOffer.value()->Name, "other");
 
+    // Its reward, its used view and its record: one commit, so that no kill can keep one without the other.
+    int commits = 0;
+    eng::setSyncObserverForTests([&](eng::SyncKind kind, const std::filesystem::path& what) {
+        commits += kind == eng::SyncKind::File && what.filename().string().starts_with("manifest") ? 1 : 0;
+    });
     checker->OnAdsShow(watched);
+    eng::setSyncObserverForTests({});
+    EXPECT_EQ(commits, 1);
     ASSERT_EQ(PendingRewards::instance().Rewards.size(), 1u);
     EXPECT_EQ(PendingRewards::instance().Rewards[0].moneys.at(0)->amount, 5);
     EXPECT_EQ(PendingRewards::instance().Rewards[0].from->Name, "watched");

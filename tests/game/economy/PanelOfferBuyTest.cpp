@@ -390,6 +390,46 @@ TEST_F(PanelOfferBuyTest, TheOfferSceneHoldsTheWindowClosed) {
 
 }  // namespace
 
+// Opened on the first offer, previous is off and a press on it keeps the selection where it is, so the
+// next press moves on; on the last, next holds. A card not yet bought shows what its purchase pays.
+TEST_F(PanelOfferBuyTest, TheListsEndsHoldAndACardBeforeItsPurchaseShowsItsFirstPay) {
+    const std::string card =
+        "<card interval=\"86400\" quantity=\"7\"><add_money name=\"SAPPHIRE\" currency=\"SAPPHIRE\" "
+        "amount=\"50\" int_number=\"0\"/>"
+        "<add_money name=\"GOLD\" currency=\"GOLD\" amount=\"7\" int_number=\"1\"/>"
+        "<add_money name=\"SAPPHIRE\" currency=\"SAPPHIRE\" amount=\"20\" int_number=\"6\"/></card>";
+    start(R"(<timed name="first" currency="GOLD" cost="10" sort="1"><interface ui="Common" icon="GOLD"
+               text="#OfferGoldChest" awards_ui="Base"/>)" +
+          items(1) + R"(<times duration="86400"/></timed>)" +
+          timed("card", "GOLD", 10, "Common_Div", "Base", card, "0"));
+    // The card's window opened long ago: counted from there, its interval is far past the last.
+    checker->State.CachedTimedOffers.back()->TimeParams->StartTime = kNow.addSeconds(-30 * 86400);
+    open("");
+    ASSERT_EQ(checker->PresentedOffers.count(), 2);
+    ASSERT_EQ(selected(), "first");
+    auto movable = [&](const char* path) {
+        return at(path)->GetComponent<eng::Selectable>()->interactable();
+    };
+    EXPECT_FALSE(movable("Body/BtnPrev"));
+    EXPECT_TRUE(movable("Body/BtnNext"));
+    window->BtnPrevClick();
+    EXPECT_EQ(checker->OfferIndex.value(), 0);
+    EXPECT_EQ(selected(), "first");
+    window->BtnNextClick();
+    EXPECT_EQ(selected(), "card");
+    EXPECT_FALSE(movable("Body/BtnNext"));
+    window->BtnNextClick();
+    EXPECT_EQ(checker->OfferIndex.value(), 1);
+    window->BtnPrevClick();
+    EXPECT_EQ(selected(), "first");
+
+    window->BtnNextClick();
+    ASSERT_EQ(selected(), "card");
+    frames(2);
+    EXPECT_TRUE(shown("Body/Layout10/CardGoods/CardBox0"));
+    EXPECT_EQ(text("Body/Layout10/CardGoods/CardBox0/AmountBox/Amount"), "x50") << "the purchase's pay";
+}
+
 TEST_F(PanelOfferBuyTest, AnOfferArrivingAheadOfTheSelectionMovesItsIndexAndTheMoveButtons) {
     // "deal" runs at once; "newcomer" sorts ahead of it and comes ten minutes after the first launch.
     start(R"(<timed name="deal" currency="GOLD" cost="10" sort="2"><interface ui="Common" icon="GOLD"
