@@ -795,6 +795,19 @@ void OfferChecker::syncCard(const Offer& offer) {
     });
 }
 
+void OfferChecker::syncAds(const Offer& offer) {
+    if (!offer.AdsProperty) {
+        return;
+    }
+    // The views used and the delay are the offer's, whichever copy was shown: otherwise the list's copy,
+    // drawn again after a load, would offer the views anew.
+    forEachNamed(offer.Name, [&](Offer& other) {
+        if (&other != &offer && other.AdsProperty && other.AdsProperty != offer.AdsProperty) {
+            *other.AdsProperty = *offer.AdsProperty;
+        }
+    });
+}
+
 void OfferChecker::CheckBuyOffer(const std::shared_ptr<Offer>& offer) {
     if (!offer || !State.IsLoaded()) {
         eng::Log::warning(
@@ -1108,6 +1121,7 @@ void OfferChecker::OnAdsShow(const std::shared_ptr<Offer>& offer) {
         Veldrin::SaveGeneration generation;
         const Goods goods = GetGoodsCollections(*offer);
         AdsPropertyDelayCountSets(*offer);
+        syncAds(*offer);
         ActionReports::Spend(
             offer->Currency, offer->Cost,
             ActionReports::Named<ActionEntityWhereFromOffer>(eng::enumName(offer->Currency)));
@@ -1145,6 +1159,7 @@ bool OfferChecker::BuyWithWallet(const std::shared_ptr<Offer>& offer) {
         RewardPanel::Show(goods.Items, goods.Money, goods.Pet, currency,
                           ActionEntityWhereFromOffer(offer->Name));
         AdsPropertyDelayCountSets(*offer);
+        syncAds(*offer);
         CheckBuyOffer(offer);
     }
     RefreshAfterPurchase();
@@ -1186,6 +1201,7 @@ void OfferChecker::RecordStorePurchase(const std::string& name) {
         return;
     }
     AdsPropertyDelayCountSets(*offer);
+    syncAds(*offer);
     CheckBuyOffer(offer);
 }
 

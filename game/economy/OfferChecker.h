@@ -259,6 +259,7 @@ private:
     ClaimButtonState claimState(const Offer& offer, const plat::DateTime& now, int& interval) const;
     // Every object of the offer's name in the lists takes its card's start and claims.
     void syncCard(const Offer& offer);
+    void syncAds(const Offer& offer);
     void forEachNamed(const std::string& name, const std::function<void(Offer&)>& action);
 
     eng::CompositeDisposable _disposables;

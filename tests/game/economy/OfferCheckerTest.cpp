@@ -401,6 +401,33 @@ TEST_F(OfferCheckerTest, AnAutoOfferListDrawsByWeightAndWaitsItsDownTime) {
     EXPECT_EQ(list->NextStart, at(121));
 }
 
+// After a load the running video offer and its list's copy are two objects: a view used on the one is
+// used on the other, so that the list's copy, drawn again, does not offer the views anew.
+TEST_F(OfferCheckerTest, AViewUsedAfterALoadIsUsedOnEveryCopyOfTheOffer) {
+    auto video = offer<AutoOffer>("video");
+    video->Weight = 1;
+    video->Currency = Currency::ADS;
+    video->TimeParams->Duration = 0;
+    video->AdsProperty = ads(300, 3);
+    video->SimpleRewards = std::make_shared<RewardCollection>();
+    video->SimpleRewards->Money = {gold(5)};
+    addList("videos", {video})->DownTimeMin = 3600;
+    checkAt(0);
+    ASSERT_TRUE(presented("video"));
+    checker->SaveAllOffers();
+
+    restart();
+    checkAt(1);
+    const std::shared_ptr<Offer> running = checker->FindOffer("video");
+    ASSERT_TRUE(running && presented("video"));
+    const std::shared_ptr<Offer> listed = checker->State.CachedAutoOfferLists.at(0)->Find("video");
+    ASSERT_TRUE(listed);
+    ASSERT_NE(listed, running) << "a load gives each list its own copy";
+    checker->OnAdsShow(running);
+    EXPECT_FLOAT_EQ(listed->AdsProperty->CurrentCount, 2);
+    EXPECT_EQ(listed->AdsProperty->DelayStop, running->AdsProperty->DelayStop);
+}
+
 // An auto offer without a duration holds its list until its own end.
 TEST_F(OfferCheckerTest, AnAutoOfferWithoutDurationHoldsItsListUntilItsEnd) {
     auto held = offer<AutoOffer>("held");
