@@ -76,10 +76,7 @@ void PanelRoulette::Hide() {
     ParseObjects::instance().ClearRoulette();
     MyPlayer::instance().inMenu(false);
     // The menu beneath keeps its full-screen view while it is open.
-    const SceneOption* options = SceneOption::instance;
-    const bool menuOpen =
-        options && options->panelOption && options->panelOption->gameObject()->activeInHierarchy();
-    if (!menuOpen) {
+    if (!PanelOption::IsOpen()) {
         MApplication::fullMenu(false);
     }
     gameObject()->SetActive(false);

@@ -19,7 +19,6 @@
 #include "game/core/MApplication.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
-#include "game/core/SceneOption.h"
 #include "game/core/WorldEvents.h"
 #include "game/economy/RewardChestAward.h"
 #include "game/economy/RewardPanel.h"
@@ -47,8 +46,7 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool on) {
 
 // The pause is the in-game menu's while it is open.
 void endPause() {
-    const SceneOption* options = SceneOption::instance;
-    if (!(options && options->panelOption && options->panelOption->gameObject()->activeInHierarchy())) {
+    if (!PanelOption::IsOpen()) {
         MApplication::pause(false);
     }
 }
