@@ -120,6 +120,19 @@ void MyNetworkTime::useForTests(const plat::DateTime& networkTime) {
     _instance() = std::make_unique<MyNetworkTime>(networkTime);
 }
 
+void MyNetworkTime::awaitForTests() {
+    _instance() = std::make_unique<MyNetworkTime>(NISTDate::UTC_TIME);
+    _instance()->_query = std::make_shared<Query>();
+}
+
+void MyNetworkTime::answerForTests(const plat::DateTime& networkTime) {
+    MyNetworkTime& clock = *_instance();
+    clock._query.reset();
+    clock.networkTime = networkTime;
+    clock.isNetworkTime = NISTDate::IsNetworkTime(networkTime);
+    clock._startTime = unscaledNow();
+}
+
 void MyNetworkTime::resetForTests() {
     _instance().reset();
 }

@@ -26,8 +26,15 @@ public:
     // or without network time). For tests and tools that need the answer before they go on.
     bool waitForAnswer(std::chrono::milliseconds timeout);
 
+    // True while the query runs: no answer yet, and one may still come.
+    bool answerPending() const { return _query != nullptr; }
+
     // Makes the instance hold `networkTime` from now on without asking a server: features' tests.
     static void useForTests(const plat::DateTime& networkTime);
+    // Makes the instance wait for a query that answers `networkTime` when answerForTests is called: a
+    // slow server, for features' tests.
+    static void awaitForTests();
+    static void answerForTests(const plat::DateTime& networkTime);
     // Drops the instance, so that the next read asks the servers again.
     static void resetForTests();
 

@@ -124,6 +124,10 @@ void DailyRewardManager::Show() {
     }
     MyNetworkTime& clock = MyNetworkTime::Instance();
     if (!clock.isNetworkTime) {
+        // The menu loads before the time server answers: ask again until it has.
+        if (clock.answerPending() && !IsInvoking("Show")) {
+            Invoke("Show", 1);
+        }
         if (!windowActive()) {
             Hide();
         }

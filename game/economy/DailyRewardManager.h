@@ -21,7 +21,8 @@ class PanelDailyRewardSlot;
 // player back a day or more after a day fell due starts again at day 1, and day 7 is followed by day 1.
 // The shown day waits (a pending-day preference) until its collect button queues its reward for the
 // reward panel, so a closed window or a kill loses nothing: the pending day shows again, with or without
-// network time. The check runs when the menu's or the island's UI has loaded.
+// network time. The check runs when the menu's or the island's UI has loaded, and again each second
+// while the time server has not answered.
 class DailyRewardManager : public eng::Component {
     ENGINE_COMPONENT(DailyRewardManager)
 public:

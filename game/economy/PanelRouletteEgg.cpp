@@ -90,6 +90,14 @@ void PanelRouletteEgg::OnDisable() {
     if (holding_) {
         endDraw();
     }
+    // Neither the overlay of this draw nor the rest of its clip (whose event opens the overlay) may
+    // come back with the page.
+    if (panelTake && panelTake->egg.get() == this && panelTake->gameObject()->activeSelf()) {
+        panelTake->Hide();
+    }
+    if (anim) {
+        anim->Play("Idle");
+    }
 }
 
 void PanelRouletteEgg::Init() {

@@ -117,7 +117,8 @@ void RewardedVideoChecker::StartChestTimer() {
             self->DropChest();
             eng::Observables::Interval(kRepeat, eng::TimeKind::Real)
                 .Subscribe([self](std::int64_t) {
-                    if (self && !MyPlayer::instance().inMenu()) {
+                    // Nor over the in-game menu, which does not count as one for the player.
+                    if (self && !MyPlayer::instance().inMenu() && !PanelOption::IsOpen()) {
                         self->DropChest();
                     }
                 })

@@ -424,6 +424,11 @@ void PanelInventory::ClickBtnTrash() {
 void PanelInventory::OnItemUpdateCount(EventItemUpdateCount& e) {
     if (PanelInventoySlotTemplate* c = cellShowing(e.item)) {
         c->ShowValue(e.item->itemInfo.get(), e.item->itemCount, static_cast<float>(e.item->itemDurability));
+        return;
+    }
+    // A new stack (a reward claimed over the open bag) may take a free cell of this page.
+    if (passes(e.item)) {
+        ShowPage(currentPage);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -160,7 +161,11 @@ TEST_F(DailyRewardTest, TheCollectQueuesTheRewardWithTheRecordOfIt) {
 TEST_F(DailyRewardTest, AShownDayWaitsThroughAHideAndARestart) {
     streak(2, at(0) - 5);
     manager().Show();
-    manager().Hide();
+    // The window's close button.
+    eng::Button* close = manager().Window->transform()->Find("Panel/BtnClose")->GetComponent<eng::Button>();
+    ASSERT_NE(close, nullptr);
+    close->onClick.Invoke();
+    EXPECT_FALSE(windowShown());
     at(600);  // not due again: the day waits all the same
     manager().Show();
     EXPECT_TRUE(windowShown());
@@ -254,6 +259,23 @@ TEST_F(DailyRewardTest, WithoutNetworkTimeNothingFallsDueButAWaitingDayShows) {
     manager().ShowNotConnection();
     EXPECT_TRUE(manager().NotConnection->activeSelf());
     EXPECT_FALSE(manager().Content->activeSelf());
+}
+
+TEST_F(DailyRewardTest, ADayThatFellDueWhileClosedShowsOnceTheTimeServerAnswers) {
+    streak(2, at(0) - 5);
+    const plat::DateTime now = MyNetworkTime::Instance().GetTimeUTC();
+    MyNetworkTime::awaitForTests();
+    WorldEvents::UIIsLoaded();
+    EXPECT_FALSE(windowShown());
+    step(1.2f);
+    frames(1);
+    EXPECT_FALSE(windowShown()) << "no answer yet";
+    MyNetworkTime::answerForTests(now);
+    step(1.2f);
+    frames(1);
+    EXPECT_TRUE(windowShown());
+    EXPECT_EQ(markedDay(), 2);
+    EXPECT_FALSE(manager().IsInvoking("Show")) << "the answer ends the asking";
 }
 
 TEST(DailyRewardCollectionTest, FaultsAreReportedAndTheDaysKeepTheirNumbers) {

@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
+#include "game/core/SceneOption.h"
 #include "game/economy/RewardChestAward.h"
 #include "game/player/MyPlayer.h"
 #include "tests/support/HeadlessFixture.h"
@@ -132,6 +134,21 @@ TEST_F(RewardChestSceneTest, AChestFallsAMinuteAfterTheStartAndAgainEveryTwoMinu
     MyPlayer::instance().inMenu(false);
     step(120);
     EXPECT_TRUE(falling()) << "the next comes at the next two-minute tick";
+    step(31);
+    ASSERT_FALSE(falling());
+
+    // Nor while the in-game menu is open over the island.
+    SceneOption::instance = eng::GameObject::Create("SceneOption")->AddComponent<SceneOption>();
+    SceneOption::instance->panelOption = eng::GameObject::Create("PanelOption")->AddComponent<PanelOption>();
+    frames(5);
+    SceneOption::instance->panelOption->Show();
+    ASSERT_TRUE(PanelOption::IsOpen());
+    step(90);  // just past a tick
+    EXPECT_FALSE(falling()) << "the in-game menu is open";
+    SceneOption::instance->panelOption->Hide();
+    step(120);
+    EXPECT_TRUE(falling()) << "the next tick outside the menu";
+    SceneOption::instance = nullptr;
 }
 
 TEST_F(RewardChestSceneTest, ItsOwnUnloadEndsTheDrops) {

@@ -124,6 +124,21 @@ TEST_F(RewardPanelTest, LinesShowPetsThenMoneyThenItemsAndALineListedTwiceFillsO
          {{"Raptor", 1}, {"Dodo", 1}, {"GOLD", 10}, {"SAPPHIRE", 2}, {"Wood", 3}, {"Fiber", 4}},
          2},
         {"a line twice", {twice, twice}, {}, {}, {{"Stone", 3}}, 1},
+        // Ten eggs of a roulette table: every line of it has a box.
+        {"eight lines",
+         {item("Wood", 20), item("Stone", 20), item("Fiber", 15), item("Raw_Meat", 5), item("DodoEgg", 1),
+          item("Triceratops_Egg", 1)},
+         {money(Currency::GOLD, 50), money(Currency::SAPPHIRE, 5)},
+         {},
+         {{"GOLD", 50},
+          {"SAPPHIRE", 5},
+          {"Wood", 20},
+          {"Stone", 20},
+          {"Fiber", 15},
+          {"Raw_Meat", 5},
+          {"DodoEgg", 1},
+          {"Triceratops_Egg", 1}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +210,7 @@ TEST_F(RewardPanelTest, FewerRayHoldersThanBoxesShowsAsManyLinesWithAWarningAndG
     show({item("Wood", 1), item("Wood", 2), item("Wood", 3)});
     frames(1);
     EXPECT_EQ(shown().size(), 2u);
-    EXPECT_TRUE(log.contains("6 reward boxes but 2 ray holders"));
+    EXPECT_TRUE(log.contains(std::to_string(panel().OfferRewardBoxes.size()) + " reward boxes but 2 ray holders"));
     panel().ClaimReward();
     EXPECT_EQ(count("Wood"), wood + 6);
 }

@@ -188,6 +188,25 @@ TEST_F(RouletteEggTest, ClosingDuringTheRevealShowsTheDrawAtOnce) {
     EXPECT_EQ(itemCount("Stone"), stone + 4);
     EXPECT_FALSE(rewards().isShowing());
     EXPECT_EQ(queued(), 0u);
+
+    // Opened again, the page rests: neither the rest of the clip nor its overlay comes back, before
+    // or after the egg would have burst.
+    for (const float closeAt : {1.0f, 2.0f}) {
+        SCOPED_TRACE(closeAt);
+        open(0);
+        Balance::Set(Currency::GOLD, 10);
+        gold->BtnCrash1Egg();
+        step(closeAt);
+        window->Hide();
+        rewards().ClaimReward();
+        open(0);
+        step(2.5f);
+        EXPECT_FALSE(gold->panelTake->gameObject()->activeSelf()) << "no overlay of the earlier draw";
+        EXPECT_TRUE(window->btns[0]->activeSelf());
+        window->Hide();
+    }
+    EXPECT_EQ(itemCount("Stone"), stone + 12);
+    EXPECT_EQ(queued(), 0u);
 }
 
 // Short of the price: nothing paid or counted; the window closes onto the shop's bank tab of the

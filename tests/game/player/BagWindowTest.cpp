@@ -186,6 +186,22 @@ TEST_F(BagWindowTest, PagesHoldFifteenPlacesThenTheFreeCellsAndTheAddCellPlace) 
     }
 }
 
+// A reward claimed over the open bag (the roulette's, the offers') shows in it at once.
+TEST_F(BagWindowTest, AStackAddedWhileTheBagIsOpenTakesItsCell) {
+    MyPlayer::NewGame();
+    player().bag.size = 25;
+    add(rock, 3);
+    open();
+    window->ClickBtnAllFilter(false);
+    ASSERT_EQ(window->itemsSelect.size(), 1u);
+    const ItemStack added = player().items.AddItem(player().GetNewObjectId(), axe->itemId, 1);
+    ASSERT_EQ(window->itemsSelect.size(), 2u);
+    EXPECT_EQ(window->itemsSelect[1], added);
+    EXPECT_EQ(window->currentPage, 0);
+    SceneOption::instance->panelOption->Hide();
+    frames(1);
+}
+
 TEST_F(BagWindowTest, TheAncillaryCellMovesEveryStackOnePlaceLater) {
     for (int i = 0; i < 20; ++i) {
         add(rock, i + 1);
