@@ -160,6 +160,7 @@ const Form kForms[] = {
     {"expect offers", ScriptedStepKind::ExpectOffers, "N", 1},
     {"device time", ScriptedStepKind::DeviceTime, "YYYY-MM-DDTHH:MM:SS", 1},
     {"expect pref", ScriptedStepKind::ExpectPref, "KEY VALUE|none", 2},
+    {"expect url", ScriptedStepKind::ExpectUrl, "URL|none", 1},
 };
 
 std::size_t nameLength(std::string_view words) {

@@ -94,6 +94,7 @@ enum class ScriptedStepKind {
     ExpectOffers,
     DeviceTime,
     ExpectPref,
+    ExpectUrl,
 };
 
 struct ScriptedStep {

@@ -117,6 +117,7 @@ StepFileRunner::Status StepFileRunner::beforeFrame() {
     if (!failure_.empty()) {
         return Status::Failed;
     }
+    recordLinks();
     const auto& steps = file_.steps();
     for (;;) {
         if (servicesStep_) {
@@ -328,6 +329,8 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return deviceTime(step);
         case ScriptedStepKind::ExpectPref:
             return expectPref(step);
+        case ScriptedStepKind::ExpectUrl:
+            return expectUrl(step);
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

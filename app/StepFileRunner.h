@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ScriptTarget.h"
 #include "app/StepFile.h"
@@ -138,6 +139,10 @@ private:
     // The device steps (StepFileDevice.cpp): the device's clock set to a date, and a preference's value.
     bool deviceTime(const ScriptedStep& step);
     bool expectPref(const ScriptedStep& step);
+    bool expectUrl(const ScriptedStep& step);
+    // A played script opens no link on the desktop: the links the game would open are kept here, for
+    // `expect url`, from the first frame on.
+    void recordLinks();
     // A tap on the centre of the object, as the tap step gives it.
     bool tapObject(const ScriptedStep& step, const std::string& path);
     bool fail(const ScriptedStep& step, const std::string& why);
@@ -162,6 +167,8 @@ private:
     };
     std::optional<Held> held_;
     std::string failure_;
+    bool recordingLinks_ = false;
+    std::vector<std::string> openedLinks_;
     ScriptTarget headless_;
     ScriptTarget* target_ = nullptr;  // null: headless_ (a pointer to it would not survive a move)
     ScriptTarget& target() { return target_ ? *target_ : headless_; }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -227,6 +228,17 @@ void Device::removeResizeListener(int id) {
     std::erase_if(resizeListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
+bool Device::isWebLink(std::string_view url) {
+    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (url.size() > scheme.size() &&
+            std::equal(scheme.begin(), scheme.end(), url.begin(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Device::openURL(const std::string& url) {
     if (url.empty()) {
         Log::warning("openURL: empty URL");
@@ -239,6 +251,12 @@ bool Device::openURL(const std::string& url) {
     // xdg-open would read a leading dash as one of its options.
     if (url.front() == '-') {
         Log::warning("openURL: refused '" + url + "': it starts with '-'");
+        return false;
+    }
+    // Only web links leave the game: another scheme (file:, an app's own) could start any program the
+    // desktop has for it.
+    if (!isWebLink(url)) {
+        Log::warning("openURL: refused '" + url + "': only http and https links open");
         return false;
     }
     if (urlOpener_) {

@@ -73,9 +73,12 @@ public:
     int addResizeListener(ResizeListener listener);
     void removeResizeListener(int id);
 
-    // Hands the URL to xdg-open as one argument (never through a shell) without waiting for it.
-    // Returns false, and logs why, when the URL is refused or xdg-open cannot be started.
+    // Hands the URL to xdg-open as one argument (never through a shell) without waiting for it. Only
+    // http and https links are taken. Returns false, and logs why, when the URL is refused or xdg-open
+    // cannot be started.
     bool openURL(const std::string& url);
+    // An http or https link with something after the scheme (the scheme in any case).
+    static bool isWebLink(std::string_view url);
 
     std::string deviceModel() const;
     std::string deviceName() const;

@@ -27,9 +27,14 @@ void resetOpener() {
 
 [[maybe_unused]] const bool resetRegistered = (eng::Engine::addResetHook(resetOpener), true);
 
-void open(const std::string& url) {
+// An app's own scheme is expected of an app form, and no app of this desktop takes it.
+bool open(const std::string& url, bool inApp) {
+    if (inApp && !eng::Device::isWebLink(url)) {
+        eng::Log::info("OpenURL " + url + " stays in the game: it is not a web link");
+        return false;
+    }
     eng::Log::info("OpenURL " + url);
-    eng::Engine::instance().device().openURL(url);
+    return eng::Engine::instance().device().openURL(url);
 }
 
 }  // namespace
@@ -67,32 +72,32 @@ bool MyOpenURL::IsWaiting() {
 }
 
 void MyOpenURL::OpenUrlReview() {
-    static const LinkAction action = [](bool inApp) { open(GameURL::urlReview(inApp)); };
+    static const LinkAction action = [](bool inApp) { return open(GameURL::urlReview(inApp), inApp); };
     OpenUrl(action);
 }
 
 void MyOpenURL::OpenUrlVKontakte() {
-    static const LinkAction action = [](bool inApp) { open(GameURL::urlVK(inApp)); };
+    static const LinkAction action = [](bool inApp) { return open(GameURL::urlVK(inApp), inApp); };
     OpenUrl(action);
 }
 
 void MyOpenURL::OpenUrlFacebook() {
-    static const LinkAction action = [](bool inApp) { open(GameURL::urlFB(inApp)); };
+    static const LinkAction action = [](bool inApp) { return open(GameURL::urlFB(inApp), inApp); };
     OpenUrl(action);
 }
 
 void MyOpenURL::OpenUrlYoutube() {
-    static const LinkAction action = [](bool inApp) { open(GameURL::urlYoutube(inApp)); };
+    static const LinkAction action = [](bool inApp) { return open(GameURL::urlYoutube(inApp), inApp); };
     OpenUrl(action);
 }
 
 void MyOpenURL::OpenUrlMoreApps() {
-    static const LinkAction action = [](bool inApp) { open(GameURL::urlMoreApps(inApp)); };
+    static const LinkAction action = [](bool inApp) { return open(GameURL::urlMoreApps(inApp), inApp); };
     OpenUrl(action);
 }
 
 void MyOpenURL::OpenUrlHelp() {
-    static const LinkAction action = [](bool inApp) { open(GameURL::urlHelp(inApp)); };
+    static const LinkAction action = [](bool inApp) { return open(GameURL::urlHelp(inApp), inApp); };
     OpenUrl(action);
 }
 
@@ -106,7 +111,10 @@ void MyOpenURL::OpenUrl(const LinkAction& action) {
         return;
     }
     self.lastAction = action;
-    self.lastAction(true);
+    if (!self.lastAction(true)) {
+        self.lastAction(false);
+        return;
+    }
     self.isWaiting = true;
     self.StartTimer(self.lastAction, std::chrono::milliseconds(fallbackDelayMs.load()));
 }

@@ -9,11 +9,13 @@
 #include <thread>
 
 // Opens an outbound link: first its app-scheme form; when the application has not lost focus a second
-// later (no app took the link), its web form, posted to the main thread from the timer thread.
+// later (no app took the link), its web form, posted to the main thread from the timer thread. An app
+// form that is refused (only web links leave the game) gives way to the web form at once: no app can
+// take it.
 class MyOpenURL {
 public:
-    // true opens the app form, false the web form.
-    using LinkAction = std::function<void(bool)>;
+    // true opens the app form, false the web form; answers whether the link was handed over.
+    using LinkAction = std::function<bool(bool)>;
 
     static void OpenUrlReview();
     static void OpenUrlVKontakte();

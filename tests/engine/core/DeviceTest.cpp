@@ -166,13 +166,19 @@ TEST_F(DeviceTest, OpenUrlHandsTheUrlToTheOpenerWhole) {
     EXPECT_FALSE(device.openURL("https://example.com/"));
     EXPECT_EQ(opened, (std::vector<std::string>{url, "https://example.com/"}));
 
-    // xdg-open would take these as options, or see nothing at all.
+    // xdg-open would take these as options, or see nothing at all; and only web links leave the game.
     Log::Capture capture;
-    for (const std::string bad : {"", "--help", "-x"}) {
+    for (const std::string bad : {"", "--help", "-x", "file:///etc/passwd", "javascript:alert(1)",
+                                  "market://details?id=x", "ftp://example.com/", "http://", "https:/x",
+                                  " https://example.com/", "httpx://example.com/"}) {
         EXPECT_FALSE(device.openURL(bad)) << bad;
     }
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_TRUE(capture.contains("--help"));
+    EXPECT_TRUE(capture.contains("refused 'file:///etc/passwd': only http and https links open"));
+    result = true;
+    EXPECT_TRUE(device.openURL("HTTP://Example.com/"));
+    EXPECT_EQ(opened.back(), "HTTP://Example.com/") << "the scheme in any case, the link unchanged";
 }
 
 TEST_F(DeviceTest, OpenUrlStartsXdgOpenWithoutAShell) {
@@ -187,7 +193,7 @@ TEST_F(DeviceTest, OpenUrlStartsXdgOpenWithoutAShell) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     test::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
 
-    const std::string url = "x;touch " + (dir_ / "pwned").string() + " && $(touch " +
+    const std::string url = "https://x;touch " + (dir_ / "pwned").string() + " && $(touch " +
                             (dir_ / "pwned2").string() + ") `id` | cat > " + (dir_ / "pwned3").string();
     Device device;
     ASSERT_TRUE(device.openURL(url));

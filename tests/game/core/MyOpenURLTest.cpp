@@ -65,21 +65,24 @@ protected:
 const std::string kReviewApp = "market://details?id=com.islandstudio.island&hl=";
 const std::string kReviewWeb = "https://apps.store.example/details?id=com.islandstudio.island&hl=";
 
-TEST_F(MyOpenURLTest, AppThatTakesTheLinkLeavesNoWebFallback) {
+// The app forms are not web links: they never leave the game, and the web form opens at once.
+TEST_F(MyOpenURLTest, ARefusedAppFormGivesWayToTheWebFormAtOnce) {
     MyOpenURL::OpenUrlReview();
-    EXPECT_THAT(urls(), ElementsAre(kReviewApp));  // at once, on the calling thread
-    EXPECT_TRUE(log.contains("OpenURL " + kReviewApp));
-    loseFocus();
+    EXPECT_THAT(urls(), ElementsAre(kReviewWeb));
+    EXPECT_TRUE(log.contains("OpenURL " + kReviewApp + " stays in the game"));
     EXPECT_FALSE(MyOpenURL::IsWaiting());
     settle();
-    EXPECT_THAT(urls(), ElementsAre(kReviewApp));
+    EXPECT_THAT(urls(), ElementsAre(kReviewWeb)) << "no second web form";
 }
 
+// A web link as the app form (the review page on iOS) waits a second for a focus loss.
 TEST_F(MyOpenURLTest, WithoutAFocusLossTheWebFormOpensOnceAndFurtherTapsWaitForTheFocusLoss) {
+    BuildSettings::SetMarketForTests(TargetMarket::IOS);
+    const std::string page = GameURL::urlReview(false);
     MyOpenURL::OpenUrlReview();
     MyOpenURL::OpenUrlReview();  // a second tap within the second
     settle();
-    EXPECT_THAT(urls(), ElementsAre(kReviewApp, kReviewWeb));
+    EXPECT_THAT(urls(), ElementsAre(page, page));
     // The fallback does not end the wait: requests stay ignored until the application loses focus.
     MyOpenURL::OpenUrlVKontakte();
     settle();
@@ -87,20 +90,23 @@ TEST_F(MyOpenURLTest, WithoutAFocusLossTheWebFormOpensOnceAndFurtherTapsWaitForT
     EXPECT_TRUE(MyOpenURL::IsWaiting());
     loseFocus();
     MyOpenURL::OpenUrlVKontakte();
-    EXPECT_EQ(urls().back(), GameURL::urlVK(true));
+    EXPECT_EQ(urls().back(), GameURL::urlVK(false));
 }
 
-TEST_F(MyOpenURLTest, ANewRequestReplacesTheTimerOfTheOneBefore) {
-    // Focus lost quickly, then a new tap: only the new request may fall back, and only once.
+TEST_F(MyOpenURLTest, AFocusLossEndsTheWaitAndOnlyTheNewRequestFallsBack) {
+    BuildSettings::SetMarketForTests(TargetMarket::IOS);
+    const std::string page = GameURL::urlReview(false);
     MyOpenURL::OpenUrlReview();
     loseFocus();
-    MyOpenURL::OpenUrlFacebook();
+    settle();
+    EXPECT_THAT(urls(), ElementsAre(page)) << "an app took it";
+    MyOpenURL::OpenUrlReview();
     settle();
     settle();
-    EXPECT_THAT(urls(), ElementsAre(kReviewApp, GameURL::urlFB(true), GameURL::urlFB(false)));
+    EXPECT_THAT(urls(), ElementsAre(page, page, page));
 }
 
-TEST_F(MyOpenURLTest, EachLinkOpensItsOwnPair) {
+TEST_F(MyOpenURLTest, EachLinkOpensItsWebForm) {
     struct Case {
         void (*open)();
         std::string app;
@@ -121,9 +127,9 @@ TEST_F(MyOpenURLTest, EachLinkOpensItsOwnPair) {
             opened.clear();
         }
         c.open();
-        settle();
-        EXPECT_THAT(urls(), ElementsAre(c.app, c.web));
-        loseFocus();
+        EXPECT_FALSE(eng::Device::isWebLink(c.app)) << "the shipped app forms are an app's own scheme";
+        EXPECT_THAT(urls(), ElementsAre(c.web));
+        EXPECT_FALSE(MyOpenURL::IsWaiting());
     }
 }
 
