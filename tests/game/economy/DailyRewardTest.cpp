@@ -97,10 +97,13 @@ TEST_F(DailyRewardTest, TheLoginTableOnNetworkTime) {
     } cases[] = {
         {"the first check sets day 1 an hour ahead", 0, -5 * kDay, 0, 1, 3600},
         {"10 s early changes nothing", 3, 10, 0, 3, 10},
+        {"due this very second shows the day", 3, 0, 3, 4, kDay},
         {"100 s late shows the day", 3, -100, 3, 4, kDay},
         {"a day late starts again", 3, -kDay, 1, 2, kDay},
+        {"day 6 is followed by day 7", 6, -5, 6, 7, kDay},
         {"day 7 is followed by day 1", 7, -5, 7, 1, kDay},
-        {"a stored day outside 1 to 7 reads as day 1", 9, -5, 1, 2, kDay},
+        {"a stored day past 7 reads as day 1", 9, -5, 1, 2, kDay},
+        {"a stored day below 1 reads as day 1", -2, -5, 1, 2, kDay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +121,8 @@ TEST_F(DailyRewardTest, TheLoginTableOnNetworkTime) {
         }
         EXPECT_EQ(DailyRewardManager::rewardDay(), c.nextDay);
         EXPECT_EQ(DailyRewardManager::rewardTime(), now + c.nextDueFromNow);
-        EXPECT_EQ(log.contains("day 9 is not in data/daily_rewards"), c.day == 9);
+        EXPECT_EQ(log.contains("day " + std::to_string(c.day) + " is not in data/daily_rewards"),
+                  c.day < 0 || c.day > 7);
     }
 }
 
@@ -182,6 +186,26 @@ TEST_F(DailyRewardTest, AShownDayWaitsThroughAHideAndARestart) {
     EXPECT_EQ(markedDay(), 2);
     EXPECT_EQ(DailyRewardManager::rewardDay(), 3) << "the streak moved on once";
     EXPECT_EQ(queued(), 0);
+}
+
+// A collect whose save fails pays nothing and leaves the day to be collected again, once.
+TEST_F(DailyRewardTest, ACollectThatDidNotCommitWaitsToBeCollectedAgain) {
+    streak(5, at(0) - 5);
+    manager().Show();
+    Veldrin::SaveGeneration::stopCommitsAfterForTests(0);
+    log.clear();
+    manager().TakeReward();
+    Veldrin::SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+    EXPECT_TRUE(log.contains("the collect of day 5 was not saved"));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(pendingDay(), 5);
+    at(60);
+    manager().Show();
+    ASSERT_TRUE(windowShown());
+    EXPECT_EQ(markedDay(), 5);
+    manager().TakeReward();
+    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(pendingDay(), 0);
 }
 
 // A kill after the collect's generation committed and before the preference was cleared.
@@ -282,19 +306,24 @@ TEST(DailyRewardCollectionTest, FaultsAreReportedAndTheDaysKeepTheirNumbers) {
     const struct {
         const char* text;
         std::vector<int> amounts;
-        const char* fault;
+        std::vector<const char*> faults;  // every line the reader reports
     } cases[] = {
         {"<daily_rewards><daily_reward amount=\"1\"/><daily_reward amount=\"2\"/><daily_reward "
          "currency=\"SAPPHIRE\" "
          "amount=\"3\"/></daily_rewards>",
          {1, 2, 3},
-         "3 days of login reward, not 7; the days it lacks fall back to day 1"},
+         {"3 days of login reward, not 7; the days it lacks fall back to day 1"}},
         {"<daily_rewards><daily_reward amount=\"-5\"/><daily_reward amount=\"x\"/><daily_reward "
          "amount=\"2\"/>"
          "<daily_reward/><daily_reward/><daily_reward/><daily_reward/></daily_rewards>",
          {0, 0, 2, 0, 0, 0, 0},
-         "day 1 pays -5; it pays nothing"},
-        {"<daily_reward/>", {}, "daily_rewards"},
+         {"day 1 pays -5; it pays nothing", "(day 2 pays nothing)"}},
+        {"<daily_rewards><daily_reward amount=\"1\"/><daily_reward "
+         "amount=\"0\"/><daily_reward/><daily_reward/>"
+         "<daily_reward/><daily_reward/><daily_reward/></daily_rewards>",
+         {1, 0, 0, 0, 0, 0, 0},
+         {}},  // seven days, one paying 0: nothing to report
+        {"<daily_reward/>", {}, {"daily_rewards"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -303,9 +332,12 @@ TEST(DailyRewardCollectionTest, FaultsAreReportedAndTheDaysKeepTheirNumbers) {
         std::string all;
         for (const std::string& e : errors) {
             all += e + "\n";
+            EXPECT_NE(e.find("data/daily_rewards"), std::string::npos) << e;
         }
-        EXPECT_NE(all.find(c.fault), std::string::npos) << all;
-        EXPECT_NE(all.find("data/daily_rewards"), std::string::npos) << all;
+        EXPECT_EQ(errors.size(), c.faults.size()) << all;
+        for (const char* fault : c.faults) {
+            EXPECT_NE(all.find(fault), std::string::npos) << all;
+        }
         if (c.amounts.empty()) {
             EXPECT_EQ(table, nullptr);
             continue;

@@ -11,9 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/MApplication.h"
 #include "game/core/PanelOption.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/SceneOption.h"
+#include "game/economy/PendingRewards.h"
 #include "game/economy/RewardChestAward.h"
 #include "game/player/MyPlayer.h"
 #include "tests/support/HeadlessFixture.h"
@@ -149,6 +151,64 @@ TEST_F(RewardChestSceneTest, AChestFallsAMinuteAfterTheStartAndAgainEveryTwoMinu
     step(120);
     EXPECT_TRUE(falling()) << "the next tick outside the menu";
     SceneOption::instance = nullptr;
+}
+
+// A watched video pays the pick even when a document's groups give only money or only items.
+TEST_F(RewardChestSceneTest, AWatchedVideoPaysAPickOfOneKindAlone) {
+    const char* documents[] = {
+        "<awards name=\"Gold\"><add_money currency=\"GOLD\" amount=\"5\" weight=\"1\"/></awards>",
+        "<awards name=\"Egg\"><add_item name=\"Wood\" amount=\"2\" weight=\"1\"/></awards>",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        std::vector<std::string> errors;
+        checker()._award = read(document, errors);
+        ASSERT_TRUE(checker()._award && errors.empty());
+        PendingRewards::forget();
+        const std::size_t before = PendingRewards::instance().Rewards.size();
+        checker().VideoHasShown();
+        PendingRewards::forget();
+        EXPECT_EQ(PendingRewards::instance().Rewards.size(), before + 1);
+    }
+    // With nothing to pay, no reward panel will end the pause: the video's end does.
+    std::vector<std::string> errors;
+    for (std::shared_ptr<RewardChestAward> award :
+         {read("<awards name=\"Resource\"/>", errors), std::shared_ptr<RewardChestAward>()}) {
+        checker()._award = award;
+        MApplication::pause(true);
+        checker().VideoHasShown();
+        EXPECT_FALSE(MApplication::pause()) << (award ? "empty groups" : "no document");
+    }
+}
+
+// A tapped chest leaves the sky for its window, which pauses the game.
+TEST_F(RewardChestSceneTest, ATappedChestOpensItsWindowAndIsGone) {
+    MyPlayer::instance().inMenu(false);
+    checker().StartChestTimer();
+    step(61);
+    ASSERT_TRUE(falling());
+    checker().ChestClick();
+    frames(5);
+    EXPECT_FALSE(falling());
+    EXPECT_TRUE(checker().ParachutePanel->activeSelf());
+    EXPECT_TRUE(MApplication::pause());
+    // Closed without a video: the window goes and the game runs on.
+    checker().OnCloseClick();
+    step(0.5f);
+    EXPECT_FALSE(checker().ParachutePanel->activeSelf());
+    EXPECT_FALSE(MApplication::pause());
+}
+
+// A second start replaces the first one's timers rather than adding to them.
+TEST_F(RewardChestSceneTest, AStartAgainRestartsTheTimer) {
+    MyPlayer::instance().inMenu(false);
+    checker().StartChestTimer();
+    step(30);
+    checker().StartChestTimer();
+    step(31);
+    EXPECT_FALSE(falling()) << "the first start's drop is gone";
+    step(30);
+    EXPECT_TRUE(falling());
 }
 
 TEST_F(RewardChestSceneTest, ItsOwnUnloadEndsTheDrops) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,7 +153,8 @@ TEST_F(RouletteCollectionTest, ADamagedOrMissingDocumentIsOneLineAndTheRouletteI
 TEST_F(RouletteCollectionTest, NegativeWeightsReadAsZeroWithTheirLine) {
     auto collection = read(
         "<awards>\n<add_money currency=\"GOLD\" amount=\"5\" weight=\"-2\"/>\n"
-        "<add_item name=\"Wood\" amount=\"1\" weight=\"-1\"/></awards>");
+        "<add_item name=\"Wood\" amount=\"1\" weight=\"-1\"/>\n"
+        "<add_item name=\"Stone\" amount=\"1\" weight=\"0\"/></awards>");
     ASSERT_TRUE(collection);
     const auto& table = *collection->Awards[0];
     EXPECT_EQ(table.money[0].weight, 0);
@@ -162,6 +164,24 @@ TEST_F(RouletteCollectionTest, NegativeWeightsReadAsZeroWithTheirLine) {
     std::sort(errors.begin(), errors.end());
     EXPECT_NE(errors[0].find("data/roulette:2"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("data/roulette:3"), std::string::npos) << errors[1];
+}
+
+// Weights whose sum passes the whole-number range still draw, from a total kept at the limit.
+TEST_F(RouletteCollectionTest, HugeWeightsDoNotWrapTheTotal) {
+    auto collection = read(R"(<awards><add_item name="Wood" amount="1" weight="2000000000"/>)"
+                           R"(<add_money currency="GOLD" amount="1" weight="2000000000"/></awards>)");
+    ASSERT_TRUE(collection);
+    const RouletteAwardsTemplate& table = *collection->Awards[0];
+    EXPECT_EQ(table.GetWeight(), std::numeric_limits<int>::max());
+    const RouletteAwards drawn = table.GetAwards(10);
+    int given = 0;
+    for (const auto& line : drawn.items) {
+        given += line.amount;
+    }
+    for (const auto& line : drawn.moneys) {
+        given += line.amount;
+    }
+    EXPECT_EQ(given, 10);
 }
 
 // The shipped tables: a gold and a crystal egg over the eggs of their species, priced, with milestones.

@@ -116,6 +116,11 @@ TEST_F(RouletteEggTest, ADrawTakesThePriceQueuesItAndTheRewardPanelShowsItAfterT
     ASSERT_EQ(queued(), 1u) << "the draw waits in the queue from the moment it is paid";
     EXPECT_FALSE(rewards().isShowing()) << "the reward panel waits for the egg to crack";
     EXPECT_FALSE(window->btns[0]->activeSelf()) << "the controls hide while the egg cracks";
+    Balance::Set(Currency::GOLD, 100);
+    gold->BtnCrash1Egg();
+    EXPECT_EQ(Balance::Get(Currency::GOLD), 100.0f) << "a press during the reveal pays nothing";
+    EXPECT_EQ(queued(), 1u);
+    Balance::Set(Currency::GOLD, 0);
     step(PanelRouletteEgg::ANIM_TIME + 0.1f);
     EXPECT_TRUE(rewards().isShowing());
     EXPECT_TRUE(window->btns[0]->activeSelf());
@@ -175,12 +180,14 @@ TEST_F(RouletteEggTest, ClosingDuringTheRevealShowsTheDrawAtOnce) {
     useTable(gold,
              R"(<awards type="GOLD" cost_1="10"><add_item name="Stone" amount="4" weight="1"/></awards>)");
     open(0);
+    EXPECT_TRUE(MyPlayer::instance().inMenu()) << "no chest falls over the roulette";
     const int stone = itemCount("Stone");
     Balance::Set(Currency::GOLD, 10);
     gold->BtnCrash1Egg();
     step(1.0f);
     EXPECT_FALSE(rewards().isShowing());
     window->Hide();
+    EXPECT_FALSE(MyPlayer::instance().inMenu());
     EXPECT_TRUE(rewards().isShowing()) << "the paid draw shows at once";
     EXPECT_FALSE(RewardPanel::isHeld());
     rewards().ClaimReward();
@@ -207,6 +214,21 @@ TEST_F(RouletteEggTest, ClosingDuringTheRevealShowsTheDrawAtOnce) {
     }
     EXPECT_EQ(itemCount("Stone"), stone + 12);
     EXPECT_EQ(queued(), 0u);
+}
+
+// A draw whose save fails queues nothing, and its eggs do not count towards the milestones.
+TEST_F(RouletteEggTest, ADrawThatDidNotCommitIsNotCounted) {
+    useTable(
+        gold,
+        R"(<awards type="GOLD" cost_1="10" cost_10="90"><add_item name="Stone" amount="4" weight="1"/></awards>)");
+    open(0);
+    Balance::Set(Currency::GOLD, 90);
+    Veldrin::SaveGeneration::stopCommitsAfterForTests(0);
+    gold->BtnCrash10Egg();
+    Veldrin::SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+    PendingRewards::forget();
+    EXPECT_EQ(queued(), 0u);
+    EXPECT_EQ(gold->count(), 0);
 }
 
 // Short of the price: nothing paid or counted; the window closes onto the shop's bank tab of the
@@ -249,10 +271,14 @@ TEST_F(RouletteEggTest, APageWithoutItsTableHidesItsControls) {
     EXPECT_EQ(queued(), 0u);
     EXPECT_FALSE(window->bntRight->interactable());
     EXPECT_TRUE(window->bntLeft->interactable());
+    window->BtnClickRight();
+    EXPECT_TRUE(window->slots[1]->activeSelf()) << "next holds at the last page";
     window->BtnClickLeft();
     EXPECT_TRUE(window->slots[0]->activeSelf());
     EXPECT_FALSE(window->slots[1]->activeSelf());
     EXPECT_FALSE(window->bntLeft->interactable());
+    window->BtnClickLeft();
+    EXPECT_TRUE(window->slots[0]->activeSelf()) << "previous holds at the first page";
 }
 
 // The milestones: first use starts a day, a draw makes the reached milestones shine, milestones of
@@ -294,6 +320,7 @@ TEST_F(RouletteEggTest, MilestonesShineWhenReachedAndAClaimCommitsWithItsReward)
 
     // One that commits: the flag in the record with its reward, the preference after.
     const int stone = itemCount("Stone");
+    const float goldBefore = Balance::Get(Currency::GOLD);
     hundred->ShowAwardInfo();
     EXPECT_EQ(info->textTake->text(), "Take");
     info->BtnTakeClick();
@@ -301,10 +328,13 @@ TEST_F(RouletteEggTest, MilestonesShineWhenReachedAndAClaimCommitsWithItsReward)
     EXPECT_TRUE(
         Veldrin::Save::SaveRouletteDay::instance().Has("RouletteCountDayisTakedGOLD100", kNoon + kDay));
     EXPECT_TRUE(strip->childObject[2]->isTaked()) << "milestones of one count share a claim";
+    Veldrin::Save::SaveRouletteDay::instance().Clear("RouletteCountDayisTakedGOLD100");
+    EXPECT_TRUE(hundred->isTaked()) << "a record that lost the claim does not open it again";
     EXPECT_EQ(hundred->imgIcon->sprite, hundred->spTaked);
     ASSERT_TRUE(rewards().isShowing());
     rewards().ClaimReward();
     EXPECT_EQ(itemCount("Stone"), stone + 6);
+    EXPECT_EQ(Balance::Get(Currency::GOLD), goldBefore + 40.0f);
     // A stale window cannot claim again, nor the one not reached.
     info->Show(strip->childObject[2].get());
     EXPECT_EQ(info->textTake->text(), "OK");
@@ -312,6 +342,26 @@ TEST_F(RouletteEggTest, MilestonesShineWhenReachedAndAClaimCommitsWithItsReward)
     info->Show(last);
     info->BtnTakeClick();
     EXPECT_EQ(queued(), 0u);
+}
+
+// The crystal egg's milestone pays its items and its money as the gold egg's does.
+TEST_F(RouletteEggTest, ACrystalMilestonePaysItsItemsAndMoney) {
+    useTable(crystal, R"(<awards type="SAPPHIRE" cost_1="0"><add_item name="Wood" amount="1" weight="1"/>
+        <daily count="1"><add_item name="Stone" amount="2"/><add_money currency="GOLD" amount="5"/></daily></awards>)");
+    open(1);
+    crystal->count(1);
+    crystal->dayAward->UpdateData(1);
+    PanelRouletteDayAward* cell = crystal->dayAward->childObject.at(0).get();
+    ASSERT_TRUE(cell->canTake());
+    const int stone = itemCount("Stone");
+    const float goldBefore = Balance::Get(Currency::GOLD);
+    cell->ShowAwardInfo();
+    cell->info->BtnTakeClick();
+    ASSERT_TRUE(rewards().isShowing());
+    rewards().ClaimReward();
+    EXPECT_EQ(itemCount("Stone"), stone + 2);
+    EXPECT_EQ(Balance::Get(Currency::GOLD), goldBefore + 5.0f);
+    EXPECT_TRUE(RouletteDayPrefs::IsTaked(Currency::SAPPHIRE, 1));
 }
 
 // The next device day resets an egg when its page next shows; each egg keeps its own due time,
@@ -332,6 +382,12 @@ TEST_F(RouletteEggTest, TheNextDeviceDayResetsEachEggOnItsOwnDueTime) {
     EXPECT_EQ(gold->count(), 0);
     EXPECT_FALSE(gold->dayAward->childObject.at(1)->isTaked());
     EXPECT_EQ(prefs.getInt64("NextRouletteTimeGOLD"), kNoon + 7200 + kDay);
+    // A kill between the reset's preference and its record: the record's claim is of an earlier day.
+    RouletteDayPrefs::Take(Currency::GOLD, 20);
+    RouletteDayPrefs::Time(Currency::GOLD, kNoon + 7200 + 2 * kDay);
+    prefs.setBool(RouletteDayPrefs::TakedKey(Currency::GOLD, 20), false);
+    EXPECT_FALSE(RouletteDayPrefs::IsTaked(Currency::GOLD, 20));
+    RouletteDayPrefs::Time(Currency::GOLD, kNoon + 7200 + kDay);
     crystal->count(4);
     eng::DeviceClock::set(std::chrono::system_clock::time_point(std::chrono::seconds(kNoon + 9000)));
     window->BtnClickRight();

@@ -160,6 +160,7 @@ TEST_F(RouletteKillTest, AKillAfterAnyFsyncOfADrawOrAClaimLosesAndDoublesNothing
     SCOPED_TRACE("whole: " + whole.describe());
     expectBalanced(whole);
     EXPECT_EQ(whole.queuedDraws, 2);
+    EXPECT_EQ(whole.counted, 2) << "each paid egg's count is saved with it";
     EXPECT_TRUE(whole.claimed);
     ASSERT_FALSE(HasFailure());
 
@@ -175,6 +176,7 @@ TEST_F(RouletteKillTest, AKillAfterAnyFsyncOfADrawOrAClaimLosesAndDoublesNothing
         expectBalanced(got);
         if (finished) {
             EXPECT_EQ(got.queuedDraws, 2);
+            EXPECT_EQ(got.counted, 2);
             EXPECT_TRUE(got.claimed);
         }
         if (HasFailure()) {
