@@ -1152,6 +1152,12 @@ bool OfferChecker::BuyWithWallet(const std::shared_ptr<Offer>& offer) {
         Veldrin::SaveGeneration generation;
         const Goods goods = GetGoodsCollections(*offer);
         if (price > 0) {
+            // The queue is read back as it is on disk when the save fails: the price comes back.
+            Veldrin::SaveGeneration::onClose([currency, price](bool committed) {
+                if (!committed) {
+                    Balance::Add(currency, price);
+                }
+            });
             Balance::Add(currency, -price);
             ActionReports::Spend(currency, price,
                                  ActionReports::Named<ActionEntityWhereFromOffer>(offer->Name));

@@ -166,8 +166,13 @@ void PanelRouletteEgg::crash(int eggs, int price, const char* place) {
         // that was not paid for.
         Veldrin::SaveGeneration generation;
         eng::Ref<PanelRouletteEgg> self(this);
-        Veldrin::SaveGeneration::onClose([self, eggs](bool committed) {
-            if (committed && self) {
+        Veldrin::SaveGeneration::onClose([self, eggs, currency = currency, price](bool committed) {
+            if (!committed) {
+                // The queue is read back as it is on disk, without this draw: the price comes back.
+                Balance::Add(currency, static_cast<float>(price));
+                return;
+            }
+            if (self) {
                 self->count(self->count() + eggs);
             }
         });

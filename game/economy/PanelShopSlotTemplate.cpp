@@ -468,6 +468,12 @@ void PanelShopSlotTemplate::ClickItem() {
             {
                 // The price and the reward waiting for its claim commit together.
                 Veldrin::SaveGeneration generation;
+                // The queue is read back as it is on disk when the save fails: the price comes back.
+                Veldrin::SaveGeneration::onClose([currency, price](bool committed) {
+                    if (!committed) {
+                        Balance::Add(currency, static_cast<float>(price));
+                    }
+                });
                 Balance::Add(currency, static_cast<float>(-price));
                 ActionReports::Spend(currency, static_cast<float>(price),
                                      ActionReports::Named<ActionEntityWhereFromShop>(entry->name));

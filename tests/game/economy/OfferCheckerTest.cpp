@@ -627,6 +627,7 @@ TEST_F(OfferCheckerTest, AGoldPurchaseCommitsPriceRewardAndStateAsOne) {
     Veldrin::SaveGeneration::stopCommitsAfterForTests(0);
     EXPECT_TRUE(checker->BuyWithWallet(pack));
     Veldrin::SaveGeneration::stopCommitsAfterForTests(std::nullopt);
+    EXPECT_FLOAT_EQ(Balance::golds(), 100) << "nor is it taken in memory, where a later save would write it";
     restart();
     EXPECT_FLOAT_EQ(Balance::golds(), 100) << "the price did not commit";
     EXPECT_TRUE(PendingRewards::instance().Rewards.empty());

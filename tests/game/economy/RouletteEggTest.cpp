@@ -229,6 +229,7 @@ TEST_F(RouletteEggTest, ADrawThatDidNotCommitIsNotCounted) {
     PendingRewards::forget();
     EXPECT_EQ(queued(), 0u);
     EXPECT_EQ(gold->count(), 0);
+    EXPECT_EQ(Balance::Get(Currency::GOLD), 90.0f) << "nothing queued, nothing paid";
 }
 
 // Short of the price: nothing paid or counted; the window closes onto the shop's bank tab of the
