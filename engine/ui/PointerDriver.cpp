@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -40,8 +43,20 @@ GameObject* findUiObject(std::string_view path) {
     if (slash == std::string_view::npos) {
         return nullptr;
     }
-    GameObject* root = GameObject::Find(path.substr(0, slash));
-    return root ? root->findChild(path.substr(slash + 1)) : nullptr;
+    // Scenes share root names ("Canvas"): each active root of that name is looked in, in scene order.
+    const std::string_view rootName = path.substr(0, slash);
+    for (Scene* scene : Engine::instance().scenes().allScenes()) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (root->name() != rootName || !root->activeInHierarchy()) {
+                continue;
+            }
+            if (GameObject* found = root->findChild(path.substr(slash + 1))) {
+                return found;
+            }
+        }
+    }
+    GameObject* first = GameObject::Find(rootName);
+    return first ? first->findChild(path.substr(slash + 1)) : nullptr;
 }
 
 bool isWithin(const GameObject* object, const GameObject* ancestor) {

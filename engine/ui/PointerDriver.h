@@ -19,7 +19,7 @@ class GameObject;
 inline constexpr const char* kNoEventSystem = "no event system: a player's click would reach nothing";
 
 // Like GameObject::Find, but inactive objects below an active root are found too (to read them or to
-// say why they cannot be pressed).
+// say why they cannot be pressed), below any active root of the path's first name.
 GameObject* findUiObject(std::string_view path);
 // True when `object` is `ancestor` or below it.
 bool isWithin(const GameObject* object, const GameObject* ancestor);

@@ -21,6 +21,7 @@
 #include "game/core/SceneCollection.h"
 #include "game/core/SceneLoadManager.h"
 #include "game/core/SceneLoader.h"
+#include "game/core/SceneOther.h"
 #include "game/core/WorldEvents.h"
 #include "game/persistence/SaveController.h"
 #include "game/persistence/SaveTemp.h"
@@ -28,6 +29,7 @@
 #include "game/services/GDPRCanvas.h"
 #include "game/services/MyAnalytics.h"
 #include "game/services/MyIAP.h"
+#include "game/services/PanelRateUs.h"
 #include "game/services/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(PanelMenu, eng::Component)
@@ -108,6 +110,7 @@ void PanelMenu::reflect(eng::Reflector& r) {
         .method("TutorialHide", &PanelMenu::TutorialHide)
         .method("PanelAcceptShow", &PanelMenu::PanelAcceptShow)
         .method("PanelAcceptHide", &PanelMenu::PanelAcceptHide)
+        .method("BthRateAppClick", &PanelMenu::BthRateAppClick)
         .method("OpenReviewBtn", &PanelMenu::OpenReviewBtn)
         .method("PRIVACYPOLICYOpen", &PanelMenu::PRIVACYPOLICYOpen);
 }
@@ -186,8 +189,9 @@ void PanelMenu::StartGame(bool IsNew) {
     // Damaged preferences forget the slot of a game the save folder still holds: a game is started in
     // its world type's own slot, so that is where it continues (its quests and timers are kept there).
     if (!IsNew && SaveController::CurrentSlot() == -1 && WorldTypeHasGame()) {
-        eng::Log::warning("main menu: the preferences name no slot for the saved game; continuing it in slot " +
-                          std::to_string(OwnNewGameSlot()));
+        eng::Log::warning(
+            "main menu: the preferences name no slot for the saved game; continuing it in slot " +
+            std::to_string(OwnNewGameSlot()));
         SaveController::SetCurrentSlot(OwnNewGameSlot());
     }
     Hide();
@@ -281,6 +285,15 @@ void PanelMenu::PanelAcceptShow() {
 
 void PanelMenu::PanelAcceptHide() {
     setActive(panelAccept, false);
+}
+
+void PanelMenu::BthRateAppClick() {
+    PanelRateUs* panel = SceneOther::instance ? SceneOther::instance->panelRateUs.get() : nullptr;
+    if (!panel) {
+        eng::Log::warning("PanelMenu: the shared panels have no rate-us dialog");
+        return;
+    }
+    panel->ShowPanel(false);
 }
 
 void PanelMenu::OpenReviewBtn() {

@@ -17,9 +17,8 @@ class EventUILoaded;
 class SaveLoad;
 
 // The main menu window: pick the normal or the pixel world, continue its game or start a new one.
-// Starting hands over to the transition scene with the region to load. The news window, the rate-us
-// panel, the other-apps list and the store come with their own features; until then the other-apps
-// button stays disabled.
+// Starting hands over to the transition scene with the region to load. The other-apps list comes with
+// its own feature; until then the other-apps button stays disabled.
 class PanelMenu : public eng::Component {
     ENGINE_COMPONENT(PanelMenu)
 public:
@@ -75,6 +74,8 @@ public:
     void TutorialHide();
     void PanelAcceptShow();
     void PanelAcceptHide();
+    // Opens the rate-us dialog of the shared panels.
+    void BthRateAppClick();
     void OpenReviewBtn();
     void PRIVACYPOLICYOpen();
     // Continues slot `i`; the slot's game is read once the region is ready, so `data` is not used.

@@ -10,6 +10,7 @@
 #include "game/core/MApplication.h"
 #include "game/core/MenuSound.h"
 #include "game/core/MyNetworkTime.h"
+#include "game/core/SceneNews.h"
 #include "game/core/SceneOption.h"
 #include "game/economy/PanelOfferBuy.h"
 #include "game/economy/PanelRoulette.h"
@@ -19,6 +20,7 @@
 #include "game/economy/ShopItemType.h"
 #include "game/quests/TutorialController.h"
 #include "game/services/MyAnalytics.h"
+#include "game/services/PanelNews.h"
 #include "game/world/PanelCraft.h"
 #include "game/world/WorldEventRecords.h"
 
@@ -63,7 +65,16 @@ LaterWindow offerWindow() {
             }};
 }
 LaterWindow newsWindow() {
-    return {};
+    PanelNews* window = SceneNews::instance ? SceneNews::instance->NewsPanel.get() : nullptr;
+    if (!window) {
+        return {};
+    }
+    eng::Ref<PanelNews> held(window);
+    return {window->gameObject(), [held] {
+                if (held) {
+                    held->Show();
+                }
+            }};
 }
 LaterWindow rouletteWindow() {
     SceneRoulette* scene = SceneRoulette::instance;

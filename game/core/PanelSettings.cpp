@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -24,6 +24,7 @@
 #include "game/player/MyPlayer.h"
 #include "game/player/PanelInteraction.h"
 #include "game/services/MyAnalytics.h"
+#include "game/services/NewsLocalization.h"
 
 ENGINE_REGISTER_COMPONENT(PanelSettings, eng::Component)
 
@@ -113,8 +114,9 @@ void PanelSettings::UpdateAll() {
         toggleAutoTarget->SetIsOnWithoutNotify(MyGameManager::autoTarget());
     }
 
-    setSliderQuietly(sliderAutoDistance.get(),
-                     static_cast<float>(MyGameManager::cameraDistance() - MyGameManager::MinCameraDistance) / 200.0f);
+    setSliderQuietly(
+        sliderAutoDistance.get(),
+        static_cast<float>(MyGameManager::cameraDistance() - MyGameManager::MinCameraDistance) / 200.0f);
 
     const int sensitivity = MyGameManager::cameraSesitivity();
     setSliderQuietly(sliderSensitivity.get(),
@@ -168,13 +170,15 @@ void PanelSettings::SliderSound() {
 }
 
 void PanelSettings::SliderSensitivity() {
-    const int value = MyGameManager::MinCameraSesitivity + static_cast<int>(sliderValue(sliderSensitivity) * 190.0f);
+    const int value =
+        MyGameManager::MinCameraSesitivity + static_cast<int>(sliderValue(sliderSensitivity) * 190.0f);
     MyGameManager::cameraSesitivity(value);
     WorldEvents::SetCameraSesitivity(value);
 }
 
 void PanelSettings::SliderAutoDistance() {
-    const int distance = MyGameManager::MinCameraDistance + static_cast<int>(sliderValue(sliderAutoDistance) * 200.0f);
+    const int distance =
+        MyGameManager::MinCameraDistance + static_cast<int>(sliderValue(sliderAutoDistance) * 200.0f);
     if (AverageFPS* view = AverageFPS::find()) {
         view->SetCameraDistance(distance);
     } else {
@@ -213,6 +217,7 @@ void PanelSettings::SwitchLang() {
         }
     }
     DinoBase::Clear();
+    NewsLocalization::Clear();
     if (SettingsFlowSeams::instance().dropLanguageTables) {
         SettingsFlowSeams::instance().dropLanguageTables();
     }

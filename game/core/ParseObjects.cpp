@@ -38,6 +38,7 @@
 #include "game/quests/CurrentIncendentsCollection.h"
 #include "game/quests/IncendentConfigCollection.h"
 #include "game/quests/TimerCollection.h"
+#include "game/services/NewsCollection.h"
 #include "game/world/ResourcesCollection.h"
 #include "game/world/SceneIsland.h"
 
@@ -220,7 +221,14 @@ void ParseObjects::ClearDailyReward() {
 
 std::shared_ptr<Veldrin::Interface::RewardedChest::RewardChestAward> ParseObjects::RewardChest() {
     return once(rewardChest_, [] {
-        return Veldrin::Interface::RewardedChest::RewardChestAward::LoadFromTextAsset("data/rewardChestAward");
+        return Veldrin::Interface::RewardedChest::RewardChestAward::LoadFromTextAsset(
+            "data/rewardChestAward");
+    });
+}
+
+std::shared_ptr<Assets::Scripts::Parse::NewsCollection::NewsCollection> ParseObjects::News() {
+    return once(news_, [] {
+        return Assets::Scripts::Parse::NewsCollection::NewsCollection::LoadFromTextAsset("data/news");
     });
 }
 

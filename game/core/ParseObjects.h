@@ -19,6 +19,9 @@ class DailyRewardCollection;
 namespace Veldrin::Interface::RewardedChest {
 class RewardChestAward;
 }
+namespace Assets::Scripts::Parse::NewsCollection {
+class NewsCollection;
+}
 
 class SavePlayerStatistic;
 
@@ -118,6 +121,9 @@ public:
     // The parachute chest's awards ("data/rewardChestAward"), read once for the process; without the
     // document (missing or unreadable) the chest is off, and the fault is logged once.
     std::shared_ptr<Veldrin::Interface::RewardedChest::RewardChestAward> RewardChest();
+    // The news catalogue ("data/news"), read once for the process; a document that does not read
+    // leaves the news list empty, its fault logged once.
+    std::shared_ptr<Assets::Scripts::Parse::NewsCollection::NewsCollection> News();
 
     // Saved records.
     std::shared_ptr<Veldrin::Save::BalanceDataCollection> CurrentBalance();
@@ -231,6 +237,7 @@ private:
     Cached<Veldrin::Interface::Game::Sales::SalesCollection> sales_;
     Cached<DailyRewardCollection> dailyReward_;
     Cached<Veldrin::Interface::RewardedChest::RewardChestAward> rewardChest_;
+    Cached<Assets::Scripts::Parse::NewsCollection::NewsCollection> news_;
     // By QualityManager::prefixScene.
     std::map<std::string, Cached<Veldrin::Interface::Game::Sales::CurrentUserSale>> currentUserSale_;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/Events.h"
 #include "game/core/WorldEvents.h"
+#include "game/services/PanelNews.h"
 
 ENGINE_REGISTER_COMPONENT(SceneNews, eng::Component)
 
@@ -11,7 +12,9 @@ namespace {
     (eng::Engine::addResetHook([] { SceneNews::instance = nullptr; }), true);
 }
 
-void SceneNews::reflect(eng::Reflector&) {}
+void SceneNews::reflect(eng::Reflector& r) {
+    r.field("NewsPanel", &SceneNews::NewsPanel);
+}
 
 void SceneNews::Awake() {
     instance = this;
@@ -31,5 +34,9 @@ void SceneNews::OnDestroy() {
     }
 }
 
-// The news window is prepared here once it exists.
-void SceneNews::OnUILoaded(EventUILoaded&) {}
+void SceneNews::OnUILoaded(EventUILoaded&) {
+    if (PanelNews* panel = NewsPanel.get()) {
+        panel->Initialize();
+        panel->UpdateNotLoockedIndicator();
+    }
+}

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class EventUILoaded;
+class PanelNews;
 
-// The root of the news user-interface scene: publishes itself and, while enabled, hears when the
-// user interface is in. The news window that it then prepares comes with the news feature; until then
-// the root only holds its place, so that the scene loads everywhere the game asks for it.
+// The root of the news user-interface scene: publishes itself and, while enabled, prepares the news
+// window once the user interface is in.
 class SceneNews : public eng::Component {
     ENGINE_COMPONENT(SceneNews)
 public:
@@ -14,6 +15,8 @@ public:
 
     // The root of the loaded news scene; null when none.
     static inline SceneNews* instance = nullptr;
+
+    eng::Ref<PanelNews> NewsPanel;
 
     void Awake() override;
     void OnEnable() override;

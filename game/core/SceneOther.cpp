@@ -5,6 +5,7 @@
 #include "game/core/PanelBigSystemMsg.h"
 #include "game/core/PanelWaitLoading.h"
 #include "game/economy/DailyRewardManager.h"
+#include "game/services/PanelRateUs.h"
 #include "game/services/PanelShare.h"
 
 ENGINE_REGISTER_COMPONENT(SceneOther, eng::Component)
@@ -17,6 +18,7 @@ namespace {
 void SceneOther::reflect(eng::Reflector& r) {
     r.field("panelWaitLoading", &SceneOther::panelWaitLoading)
         .field("panelBigSystemMsg", &SceneOther::panelBigSystemMsg)
+        .field("panelRateUs", &SceneOther::panelRateUs)
         .field("panelShare", &SceneOther::panelShare)
         .field("dailyRewardManager", &SceneOther::dailyRewardManager);
 }
@@ -33,6 +35,11 @@ void SceneOther::Awake() {
     } else {
         eng::Log::warning("shared panels root: no message panel is set");
     }
+    if (panelRateUs) {
+        panelRateUs->Init();
+    } else {
+        eng::Log::warning("shared panels root: no rate-us panel is set");
+    }
     if (dailyRewardManager) {
         dailyRewardManager->Init();
     } else {
@@ -45,6 +52,10 @@ void SceneOther::OnDestroy() {
     // root's Init gave it would outlive the scene.
     if (panelBigSystemMsg && !panelBigSystemMsg->gameObject()->activeInHierarchy()) {
         panelBigSystemMsg->OnDestroy();
+    }
+    // Likewise the rate-us dialog, which listens from its Init on.
+    if (panelRateUs && !panelRateUs->gameObject()->activeInHierarchy()) {
+        panelRateUs->OnDestroy();
     }
     if (instance == this) {
         instance = nullptr;

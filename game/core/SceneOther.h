@@ -5,11 +5,13 @@
 
 class DailyRewardManager;
 class PanelBigSystemMsg;
+class PanelRateUs;
 class PanelShare;
 class PanelWaitLoading;
 
 // The root of "UI_Other": the panels the menu and the game share. Publishes itself and initialises
-// them. The rate-us panel joins it with its feature.
+// them. The share window is not initialised: its requests would pause play on the first and every
+// fifth day for a post that no share service carries.
 class SceneOther : public eng::Component {
     ENGINE_COMPONENT(SceneOther)
 public:
@@ -20,6 +22,7 @@ public:
 
     eng::Ref<PanelWaitLoading> panelWaitLoading;
     eng::Ref<PanelBigSystemMsg> panelBigSystemMsg;
+    eng::Ref<PanelRateUs> panelRateUs;
     eng::Ref<PanelShare> panelShare;
     eng::Ref<DailyRewardManager> dailyRewardManager;
 

@@ -22,6 +22,7 @@
 #include "game/persistence/SaveTemp.h"
 #include "game/persistence/SaveTutorial.h"
 #include "game/persistence/SaveUserData.h"
+#include "game/services/CurrentUserNews.h"
 #include "platform/xml/XmlSerializer.h"
 
 namespace fuzz {
@@ -34,7 +35,7 @@ using SaveRecordTypes =
                Veldrin::Save::SaveDespawnedResources, Veldrin::Save::SaveItems,
                Veldrin::Save::SavePlayerPosition, SavePlayerStatistic, Veldrin::Save::SavePurchases,
                Veldrin::Save::SaveStats, Veldrin::Save::SaveTemp, Veldrin::Save::SaveTutorial,
-               Veldrin::Save::SaveUserData>;
+               Veldrin::Save::SaveUserData, CurrentUserNews>;
 
 inline constexpr std::size_t kSaveRecordCount = std::tuple_size_v<SaveRecordTypes>;
 

@@ -29,6 +29,7 @@
 #include "game/core/MyGameManager.h"
 #include "game/core/ParseObjects.h"
 #include "game/core/SceneController.h"
+#include "game/core/SceneOther.h"
 #include "game/core/SceneTemplate.h"
 #include "game/player/MyPlayer.h"
 #include "game/services/PanelRateUs.h"
@@ -131,6 +132,12 @@ protected:
         ASSERT_TRUE(test::clickButton(kSaddle));
         frames(2);
         ASSERT_TRUE(pet().isRiding);
+        // The first ride's rating prompt covers the HUD: closed, as a player would.
+        PanelRateUs* rate = SceneOther::instance ? SceneOther::instance->panelRateUs.get() : nullptr;
+        if (rate && rate->gameObject()->activeInHierarchy()) {
+            ASSERT_TRUE(test::clickButton("Canvas/PanelRateUs/Window/BtnClose"));
+            frames(1);
+        }
     }
 
     PanelInteractionTame* tame = nullptr;

@@ -164,9 +164,10 @@ TEST_P(GameStartView, TabsAndButtonsOfWindowsStillToComeStayHidden) {
     start(true);
     step(3);
     const char* const hidden[] = {
-        "OptionMenu/PanelOption/TogglesMenu/TabNews",
-        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnPet", "HUD/HudStatus/OfferPanel/SpecialOffer",
-        "HUD/HudStatus/OfferPanel/DinoOffer",           "HUD/HudStatus/OfferPanel/GoldenItemsOffer",
+        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnPet",
+        "HUD/HudStatus/OfferPanel/SpecialOffer",
+        "HUD/HudStatus/OfferPanel/DinoOffer",
+        "HUD/HudStatus/OfferPanel/GoldenItemsOffer",
     };
     for (const char* path : hidden) {
         const eng::GameObject* object = findAny(path);
@@ -181,8 +182,8 @@ TEST_P(GameStartView, TabsAndButtonsOfWindowsStillToComeStayHidden) {
         "HUD/HudStatus/PanelSliderMenu/Buttons/BtnCraft",    "HUD/HudStatus/PanelSliderMenu/Buttons/BtnBag",
         "HUD/HudStatus/PanelSliderMenu/Buttons/BtnSettings", "HUD/HudStatus/PanelSliderMenu/Buttons/BtnMap",
         "OptionMenu/PanelOption/TogglesMenu/TabShop",        "HUD/HudStatus/PanelSliderMenu/Buttons/BtnShop",
-        "OptionMenu/PanelOption/TogglesMenu/TabOffers",
-        "OptionMenu/PanelOption/TogglesMenu/TabRoulette",
+        "OptionMenu/PanelOption/TogglesMenu/TabOffers",      "OptionMenu/PanelOption/TogglesMenu/TabRoulette",
+        "OptionMenu/PanelOption/TogglesMenu/TabNews",
     };
     for (const char* path : shown) {
         const eng::GameObject* object = findAny(path);

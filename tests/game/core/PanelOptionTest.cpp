@@ -104,8 +104,7 @@ protected:
 
 // The tab table: clicked by path, each tab shows its page and highlight (tabs 7 to 9 change neither),
 // plays its sound and reports what it reports, and the game stays paused as a full-screen menu. The
-// tabs of windows still to come are hidden in the content; shown here, they keep their behaviour. The
-// roulette's tab opens its own window, which this menu alone lacks.
+// roulette's and the news' tabs open their own windows, which this menu alone lacks.
 TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
     eng::Transform* shopButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[4]);
     ASSERT_NE(shopButton, nullptr);
@@ -116,12 +115,9 @@ TEST_F(PanelOptionTest, ClickingThroughTheTabsFollowsTheTabTable) {
     eng::Transform* rouletteButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[9]);
     ASSERT_NE(rouletteButton, nullptr);
     EXPECT_TRUE(rouletteButton->gameObject()->activeSelf()) << "the roulette is there";
-    for (const int hidden : {8}) {
-        eng::Transform* button = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[hidden]);
-        ASSERT_NE(button, nullptr) << kTabs[hidden];
-        EXPECT_FALSE(button->gameObject()->activeSelf()) << kTabs[hidden];
-        button->gameObject()->SetActive(true);
-    }
+    eng::Transform* newsButton = root->transform()->Find(std::string("TogglesMenu/Tab") + kTabs[8]);
+    ASSERT_NE(newsButton, nullptr);
+    EXPECT_TRUE(newsButton->gameObject()->activeSelf()) << "the news are there";
     EXPECT_FALSE(root->activeSelf());
     EXPECT_TRUE(footstep->isPlaying());
     menu->ShowGroup(OptionTabs::Player);
