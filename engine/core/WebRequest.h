@@ -43,8 +43,8 @@ public:
 };
 
 // Reads files under a folder: the URL is a path under it ("promo/config/feed.txt"), a query or a
-// fragment after it dropped. A path that would leave the folder (absolute, "..", a link out of it) or
-// that names a scheme is refused.
+// fragment after it dropped and escapes read. A path that would leave the folder (absolute, "..") or
+// that names a scheme is refused, as the resource loader refuses it.
 class ContentWebSource : public WebSource {
 public:
     explicit ContentWebSource(std::filesystem::path root, std::size_t maxBytes);

@@ -28,6 +28,7 @@
 #include "game/services/GDPRCanvas.h"
 #include "game/services/MyAnalytics.h"
 #include "game/services/MyIAP.h"
+#include "game/services/OtherAppManager.h"
 #include "game/services/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(PanelMenu, eng::Component)
@@ -142,9 +143,9 @@ void PanelMenu::Show() {
     pendingSlot_ = -1;
     showContinue(btnNormalContinue.get(), textNormalContinue.get(), SaveController::WorldTypeHasGame(false));
     showContinue(btnPixelContinue.get(), textPixelContinue.get(), SaveController::WorldTypeHasGame(true));
-    // The other-apps list comes with its feature; until then there is nothing to open.
     if (btnOtherApp) {
-        btnOtherApp->setInteractable(false);
+        const OtherAppManager* apps = OtherAppManager::instance();
+        btnOtherApp->setInteractable(apps && apps->enable);
     }
     MyPlayer::instance().inMenu(true);
     MyIAP::instance().InitIfNotReady();
@@ -186,8 +187,9 @@ void PanelMenu::StartGame(bool IsNew) {
     // Damaged preferences forget the slot of a game the save folder still holds: a game is started in
     // its world type's own slot, so that is where it continues (its quests and timers are kept there).
     if (!IsNew && SaveController::CurrentSlot() == -1 && WorldTypeHasGame()) {
-        eng::Log::warning("main menu: the preferences name no slot for the saved game; continuing it in slot " +
-                          std::to_string(OwnNewGameSlot()));
+        eng::Log::warning(
+            "main menu: the preferences name no slot for the saved game; continuing it in slot " +
+            std::to_string(OwnNewGameSlot()));
         SaveController::SetCurrentSlot(OwnNewGameSlot());
     }
     Hide();

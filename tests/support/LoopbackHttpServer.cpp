@@ -12,7 +12,7 @@ namespace test {
 
 namespace {
 
-constexpr const char* kScript = R"PY(import http.server, os, sys, time
+constexpr const char* kScript = R"PY(import http.server, os, sys, time, urllib.parse
 root = sys.argv[1]
 files = os.path.join(root, "files")
 slow = int(sys.argv[2])
@@ -24,7 +24,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        path = urllib.parse.unquote(self.path.split("?", 1)[0].split("#", 1)[0])
         with open(os.path.join(root, "requests.log"), "a") as log:
             log.write(path + "\n")
         name = path.rsplit("/", 1)[-1]
