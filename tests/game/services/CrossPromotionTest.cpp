@@ -132,6 +132,15 @@ protected:
         const std::string empty = "<ServerURL></ServerURL>";
         settings.replace(settings.find(empty), empty.size(), "<ServerURL>" + server.url() + "</ServerURL>");
         content_.write("data/build_settings.xml", settings);
+        // A scene of the test's own to step on to, beside links to the shipped ones (never written through).
+        namespace fs = std::filesystem;
+        const fs::path scenes = content_.path() / "scenes";
+        const fs::path shipped = fs::read_symlink(scenes);
+        fs::remove(scenes);
+        fs::create_directories(scenes);
+        for (const auto& entry : fs::directory_iterator(shipped)) {
+            fs::create_symlink(entry.path(), scenes / entry.path().filename());
+        }
         content_.write("scenes/PromoNext.xml", "<scene/>");
     }
     std::optional<std::filesystem::path> contentDir() const override { return content_.path(); }
