@@ -1,5 +1,7 @@
 #include "game/services/BannerManager.h"
 
+#include <random>
+
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
@@ -44,7 +46,10 @@ MarketName BannerManager::MarketOfBuild(MarketName current) {
 }
 
 std::string BannerManager::FeedURL(const std::string& folder, const std::string& bundle) {
-    return folder + bundle + ".txt?" + std::to_string(eng::Random::range(0, 2147483647));
+    // Not from the game's random source: a query that only defeats caches must not move a seeded run's draws.
+    static std::mt19937 cacheBuster{std::random_device{}()};
+    return folder + bundle + ".txt?" +
+           std::to_string(std::uniform_int_distribution<int>(0, 2147483646)(cacheBuster));
 }
 
 std::vector<std::shared_ptr<MyBanner>> BannerManager::ReadFeed(std::string_view text, MarketName market,
@@ -100,5 +105,8 @@ std::shared_ptr<MyBanner> BannerManager::GetBanner() const {
     if (Banners.empty()) {
         return nullptr;
     }
-    return Banners[static_cast<std::size_t>(eng::Random::range(0, static_cast<int>(Banners.size())))];
+    // From a copy of the game's source: a seeded run shows the same banner, and the draws after it (loot,
+    // rewards) stay the ones they were without banners.
+    eng::Random draw = eng::Random::global();
+    return Banners[static_cast<std::size_t>(draw.nextInt(0, static_cast<int>(Banners.size())))];
 }

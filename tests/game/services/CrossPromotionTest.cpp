@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WebRequest.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Events.h"
 #include "game/core/QvEvents.h"
@@ -92,14 +93,17 @@ TEST_F(Banners, TheFeedKeepsWellFormedBannersWithWebLinksInOrder) {
     }
 }
 
-TEST_F(Banners, EachBannerIsDrawnWithAboutEqualChance) {
+TEST_F(Banners, EachStartShowsEachBannerWithAboutEqualChance) {
     BannerManager* manager = eng::GameObject::Create("Banners")->AddComponent<BannerManager>();
     manager->Banners = BannerManager::ReadFeed(readShipped("promo/config/com.islandstudio.island.txt"),
                                                MarketName::google, "shipped");
     ASSERT_EQ(manager->Banners.size(), 3u);
     int counts[3] = {0, 0, 0};
+    // One pick a start: each start comes with a random source of its own.
     for (int i = 0; i < 3000; ++i) {
+        eng::Random::setSeed(static_cast<std::uint32_t>(i));
         const auto banner = manager->GetBanner();
+        EXPECT_EQ(manager->GetBanner(), banner) << "a pick leaves the game's draws alone";
         for (int b = 0; b < 3; ++b) {
             counts[b] += banner == manager->Banners[static_cast<std::size_t>(b)] ? 1 : 0;
         }
