@@ -34,7 +34,7 @@ BannerLoaderMenu* BannerLoaderMenu::Instance() {
     return instanceSlot().get();
 }
 
-void BannerLoaderMenu::Awake() {
+void BannerLoaderMenu::Start() {
     BannerLoaderMenu* other = Instance();
     if (other && other != this && !other->gameObject()->destroyRequested()) {
         // The menu was loaded again: the first loader keeps its banner.

@@ -25,9 +25,7 @@ public:
     // The loader last started.
     static BannerLoaderMenu* Instance();
 
-    // On waking, not at its start: the menu's UI scenes may come in before its first frame, and the
-    // loader must hear that they did.
-    void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void HideAll();
