@@ -324,4 +324,20 @@ TEST_F(MenuBanner, TheMenuShowsABannerAndItsLargeViewOpensTheStorePage) {
     EXPECT_FALSE(active("BannerCanvas/PanelBannerBig/ImageBannerBigBack"));
 }
 
+// The banner's canvas lives on past the menu; the banner does not show over the game.
+TEST_F(MenuBanner, TheBannerGoesWithTheMenu) {
+    startMenu();
+    for (int i = 0; i < 90 && !active("BannerCanvas/PanelBanner"); ++i) {
+        eng::WebRequests::waitIdle();
+        frames(1);
+    }
+    ASSERT_TRUE(active("BannerCanvas/PanelBanner"));
+    engine().scenes().LoadScene("SceneLoader", eng::LoadSceneMode::Single);
+    frames(3);
+    ASSERT_FALSE(engine().scenes().IsLoaded("Menu"));
+    EXPECT_NE(eng::GameObject::Find("BannerCanvas"), nullptr);
+    EXPECT_FALSE(active("BannerCanvas/PanelBanner"));
+    EXPECT_FALSE(active("BannerCanvas/PanelBannerBig"));
+}
+
 }  // namespace
