@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WebRequest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -225,6 +226,10 @@ int main(int argc, char** argv) {
         if (window) {
             adPlaceholder.update(dt);
             storePlaceholder.update(dt);
+        } else if (script) {
+            // On the virtual clock a script's frames outrun any thread: each web answer lands on the frame
+            // after its request, as on a fast network, so that a run goes the same way every time.
+            eng::WebRequests::waitIdle();
         }
         engine.Frame(dt);
         if (window) {

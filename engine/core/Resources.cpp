@@ -12,6 +12,7 @@
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Picture.h"
 
 namespace eng {
 
@@ -149,6 +150,13 @@ std::shared_ptr<Sprite> Sprite::create(int width, int height, const float (&bord
 std::shared_ptr<Sprite> Sprite::missing(std::string_view path) {
     auto sprite = create(64, 64);
     sprite->setPath(std::string(path));
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::fromPicture(Picture picture, std::string_view key) {
+    auto sprite = create(picture.width(), picture.height());
+    sprite->picture_ = std::make_shared<const Picture>(std::move(picture));
+    sprite->setPath(std::string(key));
     return sprite;
 }
 

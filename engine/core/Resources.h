@@ -14,6 +14,7 @@
 namespace eng {
 
 struct DocumentDesc;
+class Picture;
 
 // A text document (XML, CSV, JSON, plain text).
 class TextAsset : public Asset {
@@ -54,6 +55,9 @@ public:
     // What a sprite field holds when its picture does not load: no file, so the window draws the
     // placeholder, and the path it was asked by.
     static std::shared_ptr<Sprite> missing(std::string_view path);
+    // A sprite drawn from a picture in memory (a downloaded one); `key` names it for the texture cache,
+    // so sprites of one key share a texture.
+    static std::shared_ptr<Sprite> fromPicture(Picture picture, std::string_view key);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -61,9 +65,12 @@ public:
     // Left, bottom, right, top.
     const float* border() const { return border_; }
     bool hasBorder() const { return border_[0] > 0 || border_[1] > 0 || border_[2] > 0 || border_[3] > 0; }
+    // The pixels of a sprite made from a picture; null for one drawn from its file.
+    const Picture* picture() const { return picture_.get(); }
 
 private:
     std::filesystem::path file_;
+    std::shared_ptr<const Picture> picture_;
     int width_ = 0;
     int height_ = 0;
     float border_[4] = {0, 0, 0, 0};

@@ -44,7 +44,9 @@ unsigned TextureCache::sprite(const std::shared_ptr<const Sprite>& sprite) {
     if (!entry) {
         std::string error;
         std::optional<Picture> picture;
-        if (sprite->file().empty()) {
+        if (const Picture* inMemory = sprite->picture()) {
+            picture = *inMemory;
+        } else if (sprite->file().empty()) {
             error = "sprite " + key + " has no picture file";
         } else {
             picture = Picture::readFile(sprite->file(), error);

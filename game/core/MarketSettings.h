@@ -12,6 +12,9 @@ public:
     static inline const std::string OtherAppFolder = "otherApp/";
     static inline const std::string IconFolder = "icon/";
 
+    // Where the feeds and pictures come from: the content folder's promo/ when the setting is empty (the
+    // default), else the server it names, which must be an http or https address.
+    static constexpr const char* kContentServer = "promo/";
     static std::string ServerURL();
     static std::string Config() { return ServerURL() + ConfigFolder; }
     static std::string Banners() { return ServerURL() + BannersFolder; }

@@ -30,6 +30,7 @@
 #include "game/services/MyAnalytics.h"
 #include "game/services/MyIAP.h"
 #include "game/services/PanelRateUs.h"
+#include "game/services/OtherAppManager.h"
 #include "game/services/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(PanelMenu, eng::Component)
@@ -145,9 +146,9 @@ void PanelMenu::Show() {
     pendingSlot_ = -1;
     showContinue(btnNormalContinue.get(), textNormalContinue.get(), SaveController::WorldTypeHasGame(false));
     showContinue(btnPixelContinue.get(), textPixelContinue.get(), SaveController::WorldTypeHasGame(true));
-    // The other-apps list comes with its feature; until then there is nothing to open.
     if (btnOtherApp) {
-        btnOtherApp->setInteractable(false);
+        const OtherAppManager* apps = OtherAppManager::instance();
+        btnOtherApp->setInteractable(apps && apps->enable);
     }
     MyPlayer::instance().inMenu(true);
     MyIAP::instance().InitIfNotReady();

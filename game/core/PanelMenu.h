@@ -17,8 +17,8 @@ class EventUILoaded;
 class SaveLoad;
 
 // The main menu window: pick the normal or the pixel world, continue its game or start a new one.
-// Starting hands over to the transition scene with the region to load. The other-apps list comes with
-// its own feature; until then the other-apps button stays disabled.
+// Starting hands over to the transition scene with the region to load. The other-apps button takes a
+// press only while the other-apps list exists.
 class PanelMenu : public eng::Component {
     ENGINE_COMPONENT(PanelMenu)
 public:

@@ -65,6 +65,20 @@ TEST_F(TextureCacheTest, APathIsReadAndUploadedOnceForEverySpriteAndMaterialUsin
     EXPECT_EQ(gl.live.size(), 1u);
 }
 
+// A downloaded picture has no file: its sprite draws from the pixels it holds.
+TEST_F(TextureCacheTest, ASpriteMadeFromAPictureIsUploadedFromItsPixels) {
+    TextureCache cache = gl.cache();
+    auto sprite = Sprite::fromPicture(*Picture::create(3, 2, {1, 0, 0, 1}), "promo/banners/google/A.png");
+    EXPECT_EQ(sprite->width(), 3);
+    EXPECT_EQ(sprite->path(), "promo/banners/google/A.png");
+    const unsigned id = cache.sprite(sprite);
+    EXPECT_EQ(gl.live.at(id), kRed);
+    EXPECT_EQ(
+        cache.sprite(Sprite::fromPicture(*Picture::create(3, 2, {1, 0, 0, 1}), "promo/banners/google/A.png")),
+        id);
+    EXPECT_EQ(gl.live.size(), 1u);
+}
+
 TEST_F(TextureCacheTest, ASpritesTextureGoesWithTheLastSpriteUsingItAMaterialsStays) {
     TextureCache cache = gl.cache();
     auto sprite = eng::Resources::Load<Sprite>("ui/red");

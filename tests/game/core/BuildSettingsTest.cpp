@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Resources.h"
+#include "engine/core/WebRequest.h"
 #include "game/core/GameURL.h"
 #include "game/core/MarketSettings.h"
 #include "tests/support/HeadlessFixture.h"
@@ -111,6 +113,39 @@ TEST_F(BuildSettingsMarkets, MarketPrefixesAndServerFolders) {
     EXPECT_EQ(MarketSettings::Banners(), "https://server/banners/");
     EXPECT_EQ(MarketSettings::OtherApp(), "https://server/otherApp/");
     EXPECT_EQ(MarketSettings::Icon(), "https://server/icon/");
+}
+
+// An empty setting serves from the content folder; a web address from that server, over HTTP.
+TEST_F(BuildSettingsTest, TheServerSettingChoosesTheContentFolderOrAWebServer) {
+    const struct {
+        const char* setting;
+        const char* server;
+        bool web;
+        const char* warning;
+    } cases[] = {
+        {"", "promo/", false, ""},
+        {"https://server/", "https://server/", true, ""},
+        {"ftp://server/", "promo/", false, "is not an http or https address"},
+        {"../../etc/", "promo/", false, "is not an http or https address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        eng::Engine::resetSingletons();
+        log.clear();
+        std::string settings = kSettings;
+        const std::string shipped = "<ServerURL>https://server/</ServerURL>";
+        settings.replace(settings.find(shipped), shipped.size(),
+                         std::string("<ServerURL>") + c.setting + "</ServerURL>");
+        content.write("data/build_settings.xml", settings);
+        eng::Resources::UnloadUnusedAssets();
+        EXPECT_EQ(MarketSettings::ServerURL(), c.server);
+        EXPECT_EQ(MarketSettings::Config(), std::string(c.server) + "config/");
+        EXPECT_EQ(eng::WebRequests::hasWebSource(), c.web);
+        EXPECT_EQ(log.contains("ServerURL"), std::string(c.warning) != "");
+        if (*c.warning) {
+            EXPECT_TRUE(log.contains(c.warning));
+        }
+    }
 }
 
 TEST_F(BuildSettingsTest, BrokenOrMissingDocumentGivesEmptySettingsAndSaysWhy) {

@@ -105,8 +105,7 @@ TEST_F(PanelMenuTest, EachContinueButtonWorksOnlyWhenItsWorldTypeHasAGame) {
         EXPECT_EQ(panel->btnPixelContinue->interactable(), c.pixelSlot != -1);
         EXPECT_FLOAT_EQ(panel->textNormalContinue->color.a, c.normalSlot != -1 ? 1.0f : 0.5f);
         EXPECT_FLOAT_EQ(panel->textPixelContinue->color.a, c.pixelSlot != -1 ? 1.0f : 0.5f);
-        EXPECT_FALSE(panel->btnOtherApp->interactable());
-        EXPECT_FALSE(panel->btnOtherApp->gameObject()->activeSelf()) << "hidden until its list is there";
+        EXPECT_TRUE(panel->btnOtherApp->interactable()) << "the menu scene holds the other-apps list";
     }
 }
 

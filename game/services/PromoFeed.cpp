@@ -1,0 +1,93 @@
+#include "game/services/PromoFeed.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace PromoFeed {
+
+namespace {
+
+// The element's members, or the first one that is missing, not text or empty.
+bool readElement(const nlohmann::json& item, const Members& members, Element& out, std::string& fault) {
+    if (!item.is_object()) {
+        fault = "is not an object";
+        return false;
+    }
+    for (const std::string& member : members.required) {
+        auto found = item.find(member);
+        if (found == item.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) {
+            fault = "has no text \"" + member + "\"";
+            return false;
+        }
+        out[member] = found->get<std::string>();
+    }
+    for (const std::string& member : members.optional) {
+        auto found = item.find(member);
+        if (found == item.end()) {
+            out[member] = std::string();
+        } else if (!found->is_string()) {
+            fault = "has a \"" + member + "\" that is not text";
+            return false;
+        } else {
+            out[member] = found->get<std::string>();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Element> Read(std::string_view text, std::string_view market, const Members& members,
+                          std::string_view source) {
+    std::vector<Element> elements;
+    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        eng::Log::warning(std::string(source) + ": not a JSON document; nothing is shown from it");
+        return elements;
+    }
+    if (!root.is_object()) {
+        eng::Log::warning(std::string(source) +
+                          ": not a JSON object keyed by market; nothing is shown from it");
+        return elements;
+    }
+    auto list = root.find(market);
+    if (list == root.end()) {
+        return elements;
+    }
+    if (!list->is_array()) {
+        eng::Log::warning(std::string(source) + ": \"" + std::string(market) +
+                          "\" is not an array; nothing is shown from it");
+        return elements;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        Element element;
+        std::string fault;
+        if (readElement((*list)[i], members, element, fault)) {
+            elements.push_back(std::move(element));
+        } else {
+            eng::Log::warning(std::string(source) + ": " + std::string(market) + "[" + std::to_string(i) +
+                              "] " + fault + "; it is skipped");
+        }
+    }
+    return elements;
+}
+
+std::string EscapeSegment(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace PromoFeed

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The content server's feeds of banners and other apps: a JSON object keyed by market name, each value an
+// array of objects with text members. An element that is not an object, lacks one of the required members
+// as non-empty text or has an optional one that is not text, is skipped with a warning naming it; a text
+// that does not parse, or whose root is not an object, gives nothing and one warning.
+namespace PromoFeed {
+
+using Element = std::map<std::string, std::string, std::less<>>;
+
+struct Members {
+    std::vector<std::string> required;
+    // Empty text when absent.
+    std::vector<std::string> optional;
+};
+
+// The elements of `market`'s array in feed order; `source` names the feed in the warnings.
+std::vector<Element> Read(std::string_view text, std::string_view market, const Members& members,
+                          std::string_view source);
+
+// Percent-encodes everything but letters, digits and "-._~", so that a name taken from a feed stays one
+// segment of the path it is put into.
+std::string EscapeSegment(std::string_view name);
+
+}  // namespace PromoFeed
