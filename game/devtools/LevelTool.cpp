@@ -31,7 +31,8 @@ using eng::EditableDocument;
 
 // What a written object looked like before the helper ran, to write back only what it changed.
 struct Written {
-    pugi::xml_node element;
+    pugi::xml_node element;  // null for an object a template places inside an instance
+    std::string path;
     eng::Ref<eng::GameObject> object;
     eng::GameObject* parent = nullptr;
     std::string name;
@@ -42,6 +43,7 @@ struct Written {
 
 Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Component* helper) {
     Written w{element,
+              o.path(),
               eng::Ref<eng::GameObject>(&o),
               o.parent(),
               o.name(),
@@ -65,13 +67,23 @@ Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Componen
     return w;
 }
 
+// The name an object element builds; an instance without one takes its template root's.
+std::string builtName(pugi::xml_node element) {
+    if (EditableDocument::isInstance(element) && !element.attribute("name")) {
+        if (auto t = eng::Resources::Load<eng::Template>(EditableDocument::attribute(element, "template"))) {
+            return t->document().roots.front().name;
+        }
+    }
+    const std::string path = EditableDocument::pathOf(element);
+    return path.substr(path.rfind('/') + 1);
+}
+
 // Pairs each object the document writes with the live object built from it: built in document
 // order, a placed template's own children first.
 void pair(pugi::xml_node element, const std::vector<eng::GameObject*>& live, std::set<eng::GameObject*>& used,
           std::vector<std::pair<pugi::xml_node, eng::GameObject*>>& out) {
     for (pugi::xml_node child : EditableDocument::childObjects(element)) {
-        const std::string path = EditableDocument::pathOf(child);
-        const std::string name = path.substr(path.rfind('/') + 1);
+        const std::string name = builtName(child);
         for (eng::GameObject* o : live) {
             if (o->name() == name && used.insert(o).second) {
                 out.emplace_back(child, o);
@@ -83,6 +95,17 @@ void pair(pugi::xml_node element, const std::vector<eng::GameObject*>& live, std
                 break;
             }
         }
+    }
+}
+
+// The objects no element writes: what templates place inside their instances.
+void unpaired(eng::GameObject& o, const std::set<eng::GameObject*>& used,
+              std::vector<std::pair<pugi::xml_node, eng::GameObject*>>& out) {
+    if (!used.count(&o)) {
+        out.emplace_back(pugi::xml_node(), &o);
+    }
+    for (const auto& c : o.children()) {
+        unpaired(*c, used, out);
     }
 }
 
@@ -110,8 +133,20 @@ public:
     WriteBack(EditableDocument& doc, std::vector<Written>& written) : doc_(doc), written_(written) {}
 
     bool apply(std::string& message) {
+        // Changes the document cannot hold would otherwise be dropped without a word.
+        for (const Written& w : written_) {
+            if (!w.element && changed(w)) {
+                message = w.path +
+                          " is placed by a template inside an instance; its change cannot be written "
+                          "to this scene (run the helper where the object is written)";
+                return false;
+            }
+        }
         std::vector<Written*> moved;
         for (Written& w : written_) {
+            if (!w.element) {
+                continue;
+            }
             if (removedWith(w.element, removed_)) {
                 continue;
             }
@@ -135,7 +170,7 @@ public:
             }
         }
         for (Written& w : written_) {
-            if (!removedWith(w.element, removed_)) {
+            if (w.element && !removedWith(w.element, removed_)) {
                 writeChanges(w, *w.object);
             }
         }
@@ -149,12 +184,32 @@ public:
     }
 
 private:
+    static bool changed(const Written& w) {
+        const eng::GameObject* o = w.object.get();
+        if (!o || o->destroyRequested() || o->parent() != w.parent || o->name() != w.name) {
+            return true;
+        }
+        const eng::Transform& t = *o->transform();
+        if (t.localPosition() != w.position || t.localEulerAngles() != w.euler || t.localScale() != w.scale) {
+            return true;
+        }
+        for (const auto& c : o->components()) {
+            for (const eng::FieldInfo& f : c->typeInfo().fields) {
+                auto before = w.fields.find({c->typeInfo().name, f.name});
+                if (before != w.fields.end() && f.get(*c) != before->second) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     pugi::xml_node elementOf(const eng::GameObject* o) const {
         if (!o) {
             return doc_.root();
         }
         for (const Written& w : written_) {
-            if (w.object.get() == o && !removedWith(w.element, removed_)) {
+            if (w.object.get() == o && w.element && !removedWith(w.element, removed_)) {
                 return w.element;
             }
         }
@@ -379,7 +434,11 @@ int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& mes
     }
     std::vector<std::pair<pugi::xml_node, eng::GameObject*>> pairs;
     std::set<eng::GameObject*> used;
-    pair(doc->root(), engine.scenes().GetActiveScene()->GetRootGameObjects(), used, pairs);
+    const std::vector<eng::GameObject*> roots = engine.scenes().GetActiveScene()->GetRootGameObjects();
+    pair(doc->root(), roots, used, pairs);
+    for (eng::GameObject* root : roots) {
+        unpaired(*root, used, pairs);
+    }
     std::vector<Written> written;
     for (const auto& [element, object] : pairs) {
         written.push_back(snapshot(element, *object, helper));

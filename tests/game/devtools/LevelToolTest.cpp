@@ -164,4 +164,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"output folder missing", "SetOnGround.Set", "", "Trees", {}, "no/such/a.xml", "cannot write"},
         BadCase{"operation fails", "SortToGrope.Sort", "", "Trees", {}, "a.xml", "no Groupe"}));
 
+// What a template places inside an instance has no element of its own to hold a change: refused, not
+// dropped. A helper that changes nothing writes the scene as it stood.
+TEST_F(LevelToolTest, RefusesChangesInsideAPlacedTemplate) {
+    const std::string placed =
+        "<scene>\n  <object name=\"Ground\" position=\"0,-0.5,0\">\n"
+        "    <component type=\"BoxCollider\"><field name=\"size\" value=\"200,1,200\"/></component>\n"
+        "  </object>\n  <instance template=\"prefabs/world/CraftStation_Bonfire\" position=\"0,20,0\"/>\n"
+        "</scene>\n";
+    content_.write("scenes/Placed.xml", placed);
+    const fs::path output = out_.path() / "Placed.xml";
+    std::string message;
+    EXPECT_EQ(run({"SetOnGround.Set", "Placed", "CraftStation_Bonfire", {}, output}, message), 1);
+    EXPECT_NE(message.find("CraftStation_Bonfire/Stones is placed by a template"), std::string::npos)
+        << message;
+    EXPECT_FALSE(fs::exists(output));
+
+    ASSERT_EQ(run({"SwapOnPrefab.DeltaScale", "Placed", "CraftStation_Bonfire", {}, output}, message), 0)
+        << message;
+    EXPECT_EQ(readFile(output), placed);
+}
+
 }  // namespace
