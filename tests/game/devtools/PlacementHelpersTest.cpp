@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "game/devtools/SetUniqueIdAnimals.h"
 #include "game/devtools/SortToGrope.h"
 #include "game/devtools/SwapOnPrefab.h"
+#include "game/devtools/SwapPrefabOnIsland.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -163,6 +167,91 @@ TEST_F(AddColorMeshTest, RefusesAPieceWithoutMeshOrCollider) {
     EXPECT_TRUE(log.contains("Empty has no mesh or collider"));
     EXPECT_EQ(old->transform()->position(), eng::Vector3(3, 3, 3));
     EXPECT_EQ(old->transform()->localScale(), eng::Vector3(1, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+using MEditor::Helper::PutTemplates;
+using MEditor::Helper::SwapPrefabOnIsland;
+
+TEST(SwapPrefabOnIslandChannels, TheDominantChannelCountsAlphaAndBreaksTiesInOrder) {
+    const struct {
+        eng::Color colour;
+        const char* channel;
+    } cases[] = {{{0.2f, 0.9f, 0.9f, 1}, "R"},
+                 {{0.2f, 0.9f, 0.9f, 0}, "G"},
+                 {{1, 1, 1, 1}, "R"},
+                 {{0, 0, 1, 0}, "B"},
+                 {{0, 0, 0, 1}, "R"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SwapPrefabOnIsland::GetMaxChannel(c.colour), c.channel)
+            << c.colour.r << "," << c.colour.g << "," << c.colour.b << "," << c.colour.a;
+    }
+}
+
+// The shipped content with a small template of the test's own to scatter.
+class SwapPrefabOnIslandTest : public PlacementHelpersTest {
+protected:
+    void SetUp() override {
+        content_.linkContentWithout("prefabs", "Stone.xml");
+        content_.write("prefabs/Stone.xml", R"(<template><object name="Stone" scale="2,2,2"/></template>)");
+        PlacementHelpersTest::SetUp();
+    }
+    std::optional<std::filesystem::path> contentDir() const override { return content_.path(); }
+    test::TempDir content_;
+};
+
+TEST_F(SwapPrefabOnIslandTest, WeightedPickFollowsTheCounts) {
+    const PutTemplates entry{"R", {{1, "a"}, {3, "b"}}};
+    int b = 0;
+    for (int i = 0; i < 4000; ++i) {
+        b += SwapPrefabOnIsland::GetRandomObject(entry) == "b";
+    }
+    EXPECT_NEAR(b, 3000, 150);
+    EXPECT_EQ(SwapPrefabOnIsland::GetRandomObject({"R", {}}), "");
+    EXPECT_EQ(SwapPrefabOnIsland::GetRandomObject({"R", {{0, "a"}}}), "");
+}
+
+// Every cell of the grid gets its attempt, those along PointRU's edges too; off the "Map" ground
+// nothing is placed.
+TEST_F(SwapPrefabOnIslandTest, ScattersOverEveryCellOfTheGrid) {
+    eng::GameObject* map = ground(0);
+    map->setTag("Map");
+    map->GetComponent<eng::BoxCollider>()->size = {40, 1, 40};
+    map->transform()->setPosition({15, -0.5f, 15});
+    eng::GameObject* polygon = eng::GameObject::Create("Polygon");
+    for (eng::Vector3 corner : {eng::Vector3(-1, 0, -1), eng::Vector3(31, 0, -1), eng::Vector3(31, 0, 31),
+                                eng::Vector3(-1, 0, 31)}) {
+        child(polygon, "Corner", corner);
+    }
+    eng::GameObject* parent = eng::GameObject::Create("Scattered");
+    auto* helper = eng::GameObject::Create("Helper")->AddComponent<SwapPrefabOnIsland>();
+    helper->newTestParent = parent->transform();
+    helper->PoligonParent = polygon->transform();
+    helper->PointLD = child(helper->gameObject(), "LD", {0, 0, 0})->transform();
+    helper->PointRU = child(helper->gameObject(), "RU", {30, 0, 30})->transform();
+    helper->itemInCell = 1;
+    helper->Templates = {{"G", {{1, "prefabs/Nothing"}}}, {"R", {{1, "prefabs/Stone"}}}};
+    helper->SwapAround();
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i < parent->transform()->childCount(); ++i) {
+        const eng::Transform* stone = parent->transform()->GetChild(i);
+        EXPECT_EQ(stone->gameObject()->name(), "Stone");
+        EXPECT_EQ(stone->localScale(), eng::Vector3(2, 2, 2));
+        EXPECT_NEAR(stone->position().y, 0, 1e-3f);
+        cells.insert(
+            {static_cast<int>(stone->position().x / 10), static_cast<int>(stone->position().z / 10)});
+    }
+    EXPECT_EQ(cells.size(), 9u);
+    EXPECT_TRUE(cells.count({2, 2})) << "the corner cell at PointRU";
+    EXPECT_TRUE(log.contains("SwapPrefabOnIsland End"));
+
+    map->setTag("Untagged");
+    const int placed = parent->transform()->childCount();
+    helper->SwapAround();
+    EXPECT_EQ(parent->transform()->childCount(), placed);
 }
 
 }  // namespace
