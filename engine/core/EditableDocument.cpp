@@ -300,14 +300,15 @@ std::string EditableDocument::field(pugi::xml_node object, const std::string& co
 }
 
 void EditableDocument::setField(pugi::xml_node object, const std::string& component, const std::string& field,
-                                const std::string& value) {
+                                const std::string& value, const char* kind) {
     if (pugi::xml_node c = componentElement(object, component)) {
         pugi::xml_node f = fieldElement(c, field);
         if (!f) {
             f = c.append_child("field");
             setAttribute(f, "name", field);
         }
-        setAttribute(f, "value", value);
+        f.remove_attribute(kind == std::string_view("ref") ? "value" : "ref");
+        setAttribute(f, kind, value);
         return;
     }
     // Only a placed template can carry a component its element does not write.
@@ -332,7 +333,8 @@ void EditableDocument::setField(pugi::xml_node object, const std::string& compon
         setAttribute(s, "component", component);
         setAttribute(s, "field", field);
     }
-    setAttribute(s, "value", value);
+    s.remove_attribute(kind == std::string_view("ref") ? "value" : "ref");
+    setAttribute(s, kind, value);
 }
 
 std::string EditableDocument::indentOf(pugi::xml_node node) const {

@@ -37,8 +37,9 @@ public:
     // A component's field on an object, or on a placed template's root through an override. Empty when
     // the document does not write it.
     std::string field(pugi::xml_node object, const std::string& component, const std::string& field) const;
+    // `kind` is the attribute the value goes in: "value", or "ref" for an object reference.
     void setField(pugi::xml_node object, const std::string& component, const std::string& field,
-                  const std::string& value);
+                  const std::string& value, const char* kind = "value");
 
     // Removes the object with the blank line space in front of it.
     void remove(pugi::xml_node object);

@@ -41,6 +41,23 @@ struct Written {
     std::map<std::pair<std::string, std::string>, std::string> fields;  // (component, field) -> text
 };
 
+// A component's readable fields, its base types' included; the element's own attributes write the
+// transform's.
+std::vector<const eng::FieldInfo*> fieldsOf(const eng::Component& c) {
+    std::vector<const eng::FieldInfo*> out;
+    for (const eng::TypeInfo* t = &c.typeInfo(); t; t = t->base) {
+        if (t == &eng::Transform::staticType()) {
+            continue;
+        }
+        for (const eng::FieldInfo& f : t->fields) {
+            if (f.get) {
+                out.push_back(&f);
+            }
+        }
+    }
+    return out;
+}
+
 Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Component* helper) {
     Written w{element,
               o.path(),
@@ -56,12 +73,8 @@ Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Componen
         if (c.get() == helper) {
             continue;
         }
-        for (const eng::FieldInfo& f : c->typeInfo().fields) {
-            // The element's own attributes write the transform.
-            if (f.get && !(c->typeInfo().isA(eng::Transform::staticType()) &&
-                           eng::Transform::staticType().findField(f.name))) {
-                w.fields[{c->typeInfo().name, f.name}] = f.get(*c);
-            }
+        for (const eng::FieldInfo* f : fieldsOf(*c)) {
+            w.fields[{c->typeInfo().name, f->name}] = f->get(*c);
         }
     }
     return w;
@@ -170,8 +183,8 @@ public:
             }
         }
         for (Written& w : written_) {
-            if (w.element && !removedWith(w.element, removed_)) {
-                writeChanges(w, *w.object);
+            if (w.element && !removedWith(w.element, removed_) && !writeChanges(w, *w.object, message)) {
+                return false;
             }
         }
         for (const PlacedCopies::Copy& copy : PlacedCopies::All()) {
@@ -194,9 +207,9 @@ private:
             return true;
         }
         for (const auto& c : o->components()) {
-            for (const eng::FieldInfo& f : c->typeInfo().fields) {
-                auto before = w.fields.find({c->typeInfo().name, f.name});
-                if (before != w.fields.end() && f.get(*c) != before->second) {
+            for (const eng::FieldInfo* f : fieldsOf(*c)) {
+                auto before = w.fields.find({c->typeInfo().name, f->name});
+                if (before != w.fields.end() && f->get(*c) != before->second) {
                     return true;
                 }
             }
@@ -227,7 +240,7 @@ private:
         return true;
     }
 
-    void writeChanges(const Written& w, eng::GameObject& o) {
+    bool writeChanges(const Written& w, eng::GameObject& o, std::string& message) {
         const eng::Transform& t = *o.transform();
         // A building piece finds its colour mesh as its first child.
         if (t.GetSiblingIndex() == 0 && w.sibling != 0) {
@@ -246,13 +259,22 @@ private:
             doc_.setAttribute(w.element, "scale", vector3(t.localScale()));
         }
         for (const auto& c : o.components()) {
-            for (const eng::FieldInfo& f : c->typeInfo().fields) {
-                auto before = w.fields.find({c->typeInfo().name, f.name});
-                if (before != w.fields.end() && f.get(*c) != before->second) {
-                    doc_.setField(w.element, c->typeInfo().name, f.name, f.get(*c));
+            for (const eng::FieldInfo* f : fieldsOf(*c)) {
+                auto before = w.fields.find({c->typeInfo().name, f->name});
+                if (before == w.fields.end() || f->get(*c) == before->second) {
+                    continue;
                 }
+                // A list is written as items; none of the helpers changes one.
+                if (f->typeName == std::string_view("list")) {
+                    message = o.path() + ": " + c->typeInfo().name + "." + f->name +
+                              " changed, and lists are not written back";
+                    return false;
+                }
+                doc_.setField(w.element, c->typeInfo().name, f->name, f->get(*c),
+                              f->typeName == std::string_view("reference") ? "ref" : "value");
             }
         }
+        return true;
     }
 
     bool place(eng::GameObject& o, const std::string& templatePath, std::string& message) {
@@ -372,6 +394,18 @@ bool bakeTerrain(const LevelTool::Options& options, std::string& message) {
     return BrushForTerrainSaveToTexture::Save(material, options.output, message);
 }
 
+// In the scene just loaded alone: objects of an earlier one may still wait for their end of frame.
+eng::GameObject* findInScene(const std::vector<eng::GameObject*>& roots, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (eng::GameObject* root : roots) {
+        if (!path.empty() && root->name() == first) {
+            return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& message) {
@@ -422,8 +456,9 @@ int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& mes
         message = doc ? "scene \"" + options.scene + "\" does not load: " + error : message;
         return 1;
     }
-    eng::GameObject* target = eng::GameObject::Find(options.object);
-    if (options.object.empty() || !target) {
+    const std::vector<eng::GameObject*> roots = engine.scenes().GetActiveScene()->GetRootGameObjects();
+    eng::GameObject* target = findInScene(roots, options.object);
+    if (!target) {
         message = "no object \"" + options.object + "\" in scene " + options.scene;
         return 1;
     }
@@ -434,7 +469,6 @@ int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& mes
     }
     std::vector<std::pair<pugi::xml_node, eng::GameObject*>> pairs;
     std::set<eng::GameObject*> used;
-    const std::vector<eng::GameObject*> roots = engine.scenes().GetActiveScene()->GetRootGameObjects();
     pair(doc->root(), roots, used, pairs);
     for (eng::GameObject* root : roots) {
         unpaired(*root, used, pairs);

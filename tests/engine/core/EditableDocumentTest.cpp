@@ -105,6 +105,16 @@ TEST(EditableDocument, EditsWriteTheChangedDocument) {
 )");
 }
 
+// A reference is written as one, in place of a value the field held before.
+TEST(EditableDocument, ReferenceFieldsAreWrittenAsRefs) {
+    auto doc = parsed(
+        R"(<scene><object name="A"><component type="X"><field name="f" value="1"/></component></object></scene>)");
+    doc->setField(doc->findObject("A"), "X", "f", "B/C", "ref");
+    EXPECT_EQ(
+        doc->write(),
+        R"(<scene><object name="A"><component type="X"><field name="f" ref="B/C"/></component></object></scene>)");
+}
+
 TEST(EditableDocument, TextRoundTripsThroughEscapes) {
     const struct {
         const char* raw;

@@ -185,4 +185,48 @@ TEST_F(LevelToolTest, RefusesChangesInsideAPlacedTemplate) {
     EXPECT_EQ(readFile(output), placed);
 }
 
+// Fields and the order of children are written back where the document keeps them.
+TEST_F(LevelToolTest, WritesChangedFieldsAndTheFirstChild) {
+    content_.write("scenes/Herd.xml", R"(<scene>
+  <object name="Herd">
+    <object name="Raptor"><component type="AnimalObject"><field name="typeId" value="3"/></component></object>
+    <object name="Dodo"><component type="AnimalObject"><field name="typeId" value="3"/><field name="uniqueId" value="30001"/></component></object>
+  </object>
+  <object name="Wall" position="10,0,0">
+    <component type="BoxCollider"><field name="size" value="4,2,1"/><field name="center" value="0,1,0"/></component>
+    <object name="Frame"/>
+    <object name="Old ColorMesh"/>
+  </object>
+</scene>
+)");
+    const fs::path output = out_.path() / "Herd.xml";
+    std::string message;
+    ASSERT_EQ(run({"SetUniqueIdAnimals.Set", "Herd", "Herd", {}, output}, message), 0) << message;
+    EXPECT_EQ(readFile(output), R"(<scene>
+  <object name="Herd">
+    <object name="Raptor"><component type="AnimalObject"><field name="typeId" value="3"/><field name="uniqueId" value="30002"/></component></object>
+    <object name="Dodo"><component type="AnimalObject"><field name="typeId" value="3"/><field name="uniqueId" value="30001"/></component></object>
+  </object>
+  <object name="Wall" position="10,0,0">
+    <component type="BoxCollider"><field name="size" value="4,2,1"/><field name="center" value="0,1,0"/></component>
+    <object name="Frame"/>
+    <object name="Old ColorMesh"/>
+  </object>
+</scene>
+)");
+    ASSERT_EQ(run({"AddColorMesh.CreateColorMesh", "Herd", "Wall", {}, output}, message), 0) << message;
+    EXPECT_EQ(readFile(output), R"(<scene>
+  <object name="Herd">
+    <object name="Raptor"><component type="AnimalObject"><field name="typeId" value="3"/></component></object>
+    <object name="Dodo"><component type="AnimalObject"><field name="typeId" value="3"/><field name="uniqueId" value="30001"/></component></object>
+  </object>
+  <object name="Wall" position="10,0,0">
+    <component type="BoxCollider"><field name="size" value="4,2,1"/><field name="center" value="0,1,0"/></component>
+    <object name="ColorMesh" position="0,1,0" scale="4,2,1"/>
+    <object name="Frame"/>
+  </object>
+</scene>
+)");
+}
+
 }  // namespace
