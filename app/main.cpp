@@ -43,12 +43,7 @@ constexpr const char* kFirstScene = "Logo";
 constexpr float kFrameLength = 1.0f / 30.0f;
 
 // A helper run never touches the player's saves: it gets a data folder of its own unless one is given.
-int runTool(LevelTool::Options tool, const std::string& scene, const std::string& dataDir) {
-    if (scene == kFirstScene) {
-        std::fprintf(stderr, "island: --tool needs --scene NAME\n");
-        return 1;
-    }
-    tool.scene = scene;
+int runTool(LevelTool::Options tool, const std::string& dataDir) {
     std::filesystem::path folder = dataDir;
     std::string made;
     if (folder.empty()) {
@@ -150,7 +145,9 @@ int main(int argc, char** argv) {
     }
 
     if (!tool.tool.empty()) {
-        return runTool(tool, scene, dataDir);
+        // The picture helpers need no scene; the others name the one they want.
+        tool.scene = app.count("--scene") ? scene : "";
+        return runTool(tool, dataDir);
     }
 
     std::signal(SIGINT, onSignal);

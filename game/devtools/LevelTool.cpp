@@ -442,9 +442,13 @@ int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& mes
             "the output " + options.output.string() + " lies in the content folder, which tools only read";
         return 1;
     }
+    if (options.scene.empty()) {
+        message = "no scene given (--scene NAME) for " + options.tool;
+        return 1;
+    }
     const std::filesystem::path file = eng::Resources::contentRoot() / "scenes" / (options.scene + ".xml");
     std::ifstream in(file, std::ios::binary);
-    if (options.scene.empty() || !in) {
+    if (!in) {
         message = "no scene \"" + options.scene + "\" (" + file.string() + ")";
         return 1;
     }

@@ -46,7 +46,7 @@ protected:
     std::optional<fs::path> contentDir() const override { return content_.path(); }
 
     int run(LevelTool::Options options, std::string& message) {
-        if (options.scene.empty()) {
+        if (options.scene == "@fixture") {
             options.scene = "Fixture";
         }
         return LevelTool::Run(engine(), options, message);
@@ -70,7 +70,7 @@ TEST_P(LevelToolGolden, WritesTheChangedSceneByteForByte) {
     const GoldenCase& c = GetParam();
     const fs::path output = out_.path() / "Fixture.xml";
     std::string message;
-    ASSERT_EQ(run({c.tool, "", c.object, c.settings, output}, message), 0) << message;
+    ASSERT_EQ(run({c.tool, "@fixture", c.object, c.settings, output}, message), 0) << message;
     const std::string head =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- three objects over the ground -->\n"
         "<scene>\n";
@@ -148,21 +148,50 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelToolBadInput,
     ::testing::Values(
         BadCase{"missing scene", "SetOnGround.Set", "Nowhere", "Trees", {}, "a.xml", "no scene \"Nowhere\""},
-        BadCase{
-            "missing object", "SetOnGround.Set", "", "Trees/Nope", {}, "a.xml", "no object \"Trees/Nope\""},
-        BadCase{
-            "unknown operation", "SetOnGround.Fly", "", "Trees", {}, "a.xml", "no tool \"SetOnGround.Fly\""},
-        BadCase{"unknown field", "SetOnGround.Set", "", "Trees", {"depth=1"}, "a.xml", "no field \"depth\""},
-        BadCase{"bad value", "SetOnGround.Set", "", "Trees", {"coeff=deep"}, "a.xml", "SetOnGround.coeff"},
+        BadCase{"no scene", "SetOnGround.Set", "", "Trees", {}, "a.xml", "no scene given"},
+        BadCase{"missing object",
+                "SetOnGround.Set",
+                "@fixture",
+                "Trees/Nope",
+                {},
+                "a.xml",
+                "no object \"Trees/Nope\""},
+        BadCase{"unknown operation",
+                "SetOnGround.Fly",
+                "@fixture",
+                "Trees",
+                {},
+                "a.xml",
+                "no tool \"SetOnGround.Fly\""},
+        BadCase{"unknown field",
+                "SetOnGround.Set",
+                "@fixture",
+                "Trees",
+                {"depth=1"},
+                "a.xml",
+                "no field \"depth\""},
+        BadCase{"bad value",
+                "SetOnGround.Set",
+                "@fixture",
+                "Trees",
+                {"coeff=deep"},
+                "a.xml",
+                "SetOnGround.coeff"},
         BadCase{"output in content",
                 "SetOnGround.Set",
-                "",
+                "@fixture",
                 "Trees",
                 {},
                 "@content/scenes/Out.xml",
                 "lies in the content folder"},
-        BadCase{"output folder missing", "SetOnGround.Set", "", "Trees", {}, "no/such/a.xml", "cannot write"},
-        BadCase{"operation fails", "SortToGrope.Sort", "", "Trees", {}, "a.xml", "no Groupe"}));
+        BadCase{"output folder missing",
+                "SetOnGround.Set",
+                "@fixture",
+                "Trees",
+                {},
+                "no/such/a.xml",
+                "cannot write"},
+        BadCase{"operation fails", "SortToGrope.Sort", "@fixture", "Trees", {}, "a.xml", "no Groupe"}));
 
 // What a template places inside an instance has no element of its own to hold a change: refused, not
 // dropped. A helper that changes nothing writes the scene as it stood.
