@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/devtools/LevelTool.h"
 #include "game/services/DevToDevAnalytics.h"
 #include "game/services/MyAppodeal.h"
 #include "game/services/MyIAP.h"
@@ -40,6 +42,36 @@ void onSignal(int) {
 
 constexpr const char* kFirstScene = "Logo";
 constexpr float kFrameLength = 1.0f / 30.0f;
+
+// A helper run never touches the player's saves: it gets a data folder of its own unless one is given.
+int runTool(LevelTool::Options tool, const std::string& dataDir) {
+    std::filesystem::path folder = dataDir;
+    std::string made;
+    if (folder.empty()) {
+        made = (std::filesystem::temp_directory_path() / "island-tool-XXXXXX").string();
+        if (!mkdtemp(made.data())) {
+            std::fprintf(stderr, "island: cannot make a data folder for the tool\n");
+            return 1;
+        }
+        folder = made;
+    }
+    int status = 1;
+    std::string message;
+    {
+        eng::Engine::Options options;
+        options.dataDir = std::filesystem::absolute(folder);
+        eng::Engine engine(options);
+        status = LevelTool::Run(engine, tool, message);
+    }
+    if (!made.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(made, ignored);
+    }
+    if (status != 0) {
+        std::fprintf(stderr, "island: --tool %s: %s\n", tool.tool.c_str(), message.c_str());
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -80,6 +112,13 @@ int main(int argc, char** argv) {
     std::string screenshotPath;
     app.add_option("--screenshot", screenshotPath,
                    "when the run ends (after --frames N, say), write the window's picture to this PNG file");
+    LevelTool::Options tool;
+    app.add_option("--tool", tool.tool,
+                   "run a level-design helper (Component.Operation, as SetOnGround.Set) on --scene's object "
+                   "--object, headless, and write the changed scene to --output");
+    app.add_option("--object", tool.object, "with --tool: the path of the object the helper works on");
+    app.add_option("--set", tool.settings, "with --tool: a field of the helper, as field=value (repeatable)");
+    app.add_option("--output", tool.output, "with --tool: the file the changed scene document goes to");
     app.footer(
         "Environment:\n  ISLAND_CONTENT_DIR  load the game's content from this folder (else the content "
         "installed "
@@ -104,6 +143,12 @@ int main(int argc, char** argv) {
     if (!contentFolder) {
         std::fprintf(stderr, "island: cannot start: %s\n", contentError.c_str());
         return 1;
+    }
+
+    if (!tool.tool.empty()) {
+        // The picture helpers need no scene; the others name the one they want.
+        tool.scene = app.count("--scene") ? scene : "";
+        return runTool(tool, dataDir);
     }
 
     std::signal(SIGINT, onSignal);

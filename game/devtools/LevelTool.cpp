@@ -1,0 +1,512 @@
+#include "game/devtools/LevelTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/AtomicWrite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Document.h"
+#include "engine/core/EditableDocument.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathFields.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "game/devtools/BrushForTerrainSaveToTexture.h"
+#include "game/devtools/PlacedCopies.h"
+#include "game/devtools/TextureSpliter.h"
+#include "game/world/UniqueObject.h"
+
+namespace {
+
+using eng::EditableDocument;
+
+// What a written object looked like before the helper ran, to write back only what it changed.
+struct Written {
+    pugi::xml_node element;  // null for an object a template places inside an instance
+    std::string path;
+    eng::Ref<eng::GameObject> object;
+    eng::GameObject* parent = nullptr;
+    std::string name;
+    eng::Vector3 position, euler, scale;
+    int sibling = 0;
+    std::map<std::pair<std::string, std::string>, std::string> fields;  // (component, field) -> text
+};
+
+// A component's readable fields, its base types' included; the element's own attributes write the
+// transform's.
+std::vector<const eng::FieldInfo*> fieldsOf(const eng::Component& c) {
+    std::vector<const eng::FieldInfo*> out;
+    for (const eng::TypeInfo* t = &c.typeInfo(); t; t = t->base) {
+        if (t == &eng::Transform::staticType()) {
+            continue;
+        }
+        for (const eng::FieldInfo& f : t->fields) {
+            if (f.get) {
+                out.push_back(&f);
+            }
+        }
+    }
+    return out;
+}
+
+Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Component* helper) {
+    Written w{element,
+              o.path(),
+              eng::Ref<eng::GameObject>(&o),
+              o.parent(),
+              o.name(),
+              o.transform()->localPosition(),
+              o.transform()->localEulerAngles(),
+              o.transform()->localScale(),
+              o.transform()->GetSiblingIndex(),
+              {}};
+    for (const auto& c : o.components()) {
+        if (c.get() == helper) {
+            continue;
+        }
+        for (const eng::FieldInfo* f : fieldsOf(*c)) {
+            w.fields[{c->typeInfo().name, f->name}] = f->get(*c);
+        }
+    }
+    return w;
+}
+
+// The name an object element builds; an instance without one takes its template root's.
+std::string builtName(pugi::xml_node element) {
+    if (EditableDocument::isInstance(element) && !element.attribute("name")) {
+        if (auto t = eng::Resources::Load<eng::Template>(EditableDocument::attribute(element, "template"))) {
+            return t->document().roots.front().name;
+        }
+    }
+    const std::string path = EditableDocument::pathOf(element);
+    return path.substr(path.rfind('/') + 1);
+}
+
+// Pairs each object the document writes with the live object built from it: built in document
+// order, a placed template's own children first.
+void pair(pugi::xml_node element, const std::vector<eng::GameObject*>& live, std::set<eng::GameObject*>& used,
+          std::vector<std::pair<pugi::xml_node, eng::GameObject*>>& out) {
+    for (pugi::xml_node child : EditableDocument::childObjects(element)) {
+        const std::string name = builtName(child);
+        for (eng::GameObject* o : live) {
+            if (o->name() == name && used.insert(o).second) {
+                out.emplace_back(child, o);
+                std::vector<eng::GameObject*> children;
+                for (const auto& c : o->children()) {
+                    children.push_back(c.get());
+                }
+                pair(child, children, used, out);
+                break;
+            }
+        }
+    }
+}
+
+// The objects no element writes: what templates place inside their instances.
+void unpaired(eng::GameObject& o, const std::set<eng::GameObject*>& used,
+              std::vector<std::pair<pugi::xml_node, eng::GameObject*>>& out) {
+    if (!used.count(&o)) {
+        out.emplace_back(pugi::xml_node(), &o);
+    }
+    for (const auto& c : o.children()) {
+        unpaired(*c, used, out);
+    }
+}
+
+bool removedWith(pugi::xml_node element, const std::set<pugi::xml_node_struct*>& removed) {
+    for (pugi::xml_node n = element; n; n = n.parent()) {
+        if (removed.count(n.internal_object())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string vector3(const eng::Vector3& v) {
+    return eng::FieldTraits<eng::Vector3>::format(v);
+}
+
+void writeTransform(EditableDocument& doc, pugi::xml_node element, const eng::Transform& t) {
+    doc.setAttribute(element, "position", vector3(t.localPosition()));
+    doc.setAttribute(element, "rotation", vector3(t.localEulerAngles()));
+    doc.setAttribute(element, "scale", vector3(t.localScale()));
+}
+
+class WriteBack {
+public:
+    WriteBack(EditableDocument& doc, std::vector<Written>& written) : doc_(doc), written_(written) {}
+
+    bool apply(std::string& message) {
+        // Changes the document cannot hold would otherwise be dropped without a word.
+        for (const Written& w : written_) {
+            if (!w.element && changed(w)) {
+                message = w.path +
+                          " is placed by a template inside an instance; its change cannot be written "
+                          "to this scene (run the helper where the object is written)";
+                return false;
+            }
+        }
+        std::vector<Written*> moved;
+        for (Written& w : written_) {
+            if (!w.element) {
+                continue;
+            }
+            if (removedWith(w.element, removed_)) {
+                continue;
+            }
+            eng::GameObject* o = w.object.get();
+            if (!o || o->destroyRequested()) {
+                removed_.insert(w.element.internal_object());
+                doc_.remove(w.element);
+                continue;
+            }
+            if (o->parent() != w.parent) {
+                moved.push_back(&w);
+            }
+        }
+        // In the order they now stand under their parents, which is where each was put last.
+        std::stable_sort(moved.begin(), moved.end(), [](const Written* a, const Written* b) {
+            return a->object->transform()->GetSiblingIndex() < b->object->transform()->GetSiblingIndex();
+        });
+        for (Written* w : moved) {
+            if (!reparent(*w, *w->object, message)) {
+                return false;
+            }
+        }
+        for (Written& w : written_) {
+            if (w.element && !removedWith(w.element, removed_) && !writeChanges(w, *w.object, message)) {
+                return false;
+            }
+        }
+        for (const PlacedCopies::Copy& copy : PlacedCopies::All()) {
+            if (copy.object && !copy.object->destroyRequested() &&
+                !place(*copy.object, copy.templatePath, message)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static bool changed(const Written& w) {
+        const eng::GameObject* o = w.object.get();
+        if (!o || o->destroyRequested() || o->parent() != w.parent || o->name() != w.name) {
+            return true;
+        }
+        const eng::Transform& t = *o->transform();
+        if (t.localPosition() != w.position || t.localEulerAngles() != w.euler || t.localScale() != w.scale) {
+            return true;
+        }
+        for (const auto& c : o->components()) {
+            for (const eng::FieldInfo* f : fieldsOf(*c)) {
+                auto before = w.fields.find({c->typeInfo().name, f->name});
+                if (before != w.fields.end() && f->get(*c) != before->second) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    pugi::xml_node elementOf(const eng::GameObject* o) const {
+        if (!o) {
+            return doc_.root();
+        }
+        for (const Written& w : written_) {
+            if (w.object.get() == o && w.element && !removedWith(w.element, removed_)) {
+                return w.element;
+            }
+        }
+        return {};
+    }
+
+    bool reparent(const Written& w, eng::GameObject& o, std::string& message) {
+        pugi::xml_node to = elementOf(o.parent());
+        if (!to) {
+            message =
+                o.name() + " moved under " + o.parent()->path() + ", which the scene document does not write";
+            return false;
+        }
+        doc_.move(w.element, to);
+        return true;
+    }
+
+    bool writeChanges(const Written& w, eng::GameObject& o, std::string& message) {
+        const eng::Transform& t = *o.transform();
+        // A building piece finds its colour mesh as its first child.
+        if (t.GetSiblingIndex() == 0 && w.sibling != 0) {
+            doc_.moveFirst(w.element);
+        }
+        if (o.name() != w.name) {
+            doc_.setAttribute(w.element, "name", o.name());
+        }
+        if (t.localPosition() != w.position) {
+            doc_.setAttribute(w.element, "position", vector3(t.localPosition()));
+        }
+        if (t.localEulerAngles() != w.euler) {
+            doc_.setAttribute(w.element, "rotation", vector3(t.localEulerAngles()));
+        }
+        if (t.localScale() != w.scale) {
+            doc_.setAttribute(w.element, "scale", vector3(t.localScale()));
+        }
+        for (const auto& c : o.components()) {
+            for (const eng::FieldInfo* f : fieldsOf(*c)) {
+                auto before = w.fields.find({c->typeInfo().name, f->name});
+                if (before == w.fields.end() || f->get(*c) == before->second) {
+                    continue;
+                }
+                // A list is written as items; none of the helpers changes one.
+                if (f->typeName == std::string_view("list")) {
+                    message = o.path() + ": " + c->typeInfo().name + "." + f->name +
+                              " changed, and lists are not written back";
+                    return false;
+                }
+                doc_.setField(w.element, c->typeInfo().name, f->name, f->get(*c),
+                              f->typeName == std::string_view("reference") ? "ref" : "value");
+            }
+        }
+        return true;
+    }
+
+    bool place(eng::GameObject& o, const std::string& templatePath, std::string& message) {
+        pugi::xml_node parent = elementOf(o.parent());
+        if (!parent) {
+            message = "a copy of " + templatePath + " went under " + o.parent()->path() +
+                      ", which the scene document does not write";
+            return false;
+        }
+        pugi::xml_node added = doc_.append(parent, "instance");
+        doc_.setAttribute(added, "template", templatePath);
+        doc_.setAttribute(added, "name", o.name());
+        writeTransform(doc_, added, *o.transform());
+        if (o.transform()->GetSiblingIndex() == 0) {
+            doc_.moveFirst(added);
+        }
+        // The ids are what saves refer to; the copy carries the ones of what it replaced.
+        if (auto* unique = o.GetComponent<UniqueObject>()) {
+            doc_.setField(added, unique->typeInfo().name, "typeId", std::to_string(unique->typeId));
+            doc_.setField(added, unique->typeInfo().name, "uniqueId", std::to_string(unique->uniqueId));
+        }
+        return true;
+    }
+
+    EditableDocument& doc_;
+    std::vector<Written>& written_;
+    std::set<pugi::xml_node_struct*> removed_;
+};
+
+bool within(const std::filesystem::path& file, std::filesystem::path folder) {
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();  // "content/" names the same folder as "content"
+    }
+    auto mismatch = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return mismatch.first == folder.end();
+}
+
+// By the path as given and by where its links lead: neither may reach into the folder.
+bool insideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    const auto plain = std::filesystem::absolute(file).lexically_normal();
+    const auto plainFolder = std::filesystem::absolute(folder).lexically_normal();
+    return within(plain, plainFolder) ||
+           within(std::filesystem::weakly_canonical(plain), std::filesystem::weakly_canonical(plainFolder));
+}
+
+bool applySetting(eng::Component& helper, const std::string& setting, std::string& message) {
+    const std::size_t equals = setting.find('=');
+    const std::string name = setting.substr(0, equals);
+    const eng::FieldInfo* field = helper.typeInfo().findField(name);
+    if (equals == std::string::npos || !field) {
+        message = "no field \"" + name + "\" of " + helper.typeInfo().name + " (settings are field=value)";
+        return false;
+    }
+    eng::FieldInput in;
+    in.value = setting.substr(equals + 1);
+    if (field->typeName == std::string_view("reference")) {
+        in.ref = in.value;
+    }
+    const eng::RefResolver resolve = [](const std::string& path) { return eng::GameObject::Find(path); };
+    std::string why;
+    if (!field->set(helper, in, resolve, why)) {
+        message = helper.typeInfo().name + "." + name + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+std::pair<std::string, std::string> splitSetting(const std::string& setting) {
+    const std::size_t equals = setting.find('=');
+    return {setting.substr(0, equals), equals == std::string::npos ? "" : setting.substr(equals + 1)};
+}
+
+bool mixMasks(const LevelTool::Options& options, std::string& message) {
+    TextureSpliter spliter;
+    const std::pair<const char*, std::filesystem::path*> fields[] = {
+        {"mask1", &spliter.mask1},     {"mask2", &spliter.mask2},     {"chanalR", &spliter.chanalR},
+        {"chanalG", &spliter.chanalG}, {"chanalB", &spliter.chanalB}, {"chanal1", &spliter.chanal1},
+        {"chanal2", &spliter.chanal2}};
+    for (const std::string& setting : options.settings) {
+        const auto [name, value] = splitSetting(setting);
+        auto field = std::find_if(std::begin(fields), std::end(fields),
+                                  [&](const auto& f) { return name == f.first; });
+        if (field == std::end(fields)) {
+            message = "no field \"" + name +
+                      "\" of TextureSpliter (mask1, mask2, chanalR, chanalG, chanalB, "
+                      "chanal1, chanal2)";
+            return false;
+        }
+        *field->second = value;
+    }
+    return spliter.Convert(options.output, message);
+}
+
+bool bakeTerrain(const LevelTool::Options& options, std::string& message) {
+    BrushForTerrainSaveToTexture::Material material;
+    for (const std::string& setting : options.settings) {
+        const auto [name, value] = splitSetting(setting);
+        if (name.rfind("_Control", 0) == 0 || name.rfind("_Splat", 0) == 0) {
+            auto texture = TexturePixels::Read(value, message);
+            if (!texture) {
+                return false;
+            }
+            material.textures[name] = std::move(*texture);
+        } else if (name.rfind("_Size", 0) == 0) {
+            float tiling = 0;
+            if (!eng::detail::parseNumber(value, tiling) || !std::isfinite(tiling)) {
+                message = name + " must be a number, not \"" + value + "\"";
+                return false;
+            }
+            material.floats[name] = tiling;
+        } else {
+            message = "no texture or tiling \"" + name +
+                      "\" of a terrain material (_Control..., _Splat..., _Size...)";
+            return false;
+        }
+    }
+    return BrushForTerrainSaveToTexture::Save(material, options.output, message);
+}
+
+// In the scene just loaded alone: objects of an earlier one may still wait for their end of frame.
+eng::GameObject* findInScene(const std::vector<eng::GameObject*>& roots, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (eng::GameObject* root : roots) {
+        if (!path.empty() && root->name() == first) {
+            return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& message) {
+    if (options.output.empty()) {
+        message = "no output file given";
+        return 1;
+    }
+    if (insideFolder(options.output, eng::Resources::contentRoot())) {
+        message =
+            "the output " + options.output.string() + " lies in the content folder, which tools only read";
+        return 1;
+    }
+    if (options.tool == "TextureSpliter.Convert") {
+        return mixMasks(options, message) ? 0 : 1;
+    }
+    if (options.tool == "BrushForTerrainSaveToTexture.Save") {
+        return bakeTerrain(options, message) ? 0 : 1;
+    }
+    const std::size_t dot = options.tool.rfind('.');
+    const std::string typeName = options.tool.substr(0, dot);
+    const eng::TypeInfo* type = eng::TypeRegistry::instance().find(typeName);
+    const eng::MethodInfo* method =
+        type && dot != std::string::npos ? type->findMethod(options.tool.substr(dot + 1)) : nullptr;
+    if (!method || method->takesArgument) {
+        message = "no tool \"" + options.tool + "\" (Component.Operation, as SetOnGround.Set)";
+        return 1;
+    }
+    if (options.output.empty()) {
+        message = "no output file given";
+        return 1;
+    }
+    if (insideFolder(options.output, eng::Resources::contentRoot())) {
+        message =
+            "the output " + options.output.string() + " lies in the content folder, which tools only read";
+        return 1;
+    }
+    if (options.scene.empty()) {
+        message = "no scene given (--scene NAME) for " + options.tool;
+        return 1;
+    }
+    const std::filesystem::path file = eng::Resources::contentRoot() / "scenes" / (options.scene + ".xml");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        message = "no scene \"" + options.scene + "\" (" + file.string() + ")";
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = EditableDocument::parse(file.string(), text.str(), message);
+    std::string error;
+    if (!doc || !engine.scenes().LoadSceneNow(options.scene, eng::LoadSceneMode::Single, &error)) {
+        message = doc ? "scene \"" + options.scene + "\" does not load: " + error : message;
+        return 1;
+    }
+    const std::vector<eng::GameObject*> roots = engine.scenes().GetActiveScene()->GetRootGameObjects();
+    eng::GameObject* target = findInScene(roots, options.object);
+    if (!target) {
+        message = "no object \"" + options.object + "\" in scene " + options.scene;
+        return 1;
+    }
+    eng::Component* helper = target->GetComponent(typeName);
+    const bool added = !helper;
+    if (added) {
+        helper = target->AddComponent(typeName);
+    }
+    std::vector<std::pair<pugi::xml_node, eng::GameObject*>> pairs;
+    std::set<eng::GameObject*> used;
+    pair(doc->root(), roots, used, pairs);
+    for (eng::GameObject* root : roots) {
+        unpaired(*root, used, pairs);
+    }
+    std::vector<Written> written;
+    for (const auto& [element, object] : pairs) {
+        written.push_back(snapshot(element, *object, helper));
+    }
+    for (const std::string& setting : options.settings) {
+        if (!applySetting(*helper, setting, message)) {
+            return 1;
+        }
+    }
+    PlacedCopies::Clear();
+    eng::Log::Capture capture;
+    method->call(*helper, {});
+    for (const eng::Log::Line& line : capture.lines()) {
+        if (line.level == eng::Log::Level::Error) {
+            message = options.tool + " failed: " + line.text;
+            return 1;
+        }
+    }
+    if (added) {
+        eng::DestroyImmediate(helper);
+    }
+    WriteBack back(*doc, written);
+    if (!back.apply(message)) {
+        return 1;
+    }
+    PlacedCopies::Clear();
+    if (!eng::writeFileAtomically(options.output, doc->write())) {
+        message = "cannot write " + options.output.string();
+        return 1;
+    }
+    eng::Log::info(options.tool + ": " + options.scene + " written to " + options.output.string());
+    return 0;
+}
