@@ -354,7 +354,10 @@ bool mixMasks(const LevelTool::Options& options, std::string& message) {
         {"chanalG", &spliter.chanalG}, {"chanalB", &spliter.chanalB}, {"chanal1", &spliter.chanal1},
         {"chanal2", &spliter.chanal2}};
     for (const std::string& setting : options.settings) {
-        const auto [name, value] = splitSetting(setting);
+        // Named, not bound: a lambda may not capture a structured binding in every compiler we build with.
+        const std::pair<std::string, std::string> split = splitSetting(setting);
+        const std::string& name = split.first;
+        const std::string& value = split.second;
         auto field = std::find_if(std::begin(fields), std::end(fields),
                                   [&](const auto& f) { return name == f.first; });
         if (field == std::end(fields)) {
