@@ -5,12 +5,12 @@
 #include "game/core/MyLoad.h"
 #include "platform/xml/XmlSerializer.h"
 
-void ShopTemplate::Properties::xml(plat::XmlMap<Properties>& m) {
-    m.attribute("icon", &Properties::icon);
-    m.attribute("type_view", &Properties::view);
-    m.attribute("name", &Properties::name);
-    m.attribute("text", &Properties::text);
-    m.attribute("description", &Properties::description);
+void ShopTemplateProperties::xml(plat::XmlMap<ShopTemplateProperties>& m) {
+    m.attribute("icon", &ShopTemplateProperties::icon);
+    m.attribute("type_view", &ShopTemplateProperties::view);
+    m.attribute("name", &ShopTemplateProperties::name);
+    m.attribute("text", &ShopTemplateProperties::text);
+    m.attribute("description", &ShopTemplateProperties::description);
 }
 
 void ShopTemplate::xml(plat::XmlMap<ShopTemplate>& m) {

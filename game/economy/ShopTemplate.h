@@ -24,26 +24,27 @@ template <class R>
 class XmlMap;
 }  // namespace plat
 
+// How a catalogue entry looks: its picture, view and texts.
+struct ShopTemplateProperties {
+    // Picture name: "UI/Shop/" for the card, "icon/" for an entry of several lines, and for a
+    // MODEL view the pet preview "prefab/NPC_UI/" + icon + "Shop".
+    std::string icon;
+    TypeView view = TypeView::ART;
+    // Localisation key of the entry's title (bank cards show it as written).
+    std::string name;
+    // Localisation key of the card's short line; empty for none.
+    std::string text;
+    // Localisation key of the long description.
+    std::string description;
+
+    static void xml(plat::XmlMap<ShopTemplateProperties>& m);
+};
+
 // A shop catalogue entry (element "shop_template"): its tab, price, what the card does once bought,
 // how it looks and what it grants. Held by shared ownership: cards, timers and the reward panel keep
 // their entry alive after the catalogue is dropped at the shop's close.
 class ShopTemplate {
 public:
-    struct Properties {
-        // Picture name: "UI/Shop/" for the card, "icon/" for an entry of several lines, and for a
-        // MODEL view the pet preview "prefab/NPC_UI/" + icon + "Shop".
-        std::string icon;
-        TypeView view = TypeView::ART;
-        // Localisation key of the entry's title (bank cards show it as written).
-        std::string name;
-        // Localisation key of the card's short line; empty for none.
-        std::string text;
-        // Localisation key of the long description.
-        std::string description;
-
-        static void xml(plat::XmlMap<Properties>& m);
-    };
-
     // The item tab's section, or GOLD / SAPPHIRE for bank packs.
     ShopCategory Category = ShopCategory::Resources;
     // Unique key of the entry; for a real-money entry also the store product id; key of its purchase row.
@@ -58,7 +59,7 @@ public:
     // Listed only in debug builds.
     bool isIgnore = false;
     ShopRibbon ribbon = ShopRibbon::NONE;
-    Properties properties;
+    ShopTemplateProperties properties;
     std::vector<ShopTemplateActionsItems> items;
     std::vector<ShopTemplateActionsMoney> money;
     std::vector<ShopTemplateActionsPet> pet;
