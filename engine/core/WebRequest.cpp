@@ -13,6 +13,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hex.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -118,19 +119,6 @@ std::string withoutQuery(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // As a web server reads an escaped path; nothing for a broken escape.
 std::optional<std::string> unescape(const std::string& path) {
     std::string out;
@@ -139,10 +127,10 @@ std::optional<std::string> unescape(const std::string& path) {
             out += path[i];
             continue;
         }
-        if (i + 2 >= path.size() || hexValue(path[i + 1]) < 0 || hexValue(path[i + 2]) < 0) {
+        if (i + 2 >= path.size() || hexDigit(path[i + 1]) < 0 || hexDigit(path[i + 2]) < 0) {
             return std::nullopt;
         }
-        out += static_cast<char>(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
+        out += static_cast<char>(hexDigit(path[i + 1]) * 16 + hexDigit(path[i + 2]));
         i += 2;
     }
     return out;
