@@ -229,6 +229,13 @@ void Device::removeResizeListener(int id) {
 }
 
 bool Device::isWebLink(std::string_view url) {
+    // No link holds a control character; one that does came from a damaged or hostile source.
+    if (std::any_of(url.begin(), url.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u < 0x20 || u == 0x7f;
+        })) {
+        return false;
+    }
     for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
         if (url.size() > scheme.size() &&
             std::equal(scheme.begin(), scheme.end(), url.begin(),

@@ -77,7 +77,8 @@ public:
     // http and https links are taken. Returns false, and logs why, when the URL is refused or xdg-open
     // cannot be started.
     bool openURL(const std::string& url);
-    // An http or https link with something after the scheme (the scheme in any case).
+    // An http or https link with something after the scheme (the scheme in any case) and no control
+    // character.
     static bool isWebLink(std::string_view url);
 
     std::string deviceModel() const;

@@ -44,13 +44,14 @@ OtherAppManager* OtherAppManager::instance() {
 
 std::vector<std::shared_ptr<OtherAppTemplate>> OtherAppManager::ReadFeed(std::string_view text,
                                                                          MarketName market,
-                                                                         std::string_view source) {
+                                                                         std::string_view source,
+                                                                         bool* usable) {
     const std::string name = BannerManager::MarketText(market);
     const std::string prefix = MarketSettings::GetMarketPrefix(market);
     const std::string icons = MarketSettings::Icon();
     std::vector<std::shared_ptr<OtherAppTemplate>> apps;
     const PromoFeed::Members members{{"AppName", "AppURl", "AppIcon"}, {"AppDescription", "AppCost"}};
-    for (const auto& element : PromoFeed::Read(text, name, members, source)) {
+    for (const auto& element : PromoFeed::Read(text, name, members, source, usable)) {
         auto app = std::make_shared<OtherAppTemplate>(
             std::to_string(apps.size() + 1) + ". " + element.at("AppName"), element.at("AppDescription"),
             prefix + element.at("AppURl"), icons + PromoFeed::EscapeSegment(element.at("AppIcon")) + ".png",
@@ -92,6 +93,8 @@ void OtherAppManager::OnFeed(const std::string& error, const std::string& text) 
         eng::Log::warning("OtherAppManager: the list of other apps did not load: " + error);
         return;
     }
-    OtherApps = ReadFeed(text, MarketID, "other-apps feed " + BundleID);
-    isInit = true;
+    // A feed that is not one is a failed download: the window keeps saying the list is not here.
+    bool usable = true;
+    OtherApps = ReadFeed(text, MarketID, "other-apps feed " + BundleID, &usable);
+    isInit = usable;
 }

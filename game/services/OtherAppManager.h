@@ -29,9 +29,10 @@ public:
     void Awake() override;
 
     // The apps of `market` in a feed text, numbered from 1 in the order kept; elements without a name,
-    // an icon or a web store link are skipped with a warning.
+    // an icon or a web store link are skipped with a warning. `usable` as PromoFeed::Read sets it.
     static std::vector<std::shared_ptr<OtherAppTemplate>> ReadFeed(std::string_view text, MarketName market,
-                                                                   std::string_view source);
+                                                                   std::string_view source,
+                                                                   bool* usable = nullptr);
 
 private:
     void OnFeed(const std::string& error, const std::string& text);

@@ -27,15 +27,16 @@ void PanelOtherAppsSlotTemplate::Init(const std::shared_ptr<OtherAppTemplate>& a
         return;
     }
     appTemplate = app;
-    if (TextName) {
-        TextName->setText(app->appName);
-    }
-    if (TextDescription) {
-        TextDescription->setText(app->appDescription);
-    }
-    if (TextCost) {
-        TextCost->setText(app->appCost);
-    }
+    // The texts come from the feed: shown as written, never read as markup.
+    auto show = [](eng::Text* text, const std::string& value) {
+        if (text) {
+            text->supportRichText = false;
+            text->setText(value);
+        }
+    };
+    show(TextName.get(), app->appName);
+    show(TextDescription.get(), app->appDescription);
+    show(TextCost.get(), app->appCost);
     if (ImageIcon) {
         ImageIcon->color = eng::Color::clear();
     }

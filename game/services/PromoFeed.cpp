@@ -39,36 +39,49 @@ bool readElement(const nlohmann::json& item, const Members& members, Element& ou
 }  // namespace
 
 std::vector<Element> Read(std::string_view text, std::string_view market, const Members& members,
-                          std::string_view source) {
+                          std::string_view source, bool* usable) {
     std::vector<Element> elements;
-    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        eng::Log::warning(std::string(source) + ": not a JSON document; nothing is shown from it");
+    if (usable) {
+        *usable = true;
+    }
+    if (text.empty()) {
         return elements;
     }
-    if (!root.is_object()) {
-        eng::Log::warning(std::string(source) +
-                          ": not a JSON object keyed by market; nothing is shown from it");
+    auto unusable = [&](const std::string& why) {
+        eng::Log::warning(std::string(source) + ": " + why + "; nothing is shown from it");
+        if (usable) {
+            *usable = false;
+        }
         return elements;
+    };
+    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        return unusable("not a JSON document");
+    }
+    if (!root.is_object()) {
+        return unusable("not a JSON object keyed by market");
     }
     auto list = root.find(market);
     if (list == root.end()) {
         return elements;
     }
     if (!list->is_array()) {
-        eng::Log::warning(std::string(source) + ": \"" + std::string(market) +
-                          "\" is not an array; nothing is shown from it");
-        return elements;
+        return unusable("\"" + std::string(market) + "\" is not an array");
     }
+    std::size_t skipped = 0;
     for (std::size_t i = 0; i < list->size(); ++i) {
         Element element;
         std::string fault;
         if (readElement((*list)[i], members, element, fault)) {
             elements.push_back(std::move(element));
-        } else {
+        } else if (++skipped <= kNamedSkips) {
             eng::Log::warning(std::string(source) + ": " + std::string(market) + "[" + std::to_string(i) +
                               "] " + fault + "; it is skipped");
         }
+    }
+    if (skipped > kNamedSkips) {
+        eng::Log::warning(std::string(source) + ": " + std::to_string(skipped - kNamedSkips) +
+                          " more elements of \"" + std::string(market) + "\" are skipped");
     }
     return elements;
 }

@@ -29,6 +29,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             log.write(path + "\n")
         name = path.rsplit("/", 1)[-1]
         mode = "slow" if name.startswith("slow-") else "cut" if name.startswith("cut-") else ""
+        if name.startswith("moved-"):
+            self.send_response(302)
+            self.send_header("Location", path[: len(path) - len(name)] + name[len("moved-"):])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         file = os.path.normpath(os.path.join(files, path.lstrip("/")))
         if not file.startswith(files + os.sep) or not os.path.isfile(file):
             self.send_response(404)

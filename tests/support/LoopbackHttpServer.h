@@ -12,7 +12,8 @@ namespace test {
 
 // An HTTP server of the test's own on a free loopback port (Python's http.server in a child process),
 // serving the files put into it. A file whose name starts with "slow-" is answered after kSlowSeconds,
-// one starting with "cut-" announces more bytes than it sends and closes; a missing file is a 404.
+// one starting with "cut-" announces more bytes than it sends and closes, one starting with "moved-" is
+// a redirect to the name without it; a missing file is a 404.
 class LoopbackHttpServer {
 public:
     static constexpr int kSlowSeconds = 5;

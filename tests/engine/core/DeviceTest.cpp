@@ -168,9 +168,11 @@ TEST_F(DeviceTest, OpenUrlHandsTheUrlToTheOpenerWhole) {
 
     // xdg-open would take these as options, or see nothing at all; and only web links leave the game.
     Log::Capture capture;
-    for (const std::string bad : {"", "--help", "-x", "file:///etc/passwd", "javascript:alert(1)",
+    for (const std::string& bad : std::initializer_list<std::string>{"", "--help", "-x", "file:///etc/passwd", "javascript:alert(1)",
                                   "market://details?id=x", "ftp://example.com/", "http://", "https:/x",
-                                  " https://example.com/", "httpx://example.com/"}) {
+                                  " https://example.com/", "httpx://example.com/", "https://example.com/a\nb",
+                                  "https://example.com/\t", std::string("https://e.com/\0x", 16),
+                                  "https://example.com/\x7f"}) {
         EXPECT_FALSE(device.openURL(bad)) << bad;
     }
     EXPECT_EQ(opened.size(), 2u);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -111,6 +112,20 @@ TEST_F(WebRequestsTest, WebLinksNeedAWebBackEndAndFilesAboveTheCapAreRefused) {
     frames(1);
     ASSERT_EQ(big.calls, 1);
     EXPECT_NE(big.response.error.find("larger than 100 bytes"), std::string::npos) << big.response.error;
+}
+
+TEST_F(WebRequestsTest, ACallbackThatThrowsIsReportedAndTheOthersStillRun) {
+    content_.write("promo/feed.txt", "inside");
+    Got before, after;
+    eng::WebRequests::Get("promo/feed.txt", eng::WebResultKind::Text, into(before));
+    eng::WebRequests::Get("promo/feed.txt", eng::WebResultKind::Text,
+                          [](eng::WebResponse&) { throw std::runtime_error("bad feed"); });
+    eng::WebRequests::Get("promo/feed.txt", eng::WebResultKind::Text, into(after));
+    eng::WebRequests::waitIdle();
+    frames(1);
+    EXPECT_EQ(before.calls + after.calls, 2);
+    EXPECT_EQ(eng::WebRequests::pending(), 0u);
+    EXPECT_TRUE(log.contains("its callback threw: bad feed"));
 }
 
 // A back end that answers only once the test lets it.

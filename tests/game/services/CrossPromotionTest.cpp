@@ -324,7 +324,8 @@ TEST_F(MenuBanner, TheMenuShowsABannerAndItsLargeViewOpensTheStorePage) {
     EXPECT_FALSE(active("BannerCanvas/PanelBannerBig/ImageBannerBigBack"));
 }
 
-// The banner's canvas lives on past the menu; the banner does not show over the game.
+// The banner's canvas lives on past the menu; the banner outlasts the close check and does not show over
+// the game.
 TEST_F(MenuBanner, TheBannerGoesWithTheMenu) {
     startMenu();
     for (int i = 0; i < 90 && !active("BannerCanvas/PanelBanner"); ++i) {
@@ -332,6 +333,8 @@ TEST_F(MenuBanner, TheBannerGoesWithTheMenu) {
         frames(1);
     }
     ASSERT_TRUE(active("BannerCanvas/PanelBanner"));
+    step(BannerLoaderMenu::kCloseDelay);
+    EXPECT_TRUE(active("BannerCanvas/PanelBanner")) << "the close check leaves a banner that showed";
     engine().scenes().LoadScene("SceneLoader", eng::LoadSceneMode::Single);
     frames(3);
     ASSERT_FALSE(engine().scenes().IsLoaded("Menu"));

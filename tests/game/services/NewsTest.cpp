@@ -10,6 +10,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -17,6 +18,8 @@
 #include "game/core/CanvasSwitcher.h"
 #include "game/core/Events.h"
 #include "game/core/Localization.h"
+#include "game/core/MyNetworkTime.h"
+#include "game/core/PanelSettings.h"
 #include "game/core/SceneNews.h"
 #include "game/core/WorldEvents.h"
 #include "game/persistence/LoadSaveHelper.h"
@@ -193,6 +196,20 @@ TEST_F(NewsTextTest, TextsFollowTheLanguageColumnWithFallbacks) {
     EXPECT_EQ(NewsLocalization::GetText("#A"), "Apple") << "a language without a column reads column 1";
 }
 
+TEST_F(NewsTextTest, TheLanguageButtonMakesTheNewsReadTheirNewLanguage) {
+    content.linkContentWithout("data/system", "News.csv");
+    content.write("data/system/News.csv", "Key,EN,RU\n#A,Apple,Яблоко\n");
+    content.write("RU.png", "png");
+    restartEngine();
+    Localization::instance().SetLanguage("EN", false);
+    EXPECT_EQ(NewsLocalization::GetText("#A"), "Apple");
+    auto* settings = eng::GameObject::Create("PanelSettings")->AddComponent<PanelSettings>();
+    settings->langLocaliz = {eng::Resources::Load<eng::Sprite>("RU")};
+    settings->SwitchLang();
+    ASSERT_EQ(Localization::instance().Lang, Localization::LocalizationLanguage::RU);
+    EXPECT_EQ(NewsLocalization::GetText("#A"), "Яблоко");
+}
+
 // --- The window ------------------------------------------------------------------------------------
 
 class PanelNewsTest : public test::MenuTest {
@@ -312,6 +329,27 @@ TEST_F(PanelNewsTest, AShorterListHidesTheExtraCardsAndClearsASelectionPastIt) {
     EXPECT_EQ(panel->selectedSlot(), -1);
     card(0)->Select();
     EXPECT_EQ(panel->selectedSlot(), 0);
+
+    // The last card selected, and the list cut to just before it.
+    step(1.1f);
+    card(1)->Select();
+    step(1.1f);
+    ASSERT_EQ(panel->selectedSlot(), 1);
+    panel->gameObject()->SetActive(false);
+    panel->setCurrentNews({fewer[0]});
+    panel->gameObject()->SetActive(true);
+    frames(1);
+    EXPECT_FALSE(active("List/Content/Item_1"));
+    EXPECT_EQ(panel->selectedSlot(), -1);
+}
+
+TEST_F(PanelNewsTest, NewsPastTheirShelfLifeOnTheNetworkClockAreLeftOut) {
+    // Ten years after the first news, a few days past its shelf life of 3650 days.
+    MyNetworkTime::useForTests(*plat::DateTime::parseXml("2036-05-01T00:00:00Z"));
+    EventUILoaded loaded;
+    Events::instance().Raise(loaded);
+    EXPECT_EQ(names(panel->currentNews()),
+              (std::vector<std::string>{"#NewsPetsName*", "#NewsRouletteName*", "#NewsBuildName*"}));
 }
 
 TEST_F(PanelNewsTest, AnIconPathIsTakenAsItIs) {

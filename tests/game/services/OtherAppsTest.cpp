@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/services/OtherAppManager.h"
 #include "game/services/PanelOtherApps.h"
 #include "game/services/PanelOtherAppsSlotTemplate.h"
+#include "game/services/PromoFeed.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MenuFixture.h"
 #include "tests/support/UiDriver.h"
@@ -54,6 +56,32 @@ TEST_F(OtherAppsFeed, AppsAreNumberedInFeedOrderAndMalformedOnesSkipped) {
     EXPECT_TRUE(OtherAppManager::ReadFeed("", MarketName::ios, "apps").empty());
 }
 
+TEST_F(OtherAppsFeed, OnlyATextThatIsAFeedIsUsableAndSkipsAreCountedPastTheFirstFew) {
+    struct Case {
+        const char* text;
+        bool usable;
+    };
+    for (const Case& c : {Case{"", true}, Case{"{}", true}, Case{R"({"ios":[]})", true},
+                          Case{"not json", false}, Case{"[1]", false}, Case{R"({"google":{}})", false},
+                          Case{"1e400", false}}) {
+        bool usable = !c.usable;
+        EXPECT_TRUE(OtherAppManager::ReadFeed(c.text, MarketName::google, "apps", &usable).empty()) << c.text;
+        EXPECT_EQ(usable, c.usable) << c.text;
+    }
+    log.clear();
+    std::string flood = R"({"google":[)";
+    for (int i = 0; i < 8; ++i) {
+        flood += "7,";
+    }
+    flood += R"({"AppName":"Reef","AppURl":"com.reef","AppIcon":"R"}]})";
+    EXPECT_EQ(OtherAppManager::ReadFeed(flood, MarketName::google, "apps").size(), 1u);
+    const auto lines = log.lines();
+    EXPECT_EQ(lines.size(), PromoFeed::kNamedSkips + 1) << "one line each for the first few, one for the rest";
+    EXPECT_TRUE(log.contains("google[4] is not an object"));
+    EXPECT_FALSE(log.contains("google[5]"));
+    EXPECT_TRUE(log.contains("3 more elements of \"google\" are skipped"));
+}
+
 TEST_F(OtherAppsFeed, ASwitchedOffManagerReadsNothingAndTheMenuButtonStaysOff) {
     eng::GameObject* root = eng::GameObject::Create("Apps");
     root->SetActive(false);
@@ -78,10 +106,15 @@ public:
         while (held && !cancelled) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (!feed.empty() && url.find("promo/otherApp/") == 0) {
+            return {feed, {}};
+        }
         return files_.fetch(url, cancelled);
     }
     std::atomic<int> icons{0};
     std::atomic<bool> held{false};
+    // Served in place of the feed when set (before the menu starts).
+    std::string feed;
 
 private:
     eng::ContentWebSource files_;
@@ -139,13 +172,19 @@ TEST_F(OtherAppsWindow, ListsTheNumberedAppsAndARowOpensItsStorePage) {
     const auto shown = rows();
     ASSERT_EQ(shown.size(), 3u);
     std::vector<std::string> names;
+    std::set<const eng::Sprite*> icons;
     for (auto* row : shown) {
         names.push_back(row->TextName->text());
         EXPECT_NE(row->ImageIcon->sprite, nullptr) << row->TextName->text();
+        icons.insert(row->ImageIcon->sprite.get());
         EXPECT_FLOAT_EQ(row->ImageIcon->color.a, 1.0f);
         EXPECT_FALSE(row->ImageIconLoad->activeSelf());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"1. Reef Divers", "2. Sky Orchard", "3. Stone Forge"}));
+    EXPECT_EQ(icons.size(), 3u) << "each row shows its own app's icon";
+    for (auto* text : {shown[0]->TextName.get(), shown[0]->TextDescription.get(), shown[0]->TextCost.get()}) {
+        EXPECT_FALSE(text->supportRichText) << "a feed's texts are never read as markup";
+    }
     EXPECT_EQ(shown[2]->TextCost->text(), "$1.99");
     ASSERT_TRUE(test::clickButton("Canvas/PanelOtherApps/Window/List/Content/PanelOtherApps 1"));
     EXPECT_EQ(opened,
@@ -188,6 +227,16 @@ TEST_F(OtherAppsWindow, BeforeTheFeedArrivesTheWindowSaysSoAndAReopeningShowsThe
     open();
     EXPECT_FALSE(active("Canvas/PanelOtherApps/Window/TxtNotWork"));
     EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(OtherAppsWindow, AFeedThatDoesNotParseLeavesTheWindowSayingTheListIsNotHere) {
+    source->feed = "<html>busy</html>";
+    startMenu();
+    settle();
+    open();
+    EXPECT_TRUE(active("Canvas/PanelOtherApps/Window/TxtNotWork"));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(log.contains("not a JSON document"));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "game/core/BuildSettings.h"
 #include "game/core/MApplication.h"
 #include "game/core/MyGameManager.h"
+#include "game/core/PanelOption.h"
 #include "game/core/PanelWaitLoading.h"
+#include "game/core/SceneOption.h"
 #include "game/core/SceneOther.h"
 #include "game/core/WorldEvents.h"
 #include "game/player/MyPlayer.h"
@@ -90,6 +92,8 @@ TEST_F(RateUsTest, ARatingIsStoredAndOnlyASatisfiedOneOrAnyOnIOSGoesToTheReviewP
         BuildSettings::SetMarketForTests(c.market);
         opened.clear();
         rate->ShowPanel(false);
+        EXPECT_EQ(litStars(), 0) << "a reopened dialog starts with no star chosen";
+        EXPECT_FALSE(rate->RateButton->interactable());
         rate->StarButtonClick(c.star);
         rate->RateButtonClick();
         EXPECT_EQ(MyGameManager::rateUs(), c.star + 1);
@@ -133,6 +137,22 @@ TEST_F(RateUsTest, TheShareWindowFormsItsPostAndEndsTheWaitWhenShared) {
         << "the wait panel hid again";
     EXPECT_FALSE(share->gameObject()->activeInHierarchy());
     EXPECT_FALSE(MApplication::pause());
+}
+
+TEST_F(RateUsTest, ClosingTheShareWindowUnderTheInGameMenuKeepsThePause) {
+    PanelShare* share = SceneOther::instance->panelShare.get();
+    ASSERT_NE(share, nullptr);
+    SceneOption::instance = eng::GameObject::Create("SceneOption")->AddComponent<SceneOption>();
+    SceneOption::instance->panelOption = eng::GameObject::Create("PanelOption")->AddComponent<PanelOption>();
+    // The option scene closes its menu once it is set up; the player opens it afterwards.
+    frames(5);
+    SceneOption::instance->panelOption->Show();
+    ASSERT_TRUE(PanelOption::IsOpen());
+    share->Show();
+    share->CloseWindow();
+    EXPECT_FALSE(share->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(MApplication::pause()) << "the menu is still open";
+    SceneOption::instance = nullptr;
 }
 
 TEST_F(RateUsTest, TheGameServicesButtonHidesInTheAmazonMarketOnly) {

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, HttpWebSourceTest,
                          ::testing::Values(HttpCase{"good", "feed.txt?12345", ""},
                                            HttpCase{"missing", "none.txt", "answered 404"},
                                            HttpCase{"cut", "cut-feed.txt", "remaining"},
-                                           HttpCase{"slow", "slow-feed.txt", "timed out"}),
+                                           HttpCase{"slow", "slow-feed.txt", "timed out"},
+                                           HttpCase{"redirect", "moved-feed.txt", "answered 302"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpWebSourceLimits, RefusesOtherSchemesAndBodiesAboveTheCap) {
