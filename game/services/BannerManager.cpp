@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -58,15 +57,14 @@ std::vector<std::shared_ptr<MyBanner>> BannerManager::ReadFeed(std::string_view 
     const std::string prefix = MarketSettings::GetMarketPrefix(market);
     const std::string pictures = MarketSettings::Banners() + name + "/";
     std::vector<std::shared_ptr<MyBanner>> banners;
-    for (const auto& element : PromoFeed::Read(text, name, {{"AppName", "AppURl"}, {}}, source)) {
+    PromoFeed::Members members{{"AppName", "AppURl"}, {}, {}};
+    members.refuse = [&prefix](const PromoFeed::Element& element) {
+        return PromoFeed::LinkFault(prefix + element.at("AppURl"));
+    };
+    for (const auto& element : PromoFeed::Read(text, name, members, source)) {
         auto banner = std::make_shared<MyBanner>();
         banner->imageURL = pictures + PromoFeed::EscapeSegment(element.at("AppName")) + ".png";
         banner->bannerURL = prefix + element.at("AppURl");
-        if (!eng::Device::isWebLink(banner->bannerURL)) {
-            eng::Log::warning(std::string(source) + ": the banner " + element.at("AppName") + " links to \"" +
-                              banner->bannerURL + "\", not an http or https page; it is skipped");
-            continue;
-        }
         banners.push_back(std::move(banner));
     }
     return banners;

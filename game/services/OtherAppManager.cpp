@@ -1,6 +1,5 @@
 #include "game/services/OtherAppManager.h"
 
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -50,18 +49,15 @@ std::vector<std::shared_ptr<OtherAppTemplate>> OtherAppManager::ReadFeed(std::st
     const std::string prefix = MarketSettings::GetMarketPrefix(market);
     const std::string icons = MarketSettings::Icon();
     std::vector<std::shared_ptr<OtherAppTemplate>> apps;
-    const PromoFeed::Members members{{"AppName", "AppURl", "AppIcon"}, {"AppDescription", "AppCost"}};
+    PromoFeed::Members members{{"AppName", "AppURl", "AppIcon"}, {"AppDescription", "AppCost"}, {}};
+    members.refuse = [&prefix](const PromoFeed::Element& element) {
+        return PromoFeed::LinkFault(prefix + element.at("AppURl"));
+    };
     for (const auto& element : PromoFeed::Read(text, name, members, source, usable)) {
-        auto app = std::make_shared<OtherAppTemplate>(
+        apps.push_back(std::make_shared<OtherAppTemplate>(
             std::to_string(apps.size() + 1) + ". " + element.at("AppName"), element.at("AppDescription"),
             prefix + element.at("AppURl"), icons + PromoFeed::EscapeSegment(element.at("AppIcon")) + ".png",
-            element.at("AppCost"));
-        if (!eng::Device::isWebLink(app->appURl)) {
-            eng::Log::warning(std::string(source) + ": the app " + element.at("AppName") + " links to \"" +
-                              app->appURl + "\", not an http or https page; it is skipped");
-            continue;
-        }
-        apps.push_back(std::move(app));
+            element.at("AppCost")));
     }
     return apps;
 }

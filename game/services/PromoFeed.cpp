@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 
 namespace PromoFeed {
@@ -72,7 +73,8 @@ std::vector<Element> Read(std::string_view text, std::string_view market, const 
     for (std::size_t i = 0; i < list->size(); ++i) {
         Element element;
         std::string fault;
-        if (readElement((*list)[i], members, element, fault)) {
+        if (readElement((*list)[i], members, element, fault) &&
+            (!members.refuse || (fault = members.refuse(element)).empty())) {
             elements.push_back(std::move(element));
         } else if (++skipped <= kNamedSkips) {
             eng::Log::warning(std::string(source) + ": " + std::string(market) + "[" + std::to_string(i) +
@@ -86,8 +88,33 @@ std::vector<Element> Read(std::string_view text, std::string_view market, const 
     return elements;
 }
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string LinkFault(const std::string& link) {
+    return eng::Device::isWebLink(link) ? std::string()
+                                        : "links to " + Quoted(link) + ", which is not a web link the game opens";
+}
+
 std::string EscapeSegment(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct Members {
     std::vector<std::string> required;
     // Empty text when absent.
     std::vector<std::string> optional;
+    // A further check of a well-formed element: the reason it is refused, or empty text. Refused elements
+    // count among the skipped.
+    std::function<std::string(const Element&)> refuse;
 };
 
 // The elements of `market`'s array in feed order; `source` names the feed in the warnings. `usable`, when
@@ -34,5 +38,13 @@ inline constexpr std::size_t kNamedSkips = 5;
 // Percent-encodes everything but letters, digits and "-._~", so that a name taken from a feed stays one
 // segment of the path it is put into.
 std::string EscapeSegment(std::string_view name);
+
+// `text` in double quotes for a log line, control characters written as \xHH, so that a feed's text
+// cannot start a line of its own.
+std::string Quoted(std::string_view text);
+
+// Why a feed's link may not be opened (it is not an http or https link, or holds control characters), or
+// empty text for a link the game may open.
+std::string LinkFault(const std::string& link);
 
 }  // namespace PromoFeed

@@ -59,7 +59,7 @@ TEST_F(Banners, TheFeedKeepsWellFormedBannersWithWebLinksInOrder) {
          MarketName::amazon,
          R"J({"amazon":[{"AppName":"A","AppURl":"javascript:alert(1)"},{"AppName":"B","AppURl":"https://m.example/dp/B"}]})J",
          {{"promo/banners/amazon/B.png", "https://m.example/dp/B"}},
-         "not an http or https page"},
+         "which is not a web link the game opens"},
         {"malformed elements",
          MarketName::google,
          R"({"google":[7,{"AppURl":"x"},{"AppName":"","AppURl":"x"},{"AppName":"N","AppURl":3},{"AppName":"K","AppURl":"k"}]})",

@@ -52,7 +52,7 @@ TEST_F(OtherAppsFeed, AppsAreNumberedInFeedOrderAndMalformedOnesSkipped) {
     }
     log.clear();
     EXPECT_TRUE(OtherAppManager::ReadFeed(feed, MarketName::amazon, "apps").empty());
-    EXPECT_TRUE(log.contains("not an http or https page"));
+    EXPECT_TRUE(log.contains("which is not a web link the game opens"));
     EXPECT_TRUE(OtherAppManager::ReadFeed("", MarketName::ios, "apps").empty());
 }
 
@@ -70,6 +70,9 @@ TEST_F(OtherAppsFeed, OnlyATextThatIsAFeedIsUsableAndSkipsAreCountedPastTheFirst
     }
     log.clear();
     std::string flood = R"({"google":[)";
+    // Links the game would refuse count with the malformed elements, and a control character in one
+    // cannot start a log line of its own.
+    flood += R"({"AppName":"Fake","AppURl":"com.x\n[error] injected","AppIcon":"F"},)";
     for (int i = 0; i < 8; ++i) {
         flood += "7,";
     }
@@ -77,9 +80,10 @@ TEST_F(OtherAppsFeed, OnlyATextThatIsAFeedIsUsableAndSkipsAreCountedPastTheFirst
     EXPECT_EQ(OtherAppManager::ReadFeed(flood, MarketName::google, "apps").size(), 1u);
     const auto lines = log.lines();
     EXPECT_EQ(lines.size(), PromoFeed::kNamedSkips + 1) << "one line each for the first few, one for the rest";
+    EXPECT_TRUE(log.contains(R"(google[0] links to "https://apps.store.example/details?id=com.x\x0A[error] injected")"));
     EXPECT_TRUE(log.contains("google[4] is not an object"));
     EXPECT_FALSE(log.contains("google[5]"));
-    EXPECT_TRUE(log.contains("3 more elements of \"google\" are skipped"));
+    EXPECT_TRUE(log.contains("4 more elements of \"google\" are skipped"));
 }
 
 TEST_F(OtherAppsFeed, ASwitchedOffManagerReadsNothingAndTheMenuButtonStaysOff) {
