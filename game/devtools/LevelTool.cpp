@@ -320,6 +320,19 @@ bool insideFolder(const std::filesystem::path& file, const std::filesystem::path
            within(std::filesystem::weakly_canonical(plain), std::filesystem::weakly_canonical(plainFolder));
 }
 
+// Every tool writes only to an output of its own, never into content.
+bool outputAllowed(const std::filesystem::path& output, std::string& message) {
+    if (output.empty()) {
+        message = "no output file given";
+        return false;
+    }
+    if (insideFolder(output, eng::Resources::contentRoot())) {
+        message = "the output " + output.string() + " lies in the content folder, which tools only read";
+        return false;
+    }
+    return true;
+}
+
 bool applySetting(eng::Component& helper, const std::string& setting, std::string& message) {
     const std::size_t equals = setting.find('=');
     const std::string name = setting.substr(0, equals);
@@ -412,13 +425,7 @@ eng::GameObject* findInScene(const std::vector<eng::GameObject*>& roots, const s
 }  // namespace
 
 int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& message) {
-    if (options.output.empty()) {
-        message = "no output file given";
-        return 1;
-    }
-    if (insideFolder(options.output, eng::Resources::contentRoot())) {
-        message =
-            "the output " + options.output.string() + " lies in the content folder, which tools only read";
+    if (!outputAllowed(options.output, message)) {
         return 1;
     }
     if (options.tool == "TextureSpliter.Convert") {
@@ -434,15 +441,6 @@ int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& mes
         type && dot != std::string::npos ? type->findMethod(options.tool.substr(dot + 1)) : nullptr;
     if (!method || method->takesArgument) {
         message = "no tool \"" + options.tool + "\" (Component.Operation, as SetOnGround.Set)";
-        return 1;
-    }
-    if (options.output.empty()) {
-        message = "no output file given";
-        return 1;
-    }
-    if (insideFolder(options.output, eng::Resources::contentRoot())) {
-        message =
-            "the output " + options.output.string() + " lies in the content folder, which tools only read";
         return 1;
     }
     if (options.scene.empty()) {
