@@ -565,6 +565,17 @@ bool runHelper(const eng::MethodInfo& method, const std::string& typeName, eng::
 }
 
 bool writeAll(const std::vector<Target>& targets, std::string& message) {
+    // Every file's place is checked before the first is written, so that a run over several
+    // documents does not stop halfway with some of them out.
+    for (const Target& target : targets) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::absolute(target.output, error).parent_path();
+        if (error || !std::filesystem::is_directory(folder, error) ||
+            std::filesystem::is_directory(target.output, error)) {
+            message = "cannot write " + target.output.string();
+            return false;
+        }
+    }
     for (const Target& target : targets) {
         if (!eng::writeFileAtomically(target.output, target.text)) {
             message = "cannot write " + target.output.string();

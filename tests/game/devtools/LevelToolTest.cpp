@@ -367,6 +367,15 @@ TEST_F(LevelToolTest, SwapMaterialGivesTheImagesOfEveryNamedSceneTheMaterial) {
     options.scenes = {"HudA", "HudA"};
     EXPECT_EQ(LevelTool::Run(engine(), options, message), 1);
     EXPECT_NE(message.find("\"HudA\" is named twice"), std::string::npos) << message;
+
+    // One scene's file cannot be written: none is.
+    options.scenes = {"HudA", "HudB"};
+    options.output = out_.path() / "blocked";
+    fs::create_directories(options.output / "HudB.xml");
+    EXPECT_EQ(LevelTool::Run(engine(), options, message), 1);
+    EXPECT_NE(message.find("cannot write " + (options.output / "HudB.xml").string()), std::string::npos)
+        << message;
+    EXPECT_FALSE(fs::exists(options.output / "HudA.xml"));
 }
 
 // The templates by channel come from the command line; a zero-sized grid cell places its one copy
