@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AdPlaceholder.h"
 #include "app/ContentFolder.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::optional<long> frames;
     std::optional<double> seconds;
-    std::string scene = kFirstScene;
+    std::vector<std::string> scenes;
     app.add_flag("--headless", headless, "run without a window, on a virtual clock");
     app.add_option("--data-dir", dataDir, "keep saves, settings and logs under this folder");
     app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
                 return {};
             },
             "NONNEGATIVE FINITE"));
-    app.add_option("--scene", scene, "start from this scene instead of the first one");
+    app.add_option("--scene", scenes,
+                   "start from this scene instead of the first one (with --tool: repeatable, the scenes the "
+                   "helper works on)");
     std::string ads = "finished";
     app.add_option("--ads", ads, "how every ad ends: finished, skipped, failed, or none (no ad ever loads)")
         ->check(CLI::IsMember({"finished", "skipped", "failed", "none"}));
@@ -115,10 +118,14 @@ int main(int argc, char** argv) {
     LevelTool::Options tool;
     app.add_option("--tool", tool.tool,
                    "run a level-design helper (Component.Operation, as SetOnGround.Set) on --scene's object "
-                   "--object, headless, and write the changed scene to --output");
+                   "--object, headless, and write the changed scene to --output (a folder for several)");
+    app.add_option("--template", tool.templates,
+                   "with --tool: in place of --scene, a template or a folder of templates under content "
+                   "(prefab/Buildings)");
     app.add_option("--object", tool.object, "with --tool: the path of the object the helper works on");
     app.add_option("--set", tool.settings, "with --tool: a field of the helper, as field=value (repeatable)");
-    app.add_option("--output", tool.output, "with --tool: the file the changed scene document goes to");
+    app.add_option("--output", tool.output,
+                   "with --tool: the file the changed document goes to, or the folder for several");
     app.footer(
         "Environment:\n  ISLAND_CONTENT_DIR  load the game's content from this folder (else the content "
         "installed "
@@ -146,10 +153,15 @@ int main(int argc, char** argv) {
     }
 
     if (!tool.tool.empty()) {
-        // The picture helpers need no scene; the others name the one they want.
-        tool.scene = app.count("--scene") ? scene : "";
+        // The picture helpers need no scene; the others name the ones they want.
+        tool.scenes = scenes;
         return runTool(tool, dataDir);
     }
+    if (scenes.size() > 1) {
+        std::fprintf(stderr, "island: --scene names one scene to start from, not %zu\n", scenes.size());
+        return 2;
+    }
+    const std::string scene = scenes.empty() ? kFirstScene : scenes.front();
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -109,11 +109,19 @@ std::unique_ptr<EditableDocument> EditableDocument::parse(const std::string& fil
     while (!pending.empty()) {
         pugi::xml_node n = pending.back();
         pending.pop_back();
-        if (!n.first_child()) {
-            const std::size_t tagEnd = endOfStartTag(text, static_cast<std::size_t>(n.offset_debug()));
-            if (tagEnd >= 2 && text[tagEnd - 2] != '/') {
-                doc->openEmpty_.insert(n.internal_object());
-            }
+        const std::size_t tagEnd = endOfStartTag(text, static_cast<std::size_t>(n.offset_debug()));
+        const bool selfClosed = tagEnd >= 2 && text[tagEnd - 2] == '/';
+        if (!n.first_child() && !selfClosed) {
+            doc->openEmpty_.insert(n.internal_object());
+        }
+        // Blanks before the tag's end ("<a x=\"1\" />"), which some generated documents write.
+        const std::size_t close = tagEnd - (selfClosed ? 2 : 1);
+        std::size_t blank = close;
+        while (blank > 0 && std::string_view(" \t\r\n").find(text[blank - 1]) != std::string_view::npos) {
+            --blank;
+        }
+        if (blank < close) {
+            doc->tagEndBlanks_[n.internal_object()] = {selfClosed, text.substr(blank, close - blank)};
         }
         for (pugi::xml_node c : n.children()) {
             if (c.type() == pugi::node_element) {
@@ -122,6 +130,13 @@ std::unique_ptr<EditableDocument> EditableDocument::parse(const std::string& fil
         }
     }
     return doc;
+}
+
+std::string EditableDocument::tagEndBlank(pugi::xml_node node, bool selfClosed) const {
+    // Only in the form it was written in: a tag that gains children or loses them ends plainly.
+    auto found = tagEndBlanks_.find(node.internal_object());
+    return found != tagEndBlanks_.end() && found->second.first == selfClosed ? found->second.second
+                                                                             : std::string();
 }
 
 std::string EditableDocument::write() const {
@@ -143,12 +158,17 @@ void EditableDocument::writeNode(pugi::xml_node node, std::string& out) const {
                 out += a.value();
                 out += '"';
             }
-            if (!node.first_child()) {
-                out +=
-                    openEmpty_.count(node.internal_object()) ? "></" + std::string(node.name()) + ">" : "/>";
+            if (!node.first_child() && !openEmpty_.count(node.internal_object())) {
+                out += tagEndBlank(node, true);
+                out += "/>";
                 return;
             }
+            out += tagEndBlank(node, false);
             out += '>';
+            if (!node.first_child()) {
+                out += "</" + std::string(node.name()) + ">";
+                return;
+            }
             for (pugi::xml_node c : node.children()) {
                 writeNode(c, out);
             }
@@ -299,17 +319,16 @@ std::string EditableDocument::field(pugi::xml_node object, const std::string& co
     return {};
 }
 
-void EditableDocument::setField(pugi::xml_node object, const std::string& component, const std::string& field,
-                                const std::string& value, const char* kind) {
+pugi::xml_node EditableDocument::fieldNode(pugi::xml_node object, const std::string& component,
+                                           const std::string& field) {
     if (pugi::xml_node c = componentElement(object, component)) {
         pugi::xml_node f = fieldElement(c, field);
         if (!f) {
             f = c.append_child("field");
+            openEmpty_.erase(c.internal_object());
             setAttribute(f, "name", field);
         }
-        f.remove_attribute(kind == std::string_view("ref") ? "value" : "ref");
-        setAttribute(f, kind, value);
-        return;
+        return f;
     }
     // Only a placed template can carry a component its element does not write.
     pugi::xml_node s = rootOverride(object, component, field);
@@ -333,8 +352,92 @@ void EditableDocument::setField(pugi::xml_node object, const std::string& compon
         setAttribute(s, "component", component);
         setAttribute(s, "field", field);
     }
-    s.remove_attribute(kind == std::string_view("ref") ? "value" : "ref");
-    setAttribute(s, kind, value);
+    return s;
+}
+
+void EditableDocument::setField(pugi::xml_node object, const std::string& component, const std::string& field,
+                                const std::string& value, const char* kind) {
+    pugi::xml_node f = fieldNode(object, component, field);
+    f.remove_attribute(kind == std::string_view("ref") ? "value" : "ref");
+    setAttribute(f, kind, value);
+}
+
+std::vector<std::string> EditableDocument::listField(pugi::xml_node object, const std::string& component,
+                                                     const std::string& field) const {
+    pugi::xml_node f = fieldElement(componentElement(object, component), field);
+    if (!f && isInstance(object)) {
+        f = rootOverride(object, component, field);
+    }
+    std::vector<std::string> items;
+    for (pugi::xml_node item : f.children("item")) {
+        items.push_back(attribute(item, item.attribute("ref") ? "ref" : "value"));
+    }
+    return items;
+}
+
+void EditableDocument::setListField(pugi::xml_node object, const std::string& component,
+                                    const std::string& field, const std::vector<std::string>& items,
+                                    const char* kind) {
+    pugi::xml_node f = fieldNode(object, component, field);
+    f.remove_attribute("value");
+    f.remove_attribute("ref");
+    // One a line when the first item stood on a line of its own.
+    std::string itemBreak, closingBreak;
+    if (pugi::xml_node first = f.first_child();
+        first.type() == pugi::node_pcdata && isBlank(first.value()) &&
+        std::string_view(first.value()).find('\n') != std::string_view::npos) {
+        itemBreak = first.value();
+        closingBreak = f.last_child().type() == pugi::node_pcdata ? f.last_child().value() : "";
+    }
+    while (f.first_child()) {
+        f.remove_child(f.first_child());
+    }
+    for (const std::string& value : items) {
+        if (!itemBreak.empty()) {
+            f.append_child(pugi::node_pcdata).set_value(itemBreak.c_str());
+        }
+        setAttribute(f.append_child("item"), kind, value);
+    }
+    if (!items.empty() && !closingBreak.empty()) {
+        f.append_child(pugi::node_pcdata).set_value(closingBreak.c_str());
+    }
+}
+
+void EditableDocument::addComponent(pugi::xml_node object, const std::string& type) {
+    pugi::xml_node last;
+    pugi::xml_node firstObject;
+    for (pugi::xml_node c : object.children()) {
+        if (c.type() != pugi::node_element) {
+            continue;
+        }
+        if (std::string_view(c.name()) == "component") {
+            last = c;
+        } else if (isObject(c) && !firstObject) {
+            firstObject = c;
+        }
+    }
+    pugi::xml_node added;
+    if (last) {
+        // Beside the components it follows, on their line or one of its own as they stand.
+        const pugi::xml_node blank = last.previous_sibling();
+        added = object.insert_child_after("component", last);
+        if (blank.type() == pugi::node_pcdata && isBlank(blank.value()) &&
+            std::string_view(blank.value()).find('\n') != std::string_view::npos) {
+            object.insert_child_before(pugi::node_pcdata, added).set_value(("\n" + indentOf(last)).c_str());
+        }
+    } else if (firstObject) {
+        const pugi::xml_node blank = firstObject.previous_sibling();
+        added = object.insert_child_before("component", firstObject);
+        if (blank.type() == pugi::node_pcdata && isBlank(blank.value())) {
+            const std::string indent = blank.value();
+            object.insert_child_before(pugi::node_pcdata, firstObject).set_value(indent.c_str());
+        }
+    } else {
+        added = object.append_child("component");
+        openEmpty_.erase(object.internal_object());
+        lineUp(added);
+    }
+    setAttribute(added, "type", type);
 }
 
 std::string EditableDocument::indentOf(pugi::xml_node node) const {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -41,6 +43,17 @@ public:
     void setField(pugi::xml_node object, const std::string& component, const std::string& field,
                   const std::string& value, const char* kind = "value");
 
+    // A list field's items (<field name="..."><item value="..."/>...</field>), each its value or its
+    // ref, as text; empty when the document writes no items for it.
+    std::vector<std::string> listField(pugi::xml_node object, const std::string& component,
+                                       const std::string& field) const;
+    // Writes the field as these items, each in a `kind` attribute, in place of what it held; items
+    // written one a line stay one a line.
+    void setListField(pugi::xml_node object, const std::string& component, const std::string& field,
+                      const std::vector<std::string>& items, const char* kind = "value");
+    // A new <component type="..."/> after the object's last component, before its child objects.
+    void addComponent(pugi::xml_node object, const std::string& type);
+
     // Removes the object with the blank line space in front of it.
     void remove(pugi::xml_node object);
     // Moves the object to the end of `parent`'s objects (the document's root for a top-level one),
@@ -58,8 +71,12 @@ private:
     EditableDocument() = default;
     void writeNode(pugi::xml_node node, std::string& out) const;
     std::string indentOf(pugi::xml_node node) const;
+    std::string tagEndBlank(pugi::xml_node node, bool selfClosed) const;
     std::string childIndent(pugi::xml_node parent) const;
     void lineUp(pugi::xml_node node);
+    // The element a field of `object` is written in: its <field>, or on an instance its root's <set>
+    // override; made when missing.
+    pugi::xml_node fieldNode(pugi::xml_node object, const std::string& component, const std::string& field);
     pugi::xml_node insertLast(pugi::xml_node parent, const char* kind, pugi::xml_node moved);
 
     std::string file_;
@@ -68,6 +85,8 @@ private:
     std::string prefix_;  // declaration, comments and blanks before the root element, as written
     std::string suffix_;  // what follows the root element
     std::unordered_set<const pugi::xml_node_struct*> openEmpty_;  // written <a></a>, not <a/>
+    // Blanks before a start tag's end, and whether that tag closed itself.
+    std::unordered_map<const pugi::xml_node_struct*, std::pair<bool, std::string>> tagEndBlanks_;
 };
 
 }  // namespace eng

@@ -273,6 +273,10 @@ struct FieldInfo {
     std::string typeName;
     std::function<bool(Component&, const FieldInput&, const RefResolver&, std::string&)> set;
     std::function<std::string(const Component&)> get;
+    // A list's items one by one, as content writes each, and their kind: a writer needs both to put
+    // them back as <item> elements. Empty for other fields.
+    std::string itemTypeName;
+    std::function<std::vector<std::string>(const Component&)> getItems;
 };
 
 struct MethodInfo {
@@ -301,6 +305,11 @@ struct TypeInfo {
 };
 
 namespace detail {
+template <class F>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
 // By value, so that a method taking `const std::string&` never gets a reference to a temporary.
 template <class A, class D = std::decay_t<A>>
 D valueAs(const Value& v) {
@@ -342,6 +351,17 @@ public:
         f.get = [member](const Component& c) {
             return FieldTraits<F>::format(static_cast<const C&>(c).*member);
         };
+        if constexpr (detail::IsVector<F>::value) {
+            using Item = typename F::value_type;
+            f.itemTypeName = FieldTraits<Item>::typeName;
+            f.getItems = [member](const Component& c) {
+                std::vector<std::string> out;
+                for (const auto& item : static_cast<const C&>(c).*member) {
+                    out.push_back(FieldTraits<Item>::format(item));
+                }
+                return out;
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }

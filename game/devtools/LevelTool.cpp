@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -39,6 +40,7 @@ struct Written {
     eng::Vector3 position, euler, scale;
     int sibling = 0;
     std::map<std::pair<std::string, std::string>, std::string> fields;  // (component, field) -> text
+    std::vector<const eng::Component*> components;
 };
 
 // A component's readable fields, its base types' included; the element's own attributes write the
@@ -68,8 +70,10 @@ Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Componen
               o.transform()->localEulerAngles(),
               o.transform()->localScale(),
               o.transform()->GetSiblingIndex(),
+              {},
               {}};
     for (const auto& c : o.components()) {
+        w.components.push_back(c.get());
         if (c.get() == helper) {
             continue;
         }
@@ -78,6 +82,30 @@ Written snapshot(pugi::xml_node element, eng::GameObject& o, const eng::Componen
         }
     }
     return w;
+}
+
+// The components a helper added to the object.
+std::vector<const eng::Component*> addedComponents(const Written& w, const eng::GameObject& o) {
+    std::vector<const eng::Component*> added;
+    for (const auto& c : o.components()) {
+        if (!c->destroyRequested() &&
+            std::find(w.components.begin(), w.components.end(), c.get()) == w.components.end()) {
+            added.push_back(c.get());
+        }
+    }
+    return added;
+}
+
+// A field as the document writes it: a list as its items, anything else as one value.
+void writeField(EditableDocument& doc, pugi::xml_node element, const eng::Component& c,
+                const eng::FieldInfo& f) {
+    if (f.getItems) {
+        doc.setListField(element, c.typeInfo().name, f.name, f.getItems(c),
+                         f.itemTypeName == "reference" ? "ref" : "value");
+    } else {
+        doc.setField(element, c.typeInfo().name, f.name, f.get(c),
+                     f.typeName == "reference" ? "ref" : "value");
+    }
 }
 
 // The name an object element builds; an instance without one takes its template root's.
@@ -131,8 +159,9 @@ bool removedWith(pugi::xml_node element, const std::set<pugi::xml_node_struct*>&
     return false;
 }
 
+// Adding 0 turns -0 into 0: a turned copy must not write "-0" where its template wrote 0.
 std::string vector3(const eng::Vector3& v) {
-    return eng::FieldTraits<eng::Vector3>::format(v);
+    return eng::FieldTraits<eng::Vector3>::format(eng::Vector3(v.x + 0.0f, v.y + 0.0f, v.z + 0.0f));
 }
 
 void writeTransform(EditableDocument& doc, pugi::xml_node element, const eng::Transform& t) {
@@ -143,7 +172,9 @@ void writeTransform(EditableDocument& doc, pugi::xml_node element, const eng::Tr
 
 class WriteBack {
 public:
-    WriteBack(EditableDocument& doc, std::vector<Written>& written) : doc_(doc), written_(written) {}
+    WriteBack(EditableDocument& doc, std::vector<Written>& written,
+              std::vector<const PlacedCopies::Copy*> copies)
+        : doc_(doc), written_(written), copies_(std::move(copies)) {}
 
     bool apply(std::string& message) {
         // Changes the document cannot hold would otherwise be dropped without a word.
@@ -183,13 +214,13 @@ public:
             }
         }
         for (Written& w : written_) {
-            if (w.element && !removedWith(w.element, removed_) && !writeChanges(w, *w.object, message)) {
-                return false;
+            if (w.element && !removedWith(w.element, removed_)) {
+                writeChanges(w, *w.object);
             }
         }
-        for (const PlacedCopies::Copy& copy : PlacedCopies::All()) {
-            if (copy.object && !copy.object->destroyRequested() &&
-                !place(*copy.object, copy.templatePath, message)) {
+        for (const PlacedCopies::Copy* copy : copies_) {
+            if (copy->object && !copy->object->destroyRequested() &&
+                !place(*copy->object, copy->templatePath, message)) {
                 return false;
             }
         }
@@ -203,7 +234,8 @@ private:
             return true;
         }
         const eng::Transform& t = *o->transform();
-        if (t.localPosition() != w.position || t.localEulerAngles() != w.euler || t.localScale() != w.scale) {
+        if (t.localPosition() != w.position || t.localEulerAngles() != w.euler || t.localScale() != w.scale ||
+            !addedComponents(w, *o).empty()) {
             return true;
         }
         for (const auto& c : o->components()) {
@@ -240,7 +272,7 @@ private:
         return true;
     }
 
-    bool writeChanges(const Written& w, eng::GameObject& o, std::string& message) {
+    void writeChanges(const Written& w, eng::GameObject& o) {
         const eng::Transform& t = *o.transform();
         // A building piece finds its colour mesh as its first child.
         if (t.GetSiblingIndex() == 0 && w.sibling != 0) {
@@ -261,20 +293,22 @@ private:
         for (const auto& c : o.components()) {
             for (const eng::FieldInfo* f : fieldsOf(*c)) {
                 auto before = w.fields.find({c->typeInfo().name, f->name});
-                if (before == w.fields.end() || f->get(*c) == before->second) {
-                    continue;
+                if (before != w.fields.end() && f->get(*c) != before->second) {
+                    writeField(doc_, w.element, *c, *f);
                 }
-                // A list is written as items; none of the helpers changes one.
-                if (f->typeName == std::string_view("list")) {
-                    message = o.path() + ": " + c->typeInfo().name + "." + f->name +
-                              " changed, and lists are not written back";
-                    return false;
-                }
-                doc_.setField(w.element, c->typeInfo().name, f->name, f->get(*c),
-                              f->typeName == std::string_view("reference") ? "ref" : "value");
             }
         }
-        return true;
+        // A new component is written with what it holds beyond a fresh one's defaults.
+        for (const eng::Component* c : addedComponents(w, o)) {
+            doc_.addComponent(w.element, c->typeInfo().name);
+            const std::unique_ptr<eng::Component> fresh =
+                c->typeInfo().create ? c->typeInfo().create() : nullptr;
+            for (const eng::FieldInfo* f : fieldsOf(*c)) {
+                if (!fresh || f->get(*c) != f->get(*fresh)) {
+                    writeField(doc_, w.element, *c, *f);
+                }
+            }
+        }
     }
 
     bool place(eng::GameObject& o, const std::string& templatePath, std::string& message) {
@@ -301,6 +335,7 @@ private:
 
     EditableDocument& doc_;
     std::vector<Written>& written_;
+    std::vector<const PlacedCopies::Copy*> copies_;
     std::set<pugi::xml_node_struct*> removed_;
 };
 
@@ -320,6 +355,19 @@ bool insideFolder(const std::filesystem::path& file, const std::filesystem::path
            within(std::filesystem::weakly_canonical(plain), std::filesystem::weakly_canonical(plainFolder));
 }
 
+// Every tool writes only to an output of its own, never into content.
+bool outputAllowed(const std::filesystem::path& output, std::string& message) {
+    if (output.empty()) {
+        message = "no output file given";
+        return false;
+    }
+    if (insideFolder(output, eng::Resources::contentRoot())) {
+        message = "the output " + output.string() + " lies in the content folder, which tools only read";
+        return false;
+    }
+    return true;
+}
+
 bool applySetting(eng::Component& helper, const std::string& setting, std::string& message) {
     const std::size_t equals = setting.find('=');
     const std::string name = setting.substr(0, equals);
@@ -329,15 +377,36 @@ bool applySetting(eng::Component& helper, const std::string& setting, std::strin
         return false;
     }
     eng::FieldInput in;
+    in.file = "--set " + name;
     in.value = setting.substr(equals + 1);
     if (field->typeName == std::string_view("reference")) {
         in.ref = in.value;
     }
+    // A list is given as its items with ';' between them, as the engine writes one as text.
+    if (field->getItems) {
+        in.isList = true;
+        for (std::size_t from = 0; !in.value.empty() && from <= in.value.size();) {
+            const std::size_t semi = std::min(in.value.find(';', from), in.value.size());
+            eng::FieldInput item;
+            item.file = in.file;
+            item.value = in.value.substr(from, semi - from);
+            in.items.push_back(std::move(item));
+            from = semi + 1;
+        }
+    }
     const eng::RefResolver resolve = [](const std::string& path) { return eng::GameObject::Find(path); };
     std::string why;
+    // A material or picture that does not load is only a warning in a scene; here it is the fault.
+    eng::Log::Capture capture;
     if (!field->set(helper, in, resolve, why)) {
         message = helper.typeInfo().name + "." + name + ": " + why;
         return false;
+    }
+    for (const eng::Log::Line& line : capture.lines()) {
+        if (line.level == eng::Log::Level::Warning || line.level == eng::Log::Level::Error) {
+            message = helper.typeInfo().name + "." + name + ": " + line.text;
+            return false;
+        }
     }
     return true;
 }
@@ -409,16 +478,255 @@ eng::GameObject* findInScene(const std::vector<eng::GameObject*>& roots, const s
     return nullptr;
 }
 
+std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One document a helper works on, with the live objects built from it.
+struct Target {
+    std::unique_ptr<EditableDocument> doc;
+    std::vector<eng::GameObject*> roots;
+    std::filesystem::path output;
+    std::vector<Written> written;
+    std::string text;  // what goes to the output
+};
+
+bool owns(const Target& target, const eng::GameObject& object) {
+    const eng::GameObject* top = &object;
+    while (top->parent()) {
+        top = top->parent();
+    }
+    return std::find(target.roots.begin(), target.roots.end(), top) != target.roots.end();
+}
+
+// Runs the helper on `object` and writes what it changed into each target's text.
+bool runHelper(const eng::MethodInfo& method, const std::string& typeName, eng::GameObject& object,
+               std::vector<Target>& targets, const LevelTool::Options& options, std::string& message) {
+    eng::Component* helper = object.GetComponent(typeName);
+    const bool added = !helper;
+    if (added) {
+        helper = object.AddComponent(typeName);
+    }
+    for (Target& target : targets) {
+        std::vector<std::pair<pugi::xml_node, eng::GameObject*>> pairs;
+        std::set<eng::GameObject*> used;
+        pair(target.doc->root(), target.roots, used, pairs);
+        for (eng::GameObject* root : target.roots) {
+            unpaired(*root, used, pairs);
+        }
+        for (const auto& [element, live] : pairs) {
+            target.written.push_back(snapshot(element, *live, helper));
+        }
+    }
+    for (const std::string& setting : options.settings) {
+        if (!applySetting(*helper, setting, message)) {
+            return false;
+        }
+    }
+    PlacedCopies::Clear();
+    {
+        eng::Log::Capture capture;
+        method.call(*helper, {});
+        for (const eng::Log::Line& line : capture.lines()) {
+            if (line.level == eng::Log::Level::Error) {
+                message = options.tool + " failed: " + line.text;
+                return false;
+            }
+        }
+    }
+    if (added) {
+        eng::DestroyImmediate(helper);
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        // A copy placed at the top of no document goes to the first, as a scene's new root.
+        std::vector<const PlacedCopies::Copy*> copies;
+        for (const PlacedCopies::Copy& copy : PlacedCopies::All()) {
+            const bool elsewhere = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
+                return copy.object && owns(t, *copy.object);
+            });
+            if (copy.object && (owns(targets[i], *copy.object) || (i == 0 && !elsewhere))) {
+                copies.push_back(&copy);
+            }
+        }
+        WriteBack back(*targets[i].doc, targets[i].written, std::move(copies));
+        if (!back.apply(message)) {
+            return false;
+        }
+        targets[i].text = targets[i].doc->write();
+    }
+    PlacedCopies::Clear();
+    return true;
+}
+
+bool writeAll(const std::vector<Target>& targets, std::string& message) {
+    // Every file's place is checked before the first is written, so that a run over several
+    // documents does not stop halfway with some of them out.
+    for (const Target& target : targets) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::absolute(target.output, error).parent_path();
+        if (error || !std::filesystem::is_directory(folder, error) ||
+            std::filesystem::is_directory(target.output, error)) {
+            message = "cannot write " + target.output.string();
+            return false;
+        }
+    }
+    for (const Target& target : targets) {
+        if (!eng::writeFileAtomically(target.output, target.text)) {
+            message = "cannot write " + target.output.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Several documents go to a folder of their own, one file each.
+bool outputFolder(const std::filesystem::path& folder, std::string& message) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        message = "cannot write the folder " + folder.string();
+        return false;
+    }
+    return true;
+}
+
+int runOnScenes(eng::Engine& engine, const eng::MethodInfo& method, const std::string& typeName,
+                const LevelTool::Options& options, std::string& message) {
+    if (options.scenes.empty()) {
+        message = "no scene given (--scene NAME) for " + options.tool;
+        return 1;
+    }
+    std::vector<Target> targets;
+    for (const std::string& name : options.scenes) {
+        if (std::count(options.scenes.begin(), options.scenes.end(), name) > 1) {
+            message = "scene \"" + name + "\" is named twice";
+            return 1;
+        }
+        const std::filesystem::path file = eng::Resources::contentRoot() / "scenes" / (name + ".xml");
+        const std::optional<std::string> text = readText(file);
+        if (!text) {
+            message = "no scene \"" + name + "\" (" + file.string() + ")";
+            return 1;
+        }
+        Target target{EditableDocument::parse(file.string(), *text, message), {}, {}, {}, {}};
+        if (!target.doc) {
+            return 1;
+        }
+        targets.push_back(std::move(target));
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string& name = options.scenes[i];
+        std::string error;
+        if (!engine.scenes().LoadSceneNow(
+                name, i == 0 ? eng::LoadSceneMode::Single : eng::LoadSceneMode::Additive, &error)) {
+            message = "scene \"" + name + "\" does not load: " + error;
+            return 1;
+        }
+        targets[i].roots = engine.scenes().GetSceneByName(name)->GetRootGameObjects();
+        targets[i].output = targets.size() > 1 ? options.output / (name + ".xml") : options.output;
+    }
+    eng::GameObject* object = findInScene(targets.front().roots, options.object);
+    if (!object) {
+        message = "no object \"" + options.object + "\" in scene " + options.scenes.front();
+        return 1;
+    }
+    if (!runHelper(method, typeName, *object, targets, options, message) ||
+        (targets.size() > 1 && !outputFolder(options.output, message)) || !writeAll(targets, message)) {
+        return 1;
+    }
+    eng::Log::info(options.tool + ": " + std::to_string(targets.size()) + " scene(s) written to " +
+                   options.output.string());
+    return 0;
+}
+
+// Each template is placed alone, the helper run on it, and the copy destroyed before the next.
+int runOnTemplates(const eng::MethodInfo& method, const std::string& typeName,
+                   const LevelTool::Options& options, std::string& message) {
+    if (!options.scenes.empty()) {
+        message = "--scene and --template name what the helper works on: give one of them";
+        return 1;
+    }
+    const std::filesystem::path root = eng::Resources::contentRoot();
+    const std::filesystem::path folder = root / options.templates;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".xml") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+    } else if (std::filesystem::is_regular_file(folder.string() + ".xml", error)) {
+        files.push_back(folder.string() + ".xml");
+    }
+    if (files.empty()) {
+        message =
+            "no template or folder of templates \"" + options.templates + "\" (" + folder.string() + ")";
+        return 1;
+    }
+    const bool several = std::filesystem::is_directory(folder, error);
+    std::vector<Target> done;
+    for (const std::filesystem::path& file : files) {
+        const std::string path = file.lexically_relative(root).replace_extension().generic_string();
+        const std::optional<std::string> text = readText(file);
+        if (!text) {
+            message = "cannot read the template " + file.string();
+            return 1;
+        }
+        std::vector<Target> targets;
+        targets.push_back({EditableDocument::parse(file.string(), *text, message),
+                           {},
+                           several ? options.output / file.filename() : options.output,
+                           {},
+                           {}});
+        if (!targets.front().doc) {
+            return 1;
+        }
+        const auto original = eng::Resources::Load<eng::Template>(path);
+        if (!original) {
+            message = "template \"" + path + "\" does not load";
+            return 1;
+        }
+        eng::GameObject* placed = eng::Instantiate(*original);
+        if (!placed) {
+            message = "template \"" + path + "\" does not place";
+            return 1;
+        }
+        // Named as the document names it, not as a copy.
+        placed->setName(original->document().roots.front().name);
+        targets.front().roots = {placed};
+        eng::GameObject* object = options.object.empty() ? placed : findInScene({placed}, options.object);
+        const bool ran = object && runHelper(method, typeName, *object, targets, options, message);
+        eng::DestroyImmediate(placed);
+        if (!object) {
+            message = "no object \"" + options.object + "\" in template " + path;
+            return 1;
+        }
+        if (!ran) {
+            message = path + ": " + message;
+            return 1;
+        }
+        done.push_back(std::move(targets.front()));
+    }
+    if ((several && !outputFolder(options.output, message)) || !writeAll(done, message)) {
+        return 1;
+    }
+    eng::Log::info(options.tool + ": " + std::to_string(done.size()) + " template(s) written to " +
+                   options.output.string());
+    return 0;
+}
+
 }  // namespace
 
 int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& message) {
-    if (options.output.empty()) {
-        message = "no output file given";
-        return 1;
-    }
-    if (insideFolder(options.output, eng::Resources::contentRoot())) {
-        message =
-            "the output " + options.output.string() + " lies in the content folder, which tools only read";
+    if (!outputAllowed(options.output, message)) {
         return 1;
     }
     if (options.tool == "TextureSpliter.Convert") {
@@ -436,80 +744,6 @@ int LevelTool::Run(eng::Engine& engine, const Options& options, std::string& mes
         message = "no tool \"" + options.tool + "\" (Component.Operation, as SetOnGround.Set)";
         return 1;
     }
-    if (options.output.empty()) {
-        message = "no output file given";
-        return 1;
-    }
-    if (insideFolder(options.output, eng::Resources::contentRoot())) {
-        message =
-            "the output " + options.output.string() + " lies in the content folder, which tools only read";
-        return 1;
-    }
-    if (options.scene.empty()) {
-        message = "no scene given (--scene NAME) for " + options.tool;
-        return 1;
-    }
-    const std::filesystem::path file = eng::Resources::contentRoot() / "scenes" / (options.scene + ".xml");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        message = "no scene \"" + options.scene + "\" (" + file.string() + ")";
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = EditableDocument::parse(file.string(), text.str(), message);
-    std::string error;
-    if (!doc || !engine.scenes().LoadSceneNow(options.scene, eng::LoadSceneMode::Single, &error)) {
-        message = doc ? "scene \"" + options.scene + "\" does not load: " + error : message;
-        return 1;
-    }
-    const std::vector<eng::GameObject*> roots = engine.scenes().GetActiveScene()->GetRootGameObjects();
-    eng::GameObject* target = findInScene(roots, options.object);
-    if (!target) {
-        message = "no object \"" + options.object + "\" in scene " + options.scene;
-        return 1;
-    }
-    eng::Component* helper = target->GetComponent(typeName);
-    const bool added = !helper;
-    if (added) {
-        helper = target->AddComponent(typeName);
-    }
-    std::vector<std::pair<pugi::xml_node, eng::GameObject*>> pairs;
-    std::set<eng::GameObject*> used;
-    pair(doc->root(), roots, used, pairs);
-    for (eng::GameObject* root : roots) {
-        unpaired(*root, used, pairs);
-    }
-    std::vector<Written> written;
-    for (const auto& [element, object] : pairs) {
-        written.push_back(snapshot(element, *object, helper));
-    }
-    for (const std::string& setting : options.settings) {
-        if (!applySetting(*helper, setting, message)) {
-            return 1;
-        }
-    }
-    PlacedCopies::Clear();
-    eng::Log::Capture capture;
-    method->call(*helper, {});
-    for (const eng::Log::Line& line : capture.lines()) {
-        if (line.level == eng::Log::Level::Error) {
-            message = options.tool + " failed: " + line.text;
-            return 1;
-        }
-    }
-    if (added) {
-        eng::DestroyImmediate(helper);
-    }
-    WriteBack back(*doc, written);
-    if (!back.apply(message)) {
-        return 1;
-    }
-    PlacedCopies::Clear();
-    if (!eng::writeFileAtomically(options.output, doc->write())) {
-        message = "cannot write " + options.output.string();
-        return 1;
-    }
-    eng::Log::info(options.tool + ": " + options.scene + " written to " + options.output.string());
-    return 0;
+    return options.templates.empty() ? runOnScenes(engine, *method, typeName, options, message)
+                                     : runOnTemplates(*method, typeName, options, message);
 }

@@ -14,6 +14,48 @@
 
 ENGINE_REGISTER_COMPONENT_NAMED(MEditor::Helper::SwapPrefabOnIsland, eng::Component, "SwapPrefabOnIsland")
 
+bool eng::FieldTraits<MEditor::Helper::PutTemplates>::parse(const FieldInput& in,
+                                                            MEditor::Helper::PutTemplates& out,
+                                                            const RefResolver&, std::string& error) {
+    const std::string text(detail::trim(in.value));
+    const std::size_t colon = text.find(':');
+    MEditor::Helper::PutTemplates entry;
+    entry.Channel = text.substr(0, colon);
+    // Another channel would never be chosen, and its templates never placed, without a word.
+    if (colon == std::string::npos ||
+        (entry.Channel != "R" && entry.Channel != "G" && entry.Channel != "B")) {
+        error = "\"" + text + "\" does not start with its channel R:, G: or B:";
+        return false;
+    }
+    std::string_view rest = std::string_view(text).substr(colon + 1);
+    while (!detail::trim(rest).empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view part = detail::trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const std::size_t equals = part.rfind('=');
+        MEditor::Helper::PutTemplate t;
+        t.Object = std::string(detail::trim(part.substr(0, equals)));
+        // A negative weight would tip the pick onto the templates before it.
+        if (t.Object.empty() || (equals != std::string_view::npos &&
+                                 (!detail::parseInteger(part.substr(equals + 1), t.Count) || t.Count < 0))) {
+            error = "\"" + std::string(part) + "\" is not template=weight (a weight of 0 or more)";
+            return false;
+        }
+        entry.templates.push_back(std::move(t));
+    }
+    out = std::move(entry);
+    return true;
+}
+
+std::string eng::FieldTraits<MEditor::Helper::PutTemplates>::format(
+    const MEditor::Helper::PutTemplates& value) {
+    std::string text = value.Channel + ":";
+    for (std::size_t i = 0; i < value.templates.size(); ++i) {
+        text += (i ? "," : "") + value.templates[i].Object + "=" + std::to_string(value.templates[i].Count);
+    }
+    return text;
+}
+
 namespace MEditor::Helper {
 
 void SwapPrefabOnIsland::reflect(eng::Reflector& r) {
@@ -24,6 +66,7 @@ void SwapPrefabOnIsland::reflect(eng::Reflector& r) {
     r.field("PointRU", &SwapPrefabOnIsland::PointRU);
     r.field("cellCount", &SwapPrefabOnIsland::cellCount);
     r.field("itemInCell", &SwapPrefabOnIsland::itemInCell);
+    r.field("Templates", &SwapPrefabOnIsland::Templates);
     r.method("SwapAround", &SwapPrefabOnIsland::SwapAround);
 }
 

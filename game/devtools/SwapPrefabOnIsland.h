@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -23,6 +24,22 @@ struct PutTemplates {
     std::string Channel;  // "R", "G" or "B"
     std::vector<PutTemplate> templates;
 };
+
+}  // namespace MEditor::Helper
+
+// An entry is written "R:prefabs/world/Stone=1,prefabs/world/Bush=3": its channel, then its templates
+// with their weights (1 when left out).
+namespace eng {
+template <>
+struct FieldTraits<MEditor::Helper::PutTemplates> {
+    static constexpr const char* typeName = "templates by channel";
+    static bool parse(const FieldInput& in, MEditor::Helper::PutTemplates& out, const RefResolver&,
+                      std::string& error);
+    static std::string format(const MEditor::Helper::PutTemplates& value);
+};
+}  // namespace eng
+
+namespace MEditor::Helper {
 
 // Level design: scatters templates over a polygon of the island by the terrain's colour channel.
 class SwapPrefabOnIsland : public eng::Component {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/EditableDocument.h"
 
@@ -26,7 +28,7 @@ std::unique_ptr<eng::EditableDocument> parsed(const std::string& text) {
 // and <a></a> included.
 TEST(EditableDocument, ShippedDocumentsWriteBackUnchanged) {
     int documents = 0;
-    for (const char* folder : {"scenes", "prefabs"}) {
+    for (const char* folder : {"scenes", "prefabs", "prefab"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(
                  std::filesystem::path(ISLAND_CONTENT_DIR) / folder)) {
             if (entry.path().extension() != ".xml") {
@@ -113,6 +115,89 @@ TEST(EditableDocument, ReferenceFieldsAreWrittenAsRefs) {
     EXPECT_EQ(
         doc->write(),
         R"(<scene><object name="A"><component type="X"><field name="f" ref="B/C"/></component></object></scene>)");
+}
+
+// List fields are read and written as items, in the layout they stood in; a placed template's list
+// goes in an override; nothing else moves.
+TEST(EditableDocument, ListFieldsAreReadAndWrittenAsItems) {
+    auto doc = parsed(R"(<scene>
+  <object name="A"><component type="MeshRenderer"><field name="sharedMaterials"><item value="m/a"/><item value="m/b"/></field></component></object>
+  <object name="B">
+    <component type="SceneContext"><field name="installers">
+      <item ref="A"/>
+    </field></component>
+  </object>
+  <instance template="prefabs/world/Stone" name="C"/>
+</scene>
+)");
+    pugi::xml_node a = doc->findObject("A");
+    pugi::xml_node b = doc->findObject("B");
+    EXPECT_EQ(doc->listField(a, "MeshRenderer", "sharedMaterials"), (std::vector<std::string>{"m/a", "m/b"}));
+    EXPECT_EQ(doc->listField(b, "SceneContext", "installers"), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(doc->listField(a, "MeshRenderer", "color").empty());
+    doc->setListField(a, "MeshRenderer", "sharedMaterials", {"m/c"});
+    doc->setListField(b, "SceneContext", "installers", {"A", "C & D"}, "ref");
+    doc->setListField(doc->findObject("C"), "MeshRenderer", "sharedMaterials", {"m/a", "m/b"});
+    EXPECT_EQ(doc->write(), R"(<scene>
+  <object name="A"><component type="MeshRenderer"><field name="sharedMaterials"><item value="m/c"/></field></component></object>
+  <object name="B">
+    <component type="SceneContext"><field name="installers">
+      <item ref="A"/>
+      <item ref="C &amp; D"/>
+    </field></component>
+  </object>
+  <instance template="prefabs/world/Stone" name="C">
+    <set path="." component="MeshRenderer" field="sharedMaterials"><item value="m/a"/><item value="m/b"/></set>
+  </instance>
+</scene>
+)");
+    doc->setListField(a, "MeshRenderer", "sharedMaterials", {});
+    EXPECT_NE(doc->write().find(R"(<field name="sharedMaterials"/>)"), std::string::npos);
+}
+
+// A new component follows the object's components, on their line or one of its own as they stand,
+// and comes before the child objects.
+TEST(EditableDocument, AddedComponentsFollowTheObjectsComponents) {
+    auto doc = parsed(R"(<scene>
+  <object name="Inline"><component type="Image"/></object>
+  <object name="Lined">
+    <component type="Image"/>
+    <object name="Child"/>
+  </object>
+  <object name="Parent">
+    <object name="Child"/>
+  </object>
+  <object name="Empty"/>
+</scene>
+)");
+    for (const char* path : {"Inline", "Lined", "Parent", "Empty"}) {
+        doc->addComponent(doc->findObject(path), "LowEffectUpdateSize");
+    }
+    EXPECT_EQ(doc->write(), R"(<scene>
+  <object name="Inline"><component type="Image"/><component type="LowEffectUpdateSize"/></object>
+  <object name="Lined">
+    <component type="Image"/>
+    <component type="LowEffectUpdateSize"/>
+    <object name="Child"/>
+  </object>
+  <object name="Parent">
+    <component type="LowEffectUpdateSize"/>
+    <object name="Child"/>
+  </object>
+  <object name="Empty">
+    <component type="LowEffectUpdateSize"/>
+  </object>
+</scene>
+)");
+}
+
+// A blank before a tag's end stays while the tag keeps its form; one that gains children ends plainly.
+TEST(EditableDocument, BlanksBeforeATagsEndStayWithItsForm) {
+    auto doc = parsed("<scene >\n  <object name=\"A\" />\n  <object name=\"B\" />\n</scene>\n");
+    doc->addComponent(doc->findObject("B"), "Image");
+    EXPECT_EQ(doc->write(),
+              "<scene >\n  <object name=\"A\" />\n  <object name=\"B\">\n    <component type=\"Image\"/>\n"
+              "  </object>\n</scene>\n");
 }
 
 TEST(EditableDocument, TextRoundTripsThroughEscapes) {

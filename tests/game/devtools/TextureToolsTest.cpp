@@ -46,7 +46,7 @@ protected:
         return out;
     }
     int run(const std::string& tool, const std::vector<std::string>& settings, std::string& message) {
-        return LevelTool::Run(engine(), {tool, "", "", settings, output()}, message);
+        return LevelTool::Run(engine(), {tool, {}, "", settings, output(), ""}, message);
     }
     fs::path output() const { return dir_.path() / "out.png"; }
 
@@ -71,7 +71,7 @@ TEST_F(TextureToolsTest, MixMasksWeightsTheChannelsByTheMasks) {
     EXPECT_EQ(read(output()), (Pixels{0xC80000FF, 0x00C800FF, 0x0A141EFF, 0x28323CFF}));
 }
 
-TEST_F(TextureToolsTest, MixMasksRefusesPicturesOfAnotherSizeOrThatDoNotDecode) {
+TEST_F(TextureToolsTest, MixMasksRefusesPicturesOfAnotherSizeThatDoNotDecodeOrCannotBeWritten) {
     std::vector<std::string> settings = maskSettings();
     settings.push_back("chanal2=" + picture("small", {kRed}));
     std::string message;
@@ -83,6 +83,12 @@ TEST_F(TextureToolsTest, MixMasksRefusesPicturesOfAnotherSizeOrThatDoNotDecode) 
     EXPECT_EQ(run("TextureSpliter.Convert", settings, message), 1);
     EXPECT_NE(message.find("broken.png"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(output()));
+
+    const fs::path unwritable = dir_.path() / "no/such/out.png";
+    EXPECT_EQ(
+        LevelTool::Run(engine(), {"TextureSpliter.Convert", {}, "", maskSettings(), unwritable, ""}, message),
+        1);
+    EXPECT_NE(message.find("cannot write " + unwritable.string()), std::string::npos) << message;
 }
 
 // Only _Control's red counts here; where _Control_R is green, the absent _SplatRG mixes in white.
