@@ -40,9 +40,10 @@ public:
 
 private:
     static constexpr TargetMarket kMarket = TargetMarket::GOOGLE;
-    static constexpr bool kDebug = false;
-    // Fixed in a build; atomic only so a test may set them while other threads read.
+    // Fixed in a build; atomic only so a test may set them while other threads read. The debug flag's
+    // start value is the build option's, known to BuildSettings.cpp alone, so flipping the option
+    // rebuilds one file.
     static inline std::atomic<TargetMarket> market_{kMarket};
-    static inline std::atomic<bool> debug_{kDebug};
+    static std::atomic<bool> debug_;
     friend struct BuildSettingsReset;
 };
