@@ -26,6 +26,10 @@ constexpr bool kDebugStart = ISLAND_DEVELOPER_BUILD != 0;
 
 std::atomic<bool> BuildSettings::debug_{kDebugStart};
 
+bool BuildSettings::developerBuild() {
+    return kDebugStart;
+}
+
 namespace {
 
 // The settings document, read on first use. Readers may come from other threads (the log, the link

@@ -13,6 +13,8 @@ public:
     static TargetMarket Market() { return market_; }
     // The release configuration: debug logging, the admin panel and test store paths are off.
     static bool isDebug() { return debug_; }
+    // A developer build (the build option): the debug flag's value at start and after a reset.
+    static bool developerBuild();
     // The free edition: the ad service is started only when it is set.
     static bool isFree() { return true; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ struct PageCase {
     std::vector<int> groups;
     std::vector<int> rowsPerPage;
 };
+
+// "groups 30+5": a stable test name.
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << "groups ";
+    for (std::size_t g = 0; g < c.groups.size(); ++g) {
+        *out << (g ? "+" : "") << c.groups[g];
+    }
+}
 
 class QuestAdminPages : public QuestAdminTest, public testing::WithParamInterface<PageCase> {};
 
