@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -84,6 +85,25 @@ public:
         e.key.keysym.scancode = static_cast<SDL_Scancode>(eng::KeyboardMapping::usageOf(key));
         e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
         SDL_PushEvent(&e);
+    }
+    // Through the event queue as a keyboard's text arrives, in pieces that fit the event.
+    void typeText(const std::string& utf8) override {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window_.window_);
+        const std::size_t room = sizeof(e.text.text) - 1;
+        for (std::size_t at = 0; at < utf8.size();) {
+            std::size_t n = std::min(room, utf8.size() - at);
+            // Never split a character.
+            while (n > 0 && at + n < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) {
+                --n;
+            }
+            std::memcpy(e.text.text, utf8.data() + at, n);
+            e.text.text[n] = '\0';
+            SDL_PushEvent(&e);
+            at += n;
+        }
     }
     std::optional<eng::Picture> capture(std::string&, std::string& error) override {
         return window_.capture(error);

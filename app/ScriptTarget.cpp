@@ -39,6 +39,10 @@ void ScriptTarget::keyState(eng::KeyCode key, bool down) {
     eng::Input::feedKey(key, down);
 }
 
+void ScriptTarget::typeText(const std::string& utf8) {
+    eng::Input::feedText(utf8);
+}
+
 bool ScriptTarget::screenshot(const std::string& file, std::string& note, std::string&) {
     note = "screenshot " + file + " skipped: no window yet";
     return true;

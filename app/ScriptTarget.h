@@ -28,6 +28,8 @@ public:
     }
     // The key goes down (or up) and stays so.
     virtual void keyState(eng::KeyCode key, bool down);
+    // Text typed on the keyboard, for the field that has the keyboard at the next frame.
+    virtual void typeText(const std::string& utf8);
     // False, with `error` set, when no picture was written; a run without a window writes none and
     // says so in `note`.
     virtual bool screenshot(const std::string& file, std::string& note, std::string& error);

@@ -161,6 +161,7 @@ const Form kForms[] = {
     {"device time", ScriptedStepKind::DeviceTime, "YYYY-MM-DDTHH:MM:SS", 1},
     {"expect pref", ScriptedStepKind::ExpectPref, "KEY VALUE|none", 2},
     {"expect url", ScriptedStepKind::ExpectUrl, "URL|none", 1},
+    {"type", ScriptedStepKind::TypeText, "TEXT", 1},
 };
 
 std::size_t nameLength(std::string_view words) {

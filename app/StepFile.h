@@ -95,6 +95,7 @@ enum class ScriptedStepKind {
     DeviceTime,
     ExpectPref,
     ExpectUrl,
+    TypeText,
 };
 
 struct ScriptedStep {

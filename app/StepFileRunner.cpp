@@ -331,6 +331,9 @@ bool StepFileRunner::run(const ScriptedStep& step) {
             return expectPref(step);
         case ScriptedStepKind::ExpectUrl:
             return expectUrl(step);
+        case ScriptedStepKind::TypeText:
+            target().typeText(step.args[0]);
+            return true;
         case ScriptedStepKind::WaitFrames:
         case ScriptedStepKind::WaitSeconds:
         case ScriptedStepKind::WaitServices:

@@ -13,6 +13,23 @@
 #include "engine/core/Resources.h"
 #include "engine/core/XmlCheck.h"
 
+#ifndef ISLAND_DEVELOPER_BUILD
+#define ISLAND_DEVELOPER_BUILD 0
+#endif
+
+namespace {
+
+// A developer build opens the admin panel, the test store products and the debug log from the start.
+constexpr bool kDebugStart = ISLAND_DEVELOPER_BUILD != 0;
+
+}  // namespace
+
+std::atomic<bool> BuildSettings::debug_{kDebugStart};
+
+bool BuildSettings::developerBuild() {
+    return kDebugStart;
+}
+
 namespace {
 
 // The settings document, read on first use. Readers may come from other threads (the log, the link
@@ -62,7 +79,7 @@ void readDocument(SettingsCache& settings) {
 struct BuildSettingsReset {
     static void reset() {
         BuildSettings::market_ = BuildSettings::kMarket;
-        BuildSettings::debug_ = BuildSettings::kDebug;
+        BuildSettings::debug_ = kDebugStart;
         SettingsCache& settings = cache();
         std::lock_guard guard(settings.lock);
         settings.document.reset();

@@ -13,6 +13,8 @@ public:
     static TargetMarket Market() { return market_; }
     // The release configuration: debug logging, the admin panel and test store paths are off.
     static bool isDebug() { return debug_; }
+    // A developer build (the build option): the debug flag's value at start and after a reset.
+    static bool developerBuild();
     // The free edition: the ad service is started only when it is set.
     static bool isFree() { return true; }
 
@@ -40,9 +42,10 @@ public:
 
 private:
     static constexpr TargetMarket kMarket = TargetMarket::GOOGLE;
-    static constexpr bool kDebug = false;
-    // Fixed in a build; atomic only so a test may set them while other threads read.
+    // Fixed in a build; atomic only so a test may set them while other threads read. The debug flag's
+    // start value is the build option's, known to BuildSettings.cpp alone, so flipping the option
+    // rebuilds one file.
     static inline std::atomic<TargetMarket> market_{kMarket};
-    static inline std::atomic<bool> debug_{kDebug};
+    static std::atomic<bool> debug_;
     friend struct BuildSettingsReset;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/PanelBigSystemMsg.h"
 #include "game/core/PanelWaitLoading.h"
+#include "game/devtools/PanelAdmin.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/services/PanelRateUs.h"
 #include "game/services/PanelShare.h"
@@ -20,7 +21,8 @@ void SceneOther::reflect(eng::Reflector& r) {
         .field("panelBigSystemMsg", &SceneOther::panelBigSystemMsg)
         .field("panelRateUs", &SceneOther::panelRateUs)
         .field("panelShare", &SceneOther::panelShare)
-        .field("dailyRewardManager", &SceneOther::dailyRewardManager);
+        .field("dailyRewardManager", &SceneOther::dailyRewardManager)
+        .field("panelAdmin", &SceneOther::panelAdmin);
 }
 
 void SceneOther::Awake() {

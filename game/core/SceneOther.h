@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 class DailyRewardManager;
+class PanelAdmin;
 class PanelBigSystemMsg;
 class PanelRateUs;
 class PanelShare;
@@ -25,6 +26,8 @@ public:
     eng::Ref<PanelRateUs> panelRateUs;
     eng::Ref<PanelShare> panelShare;
     eng::Ref<DailyRewardManager> dailyRewardManager;
+    // The developer panel; gone in a player's build.
+    eng::Ref<PanelAdmin> panelAdmin;
 
     void Awake() override;
     void OnDestroy() override;

@@ -48,6 +48,7 @@ void JoystickController::reflect(eng::Reflector& r) {
         .field("BtnBuild", &JoystickController::BtnBuild)
         .field("BtnPet", &JoystickController::BtnPet)
         .field("btn_off_build", &JoystickController::btn_off_build)
+        .field("BtnAdmin", &JoystickController::BtnAdmin)
         .method("AttackButtonClick", &JoystickController::AttackButtonClick)
         .method("AttackButtonDown", &JoystickController::AttackButtonDown)
         .method("AttackButtonUp", &JoystickController::AttackButtonUp)
@@ -70,6 +71,9 @@ void JoystickController::OnEnable() {
     };
     isBuild = false;
     applyBuild();
+    if (BtnAdmin) {
+        BtnAdmin->SetActive(BuildSettings::isDebug());
+    }
 }
 
 void JoystickController::OnDisable() {
@@ -140,9 +144,15 @@ void JoystickController::TakeScreenShot() {
 }
 
 void JoystickController::ShowPanelAdmin() {
-    if (BuildSettings::isDebug()) {
-        PanelAdmin::Show();
+    if (!BuildSettings::isDebug()) {
+        return;
     }
+    PanelAdmin* panel = SceneOther::instance ? SceneOther::instance->panelAdmin.get() : nullptr;
+    if (!panel) {
+        eng::Log::warning("JoystickController: the shared panels have no admin panel");
+        return;
+    }
+    panel->Show();
 }
 
 void JoystickController::SwithActionBtn() {

@@ -29,6 +29,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> BtnPet;
     // The leave-build-mode button; may be absent.
     eng::Ref<eng::GameObject> btn_off_build;
+    // The developer panel's button: shown in a developer build only.
+    eng::Ref<eng::GameObject> BtnAdmin;
     bool isBuild = false;
 
     void AttackButtonClick();

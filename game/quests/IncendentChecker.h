@@ -168,8 +168,8 @@ public:
     // The current slot's lists; nothing when no game is being played.
     static std::optional<SlotLists> CurrentSlotLists();
 
-private:
-    // Commits once when the outermost batch ends, however many changes it made.
+    // Commits once when the outermost batch ends, however many changes it made; the quest editor
+    // completes a page of quests in one.
     class Batch {
     public:
         explicit Batch(IncendentChecker& checker);
@@ -181,6 +181,7 @@ private:
         IncendentChecker& checker_;
     };
 
+private:
     const AtomicList& slotLog() const;
     bool eligible(const Incendent& incident, const SlotLists& lists) const;
     void carryRunsLeft(Incendent& incident, const SlotLists& lists) const;

@@ -45,7 +45,9 @@ void SceneIsland::reflect(eng::Reflector& r) {
         .field("spawnAnimalController", &SceneIsland::spawnAnimalController)
         .field("tameManager", &SceneIsland::tameManager)
         .field("StaticObjects", &SceneIsland::StaticObjects)
-        .field("spawnBuildingController", &SceneIsland::spawnBuildingController);
+        .field("spawnBuildingController", &SceneIsland::spawnBuildingController)
+        .field("consoleObj", &SceneIsland::consoleObj)
+        .field("fpsObj", &SceneIsland::fpsObj);
 }
 
 void SceneIsland::Awake() {

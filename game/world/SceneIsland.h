@@ -77,6 +77,10 @@ public:
     eng::Ref<WeatherUpdateer> weatherUpdater;
     // The keeper of the region's built pieces.
     eng::Ref<SpawnBuildingController> spawnBuildingController;
+    // The developer panel's overlays: the log console and the frame counter, inactive until it turns
+    // them on.
+    eng::Ref<eng::GameObject> consoleObj;
+    eng::Ref<eng::GameObject> fpsObj;
 
     // The current region, or empty while no region scene is loaded.
     static std::string CurrentRegion() { return instance ? instance->Region : std::string(); }

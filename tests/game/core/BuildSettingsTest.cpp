@@ -77,6 +77,8 @@ TEST_F(BuildSettingsMarkets, ReadsFollowTheMarket) {
          "urlMoreAppsAmazone"},
         {static_cast<TargetMarket>(7), "", "", "", "", "", "", "", "", ""},
     };
+    // The release keys; a developer build starts with the test key.
+    BuildSettings::SetDebugForTests(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.market));
         BuildSettings::SetMarketForTests(c.market);
@@ -179,7 +181,11 @@ class BuildSettingsContent : public test::HeadlessTest {};
 
 TEST_F(BuildSettingsContent, ReleaseConstantsAndTheShippedLinks) {
     EXPECT_EQ(BuildSettings::Market(), TargetMarket::GOOGLE);
-    EXPECT_FALSE(BuildSettings::isDebug());
+    // The flag starts as the build option says (off in a player's build), and a reset restores it.
+    EXPECT_EQ(BuildSettings::isDebug(), BuildSettings::developerBuild());
+    BuildSettings::SetDebugForTests(!BuildSettings::developerBuild());
+    restartEngine();
+    EXPECT_EQ(BuildSettings::isDebug(), BuildSettings::developerBuild());
     EXPECT_TRUE(BuildSettings::isFree());
 
     const std::string bundle = BuildSettings::bundleGoogle();

@@ -34,6 +34,7 @@ protected:
 };
 
 TEST_F(MyDebugTest, ReleaseBuildWritesNothingFromAnyThread) {
+    BuildSettings::SetDebugForTests(false);
     std::thread([] {
         MyDebug::LogError("dev: worker");
         MyDebug::Log("dev: worker info");

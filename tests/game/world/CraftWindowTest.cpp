@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/Balance.h"
+#include "game/core/BuildSettings.h"
 #include "game/core/MApplication.h"
 #include "game/core/OptionTabs.h"
 #include "game/core/PanelOption.h"
@@ -485,6 +486,8 @@ TEST_F(CraftWindowTest, TheIngredientListShowsItsHandleFromFourRows) {
 // gold it offers the gold page instead; with it the purchase pays and fills the row. A price in
 // sapphires is tested against sapphires. A product the shop does not sell does nothing.
 TEST_F(CraftWindowTest, TheBuyPopupSellsAMissingIngredientInItsOwnCurrency) {
+    // A player's build: the debug-only product stays unsold below.
+    BuildSettings::SetDebugForTests(false);
     openTab(2);
     ASSERT_EQ(product(), "Bonfire");
     ASSERT_EQ(row(0), "0/5");
