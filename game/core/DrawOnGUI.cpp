@@ -2,6 +2,10 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace MSystem::DrawGUI {
 
@@ -21,10 +25,58 @@ void DrawOnGUI::Start() {
     style = GUIStyle{textAnchor, static_cast<int>(height), textColor};
 }
 
+namespace {
+
+// Over every window of the game, menus and loading screens included.
+constexpr int kOverlaySortingOrder = 100;
+
+eng::TextAnchor engineAnchor(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UpperLeft: return eng::TextAnchor::UpperLeft;
+        case TextAnchor::UpperCenter: return eng::TextAnchor::UpperCenter;
+        case TextAnchor::UpperRight: return eng::TextAnchor::UpperRight;
+        case TextAnchor::MiddleLeft: return eng::TextAnchor::MiddleLeft;
+        case TextAnchor::MiddleCenter: return eng::TextAnchor::MiddleCenter;
+        case TextAnchor::MiddleRight: return eng::TextAnchor::MiddleRight;
+        case TextAnchor::LowerLeft: return eng::TextAnchor::LowerLeft;
+        case TextAnchor::LowerCenter: return eng::TextAnchor::LowerCenter;
+        case TextAnchor::LowerRight: return eng::TextAnchor::LowerRight;
+    }
+    return eng::TextAnchor::UpperLeft;
+}
+
+}  // namespace
+
 void DrawOnGUI::DrowOnGUI(const std::string& text) {
     lastText = text;
     lastRect = rect;
     lastStyle = style;
+    if (!label_) {
+        // A child, so the label goes and comes with the overlay's object.
+        eng::GameObject* canvasObject = eng::GameObject::Create("OverlayCanvas");
+        canvasObject->transform()->SetParent(transform(), false);
+        canvasObject->AddComponent<eng::RectTransform>();
+        auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = kOverlaySortingOrder;
+        eng::GameObject* textObject = eng::GameObject::Create("Label");
+        textObject->transform()->SetParent(canvasObject->transform(), false);
+        auto* place = textObject->AddComponent<eng::RectTransform>();
+        place->setAnchorMin(eng::Vector2(0, 1));
+        place->setAnchorMax(eng::Vector2(0, 1));
+        place->setPivot(eng::Vector2(0, 1));
+        label_ = textObject->AddComponent<eng::Text>();
+        label_->raycastTarget = false;
+        label_->verticalOverflow = eng::VerticalWrapMode::Overflow;
+        label_->supportRichText = false;
+    }
+    eng::RectTransform* place = eng::rectOf(label_->gameObject());
+    place->setAnchoredPosition(eng::Vector2(lastRect.x, -lastRect.y));
+    place->setSizeDelta(eng::Vector2(lastRect.width, lastRect.height));
+    label_->fontSize = style.fontSize;
+    label_->color = style.textColor;
+    label_->alignment = engineAnchor(style.alignment);
+    label_->setText(text);
 }
 
 }  // namespace MSystem::DrawGUI

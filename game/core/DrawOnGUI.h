@@ -6,9 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathFields.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Text.h"
 
 namespace MSystem::DrawGUI {
 
@@ -45,7 +47,7 @@ struct eng::EnumNames<MSystem::DrawGUI::TextAnchor> {
 
 namespace MSystem::DrawGUI {
 
-// A developer overlay: prepares a text label over the game; draws nothing by itself.
+// A developer overlay: a text label over the game, drawn by a canvas of its own above every other.
 class DrawOnGUI : public eng::Component {
     ENGINE_COMPONENT(DrawOnGUI)
 public:
@@ -60,7 +62,7 @@ public:
     GUIStyle style;
     eng::Rect rect;
 
-    // The last label drawn. No renderer exists yet, so the pass records what it would draw.
+    // The last label drawn.
     std::string lastText;
     eng::Rect lastRect;
     GUIStyle lastStyle;
@@ -70,6 +72,12 @@ public:
 
     // Draws `text` in `rect` with `style`; call from the OnGUI pass.
     void DrowOnGUI(const std::string& text);
+
+    // The text that shows the label, made at the first draw.
+    eng::Text* label() const { return label_.get(); }
+
+private:
+    eng::Ref<eng::Text> label_;
 };
 
 }  // namespace MSystem::DrawGUI

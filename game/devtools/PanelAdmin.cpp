@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MathFields.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/SkyDome.h"
@@ -500,16 +501,44 @@ void PanelAdmin::SliderEnergyOnValueChanged() {
 
 // --- wallet, bag and hour ---
 
+namespace {
+
+// A float holds every whole number up to here.
+constexpr std::int64_t kWalletLimit = std::int64_t{1} << 24;
+
+// The amount typed into a wallet field, or none (with a line) for one the wallet cannot hold exactly.
+std::optional<float> typedAmount(const eng::Ref<eng::InputField>& field) {
+    const std::optional<std::int64_t> whole = PanelAdmin::ParseWhole(fieldText(field));
+    if (!whole) {
+        return std::nullopt;
+    }
+    std::optional<float> amount = PanelAdmin::WalletAmount(*whole);
+    if (!amount) {
+        eng::Log::warning("PanelAdmin: " + std::to_string(*whole) + " is past what the wallet holds (" +
+                          std::to_string(kWalletLimit) + "); nothing is set");
+    }
+    return amount;
+}
+
+}  // namespace
+
 void PanelAdmin::BtnSetGold() {
-    if (std::optional<std::int64_t> gold = ParseWhole(fieldText(goldInputField))) {
-        Balance::golds(static_cast<float>(*gold));
+    if (std::optional<float> gold = typedAmount(goldInputField)) {
+        Balance::golds(*gold);
     }
 }
 
 void PanelAdmin::BtnSetEgg() {
-    if (std::optional<std::int64_t> eggs = ParseWhole(fieldText(eggInputField))) {
-        Balance::crystalEgg(static_cast<float>(*eggs));
+    if (std::optional<float> eggs = typedAmount(eggInputField)) {
+        Balance::crystalEgg(*eggs);
     }
+}
+
+std::optional<float> PanelAdmin::WalletAmount(std::int64_t amount) {
+    if (amount > kWalletLimit || amount < -kWalletLimit) {
+        return std::nullopt;
+    }
+    return static_cast<float>(amount);
 }
 
 void PanelAdmin::BtnBagSize() {

@@ -153,6 +153,9 @@ public:
     static int ClampBagSize(std::int64_t size, int cellsInUse);
     // The hour BtnSetTime sets, wrapped into [0, 24); none for a value that is not finite.
     static std::optional<float> WrapHour(double hour);
+    // A wallet amount for a typed whole number; none past what the wallet holds exactly (2^24), where a
+    // price would no longer change it.
+    static std::optional<float> WalletAmount(std::int64_t amount);
 
 private:
     void setSkill(int skill, const eng::Ref<eng::Toggle>& toggle);

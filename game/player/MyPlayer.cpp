@@ -673,8 +673,13 @@ void MyPlayer::DeleteItem(const ItemStack& item) {
 }
 
 void MyPlayer::DeleteItems() {
+    const std::vector<ItemStack> removed = items.Items;
     items.Clear();
     pullItemId.clear();
+    // The HUD's quick slots and the bag page hear of every stack that went, as of one deleted by hand.
+    for (const ItemStack& stack : removed) {
+        WorldEvents::ItemDelete(stack);
+    }
 }
 
 void MyPlayer::DeleteNotEqip() {

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -39,6 +41,16 @@ TEST_F(FPSDisplayTest, LabelGeometryIsAFractionOfTheScreenFixedAtStart) {
     EXPECT_EQ(label->lastText, "hello");
     EXPECT_EQ(label->lastRect, label->rect);
     EXPECT_EQ(label->lastStyle.fontSize, 108);
+    // The label shows on screen: its text at the rect's top-left corner (screen y grows upwards).
+    ASSERT_NE(label->label(), nullptr);
+    EXPECT_EQ(label->label()->text(), "hello");
+    EXPECT_EQ(label->label()->fontSize, 108);
+    EXPECT_EQ(label->label()->alignment, eng::TextAnchor::MiddleCenter);
+    frames(1);
+    const auto corners = eng::rectOf(label->label()->gameObject())->GetWorldCorners();
+    EXPECT_FLOAT_EQ(corners[1].x, 10);
+    EXPECT_FLOAT_EQ(corners[1].y, 1080 - 20);
+    EXPECT_FLOAT_EQ(corners[2].x - corners[1].x, 1920);
 
     // A later change of screen size is not followed.
     engine().device().setScreenSize(800, 600);

@@ -89,6 +89,11 @@ TEST(PanelAdminRules, FieldsClampAndWrap) {
     for (const char* bad : {"", "12.5", "ten", "99999999999999999999", " 4"}) {
         EXPECT_FALSE(PanelAdmin::ParseWhole(bad)) << bad;
     }
+    // Past 2^24 a float wallet no longer changes by a price of 20.
+    EXPECT_EQ(PanelAdmin::WalletAmount(16777216), 16777216.0f);
+    EXPECT_EQ(PanelAdmin::WalletAmount(-40), -40.0f);
+    EXPECT_FALSE(PanelAdmin::WalletAmount(16777217));
+    EXPECT_FALSE(PanelAdmin::WalletAmount(99999999999));
     EXPECT_EQ(PanelAdmin::PointCaption({1.25f, -3, 100.04f}), "(1.2, -3.0, 100.0)");
 }
 

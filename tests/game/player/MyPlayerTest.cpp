@@ -698,9 +698,21 @@ TEST_F(MyPlayerTest, DroppingHandsRecordsToTheGround) {
 
     events.clear();
     player().DropAll();
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"drop 2"}));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"drop 2", "delete Stone_Sword", "delete Wood"}))
+        << "one drop of both stacks, and each stack leaves the bag as one deleted by hand";
     EXPECT_TRUE(player().items.Items.empty());
     EXPECT_TRUE(player().pullItemId.empty());
+}
+
+TEST_F(MyPlayerTest, EmptyingTheBagAtOnceEmptiesTheQuickFoodSlot) {
+    engine().scenes().CreateScene("Main");
+    PanelFood* food = test::quickFoodPanel(*eng::GameObject::Create("Hud"), {"Red_Berries"});
+    for (void (MyPlayer::*empty)() : {&MyPlayer::DropAll, &MyPlayer::DeleteItems}) {
+        player().AddItem("Red_Berries", 2, "World");
+        ASSERT_EQ(food->GetCurrentFoodName(), "Red_Berries");
+        (player().*empty)();
+        EXPECT_NE(food->GetCurrentFoodName(), "Red_Berries") << "the slot shows food the bag no longer has";
+    }
 }
 
 TEST_F(MyPlayerTest, FoodFillsAnEmptyQuickSlotAndEnoughEggsCountAsCollected) {
