@@ -304,11 +304,13 @@ struct TypeInfo {
     bool isA(const TypeInfo& other) const;
 };
 
-namespace detail {
+// Whether F is a std::vector: list fields here, lists of records in the XML serializer.
 template <class F>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+namespace detail {
 
 // By value, so that a method taking `const std::string&` never gets a reference to a temporary.
 template <class A, class D = std::decay_t<A>>
@@ -351,7 +353,7 @@ public:
         f.get = [member](const Component& c) {
             return FieldTraits<F>::format(static_cast<const C&>(c).*member);
         };
-        if constexpr (detail::IsVector<F>::value) {
+        if constexpr (IsVector<F>::value) {
             using Item = typename F::value_type;
             f.itemTypeName = FieldTraits<Item>::typeName;
             f.getItems = [member](const Component& c) {

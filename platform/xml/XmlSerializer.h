@@ -109,10 +109,7 @@ template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+using eng::IsVector;
 
 template <class T>
 concept XmlRecord = requires(XmlMap<T>& m) {
