@@ -52,7 +52,8 @@ void DrawOnGUI::DrowOnGUI(const std::string& text) {
     lastRect = rect;
     lastStyle = style;
     if (!label_) {
-        // A child, so the label goes and comes with the overlay's object.
+        // A child, so the label goes and comes with the overlay's object. Its place and look are fixed
+        // at Start, so they are set once here and each draw only changes the text.
         eng::GameObject* canvasObject = eng::GameObject::Create("OverlayCanvas");
         canvasObject->transform()->SetParent(transform(), false);
         canvasObject->AddComponent<eng::RectTransform>();
@@ -65,17 +66,16 @@ void DrawOnGUI::DrowOnGUI(const std::string& text) {
         place->setAnchorMin(eng::Vector2(0, 1));
         place->setAnchorMax(eng::Vector2(0, 1));
         place->setPivot(eng::Vector2(0, 1));
+        place->setAnchoredPosition(eng::Vector2(rect.x, -rect.y));
+        place->setSizeDelta(eng::Vector2(rect.width, rect.height));
         label_ = textObject->AddComponent<eng::Text>();
         label_->raycastTarget = false;
         label_->verticalOverflow = eng::VerticalWrapMode::Overflow;
         label_->supportRichText = false;
+        label_->fontSize = style.fontSize;
+        label_->color = style.textColor;
+        label_->alignment = engineAnchor(style.alignment);
     }
-    eng::RectTransform* place = eng::rectOf(label_->gameObject());
-    place->setAnchoredPosition(eng::Vector2(lastRect.x, -lastRect.y));
-    place->setSizeDelta(eng::Vector2(lastRect.width, lastRect.height));
-    label_->fontSize = style.fontSize;
-    label_->color = style.textColor;
-    label_->alignment = engineAnchor(style.alignment);
     label_->setText(text);
 }
 

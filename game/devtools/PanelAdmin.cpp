@@ -635,6 +635,12 @@ std::vector<eng::Vector3> PanelAdmin::ReadSavedPoints() {
     return eng::Engine::instance().prefs().getVector3Array(ARRAY_NAME);
 }
 
+void PanelAdmin::savePoints(const std::vector<eng::Vector3>& saved) {
+    eng::Prefs& prefs = eng::Engine::instance().prefs();
+    prefs.setVector3Array(ARRAY_NAME, saved);
+    prefs.save();
+}
+
 std::string PanelAdmin::PointCaption(eng::Vector3 point) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "(%.1f, %.1f, %.1f)", static_cast<double>(point.x),
@@ -647,9 +653,7 @@ void PanelAdmin::BtnAddPosition() {
     if (avatar) {
         std::vector<eng::Vector3> saved = ReadSavedPoints();
         saved.push_back(avatar->position());
-        eng::Prefs& prefs = eng::Engine::instance().prefs();
-        prefs.setVector3Array(ARRAY_NAME, saved);
-        prefs.save();
+        savePoints(saved);
     }
     FillPositionDropDown();
 }
@@ -660,9 +664,7 @@ void PanelAdmin::BtnDeletePosition() {
     std::vector<eng::Vector3> saved = ReadSavedPoints();
     if (selected >= editorPoints && selected - editorPoints < static_cast<int>(saved.size())) {
         saved.erase(saved.begin() + (selected - editorPoints));
-        eng::Prefs& prefs = eng::Engine::instance().prefs();
-        prefs.setVector3Array(ARRAY_NAME, saved);
-        prefs.save();
+        savePoints(saved);
     }
     FillPositionDropDown();
 }
@@ -697,12 +699,12 @@ void PanelAdmin::ToggleMemoryLoadOnValueChanged() {
 }
 
 eng::Routine PanelAdmin::memoryLoad() {
+    std::size_t bytes = 0;
+    for (int side = kStressSide; side >= 1; side /= 2) {
+        bytes += static_cast<std::size_t>(side) * side * 4;
+    }
     while (toggleOn(ToggleMemoryLoad)) {
         StressTexture texture{kStressSide, kStressSide, {}};
-        std::size_t bytes = 0;
-        for (int side = kStressSide; side >= 1; side /= 2) {
-            bytes += static_cast<std::size_t>(side) * side * 4;
-        }
         // Written, so that the pages are really taken.
         texture.pixels.assign(bytes, 0xFF);
         textureToLoad.push_back(std::move(texture));

@@ -160,5 +160,6 @@ public:
 private:
     void setSkill(int skill, const eng::Ref<eng::Toggle>& toggle);
     std::vector<eng::Vector3> positionList() const;
+    static void savePoints(const std::vector<eng::Vector3>& saved);
     eng::Routine memoryLoad();
 };
